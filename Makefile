@@ -1,0 +1,36 @@
+# Kestrava: `make run` builds and starts the program, `make test` builds and runs
+# the whole test suite headless. Both install missing packages first.
+BUILD ?= build
+JOBS ?= $(shell nproc)
+CMAKE_FLAGS ?=
+
+.PHONY: run build test test-sanitize bench screenshots deps clean
+
+build:
+	./scripts/install-deps.sh
+	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS)
+	cmake --build $(BUILD) -j $(JOBS)
+
+run: build
+	./$(BUILD)/bin/kestrava $(ARGS)
+
+test:
+	./scripts/install-deps.sh --test
+	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS)
+	cmake --build $(BUILD) -j $(JOBS)
+	QT_QPA_PLATFORM=offscreen ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+test-sanitize:
+	$(MAKE) test BUILD=build-sanitize CMAKE_FLAGS="-DKESTRAVA_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug"
+
+bench:
+	./scripts/install-deps.sh --bench
+	cmake -S . -B build-bench -G Ninja -DKESTRAVA_BENCH=ON -DCMAKE_BUILD_TYPE=Release
+	cmake --build build-bench -j $(JOBS)
+	./scripts/run-benchmarks.sh build-bench
+
+screenshots: build
+	QT_QPA_PLATFORM=offscreen ./$(BUILD)/bin/kestrava-screenshots docs/screenshots
+
+clean:
+	rm -rf build build-sanitize build-bench

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "app/program_info.h"
+#include "app/program_values.h"
+#include "app/registry_settings.h"
+#include "common/program_folder.h"
+
+#include <functional>
+#include <memory>
+
+class Prompts;
+class QPrinter;
+class SettingsStore;
+class Shell;
+class WindowDirectory;
+
+// What every window of the program is given: the program folder, the program-wide
+// values and the services that reach outside the process. Created once in main;
+// tests build their own with recording services.
+struct AppContext {
+    ProgramFolder folder;
+    ProgramValues values;
+    ProgramInfo info;
+    SettingsStore* store = nullptr;
+    Prompts* prompts = nullptr;
+    Shell* shell = nullptr;
+    WindowDirectory* windows = nullptr;
+    // The printer to print on; a printer that cannot begin a document means "no printer".
+    std::function<std::unique_ptr<QPrinter>()> makePrinter;
+    // Closes the invisible start-up form (the windows' closing routines call it).
+    std::function<void()> closeSplash = [] {};
+    // Ends the program at once, without any closing routine.
+    std::function<void(int)> exitNow;
+
+    void registrySettings(std::int16_t mode) { RegistrySettings(mode, values, *store, info, folder.path()); }
+};

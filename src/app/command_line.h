@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+
+enum class FirstWindow { Finder, Map };
+
+struct StartupDecision {
+    FirstWindow window = FirstWindow::Finder;
+    QString startupArgument;
+};
+
+// The argument text A: the program's arguments joined by single blanks.
+QString ArgumentText(const QStringList& arguments);
+
+// Which main window opens first and what it is handed. An empty A follows the stored
+// choice (1 the map, anything else the prefix finder); up to 8 characters is a search
+// argument for the prefix finder; 9 or more: "/RUNLOC" or "/RUNPRE" in any case chooses
+// the window and the rest from the 8th character, upper-cased and trimmed, is the
+// argument. Any other long argument, like an unknown stored choice, opens the prefix finder.
+StartupDecision DecideStartup(const QString& argumentText, std::int16_t startupChoice);
+
+// Removes blanks (spaces only) at both ends.
+QString TrimBlanks(const QString& text);

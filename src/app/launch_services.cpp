@@ -1,0 +1,60 @@
+#include "launch_services.h"
+
+#include "common/shell.h"
+
+#include <QLocale>
+#include <QUrl>
+
+QString DateStampFromText(const QString& shortDateText, const QDate& date)
+{
+    QString text = shortDateText;
+    if (text.isEmpty())
+        return date.toString(QStringLiteral("dd_MM_yyyy"));
+    for (QChar& c : text) {
+        if (c == u'/' || c == u'.' || c == u',')
+            c = u'_';
+    }
+    if (text.indexOf(u'_') == 1)
+        text.prepend(u'0');
+    return text;
+}
+
+QString DateStamp(const QDate& date, const QString& shortDateFormat)
+{
+    return DateStampFromText(QLocale::c().toString(date, shortDateFormat), date);
+}
+
+QString DateStamp()
+{
+    const QDate today = QDate::currentDate();
+    return DateStampFromText(QLocale::system().toString(today, QLocale::ShortFormat), today);
+}
+
+QString MailLink(const ProgramInfo& info)
+{
+    return QStringLiteral("mailto:") + info.makerMail + QStringLiteral("?subject=Kestrava") + QStringLiteral(" v") +
+           QString::number(info.major) + u'.' + QString::number(info.minor) + u'.' + QString::number(info.revision);
+}
+
+void SendMail(Shell& shell, const ProgramInfo& info)
+{
+    // TolerantMode keeps the blank in the subject as the link was written.
+    shell.openUrl(QUrl(MailLink(info), QUrl::TolerantMode));
+}
+
+QString WebPageAddress(const ProgramInfo& info, std::int16_t page)
+{
+    if (page == 1)
+        return info.homePage;
+    if (page == 2)
+        return info.programPage();
+    return QString();
+}
+
+void OpenWebPage(Shell& shell, const ProgramInfo& info, std::int16_t& page)
+{
+    const QString address = WebPageAddress(info, page);
+    if (address.isEmpty())
+        return; // an empty address opens nothing
+    shell.openUrl(QUrl(address));
+}

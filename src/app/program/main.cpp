@@ -1,0 +1,52 @@
+#include "app/app_context.h"
+#include "app/command_line.h"
+#include "app_windows.h"
+#include "common/prompts.h"
+#include "common/settings_store.h"
+#include "common/shell.h"
+#include "splash.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QPrinter>
+#include <QTimer>
+
+#include <cstdlib>
+
+int main(int argc, char* argv[])
+{
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Kestrava"));
+    QApplication::setOrganizationName(QStringLiteral("Kestrava"));
+    QApplication::setApplicationVersion(QStringLiteral("1.0.2"));
+    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"), {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+    QFont::insertSubstitutions(QStringLiteral("Courier New"), {QStringLiteral("Liberation Mono"), QStringLiteral("DejaVu Sans Mono")});
+
+    IniSettingsStore store(IniSettingsStore::defaultRoot());
+    MessageBoxPrompts prompts;
+    DesktopShell shell;
+
+    AppContext context;
+    context.folder = ProgramFolder::forExecutable(QCoreApplication::applicationDirPath());
+    context.store = &store;
+    context.prompts = &prompts;
+    context.shell = &shell;
+    context.makePrinter = [] { return std::make_unique<QPrinter>(QPrinter::HighResolution); };
+    context.exitNow = [](int code) { std::_Exit(code); };
+
+    AppWindows windows(context);
+    context.windows = &windows;
+    frmSplash splash(context, windows);
+    context.closeSplash = [&splash] { splash.close(); };
+
+    // For scripted runs: close every window the normal way after the given time.
+    bool ok = false;
+    const int closeAfter = qEnvironmentVariableIntValue("KESTRAVA_CLOSE_AFTER_MS", &ok);
+    if (ok && closeAfter >= 0)
+        QTimer::singleShot(closeAfter, &application, [] { QApplication::closeAllWindows(); });
+
+    QStringList arguments = QCoreApplication::arguments();
+    arguments.removeFirst();
+    splash.Load(ArgumentText(arguments));
+    return application.exec();
+}

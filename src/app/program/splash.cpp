@@ -1,0 +1,26 @@
+#include "splash.h"
+
+#include "app/app_context.h"
+#include "app/window_directory.h"
+
+#include <QCoreApplication>
+
+frmSplash::frmSplash(AppContext& context, WindowDirectory& windows, QObject* parent)
+    : QObject(parent), m_context(context), m_windows(windows)
+{
+    setObjectName(QStringLiteral("frmSplash"));
+}
+
+StartupDecision frmSplash::Load(const QString& argumentText)
+{
+    m_context.registrySettings(0);
+    QCoreApplication::processEvents();
+    const StartupDecision decision = DecideStartup(argumentText, m_context.values.StartupChoice);
+    m_context.values.StartupArgument = decision.startupArgument;
+    if (decision.window == FirstWindow::Map)
+        m_windows.openMap();
+    else
+        m_windows.openFinder();
+    QCoreApplication::processEvents();
+    return decision;
+}

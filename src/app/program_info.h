@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+// Version and names of the program, and where its maker can be reached.
+struct ProgramInfo {
+    int major = 1;
+    int minor = 0;
+    int revision = 2;
+    QString title = QStringLiteral("Kestrava");
+    QString exeName = QStringLiteral("kestrava"); // the program's file name without extension
+    QString makerMail = QStringLiteral("kestrava@kestrava.org");
+    QString homePage = QStringLiteral("https://www.kestrava.org");
+
+    QString version() const { return QStringLiteral("%1.%2.%3").arg(major).arg(minor).arg(revision); }
+    QString programPage() const { return homePage + QStringLiteral("/kestrava.htm"); }
+    // "Kestrava 1.0": the name and version as the window titles show them.
+    QString titleVersion() const { return QStringLiteral("%1 %2.%3").arg(title).arg(major).arg(minor); }
+};

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+
+// The folder every data file of the program lives in: the folder of the executable,
+// or, when that folder cannot be written, the per-user data folder seeded from it.
+// Names are looked up without regard to case, so QUORVEL.INI is found for Quorvel.ini.
+class ProgramFolder {
+public:
+    ProgramFolder() = default;
+    explicit ProgramFolder(QString path);
+
+    // The folder of the running executable when it is writable; otherwise the per-user
+    // data folder, into which the installed data files are copied the first time.
+    static ProgramFolder forExecutable(const QString& executableFolder);
+
+    const QString& path() const { return m_path; }
+
+    // Full path of the entry `name` (a file or folder name, or a relative path with '/')
+    // in the program folder: an existing entry whatever the case of its name, else the
+    // name as written.
+    QString file(const QString& name) const;
+
+private:
+    QString m_path;
+};
+
+// Finds `name` in `folder` without regard to case; returns the existing entry's full
+// path or `folder/name` when there is none.
+QString findCaseInsensitive(const QString& folder, const QString& name);

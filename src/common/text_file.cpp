@@ -1,0 +1,113 @@
+#include "text_file.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QStringDecoder>
+
+namespace textfile {
+
+Decoded decode(const QByteArray& bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(bytes);
+    if (!utf8.hasError())
+        return {text, Encoding::Utf8};
+    return {QString::fromLatin1(bytes), Encoding::Latin1};
+}
+
+QByteArray encode(const QString& text, Encoding encoding)
+{
+    if (encoding == Encoding::Latin1) {
+        // Characters outside Latin-1 cannot be stored in a Latin-1 file; they become '?'.
+        return text.toLatin1();
+    }
+    return text.toUtf8();
+}
+
+QStringList splitLines(const QString& text)
+{
+    QStringList lines;
+    qsizetype start = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text.at(i);
+        if (c == u'\r' || c == u'\n') {
+            lines.append(text.mid(start, i - start));
+            if (c == u'\r' && i + 1 < n && text.at(i + 1) == u'\n')
+                ++i;
+            start = i + 1;
+        }
+    }
+    if (start < n)
+        lines.append(text.mid(start));
+    return lines;
+}
+
+std::optional<QByteArray> readBytes(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return bytes;
+}
+
+std::optional<Lines> readLines(const QString& path)
+{
+    const auto bytes = readBytes(path);
+    if (!bytes)
+        return std::nullopt;
+    Decoded decoded = decode(*bytes);
+    Lines result;
+    result.encoding = decoded.encoding;
+    result.endsWithLineEnd = bytes->isEmpty() || bytes->endsWith('\n') || bytes->endsWith('\r');
+    result.lines = splitLines(decoded.text);
+    return result;
+}
+
+bool writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+bool writeLines(const QString& path, const QStringList& lines, Encoding encoding)
+{
+    QString text;
+    for (const QString& line : lines) {
+        text += line;
+        text += QLatin1String("\r\n");
+    }
+    return writeBytes(path, encode(text, encoding));
+}
+
+bool appendLine(const QString& path, const QString& line)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite))
+        return false;
+    Encoding encoding = Encoding::Utf8;
+    QByteArray prefix;
+    if (file.size() > 0) {
+        const QByteArray existing = file.readAll();
+        encoding = decode(existing).encoding;
+        if (!existing.endsWith('\n') && !existing.endsWith('\r'))
+            prefix = "\r\n";
+    }
+    if (!file.seek(file.size()))
+        return false;
+    const QByteArray bytes = prefix + encode(line, encoding) + "\r\n";
+    if (file.write(bytes) != bytes.size())
+        return false;
+    return file.flush();
+}
+
+} // namespace textfile

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// Plain text files of the program: read as bytes, decoded as UTF-8 when the bytes
+// are valid UTF-8 and as Latin-1 otherwise, written back in the encoding they were
+// read in. Lines end at CR LF, a lone CR or a lone LF; lines are written with CR LF.
+namespace textfile {
+
+enum class Encoding { Utf8, Latin1 };
+
+struct Decoded {
+    QString text;
+    Encoding encoding = Encoding::Utf8;
+};
+
+Decoded decode(const QByteArray& bytes);
+QByteArray encode(const QString& text, Encoding encoding);
+
+// Splits text into lines. A last line without a line end counts as a line; a text
+// ending in a line end gives no empty last line.
+QStringList splitLines(const QString& text);
+
+struct Lines {
+    QStringList lines;
+    Encoding encoding = Encoding::Utf8;
+    bool endsWithLineEnd = true; // false when the last line has no line end
+};
+
+// Reads a whole file; nullopt when it cannot be opened or read.
+std::optional<Lines> readLines(const QString& path);
+std::optional<QByteArray> readBytes(const QString& path);
+
+// Replaces the whole file: written aside first and then moved over the old one,
+// so a failed write leaves the old file as it was. Each line gets CR LF.
+bool writeLines(const QString& path, const QStringList& lines, Encoding encoding = Encoding::Utf8);
+bool writeBytes(const QString& path, const QByteArray& bytes);
+
+// Appends one line with CR LF, creating the file when missing. When the file does not
+// end with a line end, one is written first so the new line never joins the last one.
+// The line is encoded as the file's existing content is (UTF-8 for a new file).
+bool appendLine(const QString& path, const QString& line);
+
+} // namespace textfile
