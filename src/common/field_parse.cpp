@@ -1,6 +1,7 @@
 #include "field_parse.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 namespace fields {
@@ -46,9 +47,10 @@ double leadingNumber(QString text)
         if (expDigits)
             number += exponent;
     }
-    bool ok = false;
-    const double value = number.toDouble(&ok);
-    return ok ? value : 0.0;
+    // strtod in the C locale: '.' is the separator; an overflow gives an infinite value,
+    // which the whole-number readers reject as too large.
+    const QByteArray latin = number.toLatin1();
+    return std::strtod(latin.constData(), nullptr);
 }
 
 namespace {

@@ -21,14 +21,14 @@ public:
 class DesktopShell : public Shell {
 public:
     bool openUrl(const QUrl& url) override;
-    int startDetached(const QString& program, const QStringList& arguments, QString* why) override;
+    int startDetached(const QString& program, const QStringList& arguments, QString* why = nullptr) override;
 };
 
 // Records what would have been opened or started; for tests.
 class RecordingShell : public Shell {
 public:
     bool openUrl(const QUrl& url) override;
-    int startDetached(const QString& program, const QStringList& arguments, QString* why) override;
+    int startDetached(const QString& program, const QStringList& arguments, QString* why = nullptr) override;
 
     QList<QUrl> opened;
     QList<QStringList> started; // program followed by its arguments

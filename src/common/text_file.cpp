@@ -72,7 +72,9 @@ bool writeBytes(const QString& path, const QByteArray& bytes)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    if (file.write(bytes) != bytes.size()) {
+    // A short write (a full disk, a file size limit) is not always reported by write()
+    // or commit(), so the size written aside is checked before it replaces the old file.
+    if (file.write(bytes) != bytes.size() || !file.flush() || file.size() != bytes.size()) {
         file.cancelWriting();
         return false;
     }
@@ -104,10 +106,13 @@ bool appendLine(const QString& path, const QString& line)
     }
     if (!file.seek(file.size()))
         return false;
+    const qint64 before = file.size();
     const QByteArray bytes = prefix + encode(line, encoding) + "\r\n";
-    if (file.write(bytes) != bytes.size())
+    if (file.write(bytes) != bytes.size() || !file.flush() || file.size() != before + bytes.size()) {
+        file.resize(before); // never leave half a line behind
         return false;
-    return file.flush();
+    }
+    return true;
 }
 
 } // namespace textfile

@@ -1,0 +1,46 @@
+#include "common/program_folder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestProgramFolder : public QObject {
+    Q_OBJECT
+private slots:
+    void findsExistingEntriesWhateverTheirCase_data()
+    {
+        QTest::addColumn<QString>("existing");
+        QTest::addColumn<QString>("asked");
+        QTest::addColumn<QString>("found");
+        QTest::newRow("upper case on disk") << "QUORVEL.INI" << "Quorvel.ini" << "QUORVEL.INI";
+        QTest::newRow("lower case on disk") << "quorvel.ini" << "Quorvel.ini" << "quorvel.ini";
+        QTest::newRow("exact") << "Varnhold.ini" << "Varnhold.ini" << "Varnhold.ini";
+        QTest::newRow("nothing there: name as written") << "other.txt" << "Quorvel.ini" << "Quorvel.ini";
+        QTest::newRow("folder and file") << "maps/World.BMP" << "Maps/world.bmp" << "maps/World.BMP";
+        QTest::newRow("new file in existing folder") << "MAPS/x.bmp" << "Maps/new.bmp" << "MAPS/new.bmp";
+    }
+    void findsExistingEntriesWhateverTheirCase()
+    {
+        QFETCH(QString, existing);
+        QFETCH(QString, asked);
+        QFETCH(QString, found);
+        QTemporaryDir dir;
+        const QString full = dir.filePath(existing);
+        QDir().mkpath(QFileInfo(full).absolutePath());
+        QFile f(full);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+        const ProgramFolder folder(dir.path());
+        QCOMPARE(folder.file(asked), dir.path() + '/' + found);
+    }
+
+    void writableFolderIsUsedInPlace()
+    {
+        QTemporaryDir dir;
+        QCOMPARE(ProgramFolder::forExecutable(dir.path()).path(), QDir::cleanPath(dir.path()));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestProgramFolder)
+#include "tst_program_folder.moc"

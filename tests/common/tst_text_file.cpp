@@ -1,0 +1,146 @@
+#include "common/text_file.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <sys/resource.h>
+
+class TestTextFile : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { QVERIFY(m_dir.isValid()); }
+
+    void readsEveryLineEnd_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<bool>("endsWithLineEnd");
+        QTest::newRow("crlf") << QByteArray("a\r\nb\r\n") << QStringList{"a", "b"} << true;
+        QTest::newRow("lone cr") << QByteArray("a\rb\r") << QStringList{"a", "b"} << true;
+        QTest::newRow("lone lf") << QByteArray("a\nb\n") << QStringList{"a", "b"} << true;
+        QTest::newRow("mixed") << QByteArray("a\r\nb\rc\nd") << QStringList{"a", "b", "c", "d"} << false;
+        QTest::newRow("last line without end") << QByteArray("a\r\nlast") << QStringList{"a", "last"} << false;
+        QTest::newRow("empty lines kept") << QByteArray("\r\n\r\nx\r\n") << QStringList{"", "", "x"} << true;
+        QTest::newRow("lf cr is two ends") << QByteArray("a\n\rb") << QStringList{"a", "", "b"} << false;
+        QTest::newRow("empty file") << QByteArray() << QStringList{} << true;
+    }
+    void readsEveryLineEnd()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, lines);
+        QFETCH(bool, endsWithLineEnd);
+        const QString path = m_dir.filePath("t.txt");
+        writeRaw(path, bytes);
+        const auto read = textfile::readLines(path);
+        QVERIFY(read);
+        QCOMPARE(read->lines, lines);
+        QCOMPARE(read->endsWithLineEnd, endsWithLineEnd);
+    }
+
+    void decodesAndWritesBackInTheSameEncoding_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("firstLine");
+        QTest::addColumn<int>("encoding");
+        QTest::newRow("latin-1") << QByteArray("Sch\xf6neck \xe9t\xe9\r\n") << QString::fromUtf8("Schöneck été")
+                                 << int(textfile::Encoding::Latin1);
+        QTest::newRow("utf-8") << QByteArray("Sch\xc3\xb6neck\r\n") << QString::fromUtf8("Schöneck")
+                               << int(textfile::Encoding::Utf8);
+        QTest::newRow("ascii") << QByteArray("DL\r\n") << QString("DL") << int(textfile::Encoding::Utf8);
+    }
+    void decodesAndWritesBackInTheSameEncoding()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, firstLine);
+        QFETCH(int, encoding);
+        const QString path = m_dir.filePath("enc.txt");
+        writeRaw(path, bytes);
+        const auto read = textfile::readLines(path);
+        QVERIFY(read);
+        QCOMPARE(read->lines.value(0), firstLine);
+        QCOMPARE(int(read->encoding), encoding);
+        QVERIFY(textfile::writeLines(path, read->lines, read->encoding));
+        QCOMPARE(readRaw(path), bytes); // byte for byte
+    }
+
+    void appendEndsAnUnterminatedLastLineFirst_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QByteArray>("after");
+        QTest::newRow("terminated") << QByteArray("A\r\n") << QByteArray("A\r\nNEW\r\n");
+        QTest::newRow("unterminated") << QByteArray("A") << QByteArray("A\r\nNEW\r\n");
+        QTest::newRow("lf terminated") << QByteArray("A\n") << QByteArray("A\nNEW\r\n");
+        QTest::newRow("empty") << QByteArray() << QByteArray("NEW\r\n");
+    }
+    void appendEndsAnUnterminatedLastLineFirst()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, after);
+        const QString path = m_dir.filePath("append.txt");
+        writeRaw(path, before);
+        QVERIFY(textfile::appendLine(path, "NEW"));
+        QCOMPARE(readRaw(path), after);
+    }
+
+    void appendCreatesAMissingFile()
+    {
+        const QString path = m_dir.filePath("new.txt");
+        QVERIFY(textfile::appendLine(path, QString::fromUtf8("Zürich")));
+        QCOMPARE(readRaw(path), QByteArray("Z\xc3\xbcrich\r\n"));
+    }
+
+    void appendKeepsALatin1FileLatin1()
+    {
+        const QString path = m_dir.filePath("latin.txt");
+        writeRaw(path, "K\xf6ln\r\n");
+        QVERIFY(textfile::appendLine(path, QString::fromUtf8("Tromsø")));
+        QCOMPARE(readRaw(path), QByteArray("K\xf6ln\r\nTroms\xf8\r\n"));
+    }
+
+    void failedWholeFileWriteLeavesTheOldFile()
+    {
+        const QString path = m_dir.filePath("settings.ini");
+        writeRaw(path, "old content\r\n");
+        // Let the write run out of room part-way, as on a full disk.
+        struct rlimit saved;
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit tiny = saved;
+        tiny.rlim_cur = 64;
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &tiny), 0);
+        const bool written = textfile::writeLines(path, QStringList(200, QStringLiteral("new line of text")));
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, oldHandler);
+
+        QVERIFY(!written);
+        QCOMPARE(readRaw(path), QByteArray("old content\r\n"));
+        QCOMPARE(QDir(m_dir.path()).entryList({"settings*"}, QDir::Files | QDir::Hidden), QStringList{"settings.ini"}); // nothing left aside
+    }
+
+    void unreadableFileIsReported()
+    {
+        QVERIFY(!textfile::readLines(m_dir.filePath("missing.txt")));
+        QVERIFY(!textfile::writeLines(m_dir.filePath("no/such/folder/x.txt"), {"x"}));
+        QVERIFY(!textfile::appendLine(m_dir.filePath("no/such/folder/x.txt"), "x"));
+    }
+
+private:
+    static void writeRaw(const QString& path, const QByteArray& bytes)
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    }
+    static QByteArray readRaw(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+    }
+    QTemporaryDir m_dir;
+};
+
+QTEST_GUILESS_MAIN(TestTextFile)
+#include "tst_text_file.moc"
