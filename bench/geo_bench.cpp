@@ -130,15 +130,17 @@ inline Cell Decode(const char* l)
             (l[1] - 'A') * 240 + (l[3] - '0') * 24 + ((l[5] | 32) - 'a')};
 }
 
+// The same formulas as the library: chord components, atan2 for the angle, atan for the azimuth.
 inline void Floor(Cell home, Cell target, double& km, double& az)
 {
-    const double l1 = (180 - (home.column + 0.5) / 12) * kRad, p1 = ((home.row + 0.5) / 24 - 90) * kRad;
-    const double l2 = (180 - (target.column + 0.5) / 12) * kRad, p2 = ((target.row + 0.5) / 24 - 90) * kRad;
+    const double p1 = ((home.row + 0.5) / 24 - 90) * kRad, p2 = ((target.row + 0.5) / 24 - 90) * kRad;
+    const double dl = (target.column - home.column) / 12.0 * kRad;
     const double s1 = std::sin(p1), c1 = std::cos(p1), s2 = std::sin(p2), c2 = std::cos(p2);
-    const double dl = l1 - l2, hp = std::sin((p2 - p1) / 2), hl = std::sin(dl / 2);
-    const double h = hp * hp + c1 * c2 * hl * hl;
-    km = std::floor(6366.2 * 2 * std::atan2(std::sqrt(h), std::sqrt(1 - h)));
-    const double a = std::atan2(std::sin(dl) * c2, c1 * s2 - s1 * c2 * std::cos(dl)) / kRad;
+    const double east = std::sin(dl) * c2, north = c1 * s2 - s1 * c2 * std::cos(dl);
+    km = std::floor(6366.2 * std::atan2(std::sqrt(east * east + north * north), s1 * s2 + c1 * c2 * std::cos(dl)));
+    double a = std::atan(std::fabs(east) / std::fabs(north)) / kRad;
+    a = east < 0 ? -a : a;
+    a = north < 0 ? 180 - a : a;
     az = std::floor(a < 0 ? a + 360 : a);
 }
 

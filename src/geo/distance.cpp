@@ -32,39 +32,36 @@ struct Path {
     double azimuth;  // degrees, [0, 360)
 };
 
-// Central angle and initial azimuth in double precision. Single precision loses the angle on short paths
-// (law of cosines near 1); the haversine form keeps it down to millimetres, and the azimuth is taken
-// from its sine and cosine components, so due north and due south come out exact. Locators on opposite
-// meridians (subsquare columns 180° apart) lie on one great circle through a pole: their centres, rounded
-// to single, are a few microdegrees off that, so the exact 180° is used, and the path starts due north or
-// due south as it should.
+// Central angle and initial azimuth in double precision. In single precision the law of cosines loses the
+// angle on short paths (its cosine is within rounding of 1). Here the angle comes from the two components
+// of the chord: sinD = |P1 x P2| from the east and north parts of the direction to the target, cosD =
+// P1 . P2, D = atan2(sinD, cosD), which holds its precision from millimetres to the antipodes. The same
+// two parts give the azimuth, so due north and due south come out exact.
+// Locators on opposite meridians (subsquare columns 180° apart) lie on one great circle through a pole;
+// their centres, rounded to single, are a few microdegrees off that, so the exact 180° is used and the
+// path starts due north or due south as it should.
 Path GreatCircle(Position home, Position target, bool oppositeMeridians)
 {
-    const double lambda1 = home.longitude * static_cast<double>(RAD);
     const double phi1 = home.latitude * static_cast<double>(RAD);
-    const double lambda2 = target.longitude * static_cast<double>(RAD);
     const double phi2 = target.latitude * static_cast<double>(RAD);
     const double s1 = std::sin(phi1), c1 = std::cos(phi1);
     const double s2 = std::sin(phi2), c2 = std::cos(phi2);
     // West-positive longitudes: positive when the target lies east of home.
-    const double deltaLambda = lambda1 - lambda2;
-
+    const double deltaLambda = (home.longitude - static_cast<double>(target.longitude)) * RAD;
     const double sinLambda = oppositeMeridians ? 0.0 : std::sin(deltaLambda);
     const double cosLambda = oppositeMeridians ? -1.0 : std::cos(deltaLambda);
 
-    const double halfChordPhi = std::sin((phi2 - phi1) / 2);
-    const double halfChordLambda = oppositeMeridians ? 1.0 : std::sin(deltaLambda / 2);
-    double haversine = halfChordPhi * halfChordPhi + c1 * c2 * halfChordLambda * halfChordLambda;
-    haversine = std::fmin(1.0, std::fmax(0.0, haversine)); // rounding guard, as the cosine clamp
-    const double D = 2 * std::atan2(std::sqrt(haversine), std::sqrt(1 - haversine));
+    const double east = sinLambda * c2;                   // sinD * sinA: > 0 when the target is east
+    const double north = c1 * s2 - s1 * c2 * cosLambda;   // sinD * cosA: > 0 when the path starts north
+    const double cosD = s1 * s2 + c1 * c2 * cosLambda;
+    const double D = std::atan2(std::sqrt(east * east + north * north), cosD);
 
-    // Azimuth components: sinA and cosA scaled by sinD.
-    const double sinPart = sinLambda * c2;                  // > 0: target to the east
-    const double cosPart = c1 * s2 - s1 * c2 * cosLambda; // > 0: target to the north
-    double A = cosPart == 0 ? 90.0 : std::atan(std::fabs(sinPart) / std::fabs(cosPart)) / RAD;
-    if (sinPart < 0)
+    // Quadrants as the map has always turned them: an angle 0 to 90 from the north-south line, then
+    // mirrored to the west and to the south.
+    double A = north == 0 ? 90.0 : std::atan(std::fabs(east) / std::fabs(north)) / RAD;
+    if (east < 0)
         A = -A;
-    if (cosPart < 0)
+    if (north < 0)
         A = 180 - A;
     if (A < 0)
         A += 360;
@@ -106,12 +103,13 @@ void CalcDistance(LocatorState& state)
     else
         path = GreatCircle(from, to, oppositeMeridians);
 
-    // Rounded to the nearest tenth of a kilometre, half up, then the tenths are dropped.
-    const double kilometres = std::floor(std::floor(path.distance * 10 + 0.5) / 10);
-    state.DistanceText = SignedIntegerText(static_cast<long long>(kilometres));
-    state.LongitudeText = SignedNumberText(to.longitude);
-    state.LatitudeText = SignedNumberText(to.latitude);
-    state.AzimuthText = SignedIntegerText(static_cast<long long>(std::floor(path.azimuth)));
+    // Rounded to the nearest tenth of a kilometre, half up, then the tenths are dropped. Distance and
+    // azimuth are never negative, so truncation toward zero is Int.
+    const auto tenths = static_cast<long long>(path.distance * 10 + 0.5);
+    SignedIntegerText(tenths / 10, state.DistanceText);
+    SignedNumberText(to.longitude, state.LongitudeText);
+    SignedNumberText(to.latitude, state.LatitudeText);
+    SignedIntegerText(static_cast<long long>(path.azimuth), state.AzimuthText);
 }
 
 void CalcHomePos(LocatorState& state, std::string_view homeFieldText)

@@ -32,31 +32,27 @@ std::string World2Maiden(float LongCo, float LatCo)
         return {};
 
     // Deliberate single-precision rounding after every operation: each line is float arithmetic.
+    // Within the ranges above every value is 0 or more, so Int is truncation.
     float x = (180.0f - LongCo) / 20.0f; // fields counted eastward from 180° W
     float y = (LatCo + 90.0f) / 10.0f;   // fields counted northward from 90° S
-    const float F1 = std::floor(x);
-    const float F2 = std::floor(y);
-    x = (x - F1) * 10.0f;
-    y = (y - F2) * 10.0f;
-    const float S1 = std::floor(x);
-    const float S2 = std::floor(y);
+    const int F1 = static_cast<int>(x);
+    const int F2 = static_cast<int>(y);
+    x = (x - static_cast<float>(F1)) * 10.0f;
+    y = (y - static_cast<float>(F2)) * 10.0f;
+    const int S1 = static_cast<int>(x);
+    const int S2 = static_cast<int>(y);
     // The subsquare products go into Int unrounded: float difference (exact), product in double.
-    const double U1 = std::floor(static_cast<double>(x - S1) * kSubsquareLetters);
-    const double U2 = std::floor(static_cast<double>(y - S2) * kSubsquareLetters);
+    const int U1 = static_cast<int>(static_cast<double>(x - static_cast<float>(S1)) * kSubsquareLetters);
+    const int U2 = static_cast<int>(static_cast<double>(y - static_cast<float>(S2)) * kSubsquareLetters);
 
     // 90° N (and a hair below it after rounding) lands in field row S: no locator. 180° E gives
     // field column S and is returned as it is, as the map read-out has always shown it.
     if (F2 >= kFieldLetters)
         return {};
 
-    std::string locator(6, ' ');
-    locator[0] = static_cast<char>(static_cast<int>(F1) + 'A');
-    locator[1] = static_cast<char>(static_cast<int>(F2) + 'A');
-    locator[2] = static_cast<char>(static_cast<int>(S1) + '0');
-    locator[3] = static_cast<char>(static_cast<int>(S2) + '0');
-    locator[4] = static_cast<char>(static_cast<int>(U1) + 'A');
-    locator[5] = static_cast<char>(static_cast<int>(U2) + 'A');
-    return locator;
+    const char locator[6] = {static_cast<char>(F1 + 'A'), static_cast<char>(F2 + 'A'), static_cast<char>(S1 + '0'),
+                             static_cast<char>(S2 + '0'), static_cast<char>(U1 + 'A'), static_cast<char>(U2 + 'A')};
+    return std::string(locator, 6);
 }
 
 WorldTexts Maiden2World(std::string& Loc, char decimalSeparator)

@@ -32,17 +32,18 @@ SevenDigits SevenSignificantDigits(float value)
     // most 24 significant bits and 10^k = 5^k * 2^k with 5^k below 2^28 for k <= 12, so
     // magnitude * 10^k is exact in double and one rounding to a whole number gives the digits.
     if (magnitude >= 1e-6 && magnitude < 1e7) {
-        // Power of ten of the first digit, estimated from the binary exponent (one off at most).
+        // Power of ten of the first digit, estimated from the binary exponent: floor(e * log10(2)),
+        // by 78913 / 2^18, may be one too low, never too high.
         const int binaryExponent = static_cast<int>((std::bit_cast<std::uint32_t>(value) >> 23) & 0xFF) - 127;
-        int exponent = static_cast<int>(std::floor(binaryExponent * 0.30102999566398120));
-        if (exponent > 6)
-            exponent = 6;
+        int exponent = (binaryExponent * 78913) >> 18;
         double scaled = magnitude * kPowersOfTen[6 - exponent];
-        if (scaled >= 1e7 && exponent < 6) {
+        if (scaled >= 1e7) {
             ++exponent;
             scaled = magnitude * kPowersOfTen[6 - exponent];
         }
-        double digits = std::nearbyint(scaled);
+        // To the nearest whole number, ties to even: adding and removing 2^52 leaves no fraction bits.
+        constexpr double kRoundingShift = 4503599627370496.0;
+        double digits = (scaled + kRoundingShift) - kRoundingShift;
         if (digits >= 1e7) { // 9999999.5 and above round up to the next power of ten
             digits = 1e6;
             ++exponent;
@@ -108,32 +109,53 @@ constexpr int kBufferSize = 64;
 
 std::string DisplayNumber(float value, char decimalSeparator)
 {
+    std::string text;
+    DisplayNumber(value, text, decimalSeparator);
+    return text;
+}
+
+void DisplayNumber(float value, std::string& out, char decimalSeparator)
+{
     char buffer[kBufferSize];
     const SevenDigits number = SevenSignificantDigits(value);
     int n = 0;
     if (value < 0 && number.digits != 0)
         buffer[n++] = '-';
     n += WritePlain(buffer + n, number, true, decimalSeparator);
-    return std::string(buffer, static_cast<std::size_t>(n));
+    out.assign(buffer, static_cast<std::size_t>(n));
 }
 
 std::string SignedNumberText(float value)
+{
+    std::string text;
+    SignedNumberText(value, text);
+    return text;
+}
+
+void SignedNumberText(float value, std::string& out)
 {
     char buffer[kBufferSize];
     const SevenDigits number = SevenSignificantDigits(value);
     buffer[0] = value < 0 && number.digits != 0 ? '-' : ' ';
     const int n = 1 + WritePlain(buffer + 1, number, false, '.');
-    return std::string(buffer, static_cast<std::size_t>(n));
+    out.assign(buffer, static_cast<std::size_t>(n));
 }
 
 std::string SignedIntegerText(long long value)
+{
+    std::string text;
+    SignedIntegerText(value, text);
+    return text;
+}
+
+void SignedIntegerText(long long value, std::string& out)
 {
     char buffer[24];
     buffer[0] = value < 0 ? '-' : ' ';
     unsigned long long magnitude = value < 0 ? 0ULL - static_cast<unsigned long long>(value)
                                              : static_cast<unsigned long long>(value);
     const auto result = std::to_chars(buffer + 1, buffer + sizeof buffer, magnitude);
-    return std::string(buffer, result.ptr);
+    out.assign(buffer, result.ptr);
 }
 
 double ParseSignedNumber(std::string_view text)

@@ -26,6 +26,12 @@ std::string SignedIntegerText(long long value);
 // Reads a signed number text back: leading blanks, an optional minus sign, digits with an optional
 // point (a 0 before the point may be missing); whatever follows the number is ignored. A text that
 // does not start with a number gives 0.
+// The same three texts written into an existing string, reusing its capacity (the mouse read-out
+// rewrites its texts at every pointer move).
+void DisplayNumber(float value, std::string& out, char decimalSeparator = '.');
+void SignedNumberText(float value, std::string& out);
+void SignedIntegerText(long long value, std::string& out);
+
 double ParseSignedNumber(std::string_view text);
 
 } // namespace geo
