@@ -1,0 +1,129 @@
+#include "app/registry_settings.h"
+#include "common/settings_store.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+const QString Startup = MemorySettingsStore::id("Oskel", "Halvik", "Startup");
+const QString FinderTop = MemorySettingsStore::id("Oskel\\Halvik", "Quorvel", "Top");
+const QString FinderLeft = MemorySettingsStore::id("Oskel\\Halvik", "Quorvel", "Left");
+const QString MapTop = MemorySettingsStore::id("Oskel\\Halvik", "Varnhold", "Top");
+const QString MapLeft = MemorySettingsStore::id("Oskel\\Halvik", "Varnhold", "Left");
+} // namespace
+
+class TestRegistrySettings : public QObject {
+    Q_OBJECT
+private slots:
+    void savesAllEightValuesInOrderAsPlainText()
+    {
+        MemorySettingsStore store;
+        ProgramValues values;
+        values.StartupChoice = 1;
+        values.MapLeft = 2310;
+        values.MapTop = -1;
+        values.FinderLeft = 0;
+        values.FinderTop = 120;
+        RegistrySettings(-1, values, store, ProgramInfo{}, "/opt/kestrava");
+        const QStringList order{MemorySettingsStore::id("Oskel", "Halvik", "Path"),
+                                MemorySettingsStore::id("Oskel", "Halvik", "Version"),
+                                MemorySettingsStore::id("Oskel", "Halvik", "EXE"),
+                                Startup,
+                                MapLeft,
+                                MapTop,
+                                FinderLeft,
+                                FinderTop};
+        QCOMPARE(store.writeOrder, order);
+        QCOMPARE(store.values.value(order[0]), QString("/opt/kestrava"));
+        QCOMPARE(store.values.value(order[1]), QString("1.0.2"));
+        QCOMPARE(store.values.value(order[2]), QString("kestrava"));
+        QCOMPARE(store.values.value(Startup), QString("1"));
+        QCOMPARE(store.values.value(MapLeft), QString("2310"));
+        QCOMPARE(store.values.value(MapTop), QString("-1"));
+        QCOMPARE(store.values.value(FinderLeft), QString("0"));
+        QCOMPARE(store.values.value(FinderTop), QString("120"));
+    }
+
+    void roundTripThroughTheIniStore()
+    {
+        QTemporaryDir dir;
+        IniSettingsStore store(dir.path());
+        ProgramValues saved;
+        saved.StartupChoice = 1;
+        saved.FinderTop = 1500;
+        saved.FinderLeft = 3000;
+        saved.MapTop = 45;
+        saved.MapLeft = -30;
+        RegistrySettings(1, saved, store, ProgramInfo{}, dir.path());
+        ProgramValues loaded;
+        RegistrySettings(0, loaded, store, ProgramInfo{}, dir.path());
+        QCOMPARE(loaded.StartupChoice, saved.StartupChoice);
+        QCOMPARE(loaded.FinderTop, saved.FinderTop);
+        QCOMPARE(loaded.FinderLeft, saved.FinderLeft);
+        QCOMPARE(loaded.MapTop, saved.MapTop);
+        QCOMPARE(loaded.MapLeft, saved.MapLeft);
+    }
+
+    void loadsStoredTexts_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<int>("startup");
+        QTest::addColumn<int>("position");
+        // The values held before loading are 5 (start-up choice) and 777 (position).
+        QTest::newRow("plain numbers") << "1" << 1 << 1;
+        QTest::newRow("letters read as 0") << "abc" << 0 << 0;
+        QTest::newRow("fraction rounds") << "1200.6" << 1201 << 1201;
+        QTest::newRow("half to even") << "2.5" << 2 << 2;
+        QTest::newRow("leading blanks") << "  42" << 42 << 42;
+        QTest::newRow("too large for 16 bits only") << "40000" << 5 << 40000;
+        QTest::newRow("too large for both") << "99999999999" << 5 << 777;
+    }
+    void loadsStoredTexts()
+    {
+        QFETCH(QString, stored);
+        QFETCH(int, startup);
+        QFETCH(int, position);
+        MemorySettingsStore store;
+        for (const QString& key : {Startup, FinderTop, FinderLeft, MapTop, MapLeft})
+            store.values.insert(key, stored);
+        ProgramValues values;
+        values.StartupChoice = 5;
+        values.FinderTop = values.FinderLeft = values.MapTop = values.MapLeft = 777;
+        RegistrySettings(0, values, store, ProgramInfo{}, QString());
+        QCOMPARE(int(values.StartupChoice), startup);
+        QCOMPARE(values.FinderTop, position);
+        QCOMPARE(values.FinderLeft, position);
+        QCOMPARE(values.MapTop, position);
+        QCOMPARE(values.MapLeft, position);
+    }
+
+    void missingValuesReadAsZeroAndUnreadableOnesAreKept()
+    {
+        MemorySettingsStore store;
+        ProgramValues values;
+        values.StartupChoice = 1;
+        values.MapLeft = 99;
+        RegistrySettings(0, values, store, ProgramInfo{}, QString());
+        QCOMPARE(int(values.StartupChoice), 0);
+        QCOMPARE(values.MapLeft, 0);
+
+        store.failReads = true;
+        values.StartupChoice = 1;
+        values.MapLeft = 99;
+        RegistrySettings(0, values, store, ProgramInfo{}, QString());
+        QCOMPARE(int(values.StartupChoice), 0); // a missing value is empty text, which is 0
+        QCOMPARE(values.MapLeft, 0);
+    }
+
+    void failedWritesAreSkippedSilently()
+    {
+        MemorySettingsStore store;
+        store.failWrites = true;
+        ProgramValues values;
+        RegistrySettings(-1, values, store, ProgramInfo{}, QString());
+        QVERIFY(store.values.isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRegistrySettings)
+#include "tst_registry_settings.moc"

@@ -1,0 +1,157 @@
+#include "app/app_context.h"
+#include "app/window_directory.h"
+#include "app_windows.h"
+#include "common/prompts.h"
+#include "common/settings_store.h"
+#include "common/shell.h"
+#include "map/map_window.h"
+#include "prefix/prefix_finder_window.h"
+#include "splash.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+// Records which main window the start-up form opens, and what the argument was then.
+class FakeWindows : public WindowDirectory, public LocatorMapLink {
+public:
+    explicit FakeWindows(AppContext& context) : m_context(context) {}
+    void openFinder() override { opened << "finder:" + m_context.values.StartupArgument; }
+    LocatorMapLink* openMap() override
+    {
+        opened << "map:" + m_context.values.StartupArgument;
+        return this;
+    }
+    void showMapWindow() override {}
+    void calculateHome(const QString&) override {}
+    QStringList opened;
+
+private:
+    AppContext& m_context;
+};
+
+const QString StartupKey = MemorySettingsStore::id("Oskel", "Halvik", "Startup");
+} // namespace
+
+class TestStartup : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        m_store = MemorySettingsStore();
+        m_context = std::make_unique<AppContext>();
+        m_context->folder = ProgramFolder(m_dir->path());
+        m_context->store = &m_store;
+        m_context->prompts = &m_prompts;
+        m_context->shell = &m_shell;
+    }
+    void cleanup()
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            delete w;
+    }
+
+    void opensTheChosenWindowWithItsArgument_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("argument");
+        QTest::addColumn<QString>("opened");
+        QTest::newRow("first run") << QString() << "" << "finder:";
+        QTest::newRow("stored 1") << "1" << "" << "map:";
+        QTest::newRow("stored 0") << "0" << "" << "finder:";
+        QTest::newRow("stored 2") << "2" << "" << "finder:";
+        QTest::newRow("stored garbage") << "abc" << "" << "finder:";
+        QTest::newRow("prefix argument wins over stored map") << "1" << "PA3" << "finder:PA3";
+        QTest::newRow("blanks trimmed, case kept") << "" << " pa3 " << "finder:pa3";
+        QTest::newRow("runloc") << "" << "/RUNLOC io91wm" << "map:IO91WM";
+        QTest::newRow("runpre") << "1" << "/runpre dl" << "finder:DL";
+        QTest::newRow("runloc alone") << "" << "/RUNLOC" << "finder:/RUNLOC";
+        QTest::newRow("runloc glued") << "" << "/RUNLOCIO91" << "map:IO91";
+        QTest::newRow("unknown switch") << "1" << "/XYZABC JO20" << "finder:JO20";
+    }
+    void opensTheChosenWindowWithItsArgument()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, argument);
+        QFETCH(QString, opened);
+        if (!stored.isNull())
+            m_store.values.insert(StartupKey, stored);
+        FakeWindows windows(*m_context);
+        frmSplash splash(*m_context, windows);
+        splash.Load(argument);
+        QCOMPARE(windows.opened, QStringList{opened});
+        QVERIFY(!splash.isClosed());
+    }
+
+    // The real windows: positions and the start-up choice survive through the store.
+    void closingSavesPositionAndStartupChoice()
+    {
+        m_store.values.insert(MemorySettingsStore::id("Oskel\\Halvik", "Quorvel", "Left"), "1500");
+        m_store.values.insert(MemorySettingsStore::id("Oskel\\Halvik", "Quorvel", "Top"), "1200");
+        AppWindows windows(*m_context);
+        m_context->windows = &windows;
+        frmSplash splash(*m_context, windows);
+        m_context->closeSplash = [&splash] { splash.close(); };
+        splash.Load(QString());
+        QPointer<Form1> finder = windows.finder();
+        QVERIFY(finder);
+        QVERIFY(finder->isVisible());
+        QCOMPARE(finder->pos(), QPoint(100, 80)); // 1500 and 1200 twips
+        finder->move(200, 150);
+        finder->chkStartup->setChecked(false);
+        finder->close();
+        QVERIFY(splash.isClosed());
+        QCOMPARE(m_store.values.value(StartupKey), QString("1"));
+        QCOMPARE(m_store.values.value(MemorySettingsStore::id("Oskel\\Halvik", "Quorvel", "Left")), QString("3000"));
+        QCOMPARE(m_store.values.value(MemorySettingsStore::id("Oskel\\Halvik", "Quorvel", "Top")), QString("2250"));
+    }
+
+    void closingOneWindowSavesTheOthersLastLoadedPosition()
+    {
+        AppWindows windows(*m_context);
+        m_context->windows = &windows;
+        frmSplash splash(*m_context, windows);
+        splash.Load(QString());
+        QPointer<Form1> finder = windows.finder();
+        finder->Activate();
+        finder->move(300, 200); // moved, not yet saved
+        windows.openMap();
+        QPointer<Form4> map = windows.map();
+        QVERIFY(map && map->isVisible());
+        map->move(50, 60);
+        map->close();
+        QVERIFY(finder); // the prefix finder stays open
+        const auto finderLeft = MemorySettingsStore::id("Oskel\\Halvik", "Quorvel", "Left");
+        QCOMPARE(m_store.values.value(finderLeft), QString("0")); // the last loaded value, not the current one
+        QCOMPARE(m_store.values.value(MemorySettingsStore::id("Oskel\\Halvik", "Varnhold", "Left")), QString("750"));
+        finder->close();
+        QCOMPARE(m_store.values.value(finderLeft), QString("4500"));
+        QCOMPARE(m_store.values.value(StartupKey), QString("0"));
+    }
+
+    void activationPutsTheFinderBackAtItsSavedPlace()
+    {
+        m_store.values.insert(MemorySettingsStore::id("Oskel\\Halvik", "Quorvel", "Left"), "1500");
+        m_store.values.insert(MemorySettingsStore::id("Oskel\\Halvik", "Quorvel", "Top"), "1200");
+        AppWindows windows(*m_context);
+        m_context->windows = &windows;
+        windows.openFinder();
+        Form1* finder = windows.finder();
+        finder->move(400, 300);
+        finder->Activate();
+        QCOMPARE(finder->pos(), QPoint(100, 80));
+    }
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    MemorySettingsStore m_store;
+    RecordingPrompts m_prompts;
+    RecordingShell m_shell;
+    std::unique_ptr<AppContext> m_context;
+};
+
+QTEST_MAIN(TestStartup)
+#include "tst_startup.moc"

@@ -1,0 +1,68 @@
+// Starts the built program as a user would, in a program folder and settings
+// location of its own, and reads what it stored when its windows closed.
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestProgram : public QObject {
+    Q_OBJECT
+private slots:
+    void opensTheChosenWindowAndRemembersIt_data()
+    {
+        QTest::addColumn<QString>("storedStartup");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("window");
+        QTest::newRow("first run") << QString() << QStringList{} << "Quorvel";
+        QTest::newRow("stored map") << "1" << QStringList{} << "Varnhold";
+        QTest::newRow("runloc") << "0" << QStringList{"/RUNLOC", "JO20"} << "Varnhold";
+        QTest::newRow("prefix argument") << "1" << QStringList{"DL"} << "Quorvel";
+        QTest::newRow("runpre") << "1" << QStringList{"/runpre", "dl"} << "Quorvel";
+    }
+    void opensTheChosenWindowAndRemembersIt()
+    {
+        QFETCH(QString, storedStartup);
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, window);
+
+        QTemporaryDir program;
+        QTemporaryDir config;
+        const QString executable = program.filePath("kestrava");
+        QVERIFY(QFile::copy(QStringLiteral(KESTRAVA_PROGRAM_DIR "/kestrava"), executable));
+        QVERIFY(QFile::copy(QStringLiteral(KESTRAVA_PROGRAM_DIR "/country.txt"), program.filePath("country.txt")));
+        if (!storedStartup.isNull()) {
+            QSettings oskel(config.filePath("Oskel.ini"), QSettings::IniFormat);
+            oskel.setValue("Halvik/Startup", storedStartup);
+        }
+
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("XDG_CONFIG_HOME", config.path());
+        env.insert("XDG_DATA_HOME", config.filePath("data"));
+        env.insert("KESTRAVA_CLOSE_AFTER_MS", "400");
+        process.setProcessEnvironment(env);
+        process.start(executable, arguments);
+        QVERIFY(process.waitForFinished(30000));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 0);
+
+        QSettings oskel(config.filePath("Oskel.ini"), QSettings::IniFormat);
+        QSettings halvik(config.filePath("Oskel/Halvik.ini"), QSettings::IniFormat);
+        QCOMPARE(oskel.value("Halvik/Path").toString(), QDir::cleanPath(program.path()));
+        QCOMPARE(oskel.value("Halvik/Version").toString(), QString("1.0.2"));
+        QCOMPARE(oskel.value("Halvik/EXE").toString(), QString("kestrava"));
+        // The open window's start-up check box showed the stored choice and saved it back;
+        // the window stored where it stood, and the other window's position stays unset.
+        QCOMPARE(oskel.value("Halvik/Startup").toString(), storedStartup.isNull() ? QString("0") : storedStartup);
+        const QString other = window == "Varnhold" ? "Quorvel" : "Varnhold";
+        QVERIFY(halvik.value(window + "/Left").toInt() > 0);
+        QVERIFY(halvik.value(window + "/Top").toInt() > 0);
+        QCOMPARE(halvik.value(other + "/Left").toString(), QString("0"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestProgram)
+#include "tst_program.moc"
