@@ -1,0 +1,152 @@
+// Properties over the whole locator grid: all 18 * 18 * 10 * 10 * 24 * 24 six-character locators.
+#include "distance.h"
+#include "locator.h"
+#include "number_text.h"
+
+#include <QtTest>
+
+#include <cstdint>
+#include <string>
+
+using namespace geo;
+
+namespace {
+
+constexpr std::size_t kLocators = 18 * 18 * 10 * 10 * 24 * 24; // 18,662,400
+
+// The generated (upper-case) locator number n, in grid order; the last pair varies fastest.
+std::string LocatorAt(std::size_t n)
+{
+    std::string loc(6, ' ');
+    const int sizes[6] = {18, 18, 10, 10, 24, 24};
+    const char firsts[6] = {'A', 'A', '0', '0', 'A', 'A'};
+    for (int i = 5; i >= 0; --i) {
+        loc[static_cast<std::size_t>(i)] = static_cast<char>(firsts[i] + static_cast<int>(n % sizes[i]));
+        n /= static_cast<std::size_t>(sizes[i]);
+    }
+    return loc;
+}
+
+// Calls visit for every generated locator, reusing one text.
+template <typename Visit> void ForEachLocator(Visit visit)
+{
+    std::string loc(6, ' ');
+    for (char f1 = 'A'; f1 <= 'R'; ++f1)
+        for (char f2 = 'A'; f2 <= 'R'; ++f2)
+            for (char s1 = '0'; s1 <= '9'; ++s1)
+                for (char s2 = '0'; s2 <= '9'; ++s2)
+                    for (char u1 = 'A'; u1 <= 'X'; ++u1)
+                        for (char u2 = 'A'; u2 <= 'X'; ++u2) {
+                            loc[0] = f1, loc[1] = f2, loc[2] = s1, loc[3] = s2, loc[4] = u1, loc[5] = u2;
+                            if (!visit(loc))
+                                return;
+                        }
+}
+
+QString Describe(const std::string& loc, const std::string& got)
+{
+    return QString::fromStdString(loc) + QStringLiteral(" gave ") + QString::fromStdString(got);
+}
+
+} // namespace
+
+class TestGeoGrid : public QObject {
+    Q_OBJECT
+
+private slots:
+    void centreEncodesToItsLocator();
+    void decodersAgree();
+    void distanceToItselfIsZero();
+    void distanceIsSymmetric();
+};
+
+// CheckLocator folds every generated locator and accepts it, and the centre it decodes to encodes back
+// to the same locator: the read-out under the mouse names the subsquare the marker sits in.
+void TestGeoGrid::centreEncodesToItsLocator()
+{
+    std::size_t visited = 0;
+    QString failure;
+    ForEachLocator([&](const std::string& generated) {
+        ++visited;
+        std::string folded = generated;
+        if (!CheckLocator(folded))
+            failure = Describe(generated, folded) + QStringLiteral(" (rejected)");
+        else if (folded[4] != generated[4] + 32 || folded[5] != generated[5] + 32)
+            failure = Describe(generated, folded) + QStringLiteral(" (not folded)");
+        else {
+            const Position centre = LocatorCentre(folded);
+            const std::string encoded = World2Maiden(centre.longitude, centre.latitude);
+            if (encoded != generated)
+                failure = Describe(generated, encoded);
+        }
+        return failure.isEmpty();
+    });
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    QCOMPARE(visited, kLocators);
+}
+
+// The converter's texts and the distance routine's centre name the same point: same magnitude,
+// longitude sign turned into E/W. Every 7th locator covers all fields, squares and subsquare letters.
+void TestGeoGrid::decodersAgree()
+{
+    for (std::size_t k = 0; k < kLocators; k += 7) {
+        std::string loc = LocatorAt(k);
+        const WorldTexts texts = Maiden2World(loc);
+        std::string folded = loc;
+        CheckLocator(folded);
+        const Position centre = LocatorCentre(folded);
+        const std::string west = DisplayNumber(std::fabs(centre.longitude)) + (centre.longitude > 0 ? "W" : "E");
+        const std::string north = DisplayNumber(std::fabs(centre.latitude)) + (centre.latitude < 0 ? "S" : "N");
+        if (texts.LongitudeText != west || texts.LatitudeText != north)
+            QFAIL(qPrintable(Describe(loc, texts.LongitudeText + " " + texts.LatitudeText) +
+                             QStringLiteral(", expected ") + QString::fromStdString(west + " " + north)));
+    }
+}
+
+void TestGeoGrid::distanceToItselfIsZero()
+{
+    LocatorState state;
+    QString failure;
+    ForEachLocator([&](const std::string& loc) {
+        state.HomeLocator = loc;
+        state.WorkLocator = loc;
+        CalcDistance(state);
+        if (state.DistanceText != " 0" || state.AzimuthText != " 0")
+            failure = Describe(loc, state.DistanceText + " km, " + state.AzimuthText + " degrees");
+        return failure.isEmpty();
+    });
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+}
+
+// A to B is as far as B to A, and both azimuths are whole degrees 0 to 359. Pairs from a fixed
+// linear congruential sequence, so every run checks the same ones.
+void TestGeoGrid::distanceIsSymmetric()
+{
+    std::uint64_t seed = 20240601;
+    const auto next = [&seed](std::size_t n) {
+        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<std::size_t>((seed >> 33) % n);
+    };
+    LocatorState there, back;
+    for (int i = 0; i < 200000; ++i) {
+        const std::string a = LocatorAt(next(kLocators));
+        const std::string b = LocatorAt(next(kLocators));
+        there.HomeLocator = a;
+        there.WorkLocator = b;
+        back.HomeLocator = b;
+        back.WorkLocator = a;
+        CalcDistance(there);
+        CalcDistance(back);
+        if (there.DistanceText != back.DistanceText)
+            QFAIL(qPrintable(Describe(a + " to " + b, there.DistanceText) + QStringLiteral(", back ") +
+                             QString::fromStdString(back.DistanceText)));
+        for (const std::string* azimuth : {&there.AzimuthText, &back.AzimuthText}) {
+            const double degrees = ParseSignedNumber(*azimuth);
+            if (degrees < 0 || degrees > 359)
+                QFAIL(qPrintable(Describe(a + " to " + b, *azimuth)));
+        }
+    }
+}
+
+QTEST_APPLESS_MAIN(TestGeoGrid)
+#include "tst_geo_grid.moc"
