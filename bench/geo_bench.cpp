@@ -53,7 +53,7 @@ void ReadOut_Kestrava(benchmark::State& st)
     std::size_t i = 0;
     for (auto _ : st) {
         const auto& [west, north] = sweep[i++ % sweep.size()];
-        state.WorkLocator = geo::World2Maiden(west, north);
+        geo::World2Maiden(west, north, state.WorkLocator);
         geo::CalcDistance(state);
         benchmark::DoNotOptimize(state.DistanceText.data());
         benchmark::DoNotOptimize(state.AzimuthText.data());

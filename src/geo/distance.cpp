@@ -4,6 +4,7 @@
 #include "number_text.h"
 
 #include <cmath>
+#include <vector>
 
 namespace geo {
 namespace {
@@ -27,6 +28,29 @@ GridIndex IndexOf(const std::string& Loc)
             (Loc[1] - 'A') * 240 + (Loc[3] - '0') * 24 + (Loc[5] - 'a')};
 }
 
+// Sine and cosine of the centre latitude of every subsquare row, computed once from the same single-
+// precision centres that LocatorCentre gives, so the values are those a direct computation would give.
+struct SinCos {
+    double sine, cosine;
+};
+
+const SinCos& RowLatitude(int row)
+{
+    static const std::vector<SinCos> rows = [] {
+        std::vector<SinCos> table(kGridSize);
+        std::string loc = "AA00aa";
+        for (int row = 0; row < kGridSize; ++row) {
+            loc[1] = static_cast<char>('A' + row / 240);
+            loc[3] = static_cast<char>('0' + row / 24 % 10);
+            loc[5] = static_cast<char>('a' + row % 24);
+            const double phi = LocatorCentre(loc).latitude * static_cast<double>(RAD);
+            table[static_cast<std::size_t>(row)] = {std::sin(phi), std::cos(phi)};
+        }
+        return table;
+    }();
+    return rows[static_cast<std::size_t>(row)];
+}
+
 struct Path {
     double distance; // km
     double azimuth;  // degrees, [0, 360)
@@ -40,12 +64,10 @@ struct Path {
 // Locators on opposite meridians (subsquare columns 180° apart) lie on one great circle through a pole;
 // their centres, rounded to single, are a few microdegrees off that, so the exact 180° is used and the
 // path starts due north or due south as it should.
-Path GreatCircle(Position home, Position target, bool oppositeMeridians)
+Path GreatCircle(Position home, SinCos homeLatitude, Position target, SinCos targetLatitude, bool oppositeMeridians)
 {
-    const double phi1 = home.latitude * static_cast<double>(RAD);
-    const double phi2 = target.latitude * static_cast<double>(RAD);
-    const double s1 = std::sin(phi1), c1 = std::cos(phi1);
-    const double s2 = std::sin(phi2), c2 = std::cos(phi2);
+    const double s1 = homeLatitude.sine, c1 = homeLatitude.cosine;
+    const double s2 = targetLatitude.sine, c2 = targetLatitude.cosine;
     // West-positive longitudes: positive when the target lies east of home.
     const double deltaLambda = (home.longitude - static_cast<double>(target.longitude)) * RAD;
     const double sinLambda = oppositeMeridians ? 0.0 : std::sin(deltaLambda);
@@ -77,9 +99,20 @@ void CalcDistance(LocatorState& state)
     // WorkLocator is completed first; a home that fails then leaves it completed but unused.
     PadLocator(state.WorkLocator);
 
-    std::string home = state.HomeLocator;
-    PadLocator(home);
-    if (!CheckLocator(home)) {
+    LocatorState::DecodedHome& home = state.decodedHome;
+    if (home.madeFrom != state.HomeLocator) {
+        home.madeFrom = state.HomeLocator;
+        home.folded = state.HomeLocator;
+        PadLocator(home.folded);
+        home.usable = CheckLocator(home.folded);
+        if (home.usable) {
+            home.centre = LocatorCentre(home.folded);
+            const SinCos& latitude = RowLatitude(IndexOf(home.folded).row);
+            home.sinLatitude = latitude.sine;
+            home.cosLatitude = latitude.cosine;
+        }
+    }
+    if (!home.usable) {
         state.DistanceText = "-1";
         return;
     }
@@ -88,12 +121,11 @@ void CalcDistance(LocatorState& state)
         return;
     }
 
-    const Position from = LocatorCentre(home);
     const Position to = LocatorCentre(state.WorkLocator);
 
     // Coinciding and antipodal subsquares have no direction: azimuth 0. They are told apart on the grid,
     // exactly; their single-precision centres are a few decimetres off true antipodes near the equator.
-    const GridIndex i = IndexOf(home), j = IndexOf(state.WorkLocator);
+    const GridIndex i = IndexOf(home.folded), j = IndexOf(state.WorkLocator);
     const bool oppositeMeridians = std::abs(i.column - j.column) == kGridSize / 2;
     Path path{0.0, 0.0};
     if (i.column == j.column && i.row == j.row)
@@ -101,7 +133,8 @@ void CalcDistance(LocatorState& state)
     else if (oppositeMeridians && i.row + j.row == kGridSize - 1)
         path = {static_cast<double>(R) * PI, 0.0};
     else
-        path = GreatCircle(from, to, oppositeMeridians);
+        path = GreatCircle(home.centre, {home.sinLatitude, home.cosLatitude}, to, RowLatitude(j.row),
+                           oppositeMeridians);
 
     // Rounded to the nearest tenth of a kilometre, half up, then the tenths are dropped. Distance and
     // azimuth are never negative, so truncation toward zero is Int.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "locator.h"
+
 #include <string>
 #include <string_view>
 
@@ -18,6 +20,16 @@ struct LocatorState {
     std::string AzimuthText;   // from home, whole degrees clockwise from north, " 0" to " 359"
     float HomeLongitude = 0;   // home centre, degrees WEST-positive, set by CalcHomePos
     float HomeLatitude = 0;    // home centre, degrees north-positive, set by CalcHomePos
+
+    // The decoded home, kept so that the mouse read-out does not decode it again at every pointer move.
+    // CalcDistance remakes it whenever HomeLocator is not the text it was made from; nothing else uses it.
+    struct DecodedHome {
+        std::string madeFrom;
+        bool usable = false;
+        std::string folded;
+        Position centre{0, 0};
+        double sinLatitude = 0, cosLatitude = 0;
+    } decodedHome;
 };
 
 // Distance and azimuth from HomeLocator to WorkLocator. The home needs at least four characters; the

@@ -27,9 +27,18 @@ unsigned char Code(const std::string& text, std::size_t i)
 
 std::string World2Maiden(float LongCo, float LatCo)
 {
+    std::string locator;
+    World2Maiden(LongCo, LatCo, locator);
+    return locator;
+}
+
+void World2Maiden(float LongCo, float LatCo, std::string& out)
+{
     // Written this way round so that NaN, too, counts as outside.
-    if (!(LongCo >= -180.0f && LongCo <= 180.0f && LatCo >= -90.0f && LatCo <= 90.0f))
-        return {};
+    if (!(LongCo >= -180.0f && LongCo <= 180.0f && LatCo >= -90.0f && LatCo <= 90.0f)) {
+        out.clear();
+        return;
+    }
 
     // Deliberate single-precision rounding after every operation: each line is float arithmetic.
     // Within the ranges above every value is 0 or more, so Int is truncation.
@@ -47,12 +56,14 @@ std::string World2Maiden(float LongCo, float LatCo)
 
     // 90° N (and a hair below it after rounding) lands in field row S: no locator. 180° E gives
     // field column S and is returned as it is, as the map read-out has always shown it.
-    if (F2 >= kFieldLetters)
-        return {};
+    if (F2 >= kFieldLetters) {
+        out.clear();
+        return;
+    }
 
     const char locator[6] = {static_cast<char>(F1 + 'A'), static_cast<char>(F2 + 'A'), static_cast<char>(S1 + '0'),
                              static_cast<char>(S2 + '0'), static_cast<char>(U1 + 'A'), static_cast<char>(U2 + 'A')};
-    return std::string(locator, 6);
+    AssignShortText(out, locator, 6);
 }
 
 WorldTexts Maiden2World(std::string& Loc, char decimalSeparator)

@@ -13,6 +13,8 @@ namespace geo {
 // -180…180 / -90…90. Rounds to single precision at every step, so a position on a subsquare edge
 // falls where the map read-out has always put it.
 std::string World2Maiden(float LongCo, float LatCo);
+// The same, written into out (the mouse read-out reuses one text at every pointer move).
+void World2Maiden(float LongCo, float LatCo, std::string& out);
 
 // Position texts of a locator, for the converter: magnitude as display number plus hemisphere letter.
 struct WorldTexts {

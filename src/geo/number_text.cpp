@@ -107,6 +107,16 @@ constexpr int kBufferSize = 64;
 
 } // namespace
 
+void AssignShortText(std::string& out, const char* text, std::size_t length)
+{
+    // Character by character: the texts are a few characters long and out usually has the room, so
+    // this costs less than the general copy.
+    out.resize(length);
+    char* target = out.data();
+    for (std::size_t i = 0; i < length; ++i)
+        target[i] = text[i];
+}
+
 std::string DisplayNumber(float value, char decimalSeparator)
 {
     std::string text;
@@ -122,7 +132,7 @@ void DisplayNumber(float value, std::string& out, char decimalSeparator)
     if (value < 0 && number.digits != 0)
         buffer[n++] = '-';
     n += WritePlain(buffer + n, number, true, decimalSeparator);
-    out.assign(buffer, static_cast<std::size_t>(n));
+    AssignShortText(out, buffer, static_cast<std::size_t>(n));
 }
 
 std::string SignedNumberText(float value)
@@ -138,7 +148,7 @@ void SignedNumberText(float value, std::string& out)
     const SevenDigits number = SevenSignificantDigits(value);
     buffer[0] = value < 0 && number.digits != 0 ? '-' : ' ';
     const int n = 1 + WritePlain(buffer + 1, number, false, '.');
-    out.assign(buffer, static_cast<std::size_t>(n));
+    AssignShortText(out, buffer, static_cast<std::size_t>(n));
 }
 
 std::string SignedIntegerText(long long value)
@@ -155,7 +165,7 @@ void SignedIntegerText(long long value, std::string& out)
     unsigned long long magnitude = value < 0 ? 0ULL - static_cast<unsigned long long>(value)
                                              : static_cast<unsigned long long>(value);
     const auto result = std::to_chars(buffer + 1, buffer + sizeof buffer, magnitude);
-    out.assign(buffer, result.ptr);
+    AssignShortText(out, buffer, static_cast<std::size_t>(result.ptr - buffer));
 }
 
 double ParseSignedNumber(std::string_view text)

@@ -32,6 +32,9 @@ void DisplayNumber(float value, std::string& out, char decimalSeparator = '.');
 void SignedNumberText(float value, std::string& out);
 void SignedIntegerText(long long value, std::string& out);
 
+// Replaces out by the length characters at text, reusing out's capacity.
+void AssignShortText(std::string& out, const char* text, std::size_t length);
+
 double ParseSignedNumber(std::string_view text);
 
 } // namespace geo
