@@ -223,14 +223,14 @@ void Form4::buildLayout()
 
     Frame1 = frame("Frame1", QStringLiteral("Results"), twipsRect(4380, 0, 2715, 1335));
     const int resultsRight = px(2390) - 1;
-    Label12 = label(Frame1, "Label12", QStringLiteral("Distance:"), 210, 200, FrameCaptionColour, true);
+    Label12 = label(Frame1, "Label12", QStringLiteral("Distance:"), 210, 200, Qt::black, true);
     Label14 = label(Frame1, "Label14", QStringLiteral("0 Km"), 1080, 200, ValueColour, true, px(2715) - 4);
     Label17 = label(Frame1, "Label17", QStringLiteral("0 Miles"), 1080, 360, ValueColour, true, px(2715) - 4);
-    Label13 = label(Frame1, "Label13", QStringLiteral("Azimuth:"), 300, 600, FrameCaptionColour, true);
+    Label13 = label(Frame1, "Label13", QStringLiteral("Azimuth:"), 300, 600, Qt::black, true);
     Label15 = label(Frame1, "Label15", QStringLiteral("0 Degrees"), 1080, 600, ValueColour, true, px(2715) - 4);
-    Label8 = label(Frame1, "Label8", QStringLiteral("Longitude:"), 120, 840, FrameCaptionColour, true);
+    Label8 = label(Frame1, "Label8", QStringLiteral("Longitude:"), 120, 840, Qt::black, true);
     Label10 = label(Frame1, "Label10", QStringLiteral("0\u00B0"), 1080, 840, ValueColour, true, px(2715) - 4);
-    Label9 = label(Frame1, "Label9", QStringLiteral("Latitude:"), 270, 1080, FrameCaptionColour, true);
+    Label9 = label(Frame1, "Label9", QStringLiteral("Latitude:"), 270, 1080, Qt::black, true);
     Label11 = label(Frame1, "Label11", QStringLiteral("0\u00B0"), 1080, 1080, ValueColour, true, resultsRight);
     Command1 = pictureButton(Frame1, "Command1", QStyle::SP_FileDialogDetailedView,
                              QStringLiteral("Copy Results to clipboard"), twipsRect(2390, 1020, 315, 300));

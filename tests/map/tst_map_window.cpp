@@ -74,6 +74,7 @@ QPoint markerCentre(const MapSurface* surface, const QLabel* marker)
 class TestMapWindow : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -114,6 +115,13 @@ private slots:
 private:
     std::unique_ptr<MapTestEnv> env;
 };
+
+void TestMapWindow::initTestCase()
+{
+    // The fonts the program itself substitutes, so sizes and the rendering match the real window.
+    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"), {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+    QFont::insertSubstitutions(QStringLiteral("Courier New"), {QStringLiteral("Liberation Mono"), QStringLiteral("DejaVu Sans Mono")});
+}
 
 void TestMapWindow::init() { env = std::make_unique<MapTestEnv>(); }
 void TestMapWindow::cleanup() { env.reset(); }
