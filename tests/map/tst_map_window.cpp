@@ -97,6 +97,11 @@ private slots:
     void enterKeys_data();
     void enterKeys();
     void focusOutUpperCases();
+    void pickingTargetFromHistory_data();
+    void pickingTargetFromHistory();
+    void storedPosition_data();
+    void storedPosition();
+    void userMapChoiceShowsWorldMap();
 
     void fiftyFirstTargetDropsOldest();
     void presentTargetStillAddsHome();
@@ -526,6 +531,64 @@ void TestMapWindow::focusOutUpperCases()
     QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
     QCoreApplication::sendEvent(w->Combo1, &out);
     QCOMPARE(w->Combo1->currentText(), QStringLiteral("JO20AW"));
+}
+
+void TestMapWindow::pickingTargetFromHistory_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("km");
+    QTest::newRow("a locator runs Calculate") << QStringLiteral("FN31") << QStringLiteral(" 5823 Km");
+    QTest::newRow("three characters do not") << QStringLiteral("FN3") << QStringLiteral("0 Km");
+}
+
+void TestMapWindow::pickingTargetFromHistory()
+{
+    QFETCH(QString, entry);
+    QFETCH(QString, km);
+    QVERIFY(textfile::writeLines(env->dir.filePath(QStringLiteral("Varnhold.ini")),
+                                 iniFile({}, {QStringLiteral("RE78"), entry}, QStringLiteral("JO20"))));
+    Form4* w = env->open();
+    w->Combo2->setCurrentIndex(1);
+    emit w->Combo2->activated(1); // what choosing the entry in the drop-down list sends
+    QCOMPARE(w->Label14->text(), km);
+    QCOMPARE(env->prompts.shown.size(), 0);
+}
+
+void TestMapWindow::storedPosition_data()
+{
+    QTest::addColumn<QString>("left");
+    QTest::addColumn<QString>("top");
+    QTest::addColumn<bool>("placed");
+    QTest::newRow("stored position is used") << QStringLiteral("4500") << QStringLiteral("3000") << true;
+    QTest::newRow("left of 0 keeps the default place") << QStringLiteral("0") << QStringLiteral("3000") << false;
+    QTest::newRow("top of 0 keeps the default place") << QStringLiteral("4500") << QStringLiteral("0") << false;
+}
+
+void TestMapWindow::storedPosition()
+{
+    QFETCH(QString, left);
+    QFETCH(QString, top);
+    QFETCH(bool, placed);
+    const QString app = QStringLiteral("Oskel\\Halvik");
+    env->store.write(app, QStringLiteral("Varnhold"), QStringLiteral("Left"), left);
+    env->store.write(app, QStringLiteral("Varnhold"), QStringLiteral("Top"), top);
+    Form4* w = env->open();
+    QCOMPARE(w->pos() == QPoint(300, 200), placed);
+    w->move(0, 120); // closing with the left edge at 0 keeps the stored left
+    env->close();
+    QCOMPARE(env->store.read(app, QStringLiteral("Varnhold"), QStringLiteral("Left")), std::optional<QString>(left));
+    QCOMPARE(env->store.read(app, QStringLiteral("Varnhold"), QStringLiteral("Top")), std::optional<QString>(QStringLiteral("1800")));
+}
+
+void TestMapWindow::userMapChoiceShowsWorldMap()
+{
+    QStringList lines = iniFile({}, {});
+    lines[6] = QStringLiteral(" 1 "); // user map chosen, but no map named
+    QVERIFY(textfile::writeLines(env->dir.filePath(QStringLiteral("Varnhold.ini")), lines));
+    Form4* w = env->open();
+    QVERIFY(w->Option1->isChecked());
+    QCOMPARE(w->Picture1->image().size(), QSize(794, 407));
+    QCOMPARE(w->windowTitle(), QStringLiteral("Kestrava 1.0 |- Varnhold -| Map: World"));
 }
 
 void TestMapWindow::fiftyFirstTargetDropsOldest()
