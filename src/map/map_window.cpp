@@ -138,6 +138,17 @@ Form4::Form4(AppContext& context, QWidget* parent) : QWidget(parent, Qt::Window)
     Load();
 }
 
+Form4::~Form4()
+{
+    // The child controls outlive this part of the window while QWidget deletes them; what they send
+    // then (focus changes, the combo boxes' signals) must not reach the map window any more.
+    for (QComboBox* box : {Combo1, Combo2}) {
+        box->removeEventFilter(this);
+        box->disconnect(this);
+    }
+    Picture1->disconnect(this);
+}
+
 void Form4::buildLayout()
 {
     auto frame = [this](const char* name, const QString& caption, QRect place) {

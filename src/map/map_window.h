@@ -26,6 +26,7 @@ class Form4 : public QWidget, public LocatorMapLink {
     Q_OBJECT
 public:
     explicit Form4(AppContext& context, QWidget* parent = nullptr);
+    ~Form4() override;
 
     // Runs each time the window becomes the program's active window.
     void Activate();
