@@ -1,18 +1,32 @@
 #pragma once
 
 #include "app/window_directory.h"
+#include "locator.h"
+#include "distance.h"
 
+#include <QImage>
 #include <QWidget>
 
-struct AppContext;
-class QCheckBox;
-class QGroupBox;
+#include <array>
+#include <cstdint>
 
-// Locator map main window (Varnhold).
+struct AppContext;
+class MapSurface;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class QTimer;
+
+// Locator map main window (Varnhold): the map with its mouse read-out, the locator entry with its
+// histories, Calculate and its results.
 class Form4 : public QWidget, public LocatorMapLink {
     Q_OBJECT
 public:
     explicit Form4(AppContext& context, QWidget* parent = nullptr);
+    ~Form4() override;
 
     // Runs each time the window becomes the program's active window.
     void Activate();
@@ -20,16 +34,133 @@ public:
     void showMapWindow() override;
     void calculateHome(const QString& locator) override;
 
+    // Calculate: checks the home and target boxes, keeps both in their histories, shows distance,
+    // azimuth and the target's position, and marks home and target on the map.
+    void command8_Click();
+    // Puts home and target into their boxes and runs Calculate (the state of the project's screenshot).
+    void calculateFor(const QString& home, const QString& target);
+
+    // The mouse read-out for a pointer at frame position (x, y) of the map surface.
+    void Picture1_MouseMove(float x, float y);
+    // Double-click on the map: the locator under the pointer becomes the target, then Calculate.
+    void Picture1_DblClick();
+    // One tick of the home (Timer1) and target (Timer2) blink timers.
+    void Timer1_Timer();
+    void Timer2_Timer();
+
+    // World option: the built-in world map with the world frame.
+    void Option1_Click();
+
+    // Map settings file: write it whole, read it into the window state and the two histories.
+    void SaveIni();
+    void LoadINI();
+    // Adds a locator to the history list of `box` (see the history rule in map_settings_file.h).
+    void AddToHistory(QComboBox* box, const QString& text);
+
+    void Command3_Click();  // "def" of the home box
+    void Command9_Click();  // "def" of the target box
+    void Command10_Click(); // erase the home history
+    void Command11_Click(); // erase the target history
+
+    // The window's outer size in twips as the window size rule sets it (the client area is this less
+    // the title bar and borders of a fixed single-border window).
+    int WindowWidthTwips = 12050;
+    int WindowHeightTwips = 8075;
+    static constexpr int NonClientWidthTwips = 80;
+    static constexpr int NonClientHeightTwips = 470;
+
+    const geo::LocatorState& locatorState() const { return m_state; }
+    geo::LocatorState& locatorState() { return m_state; }
+    QStringList historyOf(const QComboBox* box) const;
+
+    // Window state.
     QString TitlePrefix;
+    float MarkerRadius = 0.8F;
+    float MapScaleLeft = 180;
+    float MapScaleTop = 90;
+    float MapScaleWidth = 360;
+    float MapScaleHeight = 180;
+    std::int16_t MapType = 0;
+    std::int16_t HistoryLimit = 50;
+    QString DefaultHome;
+    QString DefaultTarget;
+    float ClickX = 0;
+    float ClickY = 0;
+    struct Blink {
+        std::int16_t BlinkTicks = 0;
+        bool BlinkShown = false;
+    };
+    Blink Blink1; // Timer1, overlay 2 over the home marker
+    Blink Blink2; // Timer2, overlay 3 over the target marker
+
+    // Controls, named as on the form.
+    QLabel* Image2 = nullptr;
+    QPushButton* Command7 = nullptr;
+    QPushButton* Command13 = nullptr;
+    QPushButton* Command6 = nullptr;
+    QGroupBox* Frame5 = nullptr;
+    QLabel* Label6 = nullptr;
+    QComboBox* Combo1 = nullptr;
+    QPushButton* Command3 = nullptr;
+    QPushButton* Command10 = nullptr;
+    QLabel* Label7 = nullptr;
+    QComboBox* Combo2 = nullptr;
+    QPushButton* Command9 = nullptr;
+    QPushButton* Command11 = nullptr;
+    QPushButton* Command8 = nullptr;
+    QGroupBox* Frame1 = nullptr;
+    QLabel* Label12 = nullptr;
+    QLabel* Label14 = nullptr;
+    QLabel* Label17 = nullptr;
+    QLabel* Label13 = nullptr;
+    QLabel* Label15 = nullptr;
+    QLabel* Label8 = nullptr;
+    QLabel* Label10 = nullptr;
+    QLabel* Label9 = nullptr;
+    QLabel* Label11 = nullptr;
+    QPushButton* Command1 = nullptr;
+    QGroupBox* Frame2 = nullptr;
+    QLabel* Label3 = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* Label4 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* Label16 = nullptr;
+    QLabel* ToonMaiden = nullptr;
+    QLabel* Label5 = nullptr;
+    QLabel* ToonAfstand = nullptr;
+    QLabel* Label18 = nullptr;
+    QLabel* lblMiles = nullptr;
+    QGroupBox* Frame4 = nullptr;
+    QRadioButton* Option1 = nullptr;
+    QRadioButton* Option2 = nullptr;
+    QPushButton* Command5 = nullptr;
     QGroupBox* Frame3 = nullptr;
+    QPushButton* Command14 = nullptr;
+    QPushButton* Command2 = nullptr;
+    QPushButton* Command15 = nullptr;
+    QPushButton* Command4 = nullptr;
+    QPushButton* Command12 = nullptr;
     QCheckBox* chkStartup = nullptr;
+    MapSurface* Picture1 = nullptr;
+    std::array<QLabel*, 4> imgLocator{};
+    QLabel* Picture3 = nullptr;
+    QTimer* Timer1 = nullptr;
+    QTimer* Timer2 = nullptr;
 
 protected:
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void buildLayout();
     void Load();
+    void applyWindowSizeRule(bool userMap);
+    void blink(QTimer* timer, QLabel* overlay, Blink& state);
+    void setHistory(QComboBox* box, const QStringList& entries);
+    QString settingsPath() const;
+    bool homeIsLocator(const QString& home) const;
 
     AppContext& m_context;
+    geo::LocatorState m_state;
 };

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QPointF>
+#include <QSize>
+
+// The user coordinate frame of the map surface: the frame position of the picture's left and top edges
+// and the picture's width and height in frame units. Frame x = 360 - longitude (west-positive), frame
+// y = 180 - latitude (north-positive); the world map's frame is (180, 90, 360, 180). Pixels are counted
+// from the top-left corner of the picture, a pixel's frame position is that of its top-left corner.
+class MapFrame {
+public:
+    MapFrame() = default;
+    MapFrame(double left, double top, double width, double height, QSize pixels)
+        : m_left(left), m_top(top), m_width(width), m_height(height), m_pixels(pixels)
+    {
+    }
+
+    double left() const { return m_left; }
+    double top() const { return m_top; }
+    double width() const { return m_width; }
+    double height() const { return m_height; }
+    QSize pixels() const { return m_pixels; }
+
+    // Pixel position (may be fractional) to frame position.
+    QPointF toFrame(QPointF pixel) const;
+    // Frame position to pixel position (fractional; a picture pixel covers [p, p + 1)).
+    QPointF toPixel(QPointF frame) const;
+    // A length along the frame's x axis in pixels (circle radii are measured that way).
+    double xLengthToPixels(double frameLength) const;
+    // A length in pixels as frame units along x and along y.
+    double pixelsToXLength(double pixels) const;
+    double pixelsToYLength(double pixels) const;
+
+private:
+    double m_left = 180;
+    double m_top = 90;
+    double m_width = 360;
+    double m_height = 180;
+    QSize m_pixels{1, 1};
+};

@@ -1,0 +1,34 @@
+#include "map/map_readout.h"
+
+#include "common/field_parse.h"
+#include "number_text.h"
+
+#include <cmath>
+
+namespace readout {
+
+QString PointerDegrees(float value, QChar positive, QChar negative)
+{
+    // std::nearbyint rounds halves to even in the default rounding mode.
+    const double rounded = std::nearbyint(std::fabs(static_cast<double>(value)) * 10000.0) / 10000.0;
+    QString text = QString::number(rounded, 'f', 6);
+    while (text.endsWith(QLatin1Char('0')))
+        text.chop(1);
+    text += value > 0 ? positive : negative;
+    text += QChar(0x00B0);
+    return text;
+}
+
+QString PointerMiles(const QString& kilometreText)
+{
+    const double miles = std::nearbyint(fields::leadingNumber(kilometreText) / 1.6);
+    return QString::number(static_cast<long long>(miles)) + QStringLiteral(" Miles");
+}
+
+QString ResultMiles(double kilometres)
+{
+    const auto miles = static_cast<long long>(std::floor(kilometres / 1.609));
+    return QString::fromStdString(geo::SignedIntegerText(miles)) + QStringLiteral(" Miles");
+}
+
+} // namespace readout

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+// Texts of the map window's mouse read-out and of the Calculate results, without widgets.
+namespace readout {
+
+// A pointer coordinate as the read-out shows it: the magnitude rounded to 4 decimals (an exact half to
+// the even neighbour), written with at least one integer digit, always a point, up to six decimals
+// without trailing zeros, then `positive` when value > 0 and `negative` otherwise, then "°":
+// 12 west gives "12.W°", 0 gives "0.E°".
+QString PointerDegrees(float value, QChar positive, QChar negative);
+
+// The miles of the read-out's kilometre text ("1234 Km"): its leading number / 1.6, rounded to a
+// whole number with halves to the even neighbour, then " Miles" ("771 Miles").
+QString PointerMiles(const QString& kilometreText);
+
+// The miles of the Calculate results: Int(km / 1.609) as a signed number text, then " Miles"
+// (" 3619 Miles").
+QString ResultMiles(double kilometres);
+
+} // namespace readout

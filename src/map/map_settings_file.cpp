@@ -1,0 +1,142 @@
+#include "map/map_settings_file.h"
+
+#include "common/field_parse.h"
+
+#include <QRegularExpression>
+
+#include <optional>
+
+namespace {
+
+const QString ReservedLine = QStringLiteral("[reserved]");
+
+// The map type line: one number with blanks around it. Anything else is damage.
+std::optional<std::int16_t> mapTypeField(const QString& line)
+{
+    static const QRegularExpression number(QStringLiteral("^\\s*[-+]?(\\d+\\.?\\d*|\\.\\d+)\\s*$"));
+    if (!number.match(line).hasMatch())
+        return std::nullopt;
+    return fields::toInt16(line);
+}
+
+void appendHistory(QStringList& lines, const QStringList& history, int historyLimit)
+{
+    const int count = std::min<qsizetype>(history.size(), std::max(historyLimit, 0));
+    for (int i = 0; i < count; ++i) {
+        if (!history.at(i).trimmed().isEmpty())
+            lines << history.at(i);
+    }
+    lines << MapSettingsFile::EndMarker;
+}
+
+// Reads lines one after the other; reading past the last line fails.
+class LineReader {
+public:
+    explicit LineReader(const QStringList& lines) : m_lines(lines) {}
+    bool atEnd() const { return m_next >= m_lines.size(); }
+    std::optional<QString> next()
+    {
+        if (atEnd())
+            return std::nullopt;
+        return m_lines.at(m_next++);
+    }
+
+private:
+    const QStringList& m_lines;
+    qsizetype m_next = 0;
+};
+
+// Reads history entries up to the end marker or the end of the file into `entries`. Fails on a 53rd
+// entry. `lastLine` is the line read just before the section.
+bool readSection(LineReader& reader, QString lastLine, QStringList& entries)
+{
+    while (lastLine.trimmed() != MapSettingsFile::EndMarker && !reader.atEnd()) {
+        lastLine = *reader.next();
+        if (lastLine.trimmed() == MapSettingsFile::EndMarker || lastLine.isEmpty())
+            continue;
+        if (entries.size() >= MapSettingsFile::BufferSize)
+            return false;
+        entries << lastLine;
+    }
+    return true;
+}
+
+} // namespace
+
+QStringList MapSettingsFile::Lines(const MapSettings& settings, int historyLimit, const QString& version)
+{
+    QStringList lines;
+    lines << QStringLiteral(";VARNHOLD, locator map settings of Kestrava version ") + version;
+    lines << QStringLiteral("[Default home]") << settings.DefaultHome.toUpper();
+    lines << QStringLiteral("[Default Target]") << settings.DefaultTarget.toUpper();
+    lines << QStringLiteral("[Map]") << QStringLiteral(" %1 ").arg(settings.MapType) << settings.CurrentMap;
+    lines << QStringLiteral("[Home data]");
+    appendHistory(lines, settings.HomeHistory, historyLimit);
+    lines << QStringLiteral("[Target data]");
+    appendHistory(lines, settings.TargetHistory, historyLimit);
+    for (int i = 0; i < 3; ++i)
+        lines << ReservedLine << QStringLiteral(" ");
+    return lines;
+}
+
+bool MapSettingsFile::SaveIni(const MapSettings& settings, int historyLimit, const QString& version) const
+{
+    return textfile::writeLines(m_path, Lines(settings, historyLimit, version), m_encoding);
+}
+
+MapSettingsFile::LoadResult MapSettingsFile::LoadINI(MapSettings& settings)
+{
+    const auto file = textfile::readLines(m_path);
+    if (!file)
+        return LoadResult::Missing;
+    m_encoding = file->encoding;
+    LineReader reader(file->lines);
+
+    // The positional head: each value is taken as soon as it is read, so damage further on keeps it.
+    std::optional<QString> line;
+    for (int i = 0; i < 2; ++i) {
+        if (!(line = reader.next()))
+            return LoadResult::Damaged;
+    }
+    if (!(line = reader.next()))
+        return LoadResult::Damaged;
+    settings.DefaultHome = *line;
+    if (!reader.next() || !(line = reader.next()))
+        return LoadResult::Damaged;
+    settings.DefaultTarget = fields::inputField(*line);
+    if (!reader.next() || !(line = reader.next()))
+        return LoadResult::Damaged;
+    const auto mapType = mapTypeField(*line);
+    if (!mapType)
+        return LoadResult::Damaged;
+    settings.MapType = *mapType;
+    if (!(line = reader.next()))
+        return LoadResult::Damaged;
+    settings.CurrentMap = *line;
+    if (!(line = reader.next()))
+        return LoadResult::Damaged;
+
+    QStringList home;
+    QStringList target;
+    if (!readSection(reader, *line, home))
+        return LoadResult::Damaged;
+    if (!(line = reader.next())) // the "[Target data]" line
+        return LoadResult::Damaged;
+    if (!readSection(reader, *line, target))
+        return LoadResult::Damaged;
+
+    settings.HomeHistory += home;
+    settings.TargetHistory += target;
+    return LoadResult::Loaded;
+}
+
+bool AddToHistory(QStringList& history, const QString& text, int limit)
+{
+    if (history.contains(text, Qt::CaseSensitive))
+        return false;
+    const bool full = history.size() >= limit;
+    history << text.toUpper();
+    if (full)
+        history.removeFirst();
+    return true;
+}

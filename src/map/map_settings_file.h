@@ -1,0 +1,56 @@
+#pragma once
+
+#include "common/text_file.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+
+// What the map settings file holds: the default locators, the map choice and the two locator histories.
+struct MapSettings {
+    QString DefaultHome;
+    QString DefaultTarget;
+    std::int16_t MapType = 0; // 0 world map, 1 user map
+    QString CurrentMap;       // full path of the user map picture, or empty
+    QStringList HomeHistory;  // oldest first
+    QStringList TargetHistory;
+};
+
+// The map settings file Varnhold.ini: positional lines, each history closed by an end marker, six
+// reserved lines at the end. Reads and writes whole files; no widgets.
+class MapSettingsFile {
+public:
+    static constexpr int BufferSize = 52; // history entries a file may bring in per section
+    static inline const QString EndMarker = QStringLiteral("[**end**]");
+
+    explicit MapSettingsFile(QString path) : m_path(std::move(path)) {}
+    const QString& path() const { return m_path; }
+
+    // The lines written for `settings`: each history cut to its first `historyLimit` entries, entries that
+    // are empty after trimming blanks left out; the default locators upper-cased.
+    static QStringList Lines(const MapSettings& settings, int historyLimit, const QString& version);
+
+    // Replaces the file with Lines(); the old file stays whole when writing fails. false on failure.
+    bool SaveIni(const MapSettings& settings, int historyLimit, const QString& version) const;
+
+    enum class LoadResult {
+        Missing,   // the file could not be read: nothing changed
+        Damaged,   // the values read before the damage were taken, the histories were not
+        Loaded,    // everything read, histories included
+    };
+    // Reads the file into `settings`. The histories are replaced only when the whole file reads cleanly.
+    LoadResult LoadINI(MapSettings& settings);
+
+    // The encoding of the file as last read; a file is written back in it (UTF-8 for a new file).
+    textfile::Encoding encoding() const { return m_encoding; }
+
+private:
+    QString m_path;
+    textfile::Encoding m_encoding = textfile::Encoding::Utf8;
+};
+
+// Adds a locator to a history: `text` exactly as typed is compared with every entry (case-sensitive, not
+// trimmed); when absent it is appended upper-cased, and the oldest entry is dropped when the history held
+// `limit` or more entries before. Returns true when the history changed.
+bool AddToHistory(QStringList& history, const QString& text, int limit);

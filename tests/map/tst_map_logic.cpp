@@ -1,0 +1,291 @@
+// The map's logic without widgets: frame <-> pixel mapping, read-out texts, the settings file and the
+// history rule.
+#include "common/text_file.h"
+#include "map/map_frame.h"
+#include "map/map_readout.h"
+#include "map/map_settings_file.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestMapLogic : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+
+    void frameMapping_data();
+    void frameMapping();
+
+    void pointerDegrees_data();
+    void pointerDegrees();
+    void miles_data();
+    void miles();
+
+    void saveWritesTheLayout();
+    void roundTrip();
+    void loadRules_data();
+    void loadRules();
+    void missingFileChangesNothing();
+    void saveKeepsOldFileWhenFolderIsGone();
+    void history_data();
+    void history();
+
+private:
+    QString iniPath() const { return m_dir->filePath(QStringLiteral("Varnhold.ini")); }
+    void writeIni(const QStringList& lines) { QVERIFY(textfile::writeLines(iniPath(), lines)); }
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void TestMapLogic::init() { m_dir = std::make_unique<QTemporaryDir>(); }
+
+void TestMapLogic::frameMapping_data()
+{
+    QTest::addColumn<QPointF>("pixel");
+    QTest::addColumn<QPointF>("frame");
+    QTest::newRow("top-left corner is 180 W, 90 N") << QPointF(0, 0) << QPointF(180, 90);
+    QTest::newRow("bottom-right corner is 180 E, 90 S") << QPointF(794, 407) << QPointF(540, 270);
+    QTest::newRow("Greenwich meridian at pixel 397") << QPointF(397, 0) << QPointF(360, 90);
+    QTest::newRow("equator half way down") << QPointF(0, 203.5) << QPointF(180, 180);
+    QTest::newRow("one pixel is 360/794 frame units") << QPointF(1, 1) << QPointF(180 + 360.0 / 794, 90 + 180.0 / 407);
+}
+
+void TestMapLogic::frameMapping()
+{
+    QFETCH(QPointF, pixel);
+    QFETCH(QPointF, frame);
+    const MapFrame world(180, 90, 360, 180, QSize(794, 407));
+    const QPointF toFrame = world.toFrame(pixel);
+    QVERIFY2(qAbs(toFrame.x() - frame.x()) < 1e-9 && qAbs(toFrame.y() - frame.y()) < 1e-9,
+             qPrintable(QStringLiteral("%1, %2").arg(toFrame.x()).arg(toFrame.y())));
+    const QPointF back = world.toPixel(frame);
+    QVERIFY(qAbs(back.x() - pixel.x()) < 1e-9 && qAbs(back.y() - pixel.y()) < 1e-9);
+    QCOMPARE(world.xLengthToPixels(360), 794.0);
+}
+
+void TestMapLogic::pointerDegrees_data()
+{
+    QTest::addColumn<float>("value");
+    QTest::addColumn<QString>("west");  // as a longitude, west-positive
+    QTest::addColumn<QString>("north"); // as a latitude
+    QTest::newRow("zero takes E and S") << 0.0F << QStringLiteral("0.E°") << QStringLiteral("0.S°");
+    QTest::newRow("whole number keeps its point") << 12.0F << QStringLiteral("12.W°") << QStringLiteral("12.N°");
+    QTest::newRow("negative shows the magnitude") << -12.0F << QStringLiteral("12.E°") << QStringLiteral("12.S°");
+    QTest::newRow("pole") << 90.0F << QStringLiteral("90.W°") << QStringLiteral("90.N°");
+    QTest::newRow("four decimals") << 4.958333F << QStringLiteral("4.9583W°") << QStringLiteral("4.9583N°");
+    QTest::newRow("half rounds to even, down") << 0.03125F << QStringLiteral("0.0312W°") << QStringLiteral("0.0312N°");
+    QTest::newRow("half rounds to even, up") << 0.09375F << QStringLiteral("0.0938W°") << QStringLiteral("0.0938N°");
+    QTest::newRow("trailing zeros dropped") << 73.5F << QStringLiteral("73.5W°") << QStringLiteral("73.5N°");
+    QTest::newRow("below the fourth decimal is zero") << 0.00004F << QStringLiteral("0.W°") << QStringLiteral("0.N°");
+}
+
+void TestMapLogic::pointerDegrees()
+{
+    QFETCH(float, value);
+    QFETCH(QString, west);
+    QFETCH(QString, north);
+    QCOMPARE(readout::PointerDegrees(value, QLatin1Char('W'), QLatin1Char('E')), west);
+    QCOMPARE(readout::PointerDegrees(value, QLatin1Char('N'), QLatin1Char('S')), north);
+}
+
+void TestMapLogic::miles_data()
+{
+    QTest::addColumn<QString>("pointerKm");
+    QTest::addColumn<QString>("pointerMiles");
+    QTest::addColumn<double>("resultKm");
+    QTest::addColumn<QString>("resultMiles");
+    QTest::newRow("1234 km") << QStringLiteral("1234 Km") << QStringLiteral("771 Miles") << 1234.0 << QStringLiteral(" 766 Miles");
+    QTest::newRow("3 km") << QStringLiteral("3 Km") << QStringLiteral("2 Miles") << 3.0 << QStringLiteral(" 1 Miles");
+    QTest::newRow("half to even, down: 4 km") << QStringLiteral("4 Km") << QStringLiteral("2 Miles") << 4.0 << QStringLiteral(" 2 Miles");
+    QTest::newRow("half to even, up: 12 km") << QStringLiteral("12 Km") << QStringLiteral("8 Miles") << 12.0 << QStringLiteral(" 7 Miles");
+    QTest::newRow("zero") << QStringLiteral("0 Km") << QStringLiteral("0 Miles") << 0.0 << QStringLiteral(" 0 Miles");
+    QTest::newRow("JO20 to FN31") << QStringLiteral("5823 Km") << QStringLiteral("3639 Miles") << 5823.0 << QStringLiteral(" 3619 Miles");
+}
+
+void TestMapLogic::miles()
+{
+    QFETCH(QString, pointerKm);
+    QFETCH(QString, pointerMiles);
+    QFETCH(double, resultKm);
+    QFETCH(QString, resultMiles);
+    QCOMPARE(readout::PointerMiles(pointerKm), pointerMiles);
+    QCOMPARE(readout::ResultMiles(resultKm), resultMiles);
+}
+
+namespace {
+QStringList reserved()
+{
+    return {QStringLiteral("[reserved]"), QStringLiteral(" "), QStringLiteral("[reserved]"), QStringLiteral(" "),
+            QStringLiteral("[reserved]"), QStringLiteral(" ")};
+}
+
+// A file as the program writes it, with the given sections between the fixed lines.
+QStringList file(const QStringList& home, const QStringList& target, const QString& defaultTarget = QString(),
+                 const QString& mapType = QStringLiteral(" 0 "))
+{
+    QStringList lines{QStringLiteral(";VARNHOLD, note"), QStringLiteral("[Default home]"), QStringLiteral("JO20AW"),
+                      QStringLiteral("[Default Target]"), defaultTarget, QStringLiteral("[Map]"), mapType,
+                      QStringLiteral("/maps/europe.bmp"), QStringLiteral("[Home data]")};
+    lines << home << QStringLiteral("[**end**]") << QStringLiteral("[Target data]") << target
+          << QStringLiteral("[**end**]") << reserved();
+    return lines;
+}
+
+QStringList numbered(const QString& prefix, int count)
+{
+    QStringList entries;
+    for (int i = 0; i < count; ++i)
+        entries << QStringLiteral("%1%2").arg(prefix).arg(i, 2, 10, QLatin1Char('0'));
+    return entries;
+}
+} // namespace
+
+void TestMapLogic::saveWritesTheLayout()
+{
+    const MapSettings settings{QStringLiteral("jo20aw"), QString(), 0, QString(), {QStringLiteral("JO20AW")},
+                               {QStringLiteral("JO20")}};
+    MapSettingsFile ini(iniPath());
+    QVERIFY(ini.SaveIni(settings, 50, QStringLiteral("1.0.2")));
+    const auto bytes = textfile::readBytes(iniPath());
+    QVERIFY(bytes);
+    QStringList expected{QStringLiteral(";VARNHOLD, locator map settings of Kestrava version 1.0.2"),
+                         QStringLiteral("[Default home]"), QStringLiteral("JO20AW"), QStringLiteral("[Default Target]"),
+                         QString(), QStringLiteral("[Map]"), QStringLiteral(" 0 "), QString(),
+                         QStringLiteral("[Home data]"), QStringLiteral("JO20AW"), QStringLiteral("[**end**]"),
+                         QStringLiteral("[Target data]"), QStringLiteral("JO20"), QStringLiteral("[**end**]")};
+    expected << reserved();
+    QCOMPARE(QString::fromUtf8(*bytes), expected.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+}
+
+void TestMapLogic::roundTrip()
+{
+    MapSettings written{QStringLiteral("JO20AW"), QStringLiteral("FN31"), 1, QStringLiteral("/home/ham/Maps/eu.bmp"),
+                        numbered(QStringLiteral("JO"), 52), {QStringLiteral("FN31"), QStringLiteral("  "), QStringLiteral("RE78")}};
+    MapSettingsFile ini(iniPath());
+    QVERIFY(ini.SaveIni(written, 50, QStringLiteral("1.0.2")));
+    MapSettings read;
+    QCOMPARE(MapSettingsFile(iniPath()).LoadINI(read), MapSettingsFile::LoadResult::Loaded);
+    QCOMPARE(read.DefaultHome, written.DefaultHome);
+    QCOMPARE(read.DefaultTarget, written.DefaultTarget);
+    QCOMPARE(read.MapType, written.MapType);
+    QCOMPARE(read.CurrentMap, written.CurrentMap);
+    QCOMPARE(read.HomeHistory, numbered(QStringLiteral("JO"), 50)); // only the first 50 are written
+    QCOMPARE(read.TargetHistory, (QStringList{QStringLiteral("FN31"), QStringLiteral("RE78")})); // blank entry left out
+}
+
+void TestMapLogic::loadRules_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<QString>("defaultHome");
+    QTest::addColumn<QString>("defaultTarget");
+    QTest::addColumn<int>("mapType");
+    QTest::addColumn<QStringList>("home");
+    QTest::addColumn<QStringList>("target");
+
+    const QStringList one{QStringLiteral("JO20AW")};
+    const QStringList two{QStringLiteral("JO20")};
+    const int loaded = int(MapSettingsFile::LoadResult::Loaded);
+    const int damaged = int(MapSettingsFile::LoadResult::Damaged);
+    const QString jo20aw = QStringLiteral("JO20AW");
+    QTest::newRow("example file") << file(one, two) << loaded << jo20aw << QString() << 0 << one << two;
+    QTest::newRow("empty line between entries is skipped")
+        << file({QStringLiteral("JO20"), QString(), QStringLiteral("JO21")}, {}) << loaded << jo20aw << QString() << 0
+        << QStringList{QStringLiteral("JO20"), QStringLiteral("JO21")} << QStringList{};
+    QTest::newRow("entries taken as read") << file({QStringLiteral(" jo20 ")}, {}) << loaded << jo20aw << QString()
+                                           << 0 << QStringList{QStringLiteral(" jo20 ")} << QStringList{};
+    QTest::newRow("52 entries load") << file(numbered(QStringLiteral("H"), 52), numbered(QStringLiteral("T"), 52))
+                                     << loaded << jo20aw << QString() << 0 << numbered(QStringLiteral("H"), 52)
+                                     << numbered(QStringLiteral("T"), 52);
+    QTest::newRow("53 home entries load no history")
+        << file(numbered(QStringLiteral("H"), 53), two, QStringLiteral("FN31"), QStringLiteral(" 1 ")) << damaged
+        << jo20aw << QStringLiteral("FN31") << 1 << QStringList{} << QStringList{};
+    QTest::newRow("53 target entries load no history")
+        << file(one, numbered(QStringLiteral("T"), 53)) << damaged << jo20aw << QString() << 0 << QStringList{}
+        << QStringList{};
+    QTest::newRow("default target ends at a comma")
+        << file(one, two, QStringLiteral("JO20, AW")) << loaded << jo20aw << QStringLiteral("JO20") << 0 << one << two;
+    QTest::newRow("quoted default target") << file(one, two, QStringLiteral("\"JO20,AW\"")) << loaded << jo20aw
+                                           << QStringLiteral("JO20,AW") << 0 << one << two;
+    QStringList commaHome = file(one, two);
+    commaHome[2] = QStringLiteral("JO20, AW");
+    QTest::newRow("default home with a comma read whole")
+        << commaHome << loaded << QStringLiteral("JO20, AW") << QString() << 0 << one << two;
+    QTest::newRow("map type not a number") << file(one, two, QStringLiteral("FN31"), QStringLiteral("world")) << damaged
+                                           << jo20aw << QStringLiteral("FN31") << 0 << QStringList{} << QStringList{};
+    QStringList endsInHome = file(one, two).mid(0, 10);
+    QTest::newRow("ends inside the home section") << endsInHome << damaged << jo20aw << QString() << 0
+                                                  << QStringList{} << QStringList{};
+    QStringList endsInTarget = file(one, two).mid(0, 13);
+    QTest::newRow("ends inside the target section") << endsInTarget << loaded << jo20aw << QString() << 0 << one
+                                                    << two;
+    QTest::newRow("ends in the head") << file(one, two).mid(0, 6) << damaged << jo20aw << QString() << 0
+                                      << QStringList{} << QStringList{};
+}
+
+void TestMapLogic::loadRules()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(int, result);
+    QFETCH(QString, defaultHome);
+    QFETCH(QString, defaultTarget);
+    QFETCH(int, mapType);
+    QFETCH(QStringList, home);
+    QFETCH(QStringList, target);
+    writeIni(lines);
+    MapSettings read;
+    QCOMPARE(int(MapSettingsFile(iniPath()).LoadINI(read)), result);
+    QCOMPARE(read.DefaultHome, defaultHome);
+    QCOMPARE(read.DefaultTarget, defaultTarget);
+    QCOMPARE(int(read.MapType), mapType);
+    QCOMPARE(read.HomeHistory, home);
+    QCOMPARE(read.TargetHistory, target);
+}
+
+void TestMapLogic::missingFileChangesNothing()
+{
+    MapSettings read{QStringLiteral("JO20"), QStringLiteral("FN31"), 1, QStringLiteral("x.bmp"), {}, {}};
+    QCOMPARE(MapSettingsFile(iniPath()).LoadINI(read), MapSettingsFile::LoadResult::Missing);
+    QCOMPARE(read.DefaultHome, QStringLiteral("JO20"));
+    QCOMPARE(read.MapType, std::int16_t(1));
+}
+
+void TestMapLogic::saveKeepsOldFileWhenFolderIsGone()
+{
+    writeIni(file({QStringLiteral("JO20")}, {}));
+    const MapSettings settings{QStringLiteral("FN31"), {}, 0, {}, {}, {}};
+    // A file that cannot be written aside fails without touching anything.
+    QVERIFY(!MapSettingsFile(m_dir->filePath(QStringLiteral("gone/Varnhold.ini"))).SaveIni(settings, 50, QStringLiteral("1.0.2")));
+    MapSettings read;
+    QCOMPARE(MapSettingsFile(iniPath()).LoadINI(read), MapSettingsFile::LoadResult::Loaded);
+    QCOMPARE(read.HomeHistory, QStringList{QStringLiteral("JO20")});
+}
+
+void TestMapLogic::history_data()
+{
+    QTest::addColumn<QStringList>("before");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("after");
+    QTest::newRow("new entry appended upper-cased") << QStringList{QStringLiteral("JO20")} << QStringLiteral("fn31")
+                                                    << QStringList{QStringLiteral("JO20"), QStringLiteral("FN31")};
+    QTest::newRow("present entry not added again") << QStringList{QStringLiteral("JO20")} << QStringLiteral("JO20")
+                                                   << QStringList{QStringLiteral("JO20")};
+    QTest::newRow("comparison is case-sensitive") << QStringList{QStringLiteral("JO20")} << QStringLiteral("jo20")
+                                                  << QStringList{QStringLiteral("JO20"), QStringLiteral("JO20")};
+    QTest::newRow("51st drops the oldest") << numbered(QStringLiteral("T"), 50) << QStringLiteral("NEW")
+                                           << numbered(QStringLiteral("T"), 50).mid(1) + QStringList{QStringLiteral("NEW")};
+    QTest::newRow("a 52-entry list drops one") << numbered(QStringLiteral("T"), 52) << QStringLiteral("NEW")
+                                               << numbered(QStringLiteral("T"), 52).mid(1) + QStringList{QStringLiteral("NEW")};
+}
+
+void TestMapLogic::history()
+{
+    QFETCH(QStringList, before);
+    QFETCH(QString, text);
+    QFETCH(QStringList, after);
+    QStringList history = before;
+    QCOMPARE(AddToHistory(history, text, 50), before != after);
+    QCOMPARE(history, after);
+}
+
+QTEST_GUILESS_MAIN(TestMapLogic)
+#include "tst_map_logic.moc"

@@ -1,0 +1,779 @@
+// The locator map window driven as a user drives it: Calculate, the read-out, the markers and their
+// blinking, the histories and the map settings file, start-up.
+#include "map_test_env.h"
+
+#include "common/text_file.h"
+#include "map/map_surface.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+#include <cmath>
+
+using DrawCall = MapSurface::DrawCall;
+
+namespace {
+
+const QPointF JO20(364.958333, 129.520830);
+const QPointF FN31(286.958340, 138.520830);
+const QPointF RE78(534.958300, 221.520830);
+const QPointF NoPosition(-1, -1);
+
+bool near(QPointF a, QPointF b) { return std::abs(a.x() - b.x()) < 1e-3 && std::abs(a.y() - b.y()) < 1e-3; }
+
+class FakeWindows : public WindowDirectory {
+public:
+    void openFinder() override { ++finderOpened; }
+    LocatorMapLink* openMap() override { return nullptr; }
+    int finderOpened = 0;
+};
+
+QStringList numbered(const QString& prefix, int count)
+{
+    QStringList entries;
+    for (int i = 0; i < count; ++i)
+        entries << QStringLiteral("%1%2").arg(prefix).arg(i, 2, 10, QLatin1Char('0'));
+    return entries;
+}
+
+QStringList iniFile(const QStringList& home, const QStringList& target, const QString& defaultHome = {},
+                    const QString& defaultTarget = {})
+{
+    QStringList lines{QStringLiteral(";VARNHOLD, note"), QStringLiteral("[Default home]"), defaultHome,
+                      QStringLiteral("[Default Target]"), defaultTarget, QStringLiteral("[Map]"), QStringLiteral(" 0 "),
+                      QString(), QStringLiteral("[Home data]")};
+    lines << home << QStringLiteral("[**end**]") << QStringLiteral("[Target data]") << target
+          << QStringLiteral("[**end**]");
+    for (int i = 0; i < 3; ++i)
+        lines << QStringLiteral("[reserved]") << QStringLiteral(" ");
+    return lines;
+}
+
+// The pixel of the map picture that holds a frame position.
+QPoint pixelOf(const MapSurface* surface, QPointF frame)
+{
+    const QPointF p = surface->frame().toPixel(frame);
+    return {int(std::floor(p.x())), int(std::floor(p.y()))};
+}
+
+// The picture pixel under a marker's centre.
+QPoint markerCentre(const MapSurface* surface, const QLabel* marker)
+{
+    const int border = surface->frameWidth();
+    return marker->pos() + QPoint(marker->width() / 2 - border, marker->height() / 2 - border);
+}
+
+} // namespace
+
+class TestMapWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void calculate_data();
+    void calculate();
+    void calculateDrawsOnTopOfEarlierRuns();
+    void secondCalculateKeepsBlinkCount();
+    void blink_data();
+    void blink();
+
+    void readout_data();
+    void readout();
+    void readoutByRealMouse();
+    void doubleClickCalculatesToPointer();
+
+    void windowSizeRule();
+    void layout();
+    void renderAfterCalculate();
+
+    void enterKeys_data();
+    void enterKeys();
+    void focusOutUpperCases();
+    void pickingTargetFromHistory_data();
+    void pickingTargetFromHistory();
+    void storedPosition_data();
+    void storedPosition();
+    void userMapChoiceShowsWorldMap();
+
+    void fiftyFirstTargetDropsOldest();
+    void presentTargetStillAddsHome();
+    void historiesAndDefaultsSurviveRestart();
+    void hundredEntriesSaveFifty();
+    void damagedFileLoadsNoHistory();
+    void erase_data();
+    void erase();
+
+    void startupArgumentUsedOnce();
+    void startupArgumentMarksDefaultTarget();
+    void prefixFinderHandOff();
+    void finderButtonOpensFinder();
+    void worldOptionRedrawsMarkers();
+
+private:
+    std::unique_ptr<MapTestEnv> env;
+};
+
+void TestMapWindow::initTestCase()
+{
+    // The fonts the program itself substitutes, so sizes and the rendering match the real window.
+    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"), {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+    QFont::insertSubstitutions(QStringLiteral("Courier New"), {QStringLiteral("Liberation Mono"), QStringLiteral("DejaVu Sans Mono")});
+}
+
+void TestMapWindow::init() { env = std::make_unique<MapTestEnv>(); }
+void TestMapWindow::cleanup() { env.reset(); }
+
+void TestMapWindow::calculate_data()
+{
+    QTest::addColumn<QString>("home");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("message"); // "text|title", empty for none
+    QTest::addColumn<QStringList>("labels"); // km, miles, azimuth, longitude, latitude
+    QTest::addColumn<QStringList>("homeHistory");
+    QTest::addColumn<QStringList>("targetHistory");
+    QTest::addColumn<QPointF>("homeAt");   // NoPosition: not marked
+    QTest::addColumn<QPointF>("targetAt"); // NoPosition: not marked
+
+    const QStringList unchanged{QStringLiteral("0 Km"), QStringLiteral("0 Miles"), QStringLiteral("0 Degrees"),
+                                QStringLiteral("0°"), QStringLiteral("0°")};
+    const QString jo20 = QStringLiteral("JO20");
+    const QString fn31 = QStringLiteral("FN31");
+    const QString lengthMessage =
+        QStringLiteral("Invallid locator! A locator must exist out of at least 4 characters and no more then 6 in "
+                       "total. Examples: JO20, JO20AW|Invalid Home Locator");
+    const QString invalid = QStringLiteral("Invalid locator!|Kestrava");
+
+    QTest::newRow("JO20 to FN31") << jo20 << fn31 << QString()
+                                  << QStringList{QStringLiteral(" 5823 Km"), QStringLiteral(" 3619 Miles"),
+                                                 QStringLiteral(" 292 degrees"), QStringLiteral(" 73.04166W°"),
+                                                 QStringLiteral(" 41.47917N°")}
+                                  << QStringList{jo20} << QStringList{fn31} << JO20 << FN31;
+    QTest::newRow("lower-case target is folded") << jo20 << QStringLiteral("fn31") << QString()
+                                                 << QStringList{QStringLiteral(" 5823 Km"), QStringLiteral(" 3619 Miles"),
+                                                                QStringLiteral(" 292 degrees"), QStringLiteral(" 73.04166W°"),
+                                                                QStringLiteral(" 41.47917N°")}
+                                                 << QStringList{jo20} << QStringList{fn31} << JO20 << FN31;
+    QTest::newRow("target equals home") << jo20 << jo20 << QString()
+                                        << QStringList{QStringLiteral(" 0 Km"), QStringLiteral(" 0 Miles"),
+                                                       QStringLiteral(" no degrees"), QStringLiteral(" 4.958333E°"),
+                                                       QStringLiteral(" 50.47917N°")}
+                                        << QStringList{jo20} << QStringList{jo20} << JO20 << JO20;
+    QTest::newRow("southern eastern target") << jo20 << QStringLiteral("RE78") << QString()
+                                             << QStringList{QStringLiteral(" 18742 Km"), QStringLiteral(" 11648 Miles"),
+                                                            QStringLiteral(" 41 degrees"), QStringLiteral(" 174.9583E°"),
+                                                            QStringLiteral(" 41.52083S°")}
+                                             << QStringList{jo20} << QStringList{QStringLiteral("RE78")} << JO20 << RE78;
+    QTest::newRow("empty target marks home only") << jo20 << QString() << QString() << unchanged << QStringList{jo20}
+                                                  << QStringList{} << JO20 << NoPosition;
+    QTest::newRow("three-character target marks home only") << jo20 << QStringLiteral("FN3") << QString() << unchanged
+                                                            << QStringList{jo20} << QStringList{} << JO20 << NoPosition;
+    QTest::newRow("seven-character target marks home only") << jo20 << QStringLiteral("FN31LLX") << QString()
+                                                            << unchanged << QStringList{jo20} << QStringList{} << JO20
+                                                            << NoPosition;
+    QTest::newRow("home of three characters") << QStringLiteral("jo2") << fn31 << lengthMessage << unchanged
+                                              << QStringList{} << QStringList{} << NoPosition << NoPosition;
+    QTest::newRow("home of seven characters") << QStringLiteral("JO20LLX") << fn31 << lengthMessage << unchanged
+                                              << QStringList{} << QStringList{} << NoPosition << NoPosition;
+    QTest::newRow("home no locator") << QStringLiteral("ZZ99") << fn31 << invalid << unchanged
+                                     << QStringList{QStringLiteral("ZZ99")} << QStringList{fn31} << NoPosition
+                                     << NoPosition;
+    QTest::newRow("home no locator without target") << QStringLiteral("ZZ99") << QString() << invalid << unchanged
+                                                    << QStringList{QStringLiteral("ZZ99")} << QStringList{}
+                                                    << NoPosition << NoPosition;
+    QTest::newRow("target no locator") << jo20 << QStringLiteral("ZZ99") << invalid << unchanged << QStringList{jo20}
+                                       << QStringList{QStringLiteral("ZZ99")} << NoPosition << NoPosition;
+    QTest::newRow("target of blanks") << jo20 << QStringLiteral("   F") << QStringLiteral("Please enter a target locator!|No locator")
+                                      << unchanged << QStringList{} << QStringList{} << NoPosition << NoPosition;
+    QTest::newRow("home of blanks") << QStringLiteral("   JO") << fn31 << QStringLiteral("Please enter a home locator!|No locator")
+                                    << unchanged << QStringList{} << QStringList{fn31} << NoPosition << NoPosition;
+}
+
+void TestMapWindow::calculate()
+{
+    QFETCH(QString, home);
+    QFETCH(QString, target);
+    QFETCH(QString, message);
+    QFETCH(QStringList, labels);
+    QFETCH(QStringList, homeHistory);
+    QFETCH(QStringList, targetHistory);
+    QFETCH(QPointF, homeAt);
+    QFETCH(QPointF, targetAt);
+
+    Form4* w = env->open();
+    w->calculateFor(home, target);
+
+    if (message.isEmpty()) {
+        QCOMPARE(env->prompts.shown.size(), 0);
+    } else {
+        QCOMPARE(env->prompts.shown.size(), 1);
+        const auto& shown = env->prompts.shown.first();
+        QCOMPARE(shown.text + QLatin1Char('|') + shown.title, message);
+        QCOMPARE(shown.icon, Prompts::Icon::Warning);
+        QCOMPARE(shown.buttons, Prompts::Buttons::Ok);
+    }
+    QCOMPARE((QStringList{w->Label14->text(), w->Label17->text(), w->Label15->text(), w->Label10->text(),
+                          w->Label11->text()}),
+             labels);
+    QCOMPARE(w->historyOf(w->Combo1), homeHistory);
+    QCOMPARE(w->historyOf(w->Combo2), targetHistory);
+    QCOMPARE(w->Combo1->currentText(), home); // Calculate leaves the typed texts alone
+    QCOMPARE(w->Combo2->currentText(), target);
+
+    // What was drawn, in frame units and in order.
+    QList<DrawCall> expected;
+    const QColor red(128, 0, 0);
+    const QColor yellow(255, 255, 0);
+    if (homeAt != NoPosition) {
+        if (targetAt != NoPosition)
+            expected << DrawCall{DrawCall::Kind::Line, homeAt, targetAt, 0, QColor(15, 0, 0)};
+        expected << DrawCall{DrawCall::Kind::Point, homeAt, homeAt, 0, Qt::black}
+                 << DrawCall{DrawCall::Kind::Circle, homeAt, homeAt, 0.8, red}
+                 << DrawCall{DrawCall::Kind::Circle, homeAt, homeAt, 0.8 / 1.5, red}
+                 << DrawCall{DrawCall::Kind::Circle, homeAt, homeAt, 0.4, yellow}
+                 << DrawCall{DrawCall::Kind::Point, homeAt, homeAt, 0, Qt::white};
+        if (targetAt != NoPosition)
+            expected << DrawCall{DrawCall::Kind::Circle, targetAt, targetAt, 0.8, red}
+                     << DrawCall{DrawCall::Kind::Circle, targetAt, targetAt, 0.8 / 1.5, red}
+                     << DrawCall{DrawCall::Kind::Point, targetAt, targetAt, 0, yellow};
+    }
+    const auto& drawn = w->Picture1->drawCalls();
+    QCOMPARE(drawn.size(), expected.size());
+    for (qsizetype i = 0; i < drawn.size(); ++i) {
+        QCOMPARE(int(drawn[i].kind), int(expected[i].kind));
+        QVERIFY2(near(drawn[i].from, expected[i].from) && near(drawn[i].to, expected[i].to),
+                 qPrintable(QStringLiteral("call %1 at %2, %3").arg(i).arg(drawn[i].from.x()).arg(drawn[i].from.y())));
+        QVERIFY(std::abs(drawn[i].radius - expected[i].radius) < 1e-6);
+        QCOMPARE(drawn[i].colour, expected[i].colour);
+    }
+
+    // The picture itself: the last point drawn at each place shows its colour.
+    const QImage& image = w->Picture1->image();
+    if (targetAt != NoPosition)
+        QCOMPARE(image.pixelColor(pixelOf(w->Picture1, targetAt)), yellow);
+    if (homeAt != NoPosition && homeAt != targetAt)
+        QCOMPARE(image.pixelColor(pixelOf(w->Picture1, homeAt)), QColor(Qt::white));
+
+    // Markers centred on the places, overlays over them, blink timers running.
+    QCOMPARE(w->imgLocator[0]->isVisible(), homeAt != NoPosition);
+    QCOMPARE(w->Timer1->isActive(), homeAt != NoPosition);
+    if (homeAt != NoPosition) {
+        QCOMPARE(markerCentre(w->Picture1, w->imgLocator[0]), pixelOf(w->Picture1, homeAt));
+        QCOMPARE(w->imgLocator[2]->pos(), w->imgLocator[0]->pos());
+    }
+    QCOMPARE(w->imgLocator[1]->isVisible(), targetAt != NoPosition);
+    QCOMPARE(w->Timer2->isActive(), targetAt != NoPosition);
+    if (targetAt != NoPosition) {
+        QCOMPARE(markerCentre(w->Picture1, w->imgLocator[1]), pixelOf(w->Picture1, targetAt));
+        QCOMPARE(w->imgLocator[3]->pos(), w->imgLocator[1]->pos());
+        QCOMPARE(w->Combo2->lineEdit()->selectedText(), target);
+    }
+    QVERIFY(!w->imgLocator[2]->isVisible()); // the overlays only show while blinking
+    QVERIFY(!w->imgLocator[3]->isVisible());
+}
+
+void TestMapWindow::calculateDrawsOnTopOfEarlierRuns()
+{
+    Form4* w = env->open();
+    w->calculateFor(QStringLiteral("JO20"), QStringLiteral("FN31"));
+    w->calculateFor(QStringLiteral("JO20"), QStringLiteral("RE78"));
+    const auto& drawn = w->Picture1->drawCalls();
+    QCOMPARE(drawn.size(), 18);
+    QVERIFY(near(drawn[0].to, FN31));
+    QVERIFY(near(drawn[9].to, RE78));
+    QCOMPARE(w->historyOf(w->Combo2), (QStringList{QStringLiteral("FN31"), QStringLiteral("RE78")}));
+    QCOMPARE(w->historyOf(w->Combo1), QStringList{QStringLiteral("JO20")});
+    QCOMPARE(w->Picture1->image().pixelColor(pixelOf(w->Picture1, FN31)), QColor(255, 255, 0));
+}
+
+void TestMapWindow::secondCalculateKeepsBlinkCount()
+{
+    Form4* w = env->open();
+    w->calculateFor(QStringLiteral("JO20"), QStringLiteral("FN31"));
+    for (int i = 0; i < 5; ++i) {
+        w->Timer1_Timer();
+        w->Timer2_Timer();
+    }
+    w->calculateFor(QStringLiteral("JO20"), QStringLiteral("RE78"));
+    QCOMPARE(w->Blink1.BlinkTicks, std::int16_t(5));
+    QCOMPARE(w->Blink2.BlinkTicks, std::int16_t(5));
+    QVERIFY(w->Timer1->isActive());
+    QVERIFY(w->Timer2->isActive());
+    QCOMPARE(w->imgLocator[3]->pos(), w->imgLocator[1]->pos()); // the overlay followed the new target
+}
+
+void TestMapWindow::blink_data()
+{
+    QTest::addColumn<int>("marker");
+    QTest::newRow("home marker, Timer1") << 0;
+    QTest::newRow("target marker, Timer2") << 1;
+}
+
+void TestMapWindow::blink()
+{
+    QFETCH(int, marker);
+    Form4* w = env->open();
+    w->calculateFor(QStringLiteral("JO20"), QStringLiteral("FN31"));
+    QTimer* timer = marker == 0 ? w->Timer1 : w->Timer2;
+    QLabel* overlay = w->imgLocator[marker + 2];
+    const Form4::Blink& state = marker == 0 ? w->Blink1 : w->Blink2;
+    QCOMPARE(timer->interval(), 300);
+    QString seen;
+    for (int tick = 1; tick <= 12; ++tick) {
+        QVERIFY(timer->isActive());
+        marker == 0 ? w->Timer1_Timer() : w->Timer2_Timer();
+        seen += overlay->isVisible() ? QLatin1Char('+') : QLatin1Char('-');
+    }
+    QCOMPARE(seen, QStringLiteral("+-+-+-+-+-+-"));
+    QVERIFY(!timer->isActive());
+    QCOMPARE(state.BlinkTicks, std::int16_t(0));
+    QCOMPARE(state.BlinkShown, false);
+    QVERIFY(w->imgLocator[marker]->isVisible()); // the marker itself stays
+}
+
+void TestMapWindow::readout_data()
+{
+    QTest::addColumn<QString>("home");
+    QTest::addColumn<QPointF>("at");
+    QTest::addColumn<QStringList>("labels"); // longitude, latitude, locator, km, miles
+
+    QTest::newRow("meridian and equator, no home") << QString() << QPointF(360, 180)
+                                                   << QStringList{QStringLiteral("0.E°"), QStringLiteral("0.S°"),
+                                                                  QStringLiteral("JJ00AA"), QStringLiteral("0 Km"),
+                                                                  QStringLiteral("0 Miles")};
+    QTest::newRow("whole numbers keep the point") << QString() << QPointF(348, 168)
+                                                  << QStringList{QStringLiteral("12.W°"), QStringLiteral("12.N°"),
+                                                                 QStringLiteral("IK31XX"), QStringLiteral("0 Km"),
+                                                                 QStringLiteral("0 Miles")};
+    QTest::newRow("north pole: no locator, distances kept") << QStringLiteral("JO20") << QPointF(360, 90)
+                                                            << QStringList{QStringLiteral("0.E°"), QStringLiteral("90.N°"),
+                                                                           QString(), QStringLiteral("0 Km"),
+                                                                           QStringLiteral("0 Miles")};
+    QTest::newRow("1234 km is 771 miles") << QStringLiteral("JO20") << QPointF(347.958333, 131.1875)
+                                          << QStringList{QStringLiteral("12.0417W°"), QStringLiteral("48.8125N°"),
+                                                         QStringLiteral("IN38XT"), QStringLiteral("1234 Km"),
+                                                         QStringLiteral("771 Miles")};
+    QTest::newRow("3 km is 2 miles") << QStringLiteral("JR00AT") << QPointF(360.2083333, 99.1875)
+                                     << QStringList{QStringLiteral("0.2083E°"), QStringLiteral("80.8125N°"),
+                                                    QStringLiteral("JR00CT"), QStringLiteral("3 Km"),
+                                                    QStringLiteral("2 Miles")};
+    QTest::newRow("FN31 from JO20") << QStringLiteral("JO20") << FN31
+                                    << QStringList{QStringLiteral("73.0417W°"), QStringLiteral("41.4792N°"),
+                                                   QStringLiteral("FN31LL"), QStringLiteral("5823 Km"),
+                                                   QStringLiteral("3639 Miles")};
+    QTest::newRow("invalid home leaves distances") << QStringLiteral("ZZ99") << FN31
+                                                   << QStringList{QStringLiteral("73.0417W°"), QStringLiteral("41.4792N°"),
+                                                                  QStringLiteral("FN31LL"), QStringLiteral("0 Km"),
+                                                                  QStringLiteral("0 Miles")};
+}
+
+void TestMapWindow::readout()
+{
+    QFETCH(QString, home);
+    QFETCH(QPointF, at);
+    QFETCH(QStringList, labels);
+    Form4* w = env->open();
+    w->Combo1->setEditText(home);
+    w->Activate(); // takes the home box over as the read-out's home
+    w->Picture1_MouseMove(float(at.x()), float(at.y()));
+    QCOMPARE((QStringList{w->Label1->text(), w->Label2->text(), w->ToonMaiden->text(), w->ToonAfstand->text(),
+                          w->lblMiles->text()}),
+             labels);
+}
+
+void TestMapWindow::readoutByRealMouse()
+{
+    Form4* w = env->open();
+    w->Combo1->setEditText(QStringLiteral("JO20"));
+    w->Activate();
+    const int border = w->Picture1->frameWidth();
+    QTest::mouseMove(w->Picture1, QPoint(border + 397, border + 100)); // Greenwich, 45.8 N
+    QTRY_COMPARE(w->Label1->text(), QStringLiteral("0.E°"));
+    QVERIFY2(w->Label2->text().startsWith(QStringLiteral("45.77")), qPrintable(w->Label2->text()));
+    QVERIFY2(w->ToonMaiden->text().startsWith(QStringLiteral("JN05")), qPrintable(w->ToonMaiden->text()));
+    QVERIFY(w->ToonAfstand->text() != QStringLiteral("0 Km"));
+}
+
+void TestMapWindow::doubleClickCalculatesToPointer()
+{
+    Form4* w = env->open();
+    w->Combo1->setEditText(QStringLiteral("JO20"));
+    w->Activate();
+    w->Picture1_MouseMove(float(FN31.x()), float(FN31.y()));
+    const QPoint pixel = pixelOf(w->Picture1, FN31) + QPoint(w->Picture1->frameWidth(), w->Picture1->frameWidth());
+    QTest::mouseDClick(w->Picture1, Qt::LeftButton, {}, pixel);
+    QCOMPARE(w->Combo2->currentText(), QStringLiteral("FN31LL"));
+    QCOMPARE(w->Label14->text(), QStringLiteral(" 5823 Km"));
+    QCOMPARE(w->historyOf(w->Combo2), QStringList{QStringLiteral("FN31LL")});
+    QVERIFY(w->imgLocator[1]->isVisible());
+}
+
+void TestMapWindow::windowSizeRule()
+{
+    Form4* w = env->open();
+    QCOMPARE(w->WindowWidthTwips, 12050);
+    QCOMPARE(w->WindowHeightTwips, 8075);
+    // The surface is the picture plus its border; the window's inside ends with the surface.
+    QCOMPARE(w->Picture1->contentsRect().size(), QSize(794, 407));
+    QCOMPARE(w->Picture1->geometry(), QRect(0, 96, 798, 411));
+    QCOMPARE(w->size(), QSize(798, 507));
+    QCOMPARE(w->minimumSize(), w->maximumSize()); // not resizable by dragging
+    w->Option1->click();                          // applying the world map again keeps the size
+    QCOMPARE(w->size(), QSize(798, 507));
+    QCOMPARE(w->windowTitle(), QStringLiteral("Kestrava 1.0 |- Varnhold -| Map: World"));
+}
+
+void TestMapWindow::layout()
+{
+    Form4* w = env->open();
+    struct Place {
+        const char* name;
+        QRect rect; // pixels, in the parent
+    };
+    const Place places[] = {
+        {"Frame5", {104, 0, 185, 89}}, {"Combo1", {38, 16, 85, 21}},  {"Command3", {122, 16, 29, 18}},
+        {"Combo2", {38, 40, 85, 21}},  {"Command8", {38, 64, 130, 17}}, {"Frame1", {292, 0, 181, 89}},
+        {"Frame2", {476, 0, 125, 89}}, {"Frame4", {604, 0, 85, 89}},    {"Frame3", {692, 0, 105, 89}},
+        {"Image2", {8, 0, 70, 65}},    {"Command1", {159, 68, 21, 20}},
+    };
+    for (const Place& place : places) {
+        auto* widget = w->findChild<QWidget*>(QLatin1String(place.name));
+        QVERIFY2(widget, place.name);
+        QCOMPARE(widget->geometry(), place.rect);
+    }
+    // Every text fits its label, and the later tools cannot be pressed yet.
+    for (QLabel* label : w->findChildren<QLabel*>()) {
+        if (!label->pixmap().isNull() || label->text().isEmpty())
+            continue;
+        QVERIFY2(label->sizeHint().width() <= label->width(), qPrintable(label->objectName()));
+    }
+    for (const char* later : {"Command7", "Command13", "Command6", "Command1", "Command14", "Command15", "Command4",
+                              "Command12", "Command5"})
+        QVERIFY2(!w->findChild<QPushButton*>(QLatin1String(later))->isEnabled(), later);
+    QVERIFY(!w->Option2->isEnabled());
+    QVERIFY(w->Option1->isChecked());
+    QCOMPARE(w->Frame1->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+    QCOMPARE(w->Label14->palette().color(QPalette::WindowText), QColor(0, 0, 128));
+    QVERIFY(w->Label14->font().bold());
+    QCOMPARE(w->Combo1->toolTip(), QStringLiteral("Your home locator (or locator that you want to compare to target)"));
+    QCOMPARE(w->Command8->toolTip(), QStringLiteral("Calculate distance and direction"));
+}
+
+void TestMapWindow::renderAfterCalculate()
+{
+    Form4* w = env->open();
+    w->calculateFor(QStringLiteral("JO20"), QStringLiteral("FN31"));
+    w->Timer1_Timer(); // overlays shown, as in the first blink
+    w->Timer2_Timer();
+    const QImage shot = w->grab().toImage();
+    QCOMPARE(shot.size(), w->size() * shot.devicePixelRatio());
+    // The whole map is on screen: its corners and the drawn target are in the window's picture.
+    const QPoint origin = w->Picture1->geometry().topLeft() + QPoint(2, 2);
+    const QImage& map = w->Picture1->image();
+    for (const QPoint corner : {QPoint(0, 0), QPoint(793, 0), QPoint(0, 406), QPoint(793, 406)})
+        QCOMPARE(shot.pixelColor(origin + corner), map.pixelColor(corner));
+    const QString out = qEnvironmentVariable("KESTRAVA_MAP_SCREENSHOT");
+    if (!out.isEmpty())
+        QVERIFY(shot.save(out));
+}
+
+void TestMapWindow::enterKeys_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("home");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("homeAfter");
+    QTest::addColumn<QString>("targetAfter");
+    QTest::addColumn<QString>("km");
+    QTest::newRow("Enter in target upper-cases it and calculates")
+        << QStringLiteral("Combo2") << QStringLiteral("JO20") << QStringLiteral("fn31") << QStringLiteral("JO20")
+        << QStringLiteral("FN31") << QStringLiteral(" 5823 Km");
+    QTest::newRow("Enter in home upper-cases both and calculates")
+        << QStringLiteral("Combo1") << QStringLiteral("jo20") << QStringLiteral("fn31") << QStringLiteral("JO20")
+        << QStringLiteral("FN31") << QStringLiteral(" 5823 Km");
+    QTest::newRow("Enter in home with a short target only moves on")
+        << QStringLiteral("Combo1") << QStringLiteral("jo20") << QStringLiteral("fn3") << QStringLiteral("jo20")
+        << QStringLiteral("fn3") << QStringLiteral("0 Km");
+}
+
+void TestMapWindow::enterKeys()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, home);
+    QFETCH(QString, target);
+    QFETCH(QString, homeAfter);
+    QFETCH(QString, targetAfter);
+    QFETCH(QString, km);
+    Form4* w = env->open();
+    w->Combo1->setEditText(home);
+    w->Combo2->setEditText(target);
+    QComboBox* pressed = box == QLatin1String("Combo1") ? w->Combo1 : w->Combo2;
+    QTest::keyClick(pressed, Qt::Key_Return);
+    QCOMPARE(w->Combo1->currentText(), homeAfter);
+    QCOMPARE(w->Combo2->currentText(), targetAfter);
+    QCOMPARE(w->Label14->text(), km);
+    QCOMPARE(w->historyOf(w->Combo1).size(), km == QLatin1String("0 Km") ? 0 : 1);
+    QCOMPARE(w->historyOf(w->Combo1).value(0), km == QLatin1String("0 Km") ? QString() : QStringLiteral("JO20"));
+    QCOMPARE(env->prompts.shown.size(), 0);
+}
+
+void TestMapWindow::focusOutUpperCases()
+{
+    Form4* w = env->open();
+    w->Combo1->setEditText(QStringLiteral("jo20aw"));
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(w->Combo1, &out);
+    QCOMPARE(w->Combo1->currentText(), QStringLiteral("JO20AW"));
+}
+
+void TestMapWindow::pickingTargetFromHistory_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("km");
+    QTest::newRow("a locator runs Calculate") << QStringLiteral("FN31") << QStringLiteral(" 5823 Km");
+    QTest::newRow("three characters do not") << QStringLiteral("FN3") << QStringLiteral("0 Km");
+}
+
+void TestMapWindow::pickingTargetFromHistory()
+{
+    QFETCH(QString, entry);
+    QFETCH(QString, km);
+    QVERIFY(textfile::writeLines(env->dir.filePath(QStringLiteral("Varnhold.ini")),
+                                 iniFile({}, {QStringLiteral("RE78"), entry}, QStringLiteral("JO20"))));
+    Form4* w = env->open();
+    w->Combo2->setCurrentIndex(1);
+    emit w->Combo2->activated(1); // what choosing the entry in the drop-down list sends
+    QCOMPARE(w->Label14->text(), km);
+    QCOMPARE(env->prompts.shown.size(), 0);
+}
+
+void TestMapWindow::storedPosition_data()
+{
+    QTest::addColumn<QString>("left");
+    QTest::addColumn<QString>("top");
+    QTest::addColumn<bool>("placed");
+    QTest::newRow("stored position is used") << QStringLiteral("4500") << QStringLiteral("3000") << true;
+    QTest::newRow("left of 0 keeps the default place") << QStringLiteral("0") << QStringLiteral("3000") << false;
+    QTest::newRow("top of 0 keeps the default place") << QStringLiteral("4500") << QStringLiteral("0") << false;
+}
+
+void TestMapWindow::storedPosition()
+{
+    QFETCH(QString, left);
+    QFETCH(QString, top);
+    QFETCH(bool, placed);
+    const QString app = QStringLiteral("Oskel\\Halvik");
+    env->store.write(app, QStringLiteral("Varnhold"), QStringLiteral("Left"), left);
+    env->store.write(app, QStringLiteral("Varnhold"), QStringLiteral("Top"), top);
+    Form4* w = env->open();
+    QCOMPARE(w->pos() == QPoint(300, 200), placed);
+    w->move(0, 120); // closing with the left edge at 0 keeps the stored left
+    env->close();
+    QCOMPARE(env->store.read(app, QStringLiteral("Varnhold"), QStringLiteral("Left")), std::optional<QString>(left));
+    QCOMPARE(env->store.read(app, QStringLiteral("Varnhold"), QStringLiteral("Top")), std::optional<QString>(QStringLiteral("1800")));
+}
+
+void TestMapWindow::userMapChoiceShowsWorldMap()
+{
+    QStringList lines = iniFile({}, {});
+    lines[6] = QStringLiteral(" 1 "); // user map chosen, but no map named
+    QVERIFY(textfile::writeLines(env->dir.filePath(QStringLiteral("Varnhold.ini")), lines));
+    Form4* w = env->open();
+    QVERIFY(w->Option1->isChecked());
+    QCOMPARE(w->Picture1->image().size(), QSize(794, 407));
+    QCOMPARE(w->windowTitle(), QStringLiteral("Kestrava 1.0 |- Varnhold -| Map: World"));
+}
+
+void TestMapWindow::fiftyFirstTargetDropsOldest()
+{
+    QVERIFY(textfile::writeLines(env->dir.filePath(QStringLiteral("Varnhold.ini")),
+                                 iniFile({QStringLiteral("JO20")}, numbered(QStringLiteral("AA00A"), 50))));
+    Form4* w = env->open();
+    QCOMPARE(w->historyOf(w->Combo2).size(), 50);
+    w->calculateFor(QStringLiteral("JO20"), QStringLiteral("FN31"));
+    const QStringList targets = w->historyOf(w->Combo2);
+    QCOMPARE(targets.size(), 50);
+    QCOMPARE(targets.first(), QStringLiteral("AA00A01"));
+    QCOMPARE(targets.last(), QStringLiteral("FN31"));
+    QCOMPARE(w->historyOf(w->Combo1), QStringList{QStringLiteral("JO20")});
+}
+
+void TestMapWindow::presentTargetStillAddsHome()
+{
+    QVERIFY(textfile::writeLines(env->dir.filePath(QStringLiteral("Varnhold.ini")),
+                                 iniFile({QStringLiteral("JO20")}, {QStringLiteral("FN31")})));
+    Form4* w = env->open();
+    w->calculateFor(QStringLiteral("JO21"), QStringLiteral("FN31"));
+    QCOMPARE(w->historyOf(w->Combo2), QStringList{QStringLiteral("FN31")});
+    QCOMPARE(w->historyOf(w->Combo1), (QStringList{QStringLiteral("JO20"), QStringLiteral("JO21")}));
+}
+
+void TestMapWindow::historiesAndDefaultsSurviveRestart()
+{
+    Form4* w = env->open();
+    w->calculateFor(QStringLiteral("JO20"), QStringLiteral("FN31"));
+    w->calculateFor(QStringLiteral("JO20AW"), QStringLiteral("RE78"));
+    w->Combo1->setEditText(QStringLiteral("jo20aw"));
+    w->Command3->click(); // def: home
+    w->Command9->click(); // def: target (RE78 still in the box)
+    env->close();
+    QVERIFY(!env->window);
+    QCOMPARE(env->splashClosed, 1);
+
+    const auto lines = textfile::readLines(env->dir.filePath(QStringLiteral("Varnhold.ini")));
+    QVERIFY(lines);
+    QCOMPARE(lines->lines.mid(1, 8), (QStringList{QStringLiteral("[Default home]"), QStringLiteral("JO20AW"),
+                                                 QStringLiteral("[Default Target]"), QStringLiteral("RE78"),
+                                                 QStringLiteral("[Map]"), QStringLiteral(" 0 "), QString(),
+                                                 QStringLiteral("[Home data]")}));
+
+    w = env->open();
+    QCOMPARE(w->Combo1->currentText(), QStringLiteral("JO20AW"));
+    QCOMPARE(w->Combo2->currentText(), QStringLiteral("RE78"));
+    QCOMPARE(w->historyOf(w->Combo1), (QStringList{QStringLiteral("JO20"), QStringLiteral("JO20AW")}));
+    QCOMPARE(w->historyOf(w->Combo2), (QStringList{QStringLiteral("FN31"), QStringLiteral("RE78")}));
+    QVERIFY(!w->imgLocator[0]->isVisible()); // no marker before the first Calculate
+    QCOMPARE(w->locatorState().HomeLocator, std::string("JO20AW"));
+}
+
+void TestMapWindow::hundredEntriesSaveFifty()
+{
+    QVERIFY(textfile::writeLines(env->dir.filePath(QStringLiteral("Varnhold.ini")),
+                                 iniFile(numbered(QStringLiteral("JO2"), 52), {})));
+    Form4* w = env->open();
+    QCOMPARE(w->historyOf(w->Combo1).size(), 52);
+    env->close();
+    Form4* again = env->open();
+    QCOMPARE(again->historyOf(again->Combo1), numbered(QStringLiteral("JO2"), 50));
+}
+
+void TestMapWindow::damagedFileLoadsNoHistory()
+{
+    QVERIFY(textfile::writeLines(env->dir.filePath(QStringLiteral("varnhold.INI")),
+                                 iniFile(numbered(QStringLiteral("JO2"), 53), {QStringLiteral("FN31")},
+                                         QStringLiteral("JO20"), QStringLiteral("FN31"))));
+    Form4* w = env->open();
+    QCOMPARE(w->historyOf(w->Combo1), QStringList{});
+    QCOMPARE(w->historyOf(w->Combo2), QStringList{});
+    QCOMPARE(w->Combo1->currentText(), QStringLiteral("JO20")); // found whatever the case of its name
+    QCOMPARE(w->Combo2->currentText(), QStringLiteral("FN31"));
+}
+
+void TestMapWindow::erase_data()
+{
+    QTest::addColumn<bool>("homeButton");
+    QTest::addColumn<int>("answer");
+    QTest::newRow("home, Yes") << true << int(Prompts::Answer::Yes);
+    QTest::newRow("home, No") << true << int(Prompts::Answer::No);
+    QTest::newRow("target, Yes") << false << int(Prompts::Answer::Yes);
+    QTest::newRow("target, No") << false << int(Prompts::Answer::No);
+}
+
+void TestMapWindow::erase()
+{
+    QFETCH(bool, homeButton);
+    QFETCH(int, answer);
+    const QString ini = env->dir.filePath(QStringLiteral("Varnhold.ini"));
+    const QStringList before = iniFile({QStringLiteral("JO20")}, {QStringLiteral("FN31")}, QStringLiteral("JO20"),
+                                       QStringLiteral("FN31"));
+    QVERIFY(textfile::writeLines(ini, before));
+    Form4* w = env->open();
+    env->prompts.answers << Prompts::Answer(answer);
+    (homeButton ? w->Command10 : w->Command11)->click();
+
+    QCOMPARE(env->prompts.shown.size(), 1);
+    const auto& shown = env->prompts.shown.first();
+    QCOMPARE(shown.text, homeButton ? QStringLiteral("Are you sure to erase the stored home locators?")
+                                    : QStringLiteral("Are you sure to erase the stored target locators?"));
+    QCOMPARE(shown.title, homeButton ? QStringLiteral("Erase Home Locators") : QStringLiteral("Erase Target Locators"));
+    QCOMPARE(shown.icon, Prompts::Icon::None);
+    QCOMPARE(shown.buttons, Prompts::Buttons::YesNo);
+
+    const bool yes = Prompts::Answer(answer) == Prompts::Answer::Yes;
+    QComboBox* erased = homeButton ? w->Combo1 : w->Combo2;
+    QComboBox* kept = homeButton ? w->Combo2 : w->Combo1;
+    QCOMPARE(erased->count(), yes ? 0 : 1);
+    QCOMPARE(erased->currentText().isEmpty(), yes);
+    QCOMPARE(kept->count(), 1);
+    QCOMPARE(homeButton ? w->DefaultHome.isEmpty() : w->DefaultTarget.isEmpty(), yes);
+
+    const auto lines = textfile::readLines(ini);
+    QVERIFY(lines);
+    if (!yes) {
+        QCOMPARE(lines->lines, before); // untouched
+    } else {
+        QCOMPARE(lines->lines.at(homeButton ? 2 : 4), QString());
+        QCOMPARE(lines->lines.contains(homeButton ? QStringLiteral("JO20") : QStringLiteral("FN31")), false);
+        QCOMPARE(lines->lines.contains(homeButton ? QStringLiteral("FN31") : QStringLiteral("JO20")), true);
+    }
+}
+
+void TestMapWindow::startupArgumentUsedOnce()
+{
+    env->context.values.StartupArgument = QStringLiteral("jo20aw ");
+    Form4* w = env->open();
+    QCOMPARE(w->Combo1->currentText(), QStringLiteral("JO20AW"));
+    QVERIFY(env->context.values.StartupArgument.isEmpty());
+    QVERIFY(w->imgLocator[0]->isVisible());
+    QVERIFY(!w->imgLocator[1]->isVisible());
+    QVERIFY(w->Timer1->isActive());
+    QCOMPARE(w->historyOf(w->Combo1), QStringList{QStringLiteral("JO20AW")});
+    QCOMPARE(env->prompts.shown.size(), 0);
+
+    env->close();
+    w = env->open(); // a later load does not repeat it
+    QVERIFY(!w->imgLocator[0]->isVisible());
+    QVERIFY(!w->Timer1->isActive());
+    QCOMPARE(w->historyOf(w->Combo1), QStringList{QStringLiteral("JO20AW")});
+}
+
+void TestMapWindow::startupArgumentMarksDefaultTarget()
+{
+    QVERIFY(textfile::writeLines(env->dir.filePath(QStringLiteral("Varnhold.ini")),
+                                 iniFile({}, {}, QString(), QStringLiteral("FN31"))));
+    env->context.values.StartupArgument = QStringLiteral("JO20");
+    Form4* w = env->open();
+    QVERIFY(w->imgLocator[0]->isVisible());
+    QVERIFY(w->imgLocator[1]->isVisible());
+    QCOMPARE(w->Label14->text(), QStringLiteral(" 5823 Km"));
+}
+
+void TestMapWindow::prefixFinderHandOff()
+{
+    Form4* w = env->open();
+    LocatorMapLink* link = w;
+    link->calculateHome(QStringLiteral("JO20"));
+    QCOMPARE(w->Combo1->currentText(), QStringLiteral("JO20"));
+    QVERIFY(w->imgLocator[0]->isVisible());
+    QVERIFY(w->Timer1->isActive());
+    link->showMapWindow();
+    QVERIFY(w->isVisible());
+}
+
+void TestMapWindow::finderButtonOpensFinder()
+{
+    FakeWindows windows;
+    env->context.windows = &windows;
+    Form4* w = env->open();
+    w->Command2->click();
+    QCOMPARE(windows.finderOpened, 1);
+}
+
+void TestMapWindow::worldOptionRedrawsMarkers()
+{
+    Form4* w = env->open();
+    w->calculateFor(QStringLiteral("JO20"), QStringLiteral("FN31"));
+    w->Option1->click(); // a fresh world map, then Calculate marks again
+    QCOMPARE(w->Picture1->drawCalls().size(), 9);
+    QCOMPARE(w->windowTitle(), QStringLiteral("Kestrava 1.0 |- Varnhold -| Map: World"));
+}
+
+QTEST_MAIN(TestMapWindow)
+#include "tst_map_window.moc"
