@@ -1,6 +1,7 @@
 #include "map/map_window.h"
 
 #include "app/app_context.h"
+#include "common/window_placement.h"
 #include "app/command_line.h"
 #include "common/field_parse.h"
 #include "common/prompts.h"
@@ -395,6 +396,8 @@ void Form4::Load()
     const auto& values = m_context.values;
     if (values.MapTop > 0 && values.MapLeft > 0)
         move(values.MapLeft / TwipsPerPixel, values.MapTop / TwipsPerPixel);
+    else
+        centreOnScreen(this);
     show();
 
     if (!m_context.values.StartupArgument.isEmpty()) {

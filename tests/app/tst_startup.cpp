@@ -50,8 +50,13 @@ private slots:
     }
     void cleanup()
     {
+        // Deleting a window deletes its pop-ups too, so hold the list by guarded pointers.
+        QList<QPointer<QWidget>> windows;
         for (QWidget* w : QApplication::topLevelWidgets())
-            delete w;
+            if (!w->parentWidget())
+                windows << w;
+        for (const auto& w : windows)
+            delete w.data();
     }
 
     void opensTheChosenWindowWithItsArgument_data()

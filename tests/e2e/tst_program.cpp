@@ -58,9 +58,10 @@ private slots:
         // the window stored where it stood, and the other window's position stays unset.
         QCOMPARE(oskel.value("Halvik/Startup").toString(), storedStartup.isNull() ? QString("0") : storedStartup);
         const QString other = window == "Varnhold" ? "Quorvel" : "Varnhold";
-        QVERIFY(halvik.value(window + "/Left").toInt() > 0);
+        // (The headless screen is narrower than the map window, so only its top is sure to be inside.)
         QVERIFY(halvik.value(window + "/Top").toInt() > 0);
         QCOMPARE(halvik.value(other + "/Left").toString(), QString("0"));
+        QCOMPARE(halvik.value(other + "/Top").toString(), QString("0"));
     }
 };
 
