@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringView>
 
@@ -51,7 +52,7 @@ bool hasRule(Field field, Method method);
 
 // Outcome of one pass over the database text.
 struct ScanResult {
-    int error = 0;          // 0, or 5 when an Exact prefix key is longer than 10 characters
+    int error = 0;          // 0; 5 an Exact prefix key longer than 10 characters; 53, 75 (scanFile)
     std::int32_t hitCount = 0;
     QString output;         // the output views of the hits, each + CR LF; at most `limit` characters
     bool overLimit = false; // the hits produced more than `limit` characters (the rest was dropped)
@@ -63,6 +64,21 @@ struct ScanResult {
 // back to 0. Comparisons are made on upper-cased views without changing `text`.
 ScanResult scan(QStringView text, Field field, Method method, QStringView key, std::int16_t& rememberedMethod,
                 qsizetype limit = OutputLimit);
+
+// scan() on the bytes of a database file: a pure-ASCII file is scanned in place without
+// decoding; any other is decoded as the program's text files are (UTF-8 when valid, else
+// Latin-1) and scanned as text.
+ScanResult scanBytes(QByteArrayView bytes, Field field, Method method, QStringView key,
+                     std::int16_t& rememberedMethod, qsizetype limit = OutputLimit);
+
+// Run-time error numbers of a scan that cannot read the database.
+inline constexpr int FileNotFound = 53;
+inline constexpr int FileAccessError = 75;
+
+// Reads the database at `path` in one go and scans it (scanBytes). A missing file gives
+// error 53 and one that cannot be opened or read error 75, with no hits.
+ScanResult scanFile(const QString& path, Field field, Method method, QStringView key, std::int16_t& rememberedMethod,
+                    qsizetype limit = OutputLimit);
 
 // The rule of Part 3.2 for one line (for tests); `error` is set to 5 for an Exact prefix key
 // longer than 10 characters.

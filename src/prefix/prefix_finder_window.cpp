@@ -33,8 +33,6 @@ constexpr int WidthTwips = 9045;
 constexpr int HeightTwips = 6675;
 // Run-time error number for a printer that cannot print.
 constexpr int PrinterError = 482;
-// Run-time error number for a file that exists but cannot be read.
-constexpr int FileAccessError = 75;
 
 const QColor LightYellow(255, 255, 0);
 const QColor BrightWhite(255, 255, 255);
@@ -513,26 +511,9 @@ bool Form1::SearchDatabase()
     MatchPosition = 0;
     setCursor(Qt::WaitCursor);
 
-    QFile file(m_context.folder.file(QString::fromLatin1(quorvel::DatabaseFileName)));
-    if (!file.exists()) {
-        reportScanFailure(53);
-        return false;
-    }
-    if (!file.open(QIODevice::ReadOnly)) {
-        reportScanFailure(FileAccessError);
-        return false;
-    }
-    QByteArray bytes = file.readAll();
-    const bool readFailed = file.error() != QFileDevice::NoError;
-    file.close();
-    if (readFailed) {
-        reportScanFailure(FileAccessError);
-        return false;
-    }
-    const QString text = textfile::decode(bytes).text;
-    bytes = QByteArray();
-
-    quorvel::ScanResult result = quorvel::scan(text, selectedField(), selectedMethod(), SearchKey, RememberedMethod);
+    quorvel::ScanResult result =
+        quorvel::scanFile(m_context.folder.file(QString::fromLatin1(quorvel::DatabaseFileName)), selectedField(),
+                          selectedMethod(), SearchKey, RememberedMethod);
     if (result.hitCount > 0) {
         FoundFlag = 1;
         EscalationCount = 0;

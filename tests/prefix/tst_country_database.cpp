@@ -200,6 +200,41 @@ private slots:
         QCOMPARE(remembered, std::int16_t(0)); // no rule, nothing remembered
     }
 
+    void scanFileAcrossChunksAndEncodings()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("country.txt"));
+        // More than one read chunk, with CR LF, lone CR and lone LF line ends at every offset.
+        QByteArray bytes;
+        const char* ends[] = {"\r\n", "\r", "\n"};
+        int lines = 0;
+        while (bytes.size() < 3 * 1024 * 1024 + 17) {
+            bytes += " 0000 DL                DL     14  Germany";
+            bytes += ends[lines++ % 3];
+        }
+        QVERIFY(textfile::writeBytes(path, bytes));
+        std::int16_t remembered = 0;
+        ScanResult result = scanFile(path, Field::Prefix, Method::Exact, u"DL", remembered);
+        QCOMPARE(result.hitCount, lines);
+        QCOMPARE(result.error, 0);
+        // The same text with one non-ASCII record past the first chunk: decoded as UTF-8.
+        bytes += " 0000 PJ2               PJ2    09  Cura\xc3\xa7" "ao\r\n";
+        QVERIFY(textfile::writeBytes(path, bytes));
+        remembered = 0;
+        result = scanFile(path, Field::Country, Method::Exact, QStringLiteral("CURA\u00C7AO"), remembered);
+        QCOMPARE(result.hitCount, 1);
+        QCOMPARE(result.output, QStringLiteral("PJ2               PJ2    09  Cura\u00E7ao\r\n"));
+        QCOMPARE(remembered, std::int16_t(0)); // the hit on the last line cleared it
+        // Latin-1 bytes (not valid UTF-8) are read as Latin-1.
+        QVERIFY(textfile::writeBytes(path, " 0000 PJ2               PJ2    09  Cura\xe7" "ao\r\n"));
+        result = scanFile(path, Field::Country, Method::Partial, QStringLiteral("\u00C7"), remembered);
+        QCOMPARE(result.hitCount, 1);
+        // Missing file.
+        QCOMPARE(scanFile(dir.filePath(QStringLiteral("none.txt")), Field::Prefix, Method::Exact, u"DL", remembered)
+                     .error,
+                 53);
+    }
+
     void outputLimitKeepsCountingHits()
     {
         QString text;
