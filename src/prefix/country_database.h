@@ -6,14 +6,14 @@
 
 #include <cstdint>
 
-// The country database country.txt (Part 3.1): the views of a record line, the record
-// the add-prefix dialog writes, and the scan that applies a search rule to every line
-// (Part 3.2). Pure QtCore logic: the prefix finder window reads its options and boxes
+// The country database country.txt: the views of a record line, the record
+// the add-prefix dialog writes, and the scan that applies a search rule to every line.
+// Pure QtCore logic: the prefix finder window reads its options and boxes
 // and hands them over here.
 namespace quorvel {
 
 inline constexpr auto DatabaseFileName = "country.txt";
-// SearchOutput is cut to this many characters after a scan (Part 3.2, step 6).
+// SearchOutput is cut to this many characters after a scan.
 inline constexpr qsizetype OutputLimit = 32000;
 
 enum class Field { Prefix, Country, Locator };
@@ -80,7 +80,7 @@ inline constexpr int FileAccessError = 75;
 ScanResult scanFile(const QString& path, Field field, Method method, QStringView key, std::int16_t& rememberedMethod,
                     qsizetype limit = OutputLimit);
 
-// The rule of Part 3.2 for one line (for tests); `error` is set to 5 for an Exact prefix key
+// The search rule for one line (for tests); `error` is set to 5 for an Exact prefix key
 // longer than 10 characters.
 bool lineMatches(QStringView line, Field field, Method method, QStringView key, int* error = nullptr);
 

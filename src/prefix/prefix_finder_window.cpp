@@ -222,15 +222,17 @@ void Form1::buildControls()
     Text3->setGeometry(px(120), 32, px(8655), px(2835));
 
     // The headings stand over columns 1, 19, 26 and 30 of the output lines, in the output font.
-    const QFontMetrics metrics(Text3->font());
-    const int column = metrics.horizontalAdvance(QLatin1Char('M'));
+    // The advance of a fixed-pitch character is fractional; round each column's own position.
+    const QFontMetricsF metrics(Text3->font());
+    const qreal column = metrics.horizontalAdvance(QLatin1Char('M'));
     const int textLeft = Text3->x() + Text3->frameWidth() + int(Text3->document()->documentMargin());
     auto heading = [&](QLabel*& label, const char* name, const char* caption, int outputColumn) {
         label = new QLabel(QLatin1String(caption), Frame2);
         label->setObjectName(QLatin1String(name));
         label->setFont(outputFont());
         label->adjustSize();
-        label->move(textLeft + (outputColumn - 1) * column, 32 - label->height());
+        label->setContentsMargins(0, 0, 0, 0);
+        label->move(textLeft + qRound((outputColumn - 1) * column), 32 - label->height());
     };
     heading(Label1, "Label1", "PREFIX", 1);
     heading(Label2, "Label2", "DXCC", 19);
@@ -251,20 +253,20 @@ void Form1::buildControls()
     Command4 = pictureButton(Frame2, "Command4", QStringLiteral("&Copy"), QStringLiteral("Copy Output to Clipboard"),
                              QStyle::SP_FileDialogNewFolder);
     Command4->setIcon(QIcon::fromTheme(QStringLiteral("edit-copy"), Command4->icon()));
-    Command4->setGeometry(206, row, 82, 28);
+    Command4->setGeometry(204, row, 76, 28);
     Command5 = pictureButton(Frame2, "Command5", QStringLiteral("&Print"), QStringLiteral("Print Output to Printer"),
                              QStyle::SP_DialogSaveButton);
     Command5->setIcon(QIcon::fromTheme(QStringLiteral("document-print"), Command5->icon()));
-    Command5->setGeometry(292, row, 82, 28);
+    Command5->setGeometry(284, row, 76, 28);
     Command3 = pictureButton(Frame2, "Command3", QStringLiteral("Save Settings"), QString(),
                              QStyle::SP_DialogApplyButton);
-    Command3->setGeometry(378, row, 94, 28);
+    Command3->setGeometry(364, row, 104, 28);
     Command6 = pictureButton(Frame2, "Command6", QStringLiteral("Add/Edit DXCC"),
                              QStringLiteral("Add a prefix or edit DXCC database"), QStyle::SP_FileDialogStart);
-    Command6->setGeometry(476, row, 103, 28);
+    Command6->setGeometry(472, row, 113, 28);
 
-    // Dialogs that arrive with later issues: the settings file (Part 3.5), the add-prefix
-    // dialog (3.4), the converter (5.1), the notebook (6.1), the manual (6.2), About (6.3).
+    // Dialogs that arrive with later issues: the settings file, the add-prefix
+    // dialog, the converter, the notebook, the manual viewer and the About dialog.
     for (QWidget* later : {static_cast<QWidget*>(Command3), static_cast<QWidget*>(Command6),
                            static_cast<QWidget*>(Command10), static_cast<QWidget*>(Command9),
                            static_cast<QWidget*>(Command2), static_cast<QWidget*>(Command8),

@@ -16,7 +16,7 @@ class QPushButton;
 class QRadioButton;
 
 // Prefix finder main window (Quorvel): search field and method, the country database scan
-// with its Auto escalation (Find and SearchDatabase, Part 3.2), the output box with Copy and
+// with its Auto escalation (Find and SearchDatabase), the output box with Copy and
 // Print, the start-up argument (visible and hidden mode) and the locator hand-off.
 class Form1 : public QWidget {
     Q_OBJECT
@@ -43,13 +43,13 @@ public:
     void Command4_Click();
     void Command5_Click();
 
-    // The settings file of Part 3.5 arrives with a later issue; Activate calls this hook.
+    // Reads the settings file Quorvel.ini; that file arrives with a later change, so this is empty.
     void LoadINI() {}
 
     // The output box's text with CR LF line ends.
     QString outputText() const;
 
-    // Engine members (Part 3.2).
+    // Members of the search engine.
     QString SearchKey;
     QString SearchOutput;
     std::int16_t FoundFlag = 0;
@@ -58,7 +58,7 @@ public:
     QString StartupSwitch;
     std::int32_t EscalationCount = 0;
     std::int16_t RememberedMethod = 0;
-    // Settings kept up to date by the option clicks (Part 3.5 saves them).
+    // Settings kept up to date by the option clicks (Save Settings writes them).
     std::int16_t SearchMethod = 0;
     std::int16_t SearchField = 0;
     std::int16_t AutoSearch = 0;

@@ -143,11 +143,16 @@ private slots:
 
     void headingsStandOverTheirColumns()
     {
-        const QFontMetrics metrics(window().Text3->font());
-        const int column = metrics.horizontalAdvance(QLatin1Char('M'));
-        QCOMPARE(window().Label2->x() - window().Label1->x(), 18 * column);
-        QCOMPARE(window().Label4->x() - window().Label1->x(), 25 * column);
-        QCOMPARE(window().Label3->x() - window().Label1->x(), 29 * column);
+        // Each heading starts where its column's first character is drawn in the box.
+        window().Text3->setPlainText(QStringLiteral("DL                DL     14  Germany"));
+        const QPair<QLabel*, int> headings[] = {
+            {window().Label1, 0}, {window().Label2, 18}, {window().Label4, 25}, {window().Label3, 29}};
+        for (const auto& [label, column] : headings) {
+            QTextCursor at(window().Text3->document());
+            at.setPosition(column);
+            const int x = window().Text3->x() + window().Text3->viewport()->x() + window().Text3->cursorRect(at).x();
+            QVERIFY2(qAbs(label->x() - x) <= 1, qPrintable(label->objectName()));
+        }
         // The first heading sits where the box's text starts.
         const QRect caret = window().Text3->cursorRect(QTextCursor(window().Text3->document()));
         QCOMPARE(window().Label1->x(), window().Text3->x() + window().Text3->viewport()->x() + caret.x());
