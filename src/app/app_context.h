@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+class ClipboardHandOff;
 class Prompts;
 class QPrinter;
 class SettingsStore;
@@ -25,6 +26,9 @@ struct AppContext {
     Prompts* prompts = nullptr;
     Shell* shell = nullptr;
     WindowDirectory* windows = nullptr;
+    // Where the hidden prefix query leaves its answer (the clipboard after the program ended,
+    // and standard output); null means this process's own clipboard.
+    ClipboardHandOff* clipboardHandOff = nullptr;
     // The printer to print on; a printer that cannot begin a document means "no printer".
     std::function<std::unique_ptr<QPrinter>()> makePrinter;
     // Closes the invisible start-up form (the windows' closing routines call it).

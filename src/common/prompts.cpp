@@ -6,7 +6,10 @@ Prompts::Answer MessageBoxPrompts::show(QWidget* parent, const QString& text, co
                                         Buttons buttons)
 {
     QMessageBox box(parent);
-    box.setText(text);
+    // The program's texts break lines with CR (and CR LF); the toolkit breaks at LF.
+    QString shownText = text;
+    shownText.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n');
+    box.setText(shownText);
     box.setWindowTitle(title);
     switch (icon) {
     case Icon::None:

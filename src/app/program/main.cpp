@@ -1,6 +1,7 @@
 #include "app/app_context.h"
 #include "app/command_line.h"
 #include "app_windows.h"
+#include "clipboard_server.h"
 #include "common/prompts.h"
 #include "common/settings_store.h"
 #include "common/shell.h"
@@ -15,6 +16,10 @@
 
 int main(int argc, char* argv[])
 {
+    // The detached copy that keeps a hidden query's answer on the clipboard (see clipboard_server.h).
+    if (isClipboardServerCall(argc, argv))
+        return runClipboardServer(argc, argv);
+
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kestrava"));
     QApplication::setOrganizationName(QStringLiteral("Kestrava"));
@@ -33,6 +38,8 @@ int main(int argc, char* argv[])
     context.shell = &shell;
     context.makePrinter = [] { return std::make_unique<QPrinter>(QPrinter::HighResolution); };
     context.exitNow = [](int code) { std::_Exit(code); };
+    const std::unique_ptr<ClipboardHandOff> clipboardHandOff = makeClipboardHandOff();
+    context.clipboardHandOff = clipboardHandOff.get();
 
     AppWindows windows(context);
     context.windows = &windows;

@@ -1,0 +1,134 @@
+// Prefix finder scans on a 1,000,000-line country.txt (the shipped records, repeated), timed
+// beside `grep -c -F` on the same file, and the hidden query as a whole process.
+#include "common/text_file.h"
+#include "prefix/country_database.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+constexpr int DatabaseLines = 1'000'000;
+
+// The generated database, made once per run in a temporary folder.
+const QString& bigDatabase()
+{
+    static QTemporaryDir dir;
+    static const QString path = [] {
+        const QString target = dir.filePath(QStringLiteral("country.txt"));
+        QFile shipped(QStringLiteral(KESTRAVA_DATA_DIR "/country.txt"));
+        if (!shipped.open(QIODevice::ReadOnly))
+            std::abort();
+        QByteArray records = shipped.readAll();
+        if (!records.endsWith('\n'))
+            records += "\r\n";
+        const int perCopy = int(records.count('\n'));
+        QFile out(target);
+        if (!out.open(QIODevice::WriteOnly))
+            std::abort();
+        int lines = 0;
+        while (lines + perCopy <= DatabaseLines) {
+            out.write(records);
+            lines += perCopy;
+        }
+        // The rest of the million from the start of the records.
+        qsizetype cut = 0;
+        for (; lines < DatabaseLines; ++lines)
+            cut = records.indexOf('\n', cut) + 1;
+        out.write(records.left(cut));
+        return target;
+    }();
+    return path;
+}
+
+// One scan as SearchDatabase runs it: read the file in one go and apply the rule.
+quorvel::ScanResult scanFile(const QString& path, quorvel::Field field, quorvel::Method method, const QString& key,
+                             std::int16_t& remembered)
+{
+    auto result = quorvel::scanFile(path, field, method, key, remembered);
+    if (result.error != 0)
+        std::abort();
+    return result;
+}
+
+void scanBenchmark(benchmark::State& state, quorvel::Method method, const char* key)
+{
+    const QString& path = bigDatabase();
+    std::int32_t hits = 0;
+    for (auto _ : state) {
+        std::int16_t remembered = 0;
+        const auto result = scanFile(path, quorvel::Field::Prefix, method, QString::fromLatin1(key), remembered);
+        hits = result.hitCount;
+        benchmark::DoNotOptimize(result.output.size());
+    }
+    state.counters["hits"] = hits;
+}
+
+void BM_PartialScan(benchmark::State& state) { scanBenchmark(state, quorvel::Method::Partial, "DL"); }
+void BM_ExactScan(benchmark::State& state) { scanBenchmark(state, quorvel::Method::Exact, "DL"); }
+
+// The Auto chain of a key nobody holds: the user's method and the five escalation steps.
+void BM_AutoChainNothingFound(benchmark::State& state)
+{
+    using quorvel::Method;
+    const QString& path = bigDatabase();
+    for (auto _ : state) {
+        std::int16_t remembered = 0;
+        for (Method method :
+             {Method::Exact, Method::Exact, Method::Compare, Method::Partial, Method::Call, Method::Any}) {
+            const auto result = scanFile(path, quorvel::Field::Prefix, method, QStringLiteral("#1"), remembered);
+            if (result.hitCount != 0)
+                std::abort();
+        }
+    }
+}
+
+// Runs a command and returns its standard output.
+std::string run(const std::string& command)
+{
+    std::string output;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe)
+        std::abort();
+    char buffer[4096];
+    size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        output.append(buffer, n);
+    ::pclose(pipe);
+    return output;
+}
+
+void BM_GrepCountFixed(benchmark::State& state)
+{
+    const std::string command = "grep -c -F DL '" + bigDatabase().toStdString() + "'";
+    std::string output;
+    for (auto _ : state)
+        output = run(command);
+    state.counters["hits"] = std::atof(output.c_str());
+}
+
+// The hidden query on the shipped database as a whole process, offscreen.
+void BM_HiddenQueryProcess(benchmark::State& state)
+{
+    const std::string command = "QT_QPA_PLATFORM=offscreen '" KESTRAVA_PROGRAM_DIR "/kestrava' '/RUNPRE DL/H1' 2>/dev/null";
+    for (auto _ : state) {
+        const std::string output = run(command);
+        if (output.find("Germany") == std::string::npos)
+            std::abort();
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_GrepCountFixed)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PartialScan)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ExactScan)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_AutoChainNothingFound)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_HiddenQueryProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+BENCHMARK_MAIN();

@@ -1,0 +1,8 @@
+#include "clipboard_server.h"
+
+// Platforms whose clipboard outlives its owner: this process's clipboard is enough.
+std::unique_ptr<ClipboardHandOff> makeClipboardHandOff() { return std::make_unique<InProcessClipboardHandOff>(); }
+
+bool isClipboardServerCall(int, char*[]) { return false; }
+
+int runClipboardServer(int, char*[]) { return 1; }

@@ -1,0 +1,382 @@
+#include "prefix/country_database.h"
+
+#include "common/text_file.h"
+
+#include <QFile>
+
+#include <cstring>
+#include <type_traits>
+
+namespace quorvel {
+
+namespace {
+
+// One character of a view: a UTF-16 unit, or a byte of a pure-ASCII file.
+inline char16_t unit(QChar c) { return c.unicode(); }
+inline char16_t unit(char c) { return char16_t(static_cast<unsigned char>(c)); }
+
+// Upper case of one UTF-16 unit without allocating: ASCII directly, anything else by
+// Qt's simple case mapping (one unit in, one unit out).
+inline char16_t upper(char16_t c)
+{
+    if (c < 0x80)
+        return (c >= u'a' && c <= u'z') ? char16_t(c - 32) : c;
+    return QChar(c).toUpper().unicode();
+}
+
+// Whether upper(v) equals k, k being compared as given (an upper-case key).
+template <typename View>
+inline bool equalsUpper(View v, QStringView k)
+{
+    if (v.size() != k.size())
+        return false;
+    for (qsizetype i = 0; i < v.size(); ++i) {
+        if (upper(unit(v[i])) != k[i].unicode())
+            return false;
+    }
+    return true;
+}
+
+template <typename View>
+inline bool startsWithUpper(View v, QStringView k)
+{
+    return v.size() >= k.size() && equalsUpper(v.first(k.size()), k);
+}
+
+template <typename View>
+inline bool containsUpper(View v, QStringView k)
+{
+    const qsizetype n = k.size();
+    if (n == 0)
+        return true;
+    if (n > v.size())
+        return false;
+    const char16_t first = k[0].unicode();
+    for (qsizetype i = 0; i + n <= v.size(); ++i) {
+        if (upper(unit(v[i])) == first && equalsUpper(v.sliced(i, n), k))
+            return true;
+    }
+    return false;
+}
+
+template <typename View>
+inline View trimBlanks(View v)
+{
+    qsizetype b = 0;
+    qsizetype e = v.size();
+    while (b < e && unit(v[b]) == u' ')
+        ++b;
+    while (e > b && unit(v[e - 1]) == u' ')
+        --e;
+    return v.sliced(b, e - b);
+}
+
+inline bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+
+// A view's columns: the same rule for UTF-16 text and for the bytes of a pure-ASCII file.
+template <typename View>
+inline View columnOf(View line, qsizetype first, qsizetype width)
+{
+    if (line.size() < first)
+        return {};
+    return line.sliced(first - 1, std::min(width, line.size() - (first - 1)));
+}
+
+// Exact in the prefix field: the first 10 characters of V are K followed by blanks up to 10.
+template <typename View>
+inline bool exactPrefix(View v, QStringView k)
+{
+    if (v.size() < 10)
+        return false;
+    const View first = v.first(10);
+    if (!equalsUpper(first.first(k.size()), k))
+        return false;
+    for (qsizetype i = k.size(); i < 10; ++i) {
+        if (unit(first[i]) != u' ')
+            return false;
+    }
+    return true;
+}
+
+// Call: K is a call sign; compare V's first one or two characters with its prefix part.
+template <typename View>
+inline bool callPrefix(View v, QStringView k)
+{
+    if (k.size() == 1)
+        return upper(unit(v[0])) == k[0].unicode();
+    const View head = trimBlanks(v.first(std::min<qsizetype>(2, v.size())));
+    if (k.size() >= 2 && isDigit(k[1]))
+        return equalsUpper(head, k.first(1));
+    return equalsUpper(head, k.first(std::min<qsizetype>(2, k.size())));
+}
+
+// Applies the rule to the view V (at least 2 characters). Returns whether the line matches.
+template <typename View>
+inline bool applyRule(View line, View v, Field field, Method method, QStringView key, int& error)
+{
+    if (field == Field::Prefix) {
+        switch (method) {
+        case Method::Exact:
+            if (key.size() > 10) {
+                error = 5;
+                return false;
+            }
+            return exactPrefix(v, key);
+        case Method::Partial:
+            return containsUpper(v, key);
+        case Method::Any:
+            return containsUpper(columnOf(line, 7, 26), key);
+        case Method::Compare:
+            return startsWithUpper(v, key);
+        case Method::Call:
+            return callPrefix(v, key);
+        }
+        return false;
+    }
+    switch (method) {
+    case Method::Exact:
+        return equalsUpper(v, key);
+    case Method::Partial:
+    case Method::Any:
+        return containsUpper(v, key);
+    case Method::Compare:
+        return startsWithUpper(v, key);
+    case Method::Call:
+        return false;
+    }
+    return false;
+}
+
+template <typename View>
+inline View fieldView(View line, Field field)
+{
+    return field == Field::Prefix ? columnOf(line, 7, 17) : columnOf(line, 36, 70);
+}
+
+inline void appendView(QString& out, QStringView v) { out += v; }
+inline void appendView(QString& out, QByteArrayView v) { out += QLatin1StringView(v.data(), v.size()); }
+
+// Whether every byte is below 0x80 (then bytes and characters are the same columns).
+bool isAscii(QByteArrayView bytes)
+{
+    const char* p = bytes.data();
+    qsizetype n = bytes.size();
+    std::uint64_t any = 0;
+    for (; n >= 8; p += 8, n -= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p, 8);
+        any |= word;
+    }
+    for (; n > 0; ++p, --n)
+        any |= static_cast<unsigned char>(*p);
+    return (any & 0x8080808080808080ULL) == 0;
+}
+
+inline qsizetype findUnit(QStringView text, char c, qsizetype from, qsizetype to)
+{
+    const qsizetype at = text.sliced(from, to - from).indexOf(QLatin1Char(c));
+    return at < 0 ? -1 : from + at;
+}
+inline qsizetype findUnit(QByteArrayView text, char c, qsizetype from, qsizetype to)
+{
+    const void* at = std::memchr(text.data() + from, c, size_t(to - from));
+    return at ? static_cast<const char*>(at) - text.data() : -1;
+}
+
+// Scans the lines of `text` into `result` (hits add up over several calls). Returns false
+// when the rule failed (result.error is set).
+template <typename View>
+bool scanInto(View text, Field field, Method method, QStringView key, std::int16_t& rememberedMethod,
+              qsizetype limit, ScanResult& result)
+{
+    if (!hasRule(field, method))
+        return true;
+    const qsizetype n = text.size();
+    qsizetype start = 0;
+    while (start < n) {
+        // The line runs to the next LF, or to a lone CR before it; CR LF counts as one end.
+        qsizetype lf = findUnit(text, '\n', start, n);
+        if (lf < 0)
+            lf = n;
+        qsizetype end = lf;
+        qsizetype next = lf + 1;
+        const qsizetype cr = findUnit(text, '\r', start, lf);
+        if (cr >= 0) {
+            end = cr;
+            next = (end + 1 == lf) ? lf + 1 : end + 1;
+        }
+        const View line = text.sliced(start, end - start);
+        start = next;
+
+        const View v = fieldView(line, field);
+        if (v.size() < 2)
+            continue;
+        if (rememberedMethod == 0)
+            rememberedMethod = static_cast<std::int16_t>(method);
+        int error = 0;
+        const bool hit = applyRule(line, v, field, method, key, error);
+        if (error != 0) {
+            result.error = error;
+            return false;
+        }
+        if (!hit)
+            continue;
+        ++result.hitCount;
+        rememberedMethod = 0;
+        if (result.overLimit)
+            continue;
+        const View out = columnOf(line, 7, 70);
+        const qsizetype room = limit - result.output.size();
+        if (out.size() + 2 <= room) {
+            appendView(result.output, out);
+            result.output += QLatin1String("\r\n");
+        } else {
+            // Keep exactly the first `limit` characters; the cut may fall inside a line.
+            QString tail;
+            appendView(tail, out);
+            tail += QLatin1String("\r\n");
+            result.output += QStringView(tail).first(std::max<qsizetype>(0, room));
+            result.overLimit = true;
+        }
+    }
+    return true;
+}
+
+template <typename View>
+ScanResult scanLines(View text, Field field, Method method, QStringView key, std::int16_t& rememberedMethod,
+                     qsizetype limit)
+{
+    ScanResult result;
+    scanInto(text, field, method, key, rememberedMethod, limit, result);
+    return result;
+}
+
+// End of the last complete line in `chunk` (0 when there is none). A CR as the very last
+// byte does not count: an LF may follow in the next chunk.
+qsizetype completeLines(QByteArrayView chunk)
+{
+    qsizetype i = chunk.size();
+    if (i > 0 && chunk[i - 1] == '\r')
+        --i;
+    while (i > 0 && chunk[i - 1] != '\n' && chunk[i - 1] != '\r')
+        --i;
+    return i;
+}
+
+QString padded(QString text, qsizetype width)
+{
+    if (text.size() < width)
+        text += QString(width - text.size(), u' ');
+    return text;
+}
+
+} // namespace
+
+QString formatRecord(const QString& prefix, const QString& dxcc, const QString& zone, const QString& country)
+{
+    return QStringLiteral(" 0000 ") + padded(prefix.toUpper(), 17) + u' ' + padded(dxcc.toUpper(), 6) + u' ' +
+           padded(zone.toUpper(), 2) + QStringLiteral("  ") + country + u' ';
+}
+
+bool appendRecord(const QString& path, const QString& prefix, const QString& dxcc, const QString& zone,
+                  const QString& country)
+{
+    return textfile::appendLine(path, formatRecord(prefix, dxcc, zone, country));
+}
+
+bool hasRule(Field field, Method method)
+{
+    if (field == Field::Locator)
+        return false;
+    return !(field == Field::Country && method == Method::Call);
+}
+
+bool lineMatches(QStringView line, Field field, Method method, QStringView key, int* error)
+{
+    if (!hasRule(field, method))
+        return false;
+    const QStringView v = fieldView(line, field);
+    if (v.size() < 2)
+        return false;
+    int e = 0;
+    const bool hit = applyRule(line, v, field, method, key, e);
+    if (error)
+        *error = e;
+    return hit && e == 0;
+}
+
+ScanResult scan(QStringView text, Field field, Method method, QStringView key, std::int16_t& rememberedMethod,
+                qsizetype limit)
+{
+    return scanLines(text, field, method, key, rememberedMethod, limit);
+}
+
+ScanResult scanBytes(QByteArrayView bytes, Field field, Method method, QStringView key,
+                     std::int16_t& rememberedMethod, qsizetype limit)
+{
+    // A pure-ASCII file is scanned as it lies in memory; any other is decoded once.
+    if (isAscii(bytes))
+        return scanLines(bytes, field, method, key, rememberedMethod, limit);
+    const QString text = textfile::decode(bytes.toByteArray()).text;
+    return scanLines(QStringView(text), field, method, key, rememberedMethod, limit);
+}
+
+ScanResult scanFile(const QString& path, Field field, Method method, QStringView key, std::int16_t& rememberedMethod,
+                    qsizetype limit)
+{
+    ScanResult result;
+    QFile file(path);
+    if (!file.exists()) {
+        result.error = FileNotFound;
+        return result;
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        result.error = FileAccessError;
+        return result;
+    }
+    // A pure-ASCII file (the usual case) is read in chunks into one reused buffer and
+    // scanned there, whole lines at a time. At the first byte that is not ASCII the scan
+    // starts again on the whole file, decoded once.
+    const std::int16_t rememberedAtStart = rememberedMethod;
+    constexpr qsizetype ChunkSize = qsizetype(1) << 20;
+    QByteArray buffer(ChunkSize, Qt::Uninitialized);
+    qsizetype kept = 0; // bytes of an unfinished line at the start of the buffer
+    for (;;) {
+        if (kept == buffer.size())
+            buffer.resize(buffer.size() * 2); // a line longer than the buffer
+        const qint64 got = file.read(buffer.data() + kept, buffer.size() - kept);
+        if (got < 0) {
+            result.error = FileAccessError;
+            return result;
+        }
+        const qsizetype filled = kept + qsizetype(got);
+        const QByteArrayView chunk(buffer.constData(), filled);
+        if (!isAscii(chunk.sliced(kept)))
+            break;
+        const bool atEnd = got == 0;
+        const qsizetype complete = atEnd ? filled : completeLines(chunk);
+        if (!scanInto(chunk.first(complete), field, method, key, rememberedMethod, limit, result))
+            return result;
+        if (atEnd)
+            return result;
+        kept = filled - complete;
+        std::memmove(buffer.data(), buffer.constData() + complete, size_t(kept));
+    }
+
+    rememberedMethod = rememberedAtStart;
+    if (!file.seek(0)) {
+        result = ScanResult{};
+        result.error = FileAccessError;
+        return result;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        result = ScanResult{};
+        result.error = FileAccessError;
+        return result;
+    }
+    const QString text = textfile::decode(bytes).text;
+    return scanLines(QStringView(text), field, method, key, rememberedMethod, limit);
+}
+
+} // namespace quorvel

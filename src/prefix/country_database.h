@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QString>
+#include <QStringView>
+
+#include <cstdint>
+
+// The country database country.txt: the views of a record line, the record
+// the add-prefix dialog writes, and the scan that applies a search rule to every line.
+// Pure QtCore logic: the prefix finder window reads its options and boxes
+// and hands them over here.
+namespace quorvel {
+
+inline constexpr auto DatabaseFileName = "country.txt";
+// SearchOutput is cut to this many characters after a scan.
+inline constexpr qsizetype OutputLimit = 32000;
+
+enum class Field { Prefix, Country, Locator };
+
+// The search methods, numbered after the digit of their option button's name; this is
+// the number RememberedMethod holds.
+enum class Method : std::int16_t { Exact = 3, Partial = 4, Any = 5, Compare = 6, Call = 8 };
+
+// Views of one record line (columns counted from 1). A line shorter than a view's first
+// column gives an empty view; a line ending inside a view gives the part that exists.
+struct RecordViews {
+    static QStringView prefix(QStringView line) { return column(line, 7, 17); }     // 7-23
+    static QStringView widePrefix(QStringView line) { return column(line, 7, 26); } // 7-32
+    static QStringView country(QStringView line) { return column(line, 36, 70); }   // 36-105
+    static QStringView output(QStringView line) { return column(line, 7, 70); }     // 7-76
+    static QStringView column(QStringView line, qsizetype first, qsizetype width)
+    {
+        if (line.size() < first)
+            return {};
+        return line.sliced(first - 1, std::min(width, line.size() - (first - 1)));
+    }
+};
+
+// The line the add-prefix dialog appends for prefix P, DXCC D, zone Z and country C:
+// " 0000 " + P (upper case, padded to 17) + " " + D (padded to 6) + " " + Z (padded to 2)
+// + two blanks + C + one blank. Without the line end.
+QString formatRecord(const QString& prefix, const QString& dxcc, const QString& zone, const QString& country);
+
+// Appends formatRecord(...) with CR LF to the database at `path` (created when missing);
+// when the file does not end with a line end, one is written first. False on failure.
+bool appendRecord(const QString& path, const QString& prefix, const QString& dxcc, const QString& zone,
+                  const QString& country);
+
+// Whether a rule exists for this field and method (Country+Call and Locator have none).
+bool hasRule(Field field, Method method);
+
+// Outcome of one pass over the database text.
+struct ScanResult {
+    int error = 0;          // 0; 5 an Exact prefix key longer than 10 characters; 53, 75 (scanFile)
+    std::int32_t hitCount = 0;
+    QString output;         // the output views of the hits, each + CR LF; at most `limit` characters
+    bool overLimit = false; // the hits produced more than `limit` characters (the rest was dropped)
+};
+
+// Applies the rule of `field` and `method` with the key to every line of `text`. Lines end
+// at CR LF, a lone CR or a lone LF. `rememberedMethod` is the engine's RememberedMethod:
+// a rule that examines a line while it is 0 sets it to the method's number; a hit sets it
+// back to 0. Comparisons are made on upper-cased views without changing `text`.
+ScanResult scan(QStringView text, Field field, Method method, QStringView key, std::int16_t& rememberedMethod,
+                qsizetype limit = OutputLimit);
+
+// scan() on the bytes of a database file: a pure-ASCII file is scanned in place without
+// decoding; any other is decoded as the program's text files are (UTF-8 when valid, else
+// Latin-1) and scanned as text.
+ScanResult scanBytes(QByteArrayView bytes, Field field, Method method, QStringView key,
+                     std::int16_t& rememberedMethod, qsizetype limit = OutputLimit);
+
+// Run-time error numbers of a scan that cannot read the database.
+inline constexpr int FileNotFound = 53;
+inline constexpr int FileAccessError = 75;
+
+// Reads the database at `path` in one go and scans it (scanBytes). A missing file gives
+// error 53 and one that cannot be opened or read error 75, with no hits.
+ScanResult scanFile(const QString& path, Field field, Method method, QStringView key, std::int16_t& rememberedMethod,
+                    qsizetype limit = OutputLimit);
+
+// The search rule for one line (for tests); `error` is set to 5 for an Exact prefix key
+// longer than 10 characters.
+bool lineMatches(QStringView line, Field field, Method method, QStringView key, int* error = nullptr);
+
+} // namespace quorvel

@@ -1,0 +1,261 @@
+// Record views, the record the add dialog writes, and every match rule of the scan (Parts 3.1, 3.2).
+#include "common/text_file.h"
+#include "prefix/country_database.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace quorvel;
+
+Q_DECLARE_METATYPE(quorvel::Field)
+Q_DECLARE_METATYPE(quorvel::Method)
+
+namespace {
+QString fixtureText()
+{
+    QFile file(QStringLiteral(KESTRAVA_FIXTURES_DIR "/prefix/country.txt"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return textfile::decode(file.readAll()).text;
+}
+
+// The prefix column (trimmed) of every hit, in file order.
+QStringList hitPrefixes(const ScanResult& result)
+{
+    QStringList prefixes;
+    for (const QString& line : textfile::splitLines(result.output))
+        prefixes << line.left(17).trimmed();
+    return prefixes;
+}
+} // namespace
+
+class TestCountryDatabase : public QObject {
+    Q_OBJECT
+private slots:
+    void views()
+    {
+        const QString line = QStringLiteral(" 0000 DL                DL     14  Germany");
+        QCOMPARE(RecordViews::prefix(line).toString(), QStringLiteral("DL               "));
+        QCOMPARE(RecordViews::widePrefix(line).toString(), QStringLiteral("DL                DL     1"));
+        QCOMPARE(RecordViews::country(line).toString(), QStringLiteral("Germany"));
+        QCOMPARE(RecordViews::output(line).toString(), line.mid(6));
+        QVERIFY(RecordViews::prefix(QStringLiteral(" 0000")).isEmpty());
+        QCOMPARE(RecordViews::prefix(QStringLiteral(" 0000 D")).toString(), QStringLiteral("D"));
+        QCOMPARE(RecordViews::country(QString(200, u'x')).size(), 70);
+        QCOMPARE(RecordViews::output(QString(200, u'x')).size(), 70);
+    }
+
+    void formatRecordExample()
+    {
+        const QString line = formatRecord(QStringLiteral("dl"), QStringLiteral("dl"), QStringLiteral("14"),
+                                          QStringLiteral("Germany"));
+        QCOMPARE(line.size(), 43);
+        QCOMPARE(line, QStringLiteral(" 0000 DL") + QString(15, u' ') + QStringLiteral(" DL    ") +
+                           QStringLiteral(" 14  Germany "));
+        // Empty DXCC and zone become blanks; a zone of one character keeps its blank.
+        QCOMPARE(formatRecord(QStringLiteral("dl"), {}, QStringLiteral("5"), QStringLiteral("Germany")),
+                 QStringLiteral(" 0000 DL") + QString(15, u' ') + QString(7, u' ') + QStringLiteral(" 5   Germany "));
+        // A prefix of 17 or more characters is written whole.
+        QVERIFY(formatRecord(QString(18, u'A'), {}, {}, QStringLiteral("X")).startsWith(QStringLiteral(" 0000 ") +
+                                                                                          QString(18, u'A') + u' '));
+    }
+
+    void appendRecordStartsANewLine()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("country.txt"));
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(" 0000 EA                EA     14  Spain"); // no line end at the end
+        }
+        QVERIFY(appendRecord(path, QStringLiteral("dl"), QStringLiteral("dl"), QStringLiteral("14"),
+                             QStringLiteral("Germany")));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray(" 0000 EA                EA     14  Spain\r\n"
+                                            " 0000 DL                DL     14  Germany \r\n"));
+        // A missing file is created; the appended record is then found by the scan.
+        const QString fresh = dir.filePath(QStringLiteral("new.txt"));
+        QVERIFY(appendRecord(fresh, QStringLiteral("ea8"), {}, {}, QStringLiteral("Canary Islands")));
+        const auto bytes = textfile::readBytes(fresh);
+        QVERIFY(bytes);
+        std::int16_t remembered = 0;
+        const QString text = textfile::decode(*bytes).text;
+        QCOMPARE(scan(text, Field::Prefix, Method::Exact, u"EA8", remembered).hitCount, 1);
+    }
+
+    void appendRecordFailsOnAReadOnlyFile()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("country.txt"));
+        QVERIFY(textfile::writeBytes(path, "x\r\n"));
+        QFile::setPermissions(path, QFileDevice::ReadOwner);
+        if (QFile(path).open(QIODevice::WriteOnly))
+            QSKIP("running with rights that ignore file permissions");
+        QVERIFY(!appendRecord(path, QStringLiteral("DL"), {}, {}, QStringLiteral("Germany")));
+    }
+
+    void rules_data()
+    {
+        QTest::addColumn<Field>("field");
+        QTest::addColumn<Method>("method");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QStringList>("found");
+        const auto row = [](const char* name, Field f, Method m, const char* key, QStringList found) {
+            QTest::newRow(name) << f << m << QString::fromLatin1(key) << found;
+        };
+        using L = QStringList;
+        // PREFIX field
+        row("prefix Exact DL is not DL1", Field::Prefix, Method::Exact, "DL", L{"DL"});
+        row("prefix Exact DL1", Field::Prefix, Method::Exact, "DL1", L{"DL1"});
+        row("prefix Exact lower-case record", Field::Prefix, Method::Exact, "L1X", L{"l1x"});
+        row("prefix Exact duplicates both listed", Field::Prefix, Method::Exact, "EA", L{"EA", "EA"});
+        row("prefix Exact 10 first chars of a long prefix", Field::Prefix, Method::Exact, "VERYLONGPF",
+            L{"VERYLONGPFX12"});
+        row("prefix Exact short line never found", Field::Prefix, Method::Exact, "D", L{});
+        row("prefix Partial L1", Field::Prefix, Method::Partial, "L1", L{"DL1", "l1x"});
+        row("prefix Partial long prefix", Field::Prefix, Method::Partial, "PFX12", L{"VERYLONGPFX12"});
+        row("prefix Compare D", Field::Prefix, Method::Compare, "D", L{"DL", "DL1", "DA0"});
+        row("prefix Compare long prefix", Field::Prefix, Method::Compare, "VERYLONGPFX1", L{"VERYLONGPFX12"});
+        row("prefix Compare lower-case key finds nothing", Field::Prefix, Method::Compare, "dl", L{});
+        row("prefix Any DL finds DXCC fields", Field::Prefix, Method::Any, "DL", L{"DL", "DL1", "DA0"});
+        row("prefix Any zone digit", Field::Prefix, Method::Any, "KH6    3", L{"KH6"});
+        row("prefix Any long prefix", Field::Prefix, Method::Any, "LONGPFX", L{"VERYLONGPFX12"});
+        row("prefix Call DL1ABC", Field::Prefix, Method::Call, "DL1ABC", L{"DL", "DL1"});
+        row("prefix Call K1ABC", Field::Prefix, Method::Call, "K1ABC", L{"K"});
+        row("prefix Call K", Field::Prefix, Method::Call, "K", L{"K", "KH6"});
+        row("prefix Call 9A1A", Field::Prefix, Method::Call, "9A1A", L{"9A", "9A2"});
+        // COUNTRY field
+        row("country Exact without trailing blank", Field::Country, Method::Exact, "GERMANY", L{"DL"});
+        row("country Exact with trailing blank", Field::Country, Method::Exact, "GERMANY ", L{"DL1"});
+        row("country Exact lower-case record", Field::Country, Method::Exact, "ARGENTINA", L{"l1x"});
+        row("country Partial", Field::Country, Method::Partial, "GERMANY", L{"DL", "DL1", "DA0"});
+        row("country Any", Field::Country, Method::Any, "ERMAN", L{"DL", "DL1", "DA0"});
+        row("country Compare", Field::Country, Method::Compare, "GERMANY", L{"DL", "DL1"});
+        row("country Compare FED", Field::Country, Method::Compare, "FED", L{"DA0"});
+        row("country Call never matches", Field::Country, Method::Call, "GERMANY", L{});
+        row("country of one character never found", Field::Country, Method::Exact, "Q", L{});
+        // LOCATOR field: no rule
+        for (Method m : {Method::Exact, Method::Partial, Method::Any, Method::Compare, Method::Call})
+            QTest::newRow(qPrintable(QStringLiteral("locator %1 never matches").arg(int(m))))
+                << Field::Locator << m << QStringLiteral("DL") << L{};
+    }
+
+    void rules()
+    {
+        QFETCH(Field, field);
+        QFETCH(Method, method);
+        QFETCH(QString, key);
+        QFETCH(QStringList, found);
+        std::int16_t remembered = 0;
+        const ScanResult result = scan(fixtureText(), field, method, key, remembered);
+        QCOMPARE(result.error, 0);
+        QCOMPARE(hitPrefixes(result), found);
+        QCOMPARE(result.hitCount, found.size());
+        // A hit clears the remembered method; a scan without hits remembers its rule (if any).
+        if (found.isEmpty())
+            QCOMPARE(remembered, hasRule(field, method) ? std::int16_t(method) : std::int16_t(0));
+        for (const QString& line : textfile::splitLines(result.output))
+            QVERIFY(line.size() <= 70);
+    }
+
+    void emptyFileAndEmptyKey()
+    {
+        std::int16_t remembered = 0;
+        QCOMPARE(scan(u"", Field::Prefix, Method::Compare, u"", remembered).hitCount, 0);
+        QCOMPARE(remembered, std::int16_t(0));
+        // An empty key with Compare finds every line whose prefix text has at least 2 characters.
+        QCOMPARE(scan(fixtureText(), Field::Prefix, Method::Compare, u"", remembered).hitCount, 12);
+    }
+
+    void exactKeyLongerThanTenFails()
+    {
+        std::int16_t remembered = 0;
+        const ScanResult result = scan(fixtureText(), Field::Prefix, Method::Exact, u"VERYLONGPFX", remembered);
+        QCOMPARE(result.error, 5);
+        QCOMPARE(remembered, std::int16_t(3));
+        // Country Exact has no such limit.
+        QCOMPARE(scan(fixtureText(), Field::Country, Method::Exact, u"VERYLONGCOUNTRY", remembered).error, 0);
+    }
+
+    void lineEnds()
+    {
+        // CR LF, a lone CR and a lone LF all end a line.
+        const QString text = QStringLiteral(" 0000 DL1\r\n 0000 DL2\r 0000 DL3\n 0000 DL4");
+        std::int16_t remembered = 0;
+        const ScanResult result = scan(text, Field::Prefix, Method::Compare, u"DL", remembered);
+        QCOMPARE(result.hitCount, 4);
+        QCOMPARE(result.output, QStringLiteral("DL1\r\nDL2\r\nDL3\r\nDL4\r\n"));
+    }
+
+    void rememberedMethod()
+    {
+        std::int16_t remembered = 4;
+        scan(fixtureText(), Field::Prefix, Method::Exact, u"QQ", remembered);
+        QCOMPARE(remembered, std::int16_t(4)); // kept while not 0
+        remembered = 0;
+        scan(fixtureText(), Field::Country, Method::Call, u"QQ", remembered);
+        QCOMPARE(remembered, std::int16_t(0)); // no rule, nothing remembered
+    }
+
+    void scanFileAcrossChunksAndEncodings()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("country.txt"));
+        // More than one read chunk, with CR LF, lone CR and lone LF line ends at every offset.
+        QByteArray bytes;
+        const char* ends[] = {"\r\n", "\r", "\n"};
+        int lines = 0;
+        while (bytes.size() < 3 * 1024 * 1024 + 17) {
+            bytes += " 0000 DL                DL     14  Germany";
+            bytes += ends[lines++ % 3];
+        }
+        QVERIFY(textfile::writeBytes(path, bytes));
+        std::int16_t remembered = 0;
+        ScanResult result = scanFile(path, Field::Prefix, Method::Exact, u"DL", remembered);
+        QCOMPARE(result.hitCount, lines);
+        QCOMPARE(result.error, 0);
+        // The same text with one non-ASCII record past the first chunk: decoded as UTF-8.
+        bytes += " 0000 PJ2               PJ2    09  Cura\xc3\xa7" "ao\r\n";
+        QVERIFY(textfile::writeBytes(path, bytes));
+        remembered = 0;
+        result = scanFile(path, Field::Country, Method::Exact, QStringLiteral("CURA\u00C7AO"), remembered);
+        QCOMPARE(result.hitCount, 1);
+        QCOMPARE(result.output, QStringLiteral("PJ2               PJ2    09  Cura\u00E7ao\r\n"));
+        QCOMPARE(remembered, std::int16_t(0)); // the hit on the last line cleared it
+        // Latin-1 bytes (not valid UTF-8) are read as Latin-1.
+        QVERIFY(textfile::writeBytes(path, " 0000 PJ2               PJ2    09  Cura\xe7" "ao\r\n"));
+        result = scanFile(path, Field::Country, Method::Partial, QStringLiteral("\u00C7"), remembered);
+        QCOMPARE(result.hitCount, 1);
+        // Missing file.
+        QCOMPARE(scanFile(dir.filePath(QStringLiteral("none.txt")), Field::Prefix, Method::Exact, u"DL", remembered)
+                     .error,
+                 53);
+    }
+
+    void outputLimitKeepsCountingHits()
+    {
+        QString text;
+        for (int i = 0; i < 1000; ++i)
+            text += QStringLiteral(" 0000 DL                DL     14  Germany\r\n");
+        std::int16_t remembered = 0;
+        const ScanResult result = scan(text, Field::Prefix, Method::Exact, u"DL", remembered);
+        QCOMPARE(result.hitCount, 1000);
+        QVERIFY(result.overLimit);
+        QCOMPARE(result.output.size(), OutputLimit);
+        QVERIFY(text.mid(0).remove(QRegularExpression(QStringLiteral("^ 0000 "), QRegularExpression::MultilineOption))
+                    .startsWith(result.output.left(100)));
+        // Exactly at the limit is not over it.
+        const ScanResult exact = scan(text, Field::Prefix, Method::Exact, u"DL", remembered, 38 * 3);
+        QCOMPARE(exact.output.size(), 38 * 3);
+        QVERIFY(exact.overLimit);
+        const ScanResult fits = scan(text.left(44 * 3), Field::Prefix, Method::Exact, u"DL", remembered, 38 * 3);
+        QVERIFY(!fits.overLimit);
+        QCOMPARE(fits.output.size(), 38 * 3);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCountryDatabase)
+#include "tst_country_database.moc"

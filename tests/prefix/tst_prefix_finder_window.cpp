@@ -1,0 +1,584 @@
+// The prefix finder window driven as the user drives it: Find and the Auto escalation,
+// messages, the output box, the start-up argument, Copy, Print and the locator hand-off.
+#include "app/app_context.h"
+#include "app/window_directory.h"
+#include "common/prompts.h"
+#include "common/settings_store.h"
+#include "common/text_file.h"
+#include "prefix/clipboard_handoff.h"
+#include "prefix/prefix_finder_window.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+class FakeMap : public LocatorMapLink {
+public:
+    void showMapWindow() override { calls << QStringLiteral("show"); }
+    void calculateHome(const QString& locator) override { calls << QStringLiteral("calculate ") + locator; }
+    QStringList calls;
+};
+
+class FakeWindows : public WindowDirectory {
+public:
+    void openFinder() override {}
+    LocatorMapLink* openMap() override
+    {
+        ++opened;
+        return &map;
+    }
+    FakeMap map;
+    int opened = 0;
+};
+
+class RecordingHandOff : public ClipboardHandOff {
+public:
+    void handOff(const QString& text) override { texts << text; }
+    QStringList texts;
+};
+
+const QString DlLine = QStringLiteral("DL                DL     14  Germany\r\n");
+const QString Dl1Line = QStringLiteral("DL1               DL     14  Germany \r\n");
+const QString LongHint = QStringLiteral("Nothing Found.\rTry again with the 'Compare', 'Partial', 'Call', 'All Match' "
+                                        "or enable Auto-search method...");
+
+} // namespace
+
+class TestPrefixFinderWindow : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> dir;
+    MemorySettingsStore store;
+    RecordingPrompts prompts;
+    FakeWindows windows;
+    RecordingHandOff handOff;
+    AppContext context;
+    QList<int> exits;
+    QPointer<Form1> form;
+
+    Form1& window() { return *form; }
+    void useDatabase(const QByteArray& bytes)
+    {
+        QVERIFY(textfile::writeBytes(dir->filePath(QStringLiteral("country.txt")), bytes));
+    }
+    void find(QLineEdit* box, const QString& text)
+    {
+        box->setText(text);
+        window().UserFind();
+    }
+    QList<QPair<QString, QString>> messages() const
+    {
+        QList<QPair<QString, QString>> list;
+        for (const auto& shown : prompts.shown)
+            list.append({shown.text, shown.title});
+        return list;
+    }
+
+private slots:
+    void init()
+    {
+        dir = std::make_unique<QTemporaryDir>();
+        QFile::copy(QStringLiteral(KESTRAVA_FIXTURES_DIR "/prefix/country.txt"),
+                    dir->filePath(QStringLiteral("country.txt")));
+        prompts.shown.clear();
+        prompts.answers.clear();
+        windows.map.calls.clear();
+        windows.opened = 0;
+        handOff.texts.clear();
+        exits.clear();
+        context = AppContext{};
+        context.folder = ProgramFolder(dir->path());
+        context.store = &store;
+        context.prompts = &prompts;
+        context.windows = &windows;
+        context.clipboardHandOff = &handOff;
+        context.exitNow = [this](int code) { exits << code; };
+        form = new Form1(context);
+    }
+    void cleanup()
+    {
+        if (form) {
+            form->setAttribute(Qt::WA_DeleteOnClose, false);
+            delete form.data();
+        }
+    }
+
+    void controlsAtStart()
+    {
+        QVERIFY(window().Option1->isChecked());
+        QVERIFY(window().Option3->isChecked());
+        QVERIFY(window().chkAuto->isChecked());
+        QVERIFY(window().Check2->isChecked());
+        QVERIFY(window().Check3->isChecked());
+        QCOMPARE(window().size(), QSize(603, 445));
+        QCOMPARE(window().Text3->geometry(), QRect(8, 32, 577, 189));
+        QVERIFY(window().windowTitle().startsWith(QStringLiteral("Kestrava 1.0 ")));
+        QVERIFY(window().windowTitle().endsWith(QStringLiteral("|- Quorvel -|")));
+        QCOMPARE(window().Text1->maxLength(), 10);
+        QCOMPARE(window().Text2->maxLength(), 40);
+        QCOMPARE(window().Text4->maxLength(), 6);
+        QCOMPARE(window().Option4->toolTip(), QStringLiteral("Search a partial match anywhere in a prefix/country "));
+        QCOMPARE(window().Text1->palette().color(QPalette::Base), QColor(255, 255, 0));
+        QVERIFY(QFontInfo(window().Text3->font()).fixedPitch());
+        // Dialogs of later issues: their buttons are there but disabled.
+        for (QWidget* later : {static_cast<QWidget*>(window().Command3), static_cast<QWidget*>(window().Command6),
+                               static_cast<QWidget*>(window().Command10), static_cast<QWidget*>(window().Command9),
+                               static_cast<QWidget*>(window().Command2), static_cast<QWidget*>(window().Command8)})
+            QVERIFY2(!later->isEnabled(), qPrintable(later->objectName()));
+        QVERIFY(window().Command1->isEnabled() && window().Command7->isEnabled());
+    }
+
+    void headingsStandOverTheirColumns()
+    {
+        // Each heading starts where its column's first character is drawn in the box.
+        window().Text3->setPlainText(QStringLiteral("DL                DL     14  Germany"));
+        const QPair<QLabel*, int> headings[] = {
+            {window().Label1, 0}, {window().Label2, 18}, {window().Label4, 25}, {window().Label3, 29}};
+        for (const auto& [label, column] : headings) {
+            QTextCursor at(window().Text3->document());
+            at.setPosition(column);
+            const int x = window().Text3->x() + window().Text3->viewport()->x() + window().Text3->cursorRect(at).x();
+            QVERIFY2(qAbs(label->x() - x) <= 1, qPrintable(label->objectName()));
+        }
+        // The first heading sits where the box's text starts.
+        const QRect caret = window().Text3->cursorRect(QTextCursor(window().Text3->document()));
+        QCOMPARE(window().Label1->x(), window().Text3->x() + window().Text3->viewport()->x() + caret.x());
+    }
+
+    void findShowsHitsAndCaption()
+    {
+        find(window().Text1, QStringLiteral("dl"));
+        QCOMPARE(window().Text1->text(), QStringLiteral("DL"));
+        QCOMPARE(window().SearchKey, QStringLiteral("DL"));
+        QCOMPARE(window().outputText(), DlLine);
+        QCOMPARE(window().Frame2->title(), QStringLiteral("Output 1 Found"));
+        QVERIFY(prompts.shown.isEmpty());
+        QCOMPARE(window().Text1->selectedText(), QStringLiteral("DL"));
+        // A scan without hits leaves the caption standing.
+        window().chkAuto->setChecked(false);
+        find(window().Text1, QStringLiteral("QQ"));
+        QCOMPARE(window().Frame2->title(), QStringLiteral("Output 1 Found"));
+        QCOMPARE(window().outputText(), DlLine);
+    }
+
+    void emptyBoxes()
+    {
+        find(window().Text1, QString());
+        QCOMPARE(messages(), (QList<QPair<QString, QString>>{
+                                 {QStringLiteral("Please enter a prefix of at least 1 character."),
+                                  QStringLiteral("Type prefix")}}));
+        QCOMPARE(prompts.shown.first().icon, Prompts::Icon::Warning);
+        prompts.shown.clear();
+        window().Option2->setChecked(true);
+        find(window().Text2, QString());
+        QCOMPARE(messages(), (QList<QPair<QString, QString>>{
+                                 {QStringLiteral("Please enter a country name of at least 1 character."),
+                                  QStringLiteral("Type Country")}}));
+    }
+
+    void countryField()
+    {
+        window().Option2->setChecked(true);
+        QCOMPARE(window().SearchField, std::int16_t(1));
+        find(window().Text2, QStringLiteral("germany"));
+        QCOMPARE(window().Text2->text(), QStringLiteral("GERMANY"));
+        QCOMPARE(window().outputText(), DlLine);
+        window().Option8->setChecked(true);
+        window().chkAuto->setChecked(false);
+        find(window().Text2, QStringLiteral("GERMANY"));
+        QCOMPARE(window().outputText(), DlLine); // Call never finds a country
+    }
+
+    void escalationFindsByCompare()
+    {
+        // Exact KH finds nothing (the file holds KH6): Exact again, then Compare finds it.
+        find(window().Text1, QStringLiteral("KH"));
+        QVERIFY(window().Option6->isChecked());
+        QCOMPARE(window().SearchMethod, std::int16_t(4));
+        QCOMPARE(window().outputText(), QStringLiteral("KH6               KH6    31  Hawaii\r\n"));
+        QVERIFY(prompts.shown.isEmpty());
+        QCOMPARE(window().EscalationCount, 0);
+        // Cleared by the hit, then remembered again by the lines after it.
+        QCOMPARE(window().RememberedMethod, std::int16_t(6));
+        // Appending mode shows that the hits were added once.
+        window().Check3->setChecked(false);
+        window().Option3->setChecked(true);
+        window().Text3->clear();
+        find(window().Text1, QStringLiteral("KH"));
+        QCOMPARE(window().outputText(), QStringLiteral("KH6               KH6    31  Hawaii\r\n"));
+    }
+
+    void escalationOrder_data()
+    {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("finder");
+        // key, the method that finds it after the user's method failed, and the chain's last count.
+        QTest::newRow("Partial finds 1X after Exact, Compare") << "Option8" << "1X" << "Option4";
+        QTest::newRow("Call finds K9ABC") << "Option3" << "K9ABC" << "Option8";
+        QTest::newRow("Any finds H6    3") << "Option3" << "H6    3" << "Option5";
+    }
+    void escalationOrder()
+    {
+        QFETCH(QString, start);
+        QFETCH(QString, key);
+        QFETCH(QString, finder);
+        window().findChild<QRadioButton*>(start)->setChecked(true);
+        find(window().Text1, key.left(10));
+        QVERIFY2(window().findChild<QRadioButton*>(finder)->isChecked(), qPrintable(finder));
+        QVERIFY(prompts.shown.isEmpty());
+        QVERIFY(!window().outputText().isEmpty());
+    }
+
+    void escalationThatFindsNothing()
+    {
+        window().Option4->setChecked(true); // the user's method: Partial
+        QList<std::int16_t> methods;
+        connect(window().Option5, &QRadioButton::toggled, this, [&](bool on) {
+            if (on)
+                methods << window().SearchMethod;
+        });
+        find(window().Text1, QStringLiteral("QQ"));
+        // Five more scans; the innermost (Any) reports with the short message, then Partial comes back.
+        QCOMPARE(window().EscalationCount, 6);
+        QCOMPARE(messages(), (QList<QPair<QString, QString>>{{QStringLiteral("Nothing Found"), QStringLiteral("Find")}}));
+        QCOMPARE(prompts.shown.first().icon, Prompts::Icon::Warning);
+        QVERIFY(window().Option4->isChecked());
+        QCOMPARE(window().SearchMethod, std::int16_t(2));
+        QCOMPARE(methods, QList<std::int16_t>{3});
+        QCOMPARE(window().RememberedMethod, std::int16_t(0));
+        QCOMPARE(window().FoundFlag, std::int16_t(0));
+        QCOMPARE(window().HintShown, std::int16_t(0));
+        // The user's next search starts the count afresh and escalates again.
+        prompts.shown.clear();
+        find(window().Text1, QStringLiteral("KH"));
+        QCOMPARE(window().outputText(), QStringLiteral("KH6               KH6    31  Hawaii\r\n"));
+        QVERIFY(window().Option4->isChecked()); // Partial finds it at once
+        QCOMPARE(window().EscalationCount, 0);
+        // A nested scan (not user-started) past the limit reports at once.
+        window().EscalationCount = 6;
+        window().Text1->setText(QStringLiteral("QQ"));
+        window().Find();
+        QCOMPARE(window().EscalationCount, 7);
+        QCOMPARE(prompts.shown.size(), 1);
+        QVERIFY(window().Option4->isChecked()); // the method remembered since the last hit
+    }
+
+    void hintShownOnce()
+    {
+        window().chkAuto->setChecked(false);
+        find(window().Text1, QStringLiteral("QQ"));
+        find(window().Text1, QStringLiteral("QQ"));
+        QCOMPARE(messages(), (QList<QPair<QString, QString>>{{LongHint, QStringLiteral("Find")},
+                                                              {QStringLiteral("Nothing Found"), QStringLiteral("Find")}}));
+        QCOMPARE(prompts.shown[0].icon, Prompts::Icon::Information);
+        QCOMPARE(prompts.shown[1].icon, Prompts::Icon::Warning);
+        QCOMPARE(window().HintShown, std::int16_t(2));
+        QVERIFY(window().Option3->isChecked()); // Auto off: the method stays
+    }
+
+    void outputLimit()
+    {
+        QByteArray bytes;
+        for (int i = 0; i < 1000; ++i)
+            bytes += " 0000 DL                DL     14  Germany\r\n";
+        useDatabase(bytes);
+        find(window().Text1, QStringLiteral("DL"));
+        QCOMPARE(messages(), (QList<QPair<QString, QString>>{
+                                 {QStringLiteral("Sorry, a bit to many items found to display them all. Narrow down "
+                                                 "your search."),
+                                  QStringLiteral("To many items found")}}));
+        QCOMPARE(window().SearchOutput.size(), 32000);
+        QCOMPARE(window().outputText().size(), 32000);
+        QCOMPARE(window().Frame2->title(), QStringLiteral("Output 1000 Found"));
+        QVERIFY(window().SearchOutput.startsWith(DlLine + DlLine));
+    }
+
+    void missingDatabase()
+    {
+        window().Text3->setPlainText(QStringLiteral("before"));
+        QFile::remove(dir->filePath(QStringLiteral("country.txt")));
+        find(window().Text1, QStringLiteral("DL"));
+        QCOMPARE(messages(), (QList<QPair<QString, QString>>{
+                                 {QStringLiteral("Error when opening database file."), QStringLiteral("Error nr:53")}}));
+        QCOMPARE(prompts.shown.first().icon, Prompts::Icon::Warning);
+        QCOMPARE(window().EscalationCount, 0);
+        QCOMPARE(window().Text3->toPlainText(), QStringLiteral("before"));
+        QVERIFY(window().cursor().shape() != Qt::WaitCursor);
+    }
+
+    void databaseFoundWhateverTheCase()
+    {
+        QVERIFY(QFile::rename(dir->filePath(QStringLiteral("country.txt")), dir->filePath(QStringLiteral("COUNTRY.TXT"))));
+        find(window().Text1, QStringLiteral("DL"));
+        QCOMPARE(window().outputText(), DlLine);
+    }
+
+    void exactKeyOfElevenCharacters()
+    {
+        context.values.StartupArgument = QStringLiteral("ABCDEFGHIJK/X1");
+        window().Parameters();
+        QCOMPARE(messages(), (QList<QPair<QString, QString>>{
+                                 {QStringLiteral("Error when opening database file."), QStringLiteral("Error nr:5")}}));
+        QVERIFY(window().Option3->isChecked());
+        QCOMPARE(window().FoundFlag, std::int16_t(0));
+    }
+
+    void clearNextOutput()
+    {
+        window().Check3->setChecked(false);
+        find(window().Text1, QStringLiteral("DL"));
+        find(window().Text1, QStringLiteral("DL1"));
+        QCOMPARE(window().outputText(), DlLine + Dl1Line);
+        window().Check3->setChecked(true);
+        find(window().Text1, QStringLiteral("DL1"));
+        QCOMPARE(window().outputText(), Dl1Line);
+    }
+
+    void outputBoxFull()
+    {
+        window().Check3->setChecked(false);
+        window().OutputBoxLimit = 50;
+        find(window().Text1, QStringLiteral("DL"));
+        find(window().Text1, QStringLiteral("DL"));
+        QCOMPARE(window().outputText(), DlLine);
+        QCOMPARE(messages(), (QList<QPair<QString, QString>>{
+                                 {QStringLiteral("To many items displayed in the Output-window. Click on 'Clear Next "
+                                                 "Output'..."),
+                                  QStringLiteral("To many items found in total 7")}}));
+    }
+
+    void startupArgument_data()
+    {
+        QTest::addColumn<QString>("argument");
+        QTest::addColumn<bool>("autoSearch");
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<QString>("switchText");
+        QTest::addColumn<int>("messages");
+        QTest::newRow("DL: Compare") << "DL" << true << "Option6" << "DL" << (DlLine + Dl1Line) << "" << 0;
+        QTest::newRow("dl without Auto: nothing") << "dl" << false << "Option6" << "dl" << "" << "" << 1;
+        QTest::newRow("dl with Auto: nested Find upper-cases") << "dl" << true << "Option3" << "DL" << DlLine << "" << 0;
+        QTest::newRow("DL/X1: Exact") << "DL/X1" << true << "Option3" << "DL" << DlLine << "/X1" << 0;
+        QTest::newRow("DL/x2: Partial") << "L1/x2" << true << "Option4" << "L1"
+                                         << (Dl1Line + QStringLiteral("l1x               lu     13  argentina\r\n"))
+                                         << "/X2" << 0;
+        QTest::newRow("DL/X9: method unchanged") << "DL/X9" << true << "Option3" << "DL" << DlLine << "/X9" << 0;
+        QTest::newRow("QQ/X: no message") << "QQ/X" << false << "Option6" << "QQ" << "" << "/X" << 0;
+    }
+    void startupArgument()
+    {
+        QFETCH(QString, argument);
+        QFETCH(bool, autoSearch);
+        QFETCH(QString, method);
+        QFETCH(QString, box);
+        QFETCH(QString, output);
+        QFETCH(QString, switchText);
+        QFETCH(int, messages);
+        window().chkAuto->setChecked(autoSearch);
+        context.values.StartupArgument = argument;
+        window().Activate();
+        QVERIFY2(window().findChild<QRadioButton*>(method)->isChecked(), qPrintable(method));
+        QCOMPARE(window().Text1->text(), box);
+        QCOMPARE(window().outputText(), output);
+        QCOMPARE(window().StartupSwitch, switchText);
+        QCOMPARE(prompts.shown.size(), messages);
+        QVERIFY(context.values.StartupArgument.isEmpty());
+        QVERIFY(window().isVisible());
+        QVERIFY(exits.isEmpty());
+    }
+
+    void runlocListsEverythingAndSilencesMessages()
+    {
+        context.values.StartupArgument = QStringLiteral("/RUNLOC");
+        window().Parameters();
+        QCOMPARE(window().StartupSwitch, QStringLiteral("/RU"));
+        QCOMPARE(window().SearchKey, QString());
+        QVERIFY(window().Option6->isChecked());
+        QCOMPARE(window().Frame2->title(), QStringLiteral("Output 12 Found"));
+        // No nothing-found message for the life of the window.
+        window().chkAuto->setChecked(false);
+        window().Option3->setChecked(true);
+        find(window().Text1, QStringLiteral("QQ"));
+        find(window().Text1, QStringLiteral("QQ"));
+        QVERIFY(prompts.shown.isEmpty());
+        QCOMPARE(window().HintShown, std::int16_t(2));
+    }
+
+    void hiddenMode_data()
+    {
+        QTest::addColumn<QString>("argument");
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("hit") << "DL/H1" << DlLine;
+        QTest::newRow("no hit") << "#1/H1" << "/H1 not found!";
+        QTest::newRow("lower-case switch") << "DL1/h" << Dl1Line;
+    }
+    void hiddenMode()
+    {
+        QFETCH(QString, argument);
+        QFETCH(QString, answer);
+        context.values.StartupArgument = argument;
+        window().Activate();
+        QCOMPARE(handOff.texts, QStringList{answer});
+        QCOMPARE(exits, QList<int>{0});
+        QVERIFY(!window().isVisible());
+        QVERIFY(prompts.shown.isEmpty());
+        QVERIFY(store.writeOrder.isEmpty()); // nothing saved
+    }
+
+    void hiddenModeWithoutHandOffUsesTheClipboard()
+    {
+        context.clipboardHandOff = nullptr;
+        context.values.StartupArgument = QStringLiteral("DL/H1");
+        window().Parameters();
+        QCOMPARE(QGuiApplication::clipboard()->text(), DlLine);
+    }
+
+    void copy()
+    {
+        find(window().Text1, QStringLiteral("DL"));
+        window().Check3->setChecked(false);
+        find(window().Text1, QStringLiteral("DL1"));
+        window().Command4->click();
+        QCOMPARE(QGuiApplication::clipboard()->text(), DlLine + Dl1Line);
+        QTextCursor cursor(window().Text3->document());
+        cursor.movePosition(QTextCursor::Down, QTextCursor::KeepAnchor);
+        cursor.movePosition(QTextCursor::Right, QTextCursor::KeepAnchor, 3);
+        window().Text3->setTextCursor(cursor);
+        window().Command4->click();
+        QCOMPARE(QGuiApplication::clipboard()->text(), DlLine + QStringLiteral("DL1"));
+    }
+
+    void printToPdf()
+    {
+        find(window().Text1, QStringLiteral("DL"));
+        const QString pdf = dir->filePath(QStringLiteral("out.pdf"));
+        context.makePrinter = [pdf] {
+            auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+            printer->setOutputFormat(QPrinter::PdfFormat);
+            printer->setOutputFileName(pdf);
+            return printer;
+        };
+        window().Command5->click();
+        QCOMPARE(messages(), (QList<QPair<QString, QString>>{
+                                 {QStringLiteral("Do you want to print the found records?"), QStringLiteral("Print")}}));
+        QCOMPARE(prompts.shown.first().icon, Prompts::Icon::Information);
+        QCOMPARE(prompts.shown.first().buttons, Prompts::Buttons::YesNo);
+        QVERIFY(QFile::exists(pdf));
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("pdftotext is not installed");
+        QProcess process;
+        process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        QVERIFY(process.waitForFinished(10000));
+        const QString text = QString::fromUtf8(process.readAllStandardOutput());
+        QVERIFY2(text.contains(QStringLiteral("PREFIX COUNTRY                               CONTINENT CQ-ZONE ITU-ZONE")),
+                 qPrintable(text));
+        QVERIFY(text.contains(QString(71, u'-')));
+        // pdftotext rebuilds the spacing from glyph positions; the words and their order must be there.
+        QVERIFY(text.contains(QRegularExpression(QStringLiteral("DL\\s+DL\\s+14\\s+Germany"))));
+    }
+
+    void printAnsweredNo()
+    {
+        int made = 0;
+        context.makePrinter = [&made] {
+            ++made;
+            return std::make_unique<QPrinter>();
+        };
+        prompts.answers << Prompts::Answer::No;
+        window().Command5->click();
+        QCOMPARE(made, 0);
+        QCOMPARE(prompts.shown.size(), 1);
+    }
+
+    void printWithoutPrinter()
+    {
+        context.makePrinter = [] {
+            auto printer = std::make_unique<QPrinter>();
+            printer->setOutputFormat(QPrinter::PdfFormat);
+            printer->setOutputFileName(QStringLiteral("/nonexistent-folder/x/out.pdf"));
+            return printer;
+        };
+        window().Command5->click();
+        QCOMPARE(prompts.shown.size(), 2);
+        QCOMPARE(prompts.shown[1].text, QStringLiteral("Could not print!"));
+        QCOMPARE(prompts.shown[1].title, QStringLiteral("error nr:482"));
+        QCOMPARE(prompts.shown[1].icon, Prompts::Icon::Warning);
+    }
+
+    void locatorHandOff()
+    {
+        window().Option7->setChecked(true);
+        QCOMPARE(window().SearchField, std::int16_t(2));
+        QCOMPARE(window().Text4->palette().color(QPalette::Base), QColor(255, 255, 0));
+        QCOMPARE(window().Text1->palette().color(QPalette::Base), QColor(255, 255, 255));
+        window().Text4->setText(QStringLiteral(" io91"));
+        QTest::keyClick(window().Text4, Qt::Key_Return);
+        QCOMPARE(window().Text4->text(), QStringLiteral("IO91"));
+        QCOMPARE(windows.map.calls, (QStringList{QStringLiteral("show"), QStringLiteral("calculate IO91")}));
+        windows.map.calls.clear();
+        window().Text4->setText(QStringLiteral("IOX1"));
+        window().UserFind();
+        QCOMPARE(windows.map.calls, QStringList{QStringLiteral("show")});
+        windows.map.calls.clear();
+        window().Command7->click();
+        QCOMPARE(windows.map.calls, QStringList{QStringLiteral("show")});
+        // A locator shorter than 4: Find scans and finds nothing (no rule for the field).
+        windows.map.calls.clear();
+        window().Text4->setText(QStringLiteral("AB"));
+        window().UserFind();
+        QVERIFY(windows.map.calls.isEmpty());
+        QCOMPARE(window().FoundFlag, std::int16_t(0));
+        QCOMPARE(messages(), (QList<QPair<QString, QString>>{{QStringLiteral("Nothing Found"), QStringLiteral("Find")}}));
+    }
+
+    void keysAndClicks()
+    {
+        window().activateWindow();
+        window().Text1->setFocus();
+        QTest::keyClicks(window().Text1, QStringLiteral("dl"));
+        QCOMPARE(window().Text1->text(), QStringLiteral("DL"));
+        window().Text1->setCursorPosition(1);
+        QTest::keyClicks(window().Text1, QStringLiteral("a"));
+        QCOMPARE(window().Text1->text(), QStringLiteral("DAL"));
+        QCOMPARE(window().Text1->cursorPosition(), 2);
+        window().Text1->setText(QStringLiteral("DL"));
+        QTest::keyClick(window().Text1, Qt::Key_Return);
+        QCOMPARE(window().outputText(), DlLine);
+        // Enter on a method option runs Find; Option8 has no Enter handling.
+        window().Text3->clear();
+        QTest::keyClick(window().Option3, Qt::Key_Return);
+        QCOMPARE(window().outputText(), DlLine);
+        window().Text3->clear();
+        window().Option8->setChecked(true);
+        QTest::keyClick(window().Option8, Qt::Key_Return);
+        QCOMPARE(window().outputText(), QString());
+        // Clicks in the boxes select their field.
+        QTest::mouseClick(window().Text2, Qt::LeftButton);
+        QVERIFY(window().Option2->isChecked());
+        QTest::mouseClick(window().Text4, Qt::LeftButton);
+        QVERIFY(window().Option7->isChecked());
+        QTest::mouseClick(window().Text1, Qt::LeftButton);
+        QVERIFY(window().Option1->isChecked());
+        QCOMPARE(window().SearchField, std::int16_t(0));
+        window().chkAuto->setChecked(false);
+        QCOMPARE(window().AutoSearch, std::int16_t(0));
+    }
+};
+
+QTEST_MAIN(TestPrefixFinderWindow)
+#include "tst_prefix_finder_window.moc"
