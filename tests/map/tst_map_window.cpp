@@ -479,9 +479,6 @@ void TestMapWindow::renderAfterCalculate()
     const QImage& map = w->Picture1->image();
     for (const QPoint corner : {QPoint(0, 0), QPoint(793, 0), QPoint(0, 406), QPoint(793, 406)})
         QCOMPARE(shot.pixelColor(origin + corner), map.pixelColor(corner));
-    const QString out = qEnvironmentVariable("KESTRAVA_MAP_SCREENSHOT");
-    if (!out.isEmpty())
-        QVERIFY(shot.save(out));
 }
 
 void TestMapWindow::enterKeys_data()

@@ -5,10 +5,10 @@
 #include "common/prompts.h"
 #include "common/settings_store.h"
 #include "common/shell.h"
+#include "program_setup.h"
 #include "splash.h"
 
 #include <QApplication>
-#include <QFont>
 #include <QPrinter>
 #include <QTimer>
 
@@ -21,11 +21,7 @@ int main(int argc, char* argv[])
         return runClipboardServer(argc, argv);
 
     QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Kestrava"));
-    QApplication::setOrganizationName(QStringLiteral("Kestrava"));
-    QApplication::setApplicationVersion(QStringLiteral("1.0.2"));
-    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"), {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
-    QFont::insertSubstitutions(QStringLiteral("Courier New"), {QStringLiteral("Liberation Mono"), QStringLiteral("DejaVu Sans Mono")});
+    SetUpApplication();
 
     IniSettingsStore store(IniSettingsStore::defaultRoot());
     MessageBoxPrompts prompts;

@@ -1,0 +1,82 @@
+// Renders the main windows headless into PNG files in a known state, for the README:
+//   kestrava-screenshots <output folder>
+// The windows run on a scratch copy of the program's data with settings kept in memory,
+// so nothing of the user's is read or changed.
+#include "app/app_context.h"
+#include "app_windows.h"
+#include "common/prompts.h"
+#include "common/settings_store.h"
+#include "common/shell.h"
+#include "map/map_window.h"
+#include "prefix/prefix_finder_window.h"
+#include "program_setup.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+namespace {
+bool save(QWidget* window, const QString& path)
+{
+    QCoreApplication::processEvents();
+    const bool saved = window->grab().save(path);
+    std::printf("%s %s\n", saved ? "wrote" : "could not write", qPrintable(path));
+    return saved;
+}
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QApplication application(argc, argv);
+    SetUpApplication();
+    const QStringList arguments = QCoreApplication::arguments();
+    // Absolute: the map window makes the program folder the current directory.
+    const QString out = QDir(arguments.size() > 1 ? arguments.at(1) : QStringLiteral("docs/screenshots")).absolutePath();
+    if (!QDir().mkpath(out)) {
+        std::fprintf(stderr, "cannot create %s\n", qPrintable(out));
+        return 1;
+    }
+
+    QTemporaryDir scratch;
+    QFile::copy(QCoreApplication::applicationDirPath() + QStringLiteral("/country.txt"),
+                scratch.filePath(QStringLiteral("country.txt")));
+    MemorySettingsStore store;
+    RecordingPrompts prompts;
+    RecordingShell shell;
+    AppContext context;
+    context.folder = ProgramFolder(scratch.path());
+    context.store = &store;
+    context.prompts = &prompts;
+    context.shell = &shell;
+    AppWindows windows(context);
+    context.windows = &windows;
+
+    bool ok = true;
+
+    // The prefix finder after a search for VK with Compare: Australia and its islands.
+    windows.openFinder();
+    Form1* finder = windows.finder();
+    finder->Option1->click();
+    finder->Option6->click();
+    finder->Text1->setText(QStringLiteral("VK"));
+    finder->Command1->click();
+    ok = save(finder, out + QStringLiteral("/prefix-finder.png")) && ok;
+
+    // The locator map after Calculate from JO20 to FN31, the markers in their first blink.
+    windows.openMap();
+    Form4* map = windows.map();
+    map->calculateFor(QStringLiteral("JO20"), QStringLiteral("FN31"));
+    map->Timer1_Timer();
+    map->Timer2_Timer();
+    ok = save(map, out + QStringLiteral("/locator-map.png")) && ok;
+
+    for (const auto& shown : prompts.shown)
+        std::fprintf(stderr, "message: %s (%s)\n", qPrintable(shown.text), qPrintable(shown.title));
+    return ok && prompts.shown.isEmpty() ? 0 : 1;
+}
