@@ -9,7 +9,7 @@ CMAKE_FLAGS ?=
 build:
 	./scripts/install-deps.sh
 	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS)
-	cmake --build $(BUILD) -j $(JOBS)
+	cmake --build $(BUILD) -j $(JOBS) --target kestrava kestrava-screenshots
 
 run: build
 	./$(BUILD)/bin/kestrava $(ARGS)

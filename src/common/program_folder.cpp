@@ -15,7 +15,9 @@ bool isWritableFolder(const QString& folder)
     return probe.open();
 }
 
-void seedFrom(const QString& from, const QString& to)
+} // namespace
+
+void ProgramFolder::seed(const QString& from, const QString& to)
 {
     QDir().mkpath(to);
     QDirIterator it(from, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
@@ -33,7 +35,6 @@ void seedFrom(const QString& from, const QString& to)
         }
     }
 }
-} // namespace
 
 ProgramFolder ProgramFolder::forExecutable(const QString& executableFolder)
 {
@@ -42,7 +43,18 @@ ProgramFolder ProgramFolder::forExecutable(const QString& executableFolder)
     const QString user = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     if (user.isEmpty())
         return ProgramFolder(executableFolder);
-    seedFrom(executableFolder, user);
+    // Installed data lies beside the executable or, in a system-wide install, in share/kestrava.
+    QString installed = executableFolder;
+    const QString shared = QDir::cleanPath(executableFolder + QStringLiteral("/../share/kestrava"));
+    if (!QFileInfo::exists(findCaseInsensitive(executableFolder, QStringLiteral("country.txt"))) &&
+        QFileInfo(shared).isDir())
+        installed = shared;
+    else if (!QFileInfo::exists(findCaseInsensitive(executableFolder, QStringLiteral("country.txt"))))
+        installed.clear(); // nothing of ours to copy
+    if (!installed.isEmpty())
+        seed(installed, user);
+    else
+        QDir().mkpath(user);
     return ProgramFolder(user);
 }
 

@@ -14,6 +14,10 @@ public:
     // data folder, into which the installed data files are copied the first time.
     static ProgramFolder forExecutable(const QString& executableFolder);
 
+    // Copies the installed data files (not executables) and folders below `installed` into
+    // `userFolder`, leaving files the user already has untouched.
+    static void seed(const QString& installed, const QString& userFolder);
+
     const QString& path() const { return m_path; }
 
     // Full path of the entry `name` (a file or folder name, or a relative path with '/')

@@ -35,6 +35,36 @@ private slots:
         QCOMPARE(folder.file(asked), dir.path() + '/' + found);
     }
 
+    void seedingCopiesDataButKeepsTheUsersFiles()
+    {
+        QTemporaryDir installed;
+        QTemporaryDir user;
+        auto write = [](const QString& path, const QByteArray& bytes, bool executable = false) {
+            QDir().mkpath(QFileInfo(path).absolutePath());
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(bytes);
+            f.close();
+            if (executable)
+                f.setPermissions(f.permissions() | QFile::ExeOwner);
+        };
+        write(installed.filePath("country.txt"), "installed");
+        write(installed.filePath("Maps/Europe.bmp"), "map");
+        write(installed.filePath("kestrava"), "program", true);
+        write(user.filePath("country.txt"), "edited by the user");
+
+        ProgramFolder::seed(installed.path(), user.path());
+
+        auto read = [](const QString& path) {
+            QFile f(path);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+        };
+        QCOMPARE(read(user.filePath("country.txt")), QByteArray("edited by the user"));
+        QCOMPARE(read(user.filePath("Maps/Europe.bmp")), QByteArray("map"));
+        QVERIFY(!QFile::exists(user.filePath("kestrava")));
+        QVERIFY(QFileInfo(user.filePath("Maps/Europe.bmp")).isWritable());
+    }
+
     void writableFolderIsUsedInPlace()
     {
         QTemporaryDir dir;
