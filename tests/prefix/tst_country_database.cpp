@@ -1,4 +1,4 @@
-// Record views, the record the add dialog writes, and every match rule of the scan (Parts 3.1, 3.2).
+// Record views, the record the add dialog writes, and every match rule of the scan.
 #include "common/text_file.h"
 #include "prefix/country_database.h"
 
