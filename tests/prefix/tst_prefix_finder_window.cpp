@@ -321,15 +321,26 @@ private slots:
         QVERIFY(window().SearchOutput.startsWith(DlLine + DlLine));
     }
 
-    void missingDatabase()
+    void unreadableDatabase_data()
     {
+        QTest::addColumn<bool>("folder");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("missing") << false << "Error nr:53";
+        QTest::newRow("a folder named country.txt") << true << "Error nr:75";
+    }
+    void unreadableDatabase()
+    {
+        QFETCH(bool, folder);
+        QFETCH(QString, title);
         window().Text3->setPlainText(QStringLiteral("before"));
         QFile::remove(dir->filePath(QStringLiteral("country.txt")));
+        if (folder)
+            QVERIFY(QDir(dir->path()).mkdir(QStringLiteral("country.txt")));
         find(window().Text1, QStringLiteral("DL"));
-        QCOMPARE(messages(), (QList<QPair<QString, QString>>{
-                                 {QStringLiteral("Error when opening database file."), QStringLiteral("Error nr:53")}}));
+        QCOMPARE(messages(), (QList<QPair<QString, QString>>{{QStringLiteral("Error when opening database file."), title}}));
         QCOMPARE(prompts.shown.first().icon, Prompts::Icon::Warning);
-        QCOMPARE(window().EscalationCount, 0);
+        QCOMPARE(window().EscalationCount, 0); // no escalation
+        QVERIFY(window().Option3->isChecked());
         QCOMPARE(window().Text3->toPlainText(), QStringLiteral("before"));
         QVERIFY(window().cursor().shape() != Qt::WaitCursor);
     }
