@@ -193,17 +193,28 @@ bool scanInto(View text, Field field, Method method, QStringView key, std::int16
         return true;
     const qsizetype n = text.size();
     qsizetype start = 0;
+    // The next LF and the next CR at or after `start` (n when there is none). Each is looked
+    // up again only once the scan has passed it, so every character is searched once even
+    // when the file uses only one kind of line end.
+    qsizetype lf = -1;
+    qsizetype cr = -1;
     while (start < n) {
+        if (lf < start) {
+            lf = findUnit(text, '\n', start, n);
+            if (lf < 0)
+                lf = n;
+        }
+        if (cr < start) {
+            cr = findUnit(text, '\r', start, n);
+            if (cr < 0)
+                cr = n;
+        }
         // The line runs to the next LF, or to a lone CR before it; CR LF counts as one end.
-        qsizetype lf = findUnit(text, '\n', start, n);
-        if (lf < 0)
-            lf = n;
         qsizetype end = lf;
         qsizetype next = lf + 1;
-        const qsizetype cr = findUnit(text, '\r', start, lf);
-        if (cr >= 0) {
+        if (cr < lf) {
             end = cr;
-            next = (end + 1 == lf) ? lf + 1 : end + 1;
+            next = (cr + 1 == lf) ? lf + 1 : cr + 1;
         }
         const View line = text.sliced(start, end - start);
         start = next;

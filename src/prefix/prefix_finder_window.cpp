@@ -1,6 +1,7 @@
 #include "prefix/prefix_finder_window.h"
 
 #include "app/app_context.h"
+#include "app/command_line.h"
 #include "app/window_directory.h"
 #include "common/prompts.h"
 #include "common/text_file.h"
@@ -316,7 +317,7 @@ void Form1::buildControls()
     connect(Text1, &QLineEdit::returnPressed, this, &Form1::UserFind);
     connect(Text2, &QLineEdit::returnPressed, this, &Form1::UserFind);
     connect(Text4, &QLineEdit::returnPressed, this, [this] {
-        Text4->setText(Text4->text().trimmed().toUpper());
+        Text4->setText(TrimBlanks(Text4->text()).toUpper());
         Command7_Click();
     });
     for (QObject* watched : {static_cast<QObject*>(Text1), static_cast<QObject*>(Text2),
@@ -359,6 +360,9 @@ void Form1::Parameters()
     const QString argument = m_context.values.StartupArgument;
     if (argument.isEmpty())
         return;
+    // The argument is used once: consumed before its search, so that the window becoming
+    // active again while that search shows a message does not apply it a second time.
+    m_context.values.StartupArgument.clear();
     StartupSwitch.clear();
     SearchKey = argument;
     int m = 0;
@@ -386,7 +390,6 @@ void Form1::Parameters()
         SearchDatabase();
         if (FoundFlag == 1)
             setOutputText(SearchOutput);
-        m_context.values.StartupArgument.clear();
         return;
     }
 
@@ -399,7 +402,6 @@ void Form1::Parameters()
     InProcessClipboardHandOff inProcess;
     ClipboardHandOff* handOff = m_context.clipboardHandOff ? m_context.clipboardHandOff : &inProcess;
     handOff->handOff(answer);
-    m_context.values.StartupArgument.clear();
     if (m_context.exitNow)
         m_context.exitNow(0);
 }
@@ -479,7 +481,7 @@ void Form1::Find()
         Text2->setFocus();
         return;
     }
-    if (Option7->isChecked() && Text4->text().trimmed().size() >= 4) {
+    if (Option7->isChecked() && TrimBlanks(Text4->text()).size() >= 4) {
         Command7_Click();
         return;
     }
@@ -582,7 +584,7 @@ void Form1::Command7_Click()
     if (!map)
         return;
     map->showMapWindow();
-    const QString locator = Text4->text().trimmed();
+    const QString locator = TrimBlanks(Text4->text());
     if (locator.size() >= 4 && locator.at(2) >= u'0' && locator.at(2) <= u'9') {
         map->calculateHome(locator.toUpper());
         QCoreApplication::processEvents();

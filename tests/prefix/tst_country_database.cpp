@@ -1,7 +1,8 @@
-// Record views, the record the add dialog writes, and every match rule of the scan (Parts 3.1, 3.2).
+// Record views, the record the add dialog writes, and every match rule of the scan.
 #include "common/text_file.h"
 #include "prefix/country_database.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -200,28 +201,54 @@ private slots:
         QCOMPARE(remembered, std::int16_t(0)); // no rule, nothing remembered
     }
 
-    void scanFileAcrossChunksAndEncodings()
+    void scanFileAcrossChunks_data()
     {
+        QTest::addColumn<QByteArrayList>("ends");
+        QTest::addColumn<bool>("ascii");
+        // More than one read chunk, with each kind of line end, alone or mixed at every offset;
+        // a non-ASCII file is scanned as decoded text.
+        const QByteArrayList mixed{"\r\n", "\r", "\n"};
+        QTest::newRow("CR LF") << QByteArrayList{"\r\n"} << true;
+        QTest::newRow("only CR") << QByteArrayList{"\r"} << true;
+        QTest::newRow("only LF") << QByteArrayList{"\n"} << true;
+        QTest::newRow("mixed") << mixed << true;
+        QTest::newRow("only CR, not ASCII") << QByteArrayList{"\r"} << false;
+        QTest::newRow("mixed, not ASCII") << mixed << false;
+    }
+    void scanFileAcrossChunks()
+    {
+        QFETCH(QByteArrayList, ends);
+        QFETCH(bool, ascii);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("country.txt"));
-        // More than one read chunk, with CR LF, lone CR and lone LF line ends at every offset.
         QByteArray bytes;
-        const char* ends[] = {"\r\n", "\r", "\n"};
         int lines = 0;
         while (bytes.size() < 3 * 1024 * 1024 + 17) {
-            bytes += " 0000 DL                DL     14  Germany";
-            bytes += ends[lines++ % 3];
+            bytes += ascii ? " 0000 DL                DL     14  Germany" : " 0000 DL                DL     14  Deutschl\xc3\xa4nd";
+            bytes += ends[lines++ % ends.size()];
         }
         QVERIFY(textfile::writeBytes(path, bytes));
         std::int16_t remembered = 0;
-        ScanResult result = scanFile(path, Field::Prefix, Method::Exact, u"DL", remembered);
-        QCOMPARE(result.hitCount, lines);
+        const ScanResult result = scanFile(path, Field::Prefix, Method::Exact, u"DL", remembered);
         QCOMPARE(result.error, 0);
-        // The same text with one non-ASCII record past the first chunk: decoded as UTF-8.
+        QCOMPARE(result.hitCount, lines);
+        const QString first = ascii ? QStringLiteral("DL                DL     14  Germany")
+                                    : QStringLiteral("DL                DL     14  Deutschl\u00E4nd");
+        QCOMPARE(result.output.first(first.size() + 4), first + QStringLiteral("\r\nDL"));
+    }
+
+    void scanFileEncodings()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("country.txt"));
+        // One non-ASCII record past the first chunk: the file is decoded as UTF-8.
+        QByteArray bytes;
+        while (bytes.size() < 3 * 1024 * 1024)
+            bytes += " 0000 DL                DL     14  Germany\r\n";
         bytes += " 0000 PJ2               PJ2    09  Cura\xc3\xa7" "ao\r\n";
         QVERIFY(textfile::writeBytes(path, bytes));
-        remembered = 0;
-        result = scanFile(path, Field::Country, Method::Exact, QStringLiteral("CURA\u00C7AO"), remembered);
+        std::int16_t remembered = 0;
+        ScanResult result = scanFile(path, Field::Country, Method::Exact, QStringLiteral("CURA\u00C7AO"), remembered);
         QCOMPARE(result.hitCount, 1);
         QCOMPARE(result.output, QStringLiteral("PJ2               PJ2    09  Cura\u00E7ao\r\n"));
         QCOMPARE(remembered, std::int16_t(0)); // the hit on the last line cleared it
@@ -229,10 +256,44 @@ private slots:
         QVERIFY(textfile::writeBytes(path, " 0000 PJ2               PJ2    09  Cura\xe7" "ao\r\n"));
         result = scanFile(path, Field::Country, Method::Partial, QStringLiteral("\u00C7"), remembered);
         QCOMPARE(result.hitCount, 1);
-        // Missing file.
-        QCOMPARE(scanFile(dir.filePath(QStringLiteral("none.txt")), Field::Prefix, Method::Exact, u"DL", remembered)
-                     .error,
-                 53);
+    }
+
+    void awkwardDatabases_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("error");
+        QTest::addColumn<int>("hits");
+        QTest::newRow("missing") << "missing" << 53 << 0;
+        QTest::newRow("a folder named country.txt") << "folder" << 75 << 0;
+        QTest::newRow("empty") << "empty" << 0 << 0;
+        QTest::newRow("bytes that are not text") << "binary" << 0 << 0;
+        QTest::newRow("a 40 MB line before a record") << "huge line" << 0 << 1;
+    }
+    void awkwardDatabases()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, error);
+        QFETCH(int, hits);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("country.txt"));
+        if (kind == QLatin1String("folder")) {
+            QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("country.txt")));
+        } else if (kind == QLatin1String("empty")) {
+            QVERIFY(textfile::writeBytes(path, {}));
+        } else if (kind == QLatin1String("binary")) {
+            QByteArray bytes;
+            for (int i = 0; i < 4000; ++i)
+                for (int b = 0; b < 256; ++b)
+                    bytes += char(b);
+            QVERIFY(textfile::writeBytes(path, bytes));
+        } else if (kind == QLatin1String("huge line")) {
+            QVERIFY(textfile::writeBytes(path, " 0000 DL    " + QByteArray(40 * 1024 * 1024, 'X') +
+                                                   "\r\n 0000 DL                DL     14  Germany\r\n"));
+        }
+        std::int16_t remembered = 0;
+        const ScanResult result = scanFile(path, Field::Prefix, Method::Exact, u"DL", remembered);
+        QCOMPARE(result.error, error);
+        QCOMPARE(result.hitCount, hits);
     }
 
     void outputLimitKeepsCountingHits()

@@ -44,6 +44,20 @@ public:
     int opened = 0;
 };
 
+// Activates the window again after each message, as closing a real message box does
+// (at most a few times, so a window that re-runs its work on activation ends anyway).
+class ReactivatingPrompts : public RecordingPrompts {
+public:
+    Answer show(QWidget* parent, const QString& text, const QString& title, Icon icon, Buttons buttons) override
+    {
+        const Answer answer = RecordingPrompts::show(parent, text, title, icon, buttons);
+        if (reactivate && shown.size() <= 3)
+            reactivate();
+        return answer;
+    }
+    std::function<void()> reactivate;
+};
+
 class RecordingHandOff : public ClipboardHandOff {
 public:
     void handOff(const QString& text) override { texts << text; }
@@ -307,15 +321,26 @@ private slots:
         QVERIFY(window().SearchOutput.startsWith(DlLine + DlLine));
     }
 
-    void missingDatabase()
+    void unreadableDatabase_data()
     {
+        QTest::addColumn<bool>("folder");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("missing") << false << "Error nr:53";
+        QTest::newRow("a folder named country.txt") << true << "Error nr:75";
+    }
+    void unreadableDatabase()
+    {
+        QFETCH(bool, folder);
+        QFETCH(QString, title);
         window().Text3->setPlainText(QStringLiteral("before"));
         QFile::remove(dir->filePath(QStringLiteral("country.txt")));
+        if (folder)
+            QVERIFY(QDir(dir->path()).mkdir(QStringLiteral("country.txt")));
         find(window().Text1, QStringLiteral("DL"));
-        QCOMPARE(messages(), (QList<QPair<QString, QString>>{
-                                 {QStringLiteral("Error when opening database file."), QStringLiteral("Error nr:53")}}));
+        QCOMPARE(messages(), (QList<QPair<QString, QString>>{{QStringLiteral("Error when opening database file."), title}}));
         QCOMPARE(prompts.shown.first().icon, Prompts::Icon::Warning);
-        QCOMPARE(window().EscalationCount, 0);
+        QCOMPARE(window().EscalationCount, 0); // no escalation
+        QVERIFY(window().Option3->isChecked());
         QCOMPARE(window().Text3->toPlainText(), QStringLiteral("before"));
         QVERIFY(window().cursor().shape() != Qt::WaitCursor);
     }
@@ -520,30 +545,66 @@ private slots:
         QCOMPARE(prompts.shown[1].icon, Prompts::Icon::Warning);
     }
 
+    void locatorHandOff_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QStringList>("calls");
+        const QStringList shown{QStringLiteral("show")};
+        const QStringList handed{QStringLiteral("show"), QStringLiteral("calculate IO91")};
+        QTest::newRow("Enter trims blanks and upper-cases") << " io91 " << "Enter" << "IO91" << handed;
+        QTest::newRow("Find with 4 characters") << "io91" << "Find" << "io91" << handed;
+        QTest::newRow("Find, third character not a digit") << "IOX1" << "Find" << "IOX1" << shown;
+        QTest::newRow("button with a short locator") << "AB" << "Command7" << "AB" << shown;
+        QTest::newRow("a tab is not a blank") << "\tio91" << "Enter" << "\tIO91" << shown;
+    }
     void locatorHandOff()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, action);
+        QFETCH(QString, box);
+        QFETCH(QStringList, calls);
+        window().Option7->setChecked(true);
+        window().Text4->setText(typed);
+        if (action == QLatin1String("Enter"))
+            QTest::keyClick(window().Text4, Qt::Key_Return);
+        else if (action == QLatin1String("Find"))
+            window().UserFind();
+        else
+            window().Command7->click();
+        QCOMPARE(window().Text4->text(), box);
+        QCOMPARE(windows.map.calls, calls);
+        QVERIFY(prompts.shown.isEmpty());
+    }
+
+    void locatorFieldScansWithoutRule()
     {
         window().Option7->setChecked(true);
         QCOMPARE(window().SearchField, std::int16_t(2));
         QCOMPARE(window().Text4->palette().color(QPalette::Base), QColor(255, 255, 0));
         QCOMPARE(window().Text1->palette().color(QPalette::Base), QColor(255, 255, 255));
-        window().Text4->setText(QStringLiteral(" io91"));
-        QTest::keyClick(window().Text4, Qt::Key_Return);
-        QCOMPARE(window().Text4->text(), QStringLiteral("IO91"));
-        QCOMPARE(windows.map.calls, (QStringList{QStringLiteral("show"), QStringLiteral("calculate IO91")}));
-        windows.map.calls.clear();
-        window().Text4->setText(QStringLiteral("IOX1"));
-        window().UserFind();
-        QCOMPARE(windows.map.calls, QStringList{QStringLiteral("show")});
-        windows.map.calls.clear();
-        window().Command7->click();
-        QCOMPARE(windows.map.calls, QStringList{QStringLiteral("show")});
         // A locator shorter than 4: Find scans and finds nothing (no rule for the field).
-        windows.map.calls.clear();
         window().Text4->setText(QStringLiteral("AB"));
         window().UserFind();
         QVERIFY(windows.map.calls.isEmpty());
         QCOMPARE(window().FoundFlag, std::int16_t(0));
         QCOMPARE(messages(), (QList<QPair<QString, QString>>{{QStringLiteral("Nothing Found"), QStringLiteral("Find")}}));
+    }
+
+    void startupArgumentAppliedOnce()
+    {
+        // A message during the start-up search hands the activation to the box; when the box
+        // closes the window is activated again, which must not run the argument once more.
+        ReactivatingPrompts reactivating;
+        context.prompts = &reactivating;
+        reactivating.reactivate = [this] { window().Activate(); };
+        window().chkAuto->setChecked(false);
+        context.values.StartupArgument = QStringLiteral("QQ");
+        window().Activate();
+        QCOMPARE(reactivating.shown.size(), 1);
+        QCOMPARE(reactivating.shown.first().text, QStringLiteral("Nothing Found"));
+        QVERIFY(context.values.StartupArgument.isEmpty());
     }
 
     void keysAndClicks()
