@@ -1,10 +1,14 @@
-# kestrava_add_test(<name> SOURCES <files...> LIBS <targets...>)
+# kestrava_add_test(<name> SOURCES <files...> LIBS <targets...> [TIMEOUT s] [FUNCTION_TIMEOUT ms])
 # One Qt Test executable registered with CTest, run headless; a per-test and a
 # per-function timeout make a forgotten modal dialog fail fast instead of hanging.
 function(kestrava_add_test name)
-    cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(T "" "TIMEOUT;FUNCTION_TIMEOUT" "SOURCES;LIBS" ${ARGN})
     if(NOT T_TIMEOUT)
         set(T_TIMEOUT 120)
+    endif()
+    # A test function waits this long at most; tests that start the program itself take longer.
+    if(NOT T_FUNCTION_TIMEOUT)
+        set(T_FUNCTION_TIMEOUT 20000)
     endif()
     add_executable(${name} ${T_SOURCES})
     target_link_libraries(${name} PRIVATE Qt6::Test ${T_LIBS})
@@ -14,6 +18,6 @@ function(kestrava_add_test name)
         KESTRAVA_PROGRAM_DIR="${KESTRAVA_PROGRAM_DIR}")
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTEST_FUNCTION_TIMEOUT=20000"
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTEST_FUNCTION_TIMEOUT=${T_FUNCTION_TIMEOUT}"
         TIMEOUT ${T_TIMEOUT})
 endfunction()
