@@ -130,6 +130,12 @@ MapSettingsFile::LoadResult MapSettingsFile::LoadINI(MapSettings& settings)
     return LoadResult::Loaded;
 }
 
+bool MapSettingsFile::KeepDamagedCopy() const
+{
+    const auto bytes = textfile::readBytes(m_path);
+    return bytes && textfile::writeBytes(damagedCopyPath(), *bytes);
+}
+
 bool AddToHistory(QStringList& history, const QString& text, int limit)
 {
     if (history.contains(text, Qt::CaseSensitive))

@@ -24,7 +24,10 @@ public:
     static constexpr int BufferSize = 52; // history entries a file may bring in per section
     static inline const QString EndMarker = QStringLiteral("[**end**]");
 
-    explicit MapSettingsFile(QString path) : m_path(std::move(path)) {}
+    explicit MapSettingsFile(QString path, textfile::Encoding encoding = textfile::Encoding::Utf8)
+        : m_path(std::move(path)), m_encoding(encoding)
+    {
+    }
     const QString& path() const { return m_path; }
 
     // The lines written for `settings`: each history cut to its first `historyLimit` entries, entries that
@@ -44,6 +47,12 @@ public:
 
     // The encoding of the file as last read; a file is written back in it (UTF-8 for a new file).
     textfile::Encoding encoding() const { return m_encoding; }
+
+    // Where a damaged file is kept before the program replaces it: the file's own name with ".damaged"
+    // appended. Histories that could not be read are then still there for the user.
+    QString damagedCopyPath() const { return m_path + QStringLiteral(".damaged"); }
+    // Copies the file, byte for byte, to damagedCopyPath(), replacing an older copy. false on failure.
+    bool KeepDamagedCopy() const;
 
 private:
     QString m_path;

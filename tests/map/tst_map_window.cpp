@@ -6,6 +6,7 @@
 #include "map/map_surface.h"
 
 #include <QComboBox>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -108,6 +109,10 @@ private slots:
     void historiesAndDefaultsSurviveRestart();
     void hundredEntriesSaveFifty();
     void damagedFileLoadsNoHistory();
+    void damagedFileIsHarmless_data();
+    void damagedFileIsHarmless();
+    void soundFileLeavesNoCopy();
+    void fileKeepsItsEncoding();
     void erase_data();
     void erase();
 
@@ -661,6 +666,75 @@ void TestMapWindow::damagedFileLoadsNoHistory()
     QCOMPARE(w->historyOf(w->Combo2), QStringList{});
     QCOMPARE(w->Combo1->currentText(), QStringLiteral("JO20")); // found whatever the case of its name
     QCOMPARE(w->Combo2->currentText(), QStringLiteral("FN31"));
+}
+
+void TestMapWindow::damagedFileIsHarmless_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("defaultHome"); // what the head of the file still gives
+
+    QByteArray binary;
+    for (int i = 0; i < 200000; ++i)
+        binary.append(char((i * 7919 + i / 13) & 0xFF));
+    binary.prepend(";V\r\n[Default home]\r\nJO20\r\n[Default Target]\r\n");
+    QTest::newRow("binary bytes after the default home") << binary << QStringLiteral("JO20");
+    const QByteArray huge(8 * 1024 * 1024, 'J');
+    QTest::newRow("one huge line") << huge << QString();
+    QTest::newRow("huge default home, file ends there")
+        << (QByteArray(";V\r\n[Default home]\r\n") + huge + "\r\n") << QString::fromLatin1(huge);
+    QByteArray crOnly(";V\r[Default home]\rJO20\r[Default Target]\rFN31\r[Map]\r 0 \r\r[Home data]\r");
+    for (int i = 0; i < 53; ++i)
+        crOnly += QByteArray(100000, char('A' + i % 26)) + '\r';
+    crOnly += "[**end**]\r[Target data]\r[**end**]\r";
+    QTest::newRow("53 huge entries, CR line ends") << crOnly << QStringLiteral("JO20");
+    QByteArray emptyLines(";V\r\n[Default home]\r\nJO20\r\n[Default Target]\r\n\r\n[Map]\r\n 0 \r\n\r\n[Home data]\r\nJO21\r\n");
+    emptyLines += QByteArray(2 * 1024 * 1024, '\r');
+    QTest::newRow("millions of empty lines, no end marker") << emptyLines << QStringLiteral("JO20");
+}
+
+void TestMapWindow::damagedFileIsHarmless()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, defaultHome);
+    const QString ini = env->dir.filePath(QStringLiteral("Varnhold.ini"));
+    QVERIFY(textfile::writeBytes(ini, bytes));
+    Form4* w = env->open();
+    QCOMPARE(w->historyOf(w->Combo1), QStringList{});
+    QCOMPARE(w->DefaultHome, defaultHome);
+    w->calculateFor(QStringLiteral("JO20"), QStringLiteral("FN31"));
+    env->close();
+    QCOMPARE(env->prompts.shown.size(), 0);
+
+    // The file is whole again, and what could not be read is kept beside it, byte for byte.
+    const auto lines = textfile::readLines(ini);
+    QVERIFY(lines);
+    QCOMPARE(lines->lines.mid(8, 6), (QStringList{QStringLiteral("[Home data]"), QStringLiteral("JO20"),
+                                                 QStringLiteral("[**end**]"), QStringLiteral("[Target data]"),
+                                                 QStringLiteral("FN31"), QStringLiteral("[**end**]")}));
+    QCOMPARE(textfile::readBytes(ini + QStringLiteral(".damaged")), std::optional<QByteArray>(bytes));
+}
+
+void TestMapWindow::soundFileLeavesNoCopy()
+{
+    const QString ini = env->dir.filePath(QStringLiteral("Varnhold.ini"));
+    QVERIFY(textfile::writeLines(ini, iniFile({QStringLiteral("JO20")}, {})));
+    env->open();
+    env->close();
+    QVERIFY(!QFileInfo::exists(ini + QStringLiteral(".damaged")));
+}
+
+void TestMapWindow::fileKeepsItsEncoding()
+{
+    // A Latin-1 file (a map path with an a-umlaut) is written back in Latin-1.
+    const QString ini = env->dir.filePath(QStringLiteral("Varnhold.ini"));
+    QStringList lines = iniFile({QStringLiteral("JO20")}, {});
+    lines[7] = QStringLiteral("/home/ham/Karten/M\u00E4rz.bmp");
+    QVERIFY(textfile::writeLines(ini, lines, textfile::Encoding::Latin1));
+    env->open();
+    env->close();
+    const auto bytes = textfile::readBytes(ini);
+    QVERIFY(bytes);
+    QVERIFY(bytes->contains("/home/ham/Karten/M\xE4rz.bmp\r\n"));
 }
 
 void TestMapWindow::erase_data()
