@@ -621,7 +621,9 @@ QString Form4::settingsPath() const { return m_context.folder.file(QStringLitera
 
 void Form4::SaveIni()
 {
-    if (Option1->isChecked())
+    // A user map named in the file stays the stored choice while user maps cannot be shown here.
+    const bool userMapKept = MapType == 1 && m_context.values.CurrentMap.size() > 4 && !Option2->isEnabled();
+    if (Option1->isChecked() && !userMapKept)
         MapType = 0;
     else if (Option2->isChecked())
         MapType = 1;

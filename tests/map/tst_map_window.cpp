@@ -102,6 +102,7 @@ private slots:
     void pickingTargetFromHistory();
     void storedPosition_data();
     void storedPosition();
+    void userMapChoiceShowsWorldMap_data();
     void userMapChoiceShowsWorldMap();
 
     void fiftyFirstTargetDropsOldest();
@@ -582,15 +583,38 @@ void TestMapWindow::storedPosition()
     QCOMPARE(env->store.read(app, QStringLiteral("Varnhold"), QStringLiteral("Top")), std::optional<QString>(QStringLiteral("1800")));
 }
 
+void TestMapWindow::userMapChoiceShowsWorldMap_data()
+{
+    QTest::addColumn<QString>("mapType");
+    QTest::addColumn<QString>("mapPath");
+    QTest::addColumn<QString>("written"); // the map type line after closing
+    QTest::newRow("user map without a name") << QStringLiteral(" 1 ") << QString() << QStringLiteral(" 0 ");
+    QTest::newRow("user map name of four characters") << QStringLiteral(" 1 ") << QStringLiteral("a.gi")
+                                                      << QStringLiteral(" 0 ");
+    QTest::newRow("named user map stays the stored choice")
+        << QStringLiteral(" 1 ") << QStringLiteral("/home/ham/Maps/europe.bmp") << QStringLiteral(" 1 ");
+    QTest::newRow("world map with a user map named") << QStringLiteral(" 0 ") << QStringLiteral("/home/ham/Maps/europe.bmp")
+                                                     << QStringLiteral(" 0 ");
+}
+
 void TestMapWindow::userMapChoiceShowsWorldMap()
 {
+    QFETCH(QString, mapType);
+    QFETCH(QString, mapPath);
+    QFETCH(QString, written);
+    const QString ini = env->dir.filePath(QStringLiteral("Varnhold.ini"));
     QStringList lines = iniFile({}, {});
-    lines[6] = QStringLiteral(" 1 "); // user map chosen, but no map named
-    QVERIFY(textfile::writeLines(env->dir.filePath(QStringLiteral("Varnhold.ini")), lines));
+    lines[6] = mapType;
+    lines[7] = mapPath;
+    QVERIFY(textfile::writeLines(ini, lines));
     Form4* w = env->open();
     QVERIFY(w->Option1->isChecked());
     QCOMPARE(w->Picture1->image().size(), QSize(794, 407));
     QCOMPARE(w->windowTitle(), QStringLiteral("Kestrava 1.0 |- Varnhold -| Map: World"));
+    env->close();
+    const auto after = textfile::readLines(ini);
+    QVERIFY(after);
+    QCOMPARE(after->lines.mid(6, 2), (QStringList{written, mapPath}));
 }
 
 void TestMapWindow::fiftyFirstTargetDropsOldest()
