@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -89,6 +90,8 @@ private slots:
     void readout_data();
     void readout();
     void readoutByRealMouse();
+    void pointerOnTheBorder_data();
+    void pointerOnTheBorder();
     void doubleClickCalculatesToPointer();
 
     void windowSizeRule();
@@ -405,6 +408,30 @@ void TestMapWindow::readoutByRealMouse()
     QVERIFY2(w->Label2->text().startsWith(QStringLiteral("45.77")), qPrintable(w->Label2->text()));
     QVERIFY2(w->ToonMaiden->text().startsWith(QStringLiteral("JN05")), qPrintable(w->ToonMaiden->text()));
     QVERIFY(w->ToonAfstand->text() != QStringLiteral("0 Km"));
+}
+
+void TestMapWindow::pointerOnTheBorder_data()
+{
+    QTest::addColumn<QPoint>("at"); // in the surface, whose sunken border is not part of the map
+    QTest::addColumn<QString>("longitude");
+    QTest::newRow("first map pixel") << QPoint(0, 0) << QStringLiteral("180.W°");
+    QTest::newRow("last map pixel") << QPoint(793, 406) << QStringLiteral("179.5466E°");
+    QTest::newRow("left border") << QPoint(-1, 100) << QStringLiteral("0");
+    QTest::newRow("top border") << QPoint(100, -2) << QStringLiteral("0");
+    QTest::newRow("right border") << QPoint(794, 100) << QStringLiteral("0");
+    QTest::newRow("bottom border") << QPoint(100, 407) << QStringLiteral("0");
+}
+
+void TestMapWindow::pointerOnTheBorder()
+{
+    QFETCH(QPoint, at);
+    QFETCH(QString, longitude);
+    Form4* w = env->open();
+    const QPointF position = QPointF(at) + QPointF(w->Picture1->contentsRect().topLeft());
+    QMouseEvent move(QEvent::MouseMove, position, w->Picture1->mapToGlobal(position), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(w->Picture1, &move);
+    QCOMPARE(w->Label1->text(), longitude);
 }
 
 void TestMapWindow::doubleClickCalculatesToPointer()
