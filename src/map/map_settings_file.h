@@ -22,6 +22,8 @@ struct MapSettings {
 class MapSettingsFile {
 public:
     static constexpr int BufferSize = 52; // history entries a file may bring in per section
+    // Larger files are taken as damaged without being read (a written file holds a few kilobytes).
+    static constexpr qint64 MaxFileBytes = 16 * 1024 * 1024;
     static inline const QString EndMarker = QStringLiteral("[**end**]");
 
     explicit MapSettingsFile(QString path, textfile::Encoding encoding = textfile::Encoding::Utf8)
@@ -43,6 +45,7 @@ public:
         Loaded,    // everything read, histories included
     };
     // Reads the file into `settings`. The histories are replaced only when the whole file reads cleanly.
+    // Anything but a plain file counts as missing; a file over MaxFileBytes as damaged, nothing read.
     LoadResult LoadINI(MapSettings& settings);
 
     // The encoding of the file as last read; a file is written back in it (UTF-8 for a new file).

@@ -741,6 +741,8 @@ void TestMapWindow::damagedFileIsHarmless_data()
     QByteArray emptyLines(";V\r\n[Default home]\r\nJO20\r\n[Default Target]\r\n\r\n[Map]\r\n 0 \r\n\r\n[Home data]\r\nJO21\r\n");
     emptyLines += QByteArray(2 * 1024 * 1024, '\r');
     QTest::newRow("millions of empty lines, no end marker") << emptyLines << QStringLiteral("JO20");
+    QByteArray oversized = emptyLines + QByteArray(16 * 1024 * 1024, '\n') + "[**end**]\r\n[Target data]\r\n[**end**]\r\n";
+    QTest::newRow("larger than any settings file: not read") << oversized << QString();
 }
 
 void TestMapWindow::damagedFileIsHarmless()
