@@ -115,6 +115,7 @@ private slots:
     void damagedFileLoadsNoHistory();
     void damagedFileIsHarmless_data();
     void damagedFileIsHarmless();
+    void programFolderCannotBeWritten();
     void soundFileLeavesNoCopy();
     void fileKeepsItsEncoding();
     void erase_data();
@@ -765,6 +766,26 @@ void TestMapWindow::damagedFileIsHarmless()
                                                  QStringLiteral("[**end**]"), QStringLiteral("[Target data]"),
                                                  QStringLiteral("FN31"), QStringLiteral("[**end**]")}));
     QCOMPARE(textfile::readBytes(ini + QStringLiteral(".damaged")), std::optional<QByteArray>(bytes));
+}
+
+void TestMapWindow::programFolderCannotBeWritten()
+{
+    // A program folder that is a file: nothing can be created or written in it, even by an administrator.
+    const QString blocked = env->dir.filePath(QStringLiteral("blocked"));
+    QVERIFY(textfile::writeBytes(blocked, "not a folder"));
+    env->context.folder = ProgramFolder(blocked);
+    Form4* w = env->open();
+    w->calculateFor(QStringLiteral("JO20"), QStringLiteral("FN31"));
+    w->Command3->click();
+    w->Command9->click();
+    QCOMPARE(w->Label14->text(), QStringLiteral(" 5823 Km"));
+    w->move(300, 200);
+    env->close();
+    QCOMPARE(env->prompts.shown.size(), 0);
+    QCOMPARE(env->splashClosed, 1); // the closing routine ran to its end
+    QCOMPARE(env->store.read(QStringLiteral("Oskel\\Halvik"), QStringLiteral("Varnhold"), QStringLiteral("Left")),
+             std::optional<QString>(QStringLiteral("4500")));
+    QCOMPARE(textfile::readBytes(blocked), std::optional<QByteArray>("not a folder"));
 }
 
 void TestMapWindow::soundFileLeavesNoCopy()
