@@ -5,6 +5,7 @@
 #include "common/text_file.h"
 #include "map/map_surface.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -476,12 +477,35 @@ void TestMapWindow::layout()
         {"Combo2", {38, 40, 85, 21}},  {"Command8", {38, 64, 130, 17}}, {"Frame1", {292, 0, 181, 89}},
         {"Frame2", {476, 0, 125, 89}}, {"Frame4", {604, 0, 85, 89}},    {"Frame3", {692, 0, 105, 89}},
         {"Image2", {8, 0, 70, 65}},    {"Command1", {159, 68, 21, 20}},
+        {"Command7", {1, 72, 33, 26}}, {"Command13", {32, 72, 33, 26}}, {"Command6", {64, 72, 34, 26}},
+        {"Command10", {152, 16, 17, 19}}, {"Command9", {122, 40, 29, 18}}, {"Command11", {152, 40, 17, 19}},
+        {"Command5", {28, 60, 49, 22}}, {"chkStartup", {8, 72, 93, 13}}, {"Picture1", {0, 96, 798, 411}},
     };
     for (const Place& place : places) {
         auto* widget = w->findChild<QWidget*>(QLatin1String(place.name));
         QVERIFY2(widget, place.name);
         QCOMPARE(widget->geometry(), place.rect);
     }
+    // Controls placed by their left and top edges only.
+    const std::pair<const char*, QPoint> corners[] = {
+        {"Label6", {6, 16}},    {"Label7", {3, 40}},     {"Label12", {14, 13}},  {"Label14", {72, 13}},
+        {"Label17", {72, 24}},  {"Label13", {20, 40}},   {"Label15", {72, 40}},  {"Label8", {8, 56}},
+        {"Label10", {72, 56}},  {"Label9", {18, 72}},    {"Label11", {72, 72}},  {"Label3", {8, 16}},
+        {"Label1", {62, 16}},   {"Label4", {16, 30}},    {"Label2", {62, 30}},   {"Label16", {17, 46}},
+        {"ToonMaiden", {62, 46}}, {"Label5", {11, 62}},  {"ToonAfstand", {62, 62}}, {"Label18", {0, 72}},
+        {"lblMiles", {62, 73}}, {"Option1", {8, 16}},    {"Option2", {8, 38}},   {"Command14", {8, 12}},
+        {"Command2", {56, 12}}, {"Command15", {8, 44}},  {"Command4", {38, 44}}, {"Command12", {66, 44}},
+    };
+    for (const auto& [name, corner] : corners) {
+        auto* widget = w->findChild<QWidget*>(QLatin1String(name));
+        QVERIFY2(widget, name);
+        QCOMPARE(widget->pos(), corner);
+    }
+    QCOMPARE(w->chkStartup->font().family(), QStringLiteral("Arial"));
+    QCOMPARE(w->chkStartup->font().pointSizeF(), 6.75);
+    QCOMPARE(w->Label12->font().family(), QStringLiteral("MS Sans Serif"));
+    QCOMPARE(w->Label12->font().pointSizeF(), 8.25);
+    QVERIFY(w->Label12->font().bold());
     // Every text fits its label, and the later tools cannot be pressed yet.
     for (QLabel* label : w->findChildren<QLabel*>()) {
         if (!label->pixmap().isNull() || label->text().isEmpty())
