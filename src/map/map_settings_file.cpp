@@ -2,6 +2,8 @@
 
 #include "common/field_parse.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <optional>
@@ -86,6 +88,13 @@ bool MapSettingsFile::SaveIni(const MapSettings& settings, int historyLimit, con
 
 MapSettingsFile::LoadResult MapSettingsFile::LoadINI(MapSettings& settings)
 {
+    // Only a plain file is read: a folder, a pipe or a device of that name would fail or never end.
+    const QFileInfo info(m_path);
+    if (!info.isFile())
+        return LoadResult::Missing;
+    // A file far larger than any the program writes is not read at all, so it cannot exhaust memory.
+    if (info.size() > MaxFileBytes)
+        return LoadResult::Damaged;
     const auto file = textfile::readLines(m_path);
     if (!file)
         return LoadResult::Missing;
@@ -128,6 +137,14 @@ MapSettingsFile::LoadResult MapSettingsFile::LoadINI(MapSettings& settings)
     settings.HomeHistory += home;
     settings.TargetHistory += target;
     return LoadResult::Loaded;
+}
+
+bool MapSettingsFile::KeepDamagedCopy() const
+{
+    const QString copy = damagedCopyPath();
+    if (QFileInfo::exists(copy) && !QFile::remove(copy))
+        return false;
+    return QFile::copy(m_path, copy);
 }
 
 bool AddToHistory(QStringList& history, const QString& text, int limit)

@@ -22,9 +22,14 @@ struct MapSettings {
 class MapSettingsFile {
 public:
     static constexpr int BufferSize = 52; // history entries a file may bring in per section
+    // Larger files are taken as damaged without being read (a written file holds a few kilobytes).
+    static constexpr qint64 MaxFileBytes = 16 * 1024 * 1024;
     static inline const QString EndMarker = QStringLiteral("[**end**]");
 
-    explicit MapSettingsFile(QString path) : m_path(std::move(path)) {}
+    explicit MapSettingsFile(QString path, textfile::Encoding encoding = textfile::Encoding::Utf8)
+        : m_path(std::move(path)), m_encoding(encoding)
+    {
+    }
     const QString& path() const { return m_path; }
 
     // The lines written for `settings`: each history cut to its first `historyLimit` entries, entries that
@@ -40,10 +45,17 @@ public:
         Loaded,    // everything read, histories included
     };
     // Reads the file into `settings`. The histories are replaced only when the whole file reads cleanly.
+    // Anything but a plain file counts as missing; a file over MaxFileBytes as damaged, nothing read.
     LoadResult LoadINI(MapSettings& settings);
 
     // The encoding of the file as last read; a file is written back in it (UTF-8 for a new file).
     textfile::Encoding encoding() const { return m_encoding; }
+
+    // Where a damaged file is kept before the program replaces it: the file's own name with ".damaged"
+    // appended. Histories that could not be read are then still there for the user.
+    QString damagedCopyPath() const { return m_path + QStringLiteral(".damaged"); }
+    // Copies the file, byte for byte, to damagedCopyPath(), replacing an older copy. false on failure.
+    bool KeepDamagedCopy() const;
 
 private:
     QString m_path;

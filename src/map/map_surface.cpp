@@ -95,7 +95,10 @@ void MapSurface::paintEvent(QPaintEvent* event)
 
 void MapSurface::mouseMoveEvent(QMouseEvent* event)
 {
-    emit mouseMoved(widgetToFrame(event->position()), event->buttons());
+    // Only the picture reads out; the sunken border around it lies off the map.
+    const QPointF pixel = event->position() - QPointF(contentsRect().topLeft());
+    if (pixel.x() >= 0 && pixel.y() >= 0 && pixel.x() < m_image.width() && pixel.y() < m_image.height())
+        emit mouseMoved(widgetToFrame(event->position()), event->buttons());
     QFrame::mouseMoveEvent(event);
 }
 

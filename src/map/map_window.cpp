@@ -621,13 +621,15 @@ QString Form4::settingsPath() const { return m_context.folder.file(QStringLitera
 
 void Form4::SaveIni()
 {
-    if (Option1->isChecked())
+    // A user map named in the file stays the stored choice while user maps cannot be shown here.
+    const bool userMapKept = MapType == 1 && m_context.values.CurrentMap.size() > 4 && !Option2->isEnabled();
+    if (Option1->isChecked() && !userMapKept)
         MapType = 0;
     else if (Option2->isChecked())
         MapType = 1;
     MapSettings settings{DefaultHome, DefaultTarget, MapType, m_context.values.CurrentMap, historyOf(Combo1),
                          historyOf(Combo2)};
-    MapSettingsFile file(settingsPath());
+    MapSettingsFile file(settingsPath(), m_settingsEncoding);
     // A failed write is not reported; the old file stays whole.
     file.SaveIni(settings, HistoryLimit, m_context.info.version());
 }
@@ -636,8 +638,13 @@ void Form4::LoadINI()
 {
     MapSettings settings{DefaultHome, DefaultTarget, MapType, m_context.values.CurrentMap, {}, {}};
     MapSettingsFile file(settingsPath());
-    if (file.LoadINI(settings) == MapSettingsFile::LoadResult::Missing)
+    const MapSettingsFile::LoadResult result = file.LoadINI(settings);
+    if (result == MapSettingsFile::LoadResult::Missing)
         return;
+    m_settingsEncoding = file.encoding();
+    // The next save replaces the file with what could be read; the damaged original is kept beside it.
+    if (result == MapSettingsFile::LoadResult::Damaged)
+        file.KeepDamagedCopy();
     DefaultHome = settings.DefaultHome;
     DefaultTarget = settings.DefaultTarget;
     MapType = settings.MapType;

@@ -3,6 +3,7 @@
 #include "app/window_directory.h"
 #include "locator.h"
 #include "distance.h"
+#include "common/text_file.h"
 
 #include <QImage>
 #include <QWidget>
@@ -163,4 +164,6 @@ private:
 
     AppContext& m_context;
     geo::LocatorState m_state;
+    // The encoding the map settings file was read in; it is written back in it.
+    textfile::Encoding m_settingsEncoding = textfile::Encoding::Utf8;
 };

@@ -5,7 +5,11 @@
 #include "map/map_readout.h"
 #include "map/map_settings_file.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
+
+#include <sys/stat.h>
 #include <QTest>
 
 class TestMapLogic : public QObject {
@@ -26,6 +30,8 @@ private slots:
     void loadRules_data();
     void loadRules();
     void missingFileChangesNothing();
+    void notAPlainFile_data();
+    void notAPlainFile();
     void saveKeepsOldFileWhenFolderIsGone();
     void history_data();
     void history();
@@ -247,6 +253,28 @@ void TestMapLogic::missingFileChangesNothing()
     QCOMPARE(MapSettingsFile(iniPath()).LoadINI(read), MapSettingsFile::LoadResult::Missing);
     QCOMPARE(read.DefaultHome, QStringLiteral("JO20"));
     QCOMPARE(read.MapType, std::int16_t(1));
+}
+
+void TestMapLogic::notAPlainFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("folder") << QStringLiteral("folder");
+    QTest::newRow("named pipe without a writer") << QStringLiteral("pipe");
+    QTest::newRow("link to an endless device") << QStringLiteral("device");
+}
+
+void TestMapLogic::notAPlainFile()
+{
+    QFETCH(QString, kind);
+    if (kind == QLatin1String("folder"))
+        QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("Varnhold.ini")));
+    else if (kind == QLatin1String("pipe"))
+        QCOMPARE(::mkfifo(QFile::encodeName(iniPath()).constData(), 0600), 0);
+    else
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), iniPath()));
+    MapSettings read{QStringLiteral("JO20"), {}, 0, {}, {}, {}};
+    QCOMPARE(MapSettingsFile(iniPath()).LoadINI(read), MapSettingsFile::LoadResult::Missing);
+    QCOMPARE(read.DefaultHome, QStringLiteral("JO20"));
 }
 
 void TestMapLogic::saveKeepsOldFileWhenFolderIsGone()

@@ -5,10 +5,13 @@
 #include "common/text_file.h"
 #include "map/map_surface.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -88,6 +91,8 @@ private slots:
     void readout_data();
     void readout();
     void readoutByRealMouse();
+    void pointerOnTheBorder_data();
+    void pointerOnTheBorder();
     void doubleClickCalculatesToPointer();
 
     void windowSizeRule();
@@ -101,6 +106,7 @@ private slots:
     void pickingTargetFromHistory();
     void storedPosition_data();
     void storedPosition();
+    void userMapChoiceShowsWorldMap_data();
     void userMapChoiceShowsWorldMap();
 
     void fiftyFirstTargetDropsOldest();
@@ -108,6 +114,11 @@ private slots:
     void historiesAndDefaultsSurviveRestart();
     void hundredEntriesSaveFifty();
     void damagedFileLoadsNoHistory();
+    void damagedFileIsHarmless_data();
+    void damagedFileIsHarmless();
+    void programFolderCannotBeWritten();
+    void soundFileLeavesNoCopy();
+    void fileKeepsItsEncoding();
     void erase_data();
     void erase();
 
@@ -401,6 +412,30 @@ void TestMapWindow::readoutByRealMouse()
     QVERIFY(w->ToonAfstand->text() != QStringLiteral("0 Km"));
 }
 
+void TestMapWindow::pointerOnTheBorder_data()
+{
+    QTest::addColumn<QPoint>("at"); // in the surface, whose sunken border is not part of the map
+    QTest::addColumn<QString>("longitude");
+    QTest::newRow("first map pixel") << QPoint(0, 0) << QStringLiteral("180.W°");
+    QTest::newRow("last map pixel") << QPoint(793, 406) << QStringLiteral("179.5466E°");
+    QTest::newRow("left border") << QPoint(-1, 100) << QStringLiteral("0");
+    QTest::newRow("top border") << QPoint(100, -2) << QStringLiteral("0");
+    QTest::newRow("right border") << QPoint(794, 100) << QStringLiteral("0");
+    QTest::newRow("bottom border") << QPoint(100, 407) << QStringLiteral("0");
+}
+
+void TestMapWindow::pointerOnTheBorder()
+{
+    QFETCH(QPoint, at);
+    QFETCH(QString, longitude);
+    Form4* w = env->open();
+    const QPointF position = QPointF(at) + QPointF(w->Picture1->contentsRect().topLeft());
+    QMouseEvent move(QEvent::MouseMove, position, w->Picture1->mapToGlobal(position), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(w->Picture1, &move);
+    QCOMPARE(w->Label1->text(), longitude);
+}
+
 void TestMapWindow::doubleClickCalculatesToPointer()
 {
     Form4* w = env->open();
@@ -442,12 +477,35 @@ void TestMapWindow::layout()
         {"Combo2", {38, 40, 85, 21}},  {"Command8", {38, 64, 130, 17}}, {"Frame1", {292, 0, 181, 89}},
         {"Frame2", {476, 0, 125, 89}}, {"Frame4", {604, 0, 85, 89}},    {"Frame3", {692, 0, 105, 89}},
         {"Image2", {8, 0, 70, 65}},    {"Command1", {159, 68, 21, 20}},
+        {"Command7", {1, 72, 33, 26}}, {"Command13", {32, 72, 33, 26}}, {"Command6", {64, 72, 34, 26}},
+        {"Command10", {152, 16, 17, 19}}, {"Command9", {122, 40, 29, 18}}, {"Command11", {152, 40, 17, 19}},
+        {"Command5", {28, 60, 49, 22}}, {"chkStartup", {8, 72, 93, 13}}, {"Picture1", {0, 96, 798, 411}},
     };
     for (const Place& place : places) {
         auto* widget = w->findChild<QWidget*>(QLatin1String(place.name));
         QVERIFY2(widget, place.name);
         QCOMPARE(widget->geometry(), place.rect);
     }
+    // Controls placed by their left and top edges only.
+    const std::pair<const char*, QPoint> corners[] = {
+        {"Label6", {6, 16}},    {"Label7", {3, 40}},     {"Label12", {14, 13}},  {"Label14", {72, 13}},
+        {"Label17", {72, 24}},  {"Label13", {20, 40}},   {"Label15", {72, 40}},  {"Label8", {8, 56}},
+        {"Label10", {72, 56}},  {"Label9", {18, 72}},    {"Label11", {72, 72}},  {"Label3", {8, 16}},
+        {"Label1", {62, 16}},   {"Label4", {16, 30}},    {"Label2", {62, 30}},   {"Label16", {17, 46}},
+        {"ToonMaiden", {62, 46}}, {"Label5", {11, 62}},  {"ToonAfstand", {62, 62}}, {"Label18", {0, 72}},
+        {"lblMiles", {62, 73}}, {"Option1", {8, 16}},    {"Option2", {8, 38}},   {"Command14", {8, 12}},
+        {"Command2", {56, 12}}, {"Command15", {8, 44}},  {"Command4", {38, 44}}, {"Command12", {66, 44}},
+    };
+    for (const auto& [name, corner] : corners) {
+        auto* widget = w->findChild<QWidget*>(QLatin1String(name));
+        QVERIFY2(widget, name);
+        QCOMPARE(widget->pos(), corner);
+    }
+    QCOMPARE(w->chkStartup->font().family(), QStringLiteral("Arial"));
+    QCOMPARE(w->chkStartup->font().pointSizeF(), 6.75);
+    QCOMPARE(w->Label12->font().family(), QStringLiteral("MS Sans Serif"));
+    QCOMPARE(w->Label12->font().pointSizeF(), 8.25);
+    QVERIFY(w->Label12->font().bold());
     // Every text fits its label, and the later tools cannot be pressed yet.
     for (QLabel* label : w->findChildren<QLabel*>()) {
         if (!label->pixmap().isNull() || label->text().isEmpty())
@@ -577,15 +635,38 @@ void TestMapWindow::storedPosition()
     QCOMPARE(env->store.read(app, QStringLiteral("Varnhold"), QStringLiteral("Top")), std::optional<QString>(QStringLiteral("1800")));
 }
 
+void TestMapWindow::userMapChoiceShowsWorldMap_data()
+{
+    QTest::addColumn<QString>("mapType");
+    QTest::addColumn<QString>("mapPath");
+    QTest::addColumn<QString>("written"); // the map type line after closing
+    QTest::newRow("user map without a name") << QStringLiteral(" 1 ") << QString() << QStringLiteral(" 0 ");
+    QTest::newRow("user map name of four characters") << QStringLiteral(" 1 ") << QStringLiteral("a.gi")
+                                                      << QStringLiteral(" 0 ");
+    QTest::newRow("named user map stays the stored choice")
+        << QStringLiteral(" 1 ") << QStringLiteral("/home/ham/Maps/europe.bmp") << QStringLiteral(" 1 ");
+    QTest::newRow("world map with a user map named") << QStringLiteral(" 0 ") << QStringLiteral("/home/ham/Maps/europe.bmp")
+                                                     << QStringLiteral(" 0 ");
+}
+
 void TestMapWindow::userMapChoiceShowsWorldMap()
 {
+    QFETCH(QString, mapType);
+    QFETCH(QString, mapPath);
+    QFETCH(QString, written);
+    const QString ini = env->dir.filePath(QStringLiteral("Varnhold.ini"));
     QStringList lines = iniFile({}, {});
-    lines[6] = QStringLiteral(" 1 "); // user map chosen, but no map named
-    QVERIFY(textfile::writeLines(env->dir.filePath(QStringLiteral("Varnhold.ini")), lines));
+    lines[6] = mapType;
+    lines[7] = mapPath;
+    QVERIFY(textfile::writeLines(ini, lines));
     Form4* w = env->open();
     QVERIFY(w->Option1->isChecked());
     QCOMPARE(w->Picture1->image().size(), QSize(794, 407));
     QCOMPARE(w->windowTitle(), QStringLiteral("Kestrava 1.0 |- Varnhold -| Map: World"));
+    env->close();
+    const auto after = textfile::readLines(ini);
+    QVERIFY(after);
+    QCOMPARE(after->lines.mid(6, 2), (QStringList{written, mapPath}));
 }
 
 void TestMapWindow::fiftyFirstTargetDropsOldest()
@@ -661,6 +742,97 @@ void TestMapWindow::damagedFileLoadsNoHistory()
     QCOMPARE(w->historyOf(w->Combo2), QStringList{});
     QCOMPARE(w->Combo1->currentText(), QStringLiteral("JO20")); // found whatever the case of its name
     QCOMPARE(w->Combo2->currentText(), QStringLiteral("FN31"));
+}
+
+void TestMapWindow::damagedFileIsHarmless_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("defaultHome"); // what the head of the file still gives
+
+    QByteArray binary;
+    for (int i = 0; i < 200000; ++i)
+        binary.append(char((i * 7919 + i / 13) & 0xFF));
+    binary.prepend(";V\r\n[Default home]\r\nJO20\r\n[Default Target]\r\n");
+    QTest::newRow("binary bytes after the default home") << binary << QStringLiteral("JO20");
+    const QByteArray huge(8 * 1024 * 1024, 'J');
+    QTest::newRow("one huge line") << huge << QString();
+    QTest::newRow("huge default home, file ends there")
+        << (QByteArray(";V\r\n[Default home]\r\n") + huge + "\r\n") << QString::fromLatin1(huge);
+    QByteArray crOnly(";V\r[Default home]\rJO20\r[Default Target]\rFN31\r[Map]\r 0 \r\r[Home data]\r");
+    for (int i = 0; i < 53; ++i)
+        crOnly += QByteArray(100000, char('A' + i % 26)) + '\r';
+    crOnly += "[**end**]\r[Target data]\r[**end**]\r";
+    QTest::newRow("53 huge entries, CR line ends") << crOnly << QStringLiteral("JO20");
+    QByteArray emptyLines(";V\r\n[Default home]\r\nJO20\r\n[Default Target]\r\n\r\n[Map]\r\n 0 \r\n\r\n[Home data]\r\nJO21\r\n");
+    emptyLines += QByteArray(2 * 1024 * 1024, '\r');
+    QTest::newRow("millions of empty lines, no end marker") << emptyLines << QStringLiteral("JO20");
+    QByteArray oversized = emptyLines + QByteArray(16 * 1024 * 1024, '\n') + "[**end**]\r\n[Target data]\r\n[**end**]\r\n";
+    QTest::newRow("larger than any settings file: not read") << oversized << QString();
+}
+
+void TestMapWindow::damagedFileIsHarmless()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, defaultHome);
+    const QString ini = env->dir.filePath(QStringLiteral("Varnhold.ini"));
+    QVERIFY(textfile::writeBytes(ini, bytes));
+    Form4* w = env->open();
+    QCOMPARE(w->historyOf(w->Combo1), QStringList{});
+    QCOMPARE(w->DefaultHome, defaultHome);
+    w->calculateFor(QStringLiteral("JO20"), QStringLiteral("FN31"));
+    env->close();
+    QCOMPARE(env->prompts.shown.size(), 0);
+
+    // The file is whole again, and what could not be read is kept beside it, byte for byte.
+    const auto lines = textfile::readLines(ini);
+    QVERIFY(lines);
+    QCOMPARE(lines->lines.mid(8, 6), (QStringList{QStringLiteral("[Home data]"), QStringLiteral("JO20"),
+                                                 QStringLiteral("[**end**]"), QStringLiteral("[Target data]"),
+                                                 QStringLiteral("FN31"), QStringLiteral("[**end**]")}));
+    QCOMPARE(textfile::readBytes(ini + QStringLiteral(".damaged")), std::optional<QByteArray>(bytes));
+}
+
+void TestMapWindow::programFolderCannotBeWritten()
+{
+    // A program folder that is a file: nothing can be created or written in it, even by an administrator.
+    const QString blocked = env->dir.filePath(QStringLiteral("blocked"));
+    QVERIFY(textfile::writeBytes(blocked, "not a folder"));
+    env->context.folder = ProgramFolder(blocked);
+    Form4* w = env->open();
+    w->calculateFor(QStringLiteral("JO20"), QStringLiteral("FN31"));
+    w->Command3->click();
+    w->Command9->click();
+    QCOMPARE(w->Label14->text(), QStringLiteral(" 5823 Km"));
+    w->move(300, 200);
+    env->close();
+    QCOMPARE(env->prompts.shown.size(), 0);
+    QCOMPARE(env->splashClosed, 1); // the closing routine ran to its end
+    QCOMPARE(env->store.read(QStringLiteral("Oskel\\Halvik"), QStringLiteral("Varnhold"), QStringLiteral("Left")),
+             std::optional<QString>(QStringLiteral("4500")));
+    QCOMPARE(textfile::readBytes(blocked), std::optional<QByteArray>("not a folder"));
+}
+
+void TestMapWindow::soundFileLeavesNoCopy()
+{
+    const QString ini = env->dir.filePath(QStringLiteral("Varnhold.ini"));
+    QVERIFY(textfile::writeLines(ini, iniFile({QStringLiteral("JO20")}, {})));
+    env->open();
+    env->close();
+    QVERIFY(!QFileInfo::exists(ini + QStringLiteral(".damaged")));
+}
+
+void TestMapWindow::fileKeepsItsEncoding()
+{
+    // A Latin-1 file (a map path with an a-umlaut) is written back in Latin-1.
+    const QString ini = env->dir.filePath(QStringLiteral("Varnhold.ini"));
+    QStringList lines = iniFile({QStringLiteral("JO20")}, {});
+    lines[7] = QStringLiteral("/home/ham/Karten/M\u00E4rz.bmp");
+    QVERIFY(textfile::writeLines(ini, lines, textfile::Encoding::Latin1));
+    env->open();
+    env->close();
+    const auto bytes = textfile::readBytes(ini);
+    QVERIFY(bytes);
+    QVERIFY(bytes->contains("/home/ham/Karten/M\xE4rz.bmp\r\n"));
 }
 
 void TestMapWindow::erase_data()
