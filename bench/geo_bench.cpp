@@ -196,7 +196,14 @@ public:
 int main(int argc, char** argv)
 {
     rig_set_debug(RIG_DEBUG_NONE); // hamlib traces every call otherwise
-    benchmark::Initialize(&argc, argv);
+    // Repetitions of the six benchmarks run in random order, unless the command line says otherwise: on a
+    // shared machine a busy spell then slows Kestrava and the floor alike instead of one of them.
+    std::vector<char*> arguments(argv, argv + argc);
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    arguments.insert(arguments.begin() + 1, interleave);
+    int count = static_cast<int>(arguments.size());
+    arguments.push_back(nullptr);
+    benchmark::Initialize(&count, arguments.data());
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

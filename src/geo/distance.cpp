@@ -4,6 +4,8 @@
 #include "number_text.h"
 
 #include <cmath>
+#include <cstring>
+#include <stdexcept>
 #include <vector>
 
 namespace geo {
@@ -28,28 +30,69 @@ GridIndex IndexOf(const std::string& Loc)
             (Loc[1] - 'A') * 240 + (Loc[3] - '0') * 24 + (Loc[5] - 'a')};
 }
 
-// Sine and cosine of the centre latitude of every subsquare row, computed once from the same single-
-// precision centres that LocatorCentre gives, so the values are those a direct computation would give.
+// A result text kept ready: the longitude and latitude texts of a target can only be those of one of the
+// 4320 subsquare columns and rows, so each is written once, by SignedNumberText, and copied thereafter.
+struct ReadyText {
+    unsigned char length;
+    char characters[15]; // at most sign, point, one zero and seven digits (" .02083333")
+};
+
+ReadyText MakeReadyText(float value)
+{
+    std::string text;
+    SignedNumberText(value, text);
+    ReadyText ready{};
+    if (text.size() > sizeof ready.characters)
+        throw std::logic_error("a subsquare centre's text does not fit its table entry");
+    ready.length = static_cast<unsigned char>(text.size());
+    std::memcpy(ready.characters, text.data(), text.size());
+    return ready;
+}
+
+// Every subsquare row: its centre latitude as LocatorCentre gives it, the sine and cosine of that latitude
+// and its signed number text. Every subsquare column: its centre longitude and the text. Made once from
+// LocatorCentre and SignedNumberText, so each value is the one a direct computation gives.
+struct Row {
+    double sine, cosine;
+    float latitude;
+    ReadyText text;
+};
+struct Column {
+    float longitude;
+    ReadyText text;
+};
+struct Grid {
+    std::vector<Row> rows;
+    std::vector<Column> columns;
+};
+
+const Grid& TheGrid()
+{
+    static const Grid grid = [] {
+        Grid g;
+        g.rows.resize(kGridSize);
+        g.columns.resize(kGridSize);
+        std::string loc = "AA00aa";
+        for (int k = 0; k < kGridSize; ++k) {
+            // Row k and column k together: the latitude comes from characters 2, 4, 6, the longitude from 1, 3, 5.
+            loc[0] = loc[1] = static_cast<char>('A' + k / 240);
+            loc[2] = loc[3] = static_cast<char>('0' + k / 24 % 10);
+            loc[4] = loc[5] = static_cast<char>('a' + k % 24);
+            const Position centre = LocatorCentre(loc);
+            const double phi = centre.latitude * static_cast<double>(RAD);
+            g.rows[static_cast<std::size_t>(k)] = {std::sin(phi), std::cos(phi), centre.latitude,
+                                                   MakeReadyText(centre.latitude)};
+            g.columns[static_cast<std::size_t>(k)] = {centre.longitude, MakeReadyText(centre.longitude)};
+        }
+        return g;
+    }();
+    return grid;
+}
+
+// Sine and cosine of a latitude.
 struct SinCos {
     double sine, cosine;
 };
-
-const SinCos& RowLatitude(int row)
-{
-    static const std::vector<SinCos> rows = [] {
-        std::vector<SinCos> table(kGridSize);
-        std::string loc = "AA00aa";
-        for (int row = 0; row < kGridSize; ++row) {
-            loc[1] = static_cast<char>('A' + row / 240);
-            loc[3] = static_cast<char>('0' + row / 24 % 10);
-            loc[5] = static_cast<char>('a' + row % 24);
-            const double phi = LocatorCentre(loc).latitude * static_cast<double>(RAD);
-            table[static_cast<std::size_t>(row)] = {std::sin(phi), std::cos(phi)};
-        }
-        return table;
-    }();
-    return rows[static_cast<std::size_t>(row)];
-}
 
 struct Path {
     double distance; // km
@@ -107,7 +150,7 @@ void CalcDistance(LocatorState& state)
         home.usable = CheckLocator(home.folded);
         if (home.usable) {
             home.centre = LocatorCentre(home.folded);
-            const SinCos& latitude = RowLatitude(IndexOf(home.folded).row);
+            const Row& latitude = TheGrid().rows[static_cast<std::size_t>(IndexOf(home.folded).row)];
             home.sinLatitude = latitude.sine;
             home.cosLatitude = latitude.cosine;
         }
@@ -121,11 +164,13 @@ void CalcDistance(LocatorState& state)
         return;
     }
 
-    const Position to = LocatorCentre(state.WorkLocator);
-
     // Coinciding and antipodal subsquares have no direction: azimuth 0. They are told apart on the grid,
     // exactly; their single-precision centres are a few decimetres off true antipodes near the equator.
     const GridIndex i = IndexOf(home.folded), j = IndexOf(state.WorkLocator);
+    const Grid& grid = TheGrid();
+    const Row& row = grid.rows[static_cast<std::size_t>(j.row)];
+    const Column& column = grid.columns[static_cast<std::size_t>(j.column)];
+    const Position to{column.longitude, row.latitude}; // LocatorCentre(WorkLocator)
     const bool oppositeMeridians = std::abs(i.column - j.column) == kGridSize / 2;
     Path path{0.0, 0.0};
     if (i.column == j.column && i.row == j.row)
@@ -133,15 +178,15 @@ void CalcDistance(LocatorState& state)
     else if (oppositeMeridians && i.row + j.row == kGridSize - 1)
         path = {static_cast<double>(R) * PI, 0.0};
     else
-        path = GreatCircle(home.centre, {home.sinLatitude, home.cosLatitude}, to, RowLatitude(j.row),
+        path = GreatCircle(home.centre, {home.sinLatitude, home.cosLatitude}, to, {row.sine, row.cosine},
                            oppositeMeridians);
 
     // Rounded to the nearest tenth of a kilometre, half up, then the tenths are dropped. Distance and
     // azimuth are never negative, so truncation toward zero is Int.
     const auto tenths = static_cast<long long>(path.distance * 10 + 0.5);
     SignedIntegerText(tenths / 10, state.DistanceText);
-    SignedNumberText(to.longitude, state.LongitudeText);
-    SignedNumberText(to.latitude, state.LatitudeText);
+    AssignShortText(state.LongitudeText, column.text.characters, column.text.length); // SignedNumberText(to.longitude)
+    AssignShortText(state.LatitudeText, row.text.characters, row.text.length);        // SignedNumberText(to.latitude)
     SignedIntegerText(static_cast<long long>(path.azimuth), state.AzimuthText);
 }
 

@@ -5,8 +5,14 @@
 
 #include <QtTest>
 
+#include <bit>
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
+#include <vector>
 
 using namespace geo;
 
@@ -43,6 +49,57 @@ template <typename Visit> void ForEachLocator(Visit visit)
                         }
 }
 
+// Seven significant digits written by printf ("%.7g", which rounds the exact binary value half to
+// even and drops trailing zeros), then moved into plain notation: the reference for the number texts.
+std::string ReferenceText(float value, bool signedForm, char separator)
+{
+    char printed[64];
+    std::snprintf(printed, sizeof printed, "%.7g", std::fabs(static_cast<double>(value)));
+    char* exponentMark = std::strchr(printed, 'e');
+    const int exponentShift = exponentMark ? std::atoi(exponentMark + 1) : 0;
+    if (exponentMark)
+        *exponentMark = '\0';
+    // All digits without the point; the power of ten of the first nonzero digit.
+    std::string digits;
+    int integerDigits = -1;
+    for (const char* c = printed; *c; ++c) {
+        if (*c == '.')
+            integerDigits = static_cast<int>(digits.size());
+        else
+            digits += *c;
+    }
+    if (integerDigits < 0)
+        integerDigits = static_cast<int>(digits.size());
+    std::size_t leadingZeros = 0;
+    while (leadingZeros < digits.size() && digits[leadingZeros] == '0')
+        ++leadingZeros;
+    digits.erase(0, leadingZeros);
+    while (!digits.empty() && digits.back() == '0')
+        digits.pop_back();
+
+    std::string text;
+    if (value < 0 && !digits.empty())
+        text += '-';
+    else if (signedForm)
+        text += ' ';
+    if (digits.empty())
+        return text + '0';
+    const int exponent = integerDigits - 1 - static_cast<int>(leadingZeros) + exponentShift;
+    if (exponent >= 0) {
+        for (int i = 0; i <= exponent; ++i)
+            text += i < static_cast<int>(digits.size()) ? digits[static_cast<std::size_t>(i)] : '0';
+        if (static_cast<int>(digits.size()) > exponent + 1)
+            text += separator + digits.substr(static_cast<std::size_t>(exponent) + 1);
+    } else {
+        if (!signedForm)
+            text += '0';
+        text += separator;
+        text.append(static_cast<std::size_t>(-exponent - 1), '0');
+        text += digits;
+    }
+    return text;
+}
+
 QString Describe(const std::string& loc, const std::string& got)
 {
     return QString::fromStdString(loc) + QStringLiteral(" gave ") + QString::fromStdString(got);
@@ -58,6 +115,8 @@ private slots:
     void decodersAgree();
     void distanceToItselfIsZero();
     void distanceIsSymmetric();
+    void centreTextsAreTheNumberTexts();
+    void numberTextsMatchPrintf();
 };
 
 // CheckLocator folds every generated locator and accepts it, and the centre it decodes to encodes back
@@ -145,6 +204,65 @@ void TestGeoGrid::distanceIsSymmetric()
             if (degrees < 0 || degrees > 359)
                 QFAIL(qPrintable(Describe(a + " to " + b, *azimuth)));
         }
+    }
+}
+
+// The longitude and latitude texts of every subsquare column and row, as CalcDistance writes them, are
+// the number texts of LocatorCentre's values. Locator k lies in column k and row k, so the diagonal
+// covers all 4320 of each.
+void TestGeoGrid::centreTextsAreTheNumberTexts()
+{
+    LocatorState state;
+    state.HomeLocator = "JO20";
+    for (int k = 0; k < 4320; ++k) {
+        const std::string loc = {static_cast<char>('A' + k / 240), static_cast<char>('A' + k / 240),
+                                 static_cast<char>('0' + k / 24 % 10), static_cast<char>('0' + k / 24 % 10),
+                                 static_cast<char>('a' + k % 24), static_cast<char>('a' + k % 24)};
+        state.WorkLocator = loc;
+        CalcDistance(state);
+        const Position centre = LocatorCentre(loc);
+        if (state.LongitudeText != SignedNumberText(centre.longitude) ||
+            state.LatitudeText != SignedNumberText(centre.latitude) ||
+            state.LongitudeText != ReferenceText(centre.longitude, true, '.') ||
+            state.LatitudeText != ReferenceText(centre.latitude, true, '.'))
+            QFAIL(qPrintable(Describe(loc, state.LongitudeText + " " + state.LatitudeText)));
+    }
+}
+
+// Both number texts against printf's seven digits: every finite single in steps of 4099 bit patterns
+// (all exponents, both signs), every single from 0.01 to 200 in steps of 97 (the coordinates and
+// azimuths), the subsquare centres, and the values whose eighth digit is a tie.
+void TestGeoGrid::numberTextsMatchPrintf()
+{
+    std::vector<float> values;
+    for (std::uint64_t bits = 0; bits < (1ULL << 32); bits += 4099) {
+        const float value = std::bit_cast<float>(static_cast<std::uint32_t>(bits));
+        if (std::isfinite(value))
+            values.push_back(value);
+    }
+    for (std::uint32_t bits = std::bit_cast<std::uint32_t>(0.01f); bits < std::bit_cast<std::uint32_t>(200.0f); bits += 97)
+        values.push_back(std::bit_cast<float>(bits));
+    for (int k = 0; k < 4320; ++k) {
+        const std::string loc = {static_cast<char>('A' + k / 240), static_cast<char>('A' + k / 240),
+                                 static_cast<char>('0' + k / 24 % 10), static_cast<char>('0' + k / 24 % 10),
+                                 static_cast<char>('a' + k % 24), static_cast<char>('a' + k % 24)};
+        const Position centre = LocatorCentre(loc);
+        values.push_back(centre.longitude);
+        values.push_back(centre.latitude);
+    }
+    for (double tie : {0.12345675, 1.2345675, 12.345675, 123.45675, 1234.5675, 12345.675, 9999999.5, 0.99999995}) {
+        const float nearest = static_cast<float>(tie);
+        values.insert(values.end(), {std::nextafter(nearest, 0.0f), nearest, std::nextafter(nearest, 1e30f)});
+    }
+    for (const float value : values) {
+        const std::string signedText = SignedNumberText(value);
+        const std::string display = DisplayNumber(value, ',');
+        if (signedText != ReferenceText(value, true, '.') || display != ReferenceText(value, false, ','))
+            QFAIL(qPrintable(QStringLiteral("%1 gave \"%2\" and \"%3\", printf \"%4\" and \"%5\"")
+                                 .arg(static_cast<double>(value), 0, 'g', 9)
+                                 .arg(QString::fromStdString(signedText), QString::fromStdString(display),
+                                      QString::fromStdString(ReferenceText(value, true, '.')),
+                                      QString::fromStdString(ReferenceText(value, false, ',')))));
     }
 }
 
