@@ -1,6 +1,7 @@
 #include "prefix/prefix_finder_window.h"
 
 #include "app/app_context.h"
+#include "common/window_placement.h"
 #include "app/command_line.h"
 #include "app/window_directory.h"
 #include "common/prompts.h"
@@ -22,7 +23,6 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QStyle>
 #include <QTextCursor>
 
@@ -329,14 +329,11 @@ void Form1::buildControls()
 
 void Form1::Load()
 {
-    // Centred on the screen unless a stored position applies.
-    if (const QScreen* screen = this->screen()) {
-        const QRect area = screen->availableGeometry();
-        move(area.center() - QPoint(width() / 2, height() / 2));
-    }
     const auto& values = m_context.values;
     if (values.FinderTop > 0 && values.FinderLeft > 0)
         move(values.FinderLeft / TwipsPerPixel, values.FinderTop / TwipsPerPixel);
+    else
+        centreOnScreen(this);
     show();
 }
 
