@@ -20,6 +20,10 @@ test:
 	cmake --build $(BUILD) -j $(JOBS)
 	QT_QPA_PLATFORM=offscreen ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
+# Any AddressSanitizer, LeakSanitizer or UndefinedBehaviorSanitizer report fails the test it comes from.
+test-sanitize: export ASAN_OPTIONS ?= detect_leaks=1:abort_on_error=1:halt_on_error=1
+test-sanitize: export LSAN_OPTIONS ?= suppressions=$(CURDIR)/.ci/lsan.supp:print_suppressions=0
+test-sanitize: export UBSAN_OPTIONS ?= print_stacktrace=1:halt_on_error=1
 test-sanitize:
 	$(MAKE) test BUILD=build-sanitize CMAKE_FLAGS="-DKESTRAVA_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug"
 
