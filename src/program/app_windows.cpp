@@ -6,25 +6,50 @@
 
 #include <QWidget>
 
+namespace {
+void bringForward(QWidget* window)
+{
+    // A minimised window comes back as it was before.
+    if (window->isMinimized())
+        window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+} // namespace
+
 void AppWindows::openFinder()
 {
-    if (!m_finder)
-        m_finder = new Form1(m_context);
-    m_finder->show();
-    m_finder->raise();
-    m_finder->activateWindow();
+    if (m_finder) {
+        bringForward(m_finder);
+        return;
+    }
+    // Loading shows the window; it is then the program's active window.
+    m_finder = new Form1(m_context);
+    m_activation.addMainWindow(m_finder, [finder = m_finder] {
+        if (finder)
+            finder->Activate();
+    });
+    if (m_finder && m_finder->isVisible())
+        bringForward(m_finder);
 }
 
 LocatorMapLink* AppWindows::openMap()
 {
-    if (!m_map)
+    if (!m_map) {
         m_map = new Form4(m_context);
+        m_activation.addMainWindow(m_map, [map = m_map] {
+            if (map)
+                map->Activate();
+        });
+    }
     return m_map;
 }
 
 void AppWindows::showCompanion(QWidget* window, Modality modality, std::function<void()> closed)
 {
     window->setAttribute(Qt::WA_DeleteOnClose);
+    m_activation.addDialog(window);
     window->setWindowModality(modality == Modality::Modal ? Qt::ApplicationModal : Qt::NonModal);
     if (closed)
         QObject::connect(window, &QObject::destroyed, [closed = std::move(closed)] { closed(); });

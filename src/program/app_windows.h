@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/window_directory.h"
+#include "program/program_activation.h"
 
 #include <QPointer>
 
@@ -24,15 +25,19 @@ public:
     void openAddPrefix(QWidget* owner, std::function<void()> closed) override;
     void openMapSelector(QWidget* owner, std::function<void()> closed) override;
 
-    Form1* finder() const;
-    Form4* map() const;
-
-private:
-    // Shows a companion window for its owner: it deletes itself when closed; a modal one blocks
-    // the program's other windows while it is open. `closed` runs after it has been closed.
+    // Shows one of the program's own windows (a companion) for its owner: it deletes itself when
+    // closed; a modal one blocks the program's other windows while it is open. `closed` runs after it
+    // has been closed. Coming back from it activates the owner.
     void showCompanion(QWidget* window, Modality modality, std::function<void()> closed = {});
 
+    Form1* finder() const;
+    Form4* map() const;
+    // Runs each main window's Activate when it becomes the program's active window.
+    ProgramActivation& activation() { return m_activation; }
+
+private:
     AppContext& m_context;
+    ProgramActivation m_activation;
     QPointer<Form1> m_finder;
     QPointer<Form4> m_map;
 };

@@ -1,0 +1,194 @@
+// When the main windows run their Activate routine: only when a window becomes the program's
+// active window coming from another window of the program.
+#include "map/map_window.h"
+#include "prefix/prefix_finder_window.h"
+#include "program/app_windows.h"
+#include "message_box_prompts.h"
+#include "test_context.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+const QString FinderLeft = MemorySettingsStore::id("Oskel\\Halvik", "Quorvel", "Left");
+const QString FinderTop = MemorySettingsStore::id("Oskel\\Halvik", "Quorvel", "Top");
+} // namespace
+
+class TestActivation : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestContext> t;
+    std::unique_ptr<AppWindows> windows;
+
+    QWidget* mainWindow(const QString& name) const
+    {
+        return name == u"finder" ? static_cast<QWidget*>(windows->finder()) : static_cast<QWidget*>(windows->map());
+    }
+    // Gives `window` the focus as the window manager does when the user clicks it.
+    static bool focus(QWidget* window)
+    {
+        window->activateWindow();
+        // (A dialog counts as active while its owner is; what matters is which window has the focus.)
+        return QTest::qWaitFor([window] { return QGuiApplication::focusWindow() == window->windowHandle(); }, 2000);
+    }
+
+private slots:
+    void initTestCase() { setUpTestFonts(); }
+    void init()
+    {
+        t = std::make_unique<TestContext>();
+        t->copyFixture(QStringLiteral("prefix/country.txt"), QStringLiteral("country.txt"));
+        windows = std::make_unique<AppWindows>(t->context);
+        t->context.windows = windows.get();
+    }
+    void cleanup()
+    {
+        for (QWidget* w : {mainWindow("finder"), mainWindow("map")})
+            delete w;
+        windows.reset();
+        t.reset();
+    }
+
+    // Steps: "finder" and "map" open the window or bring it forward (as the buttons that open the
+    // other main window do); "click finder"/"click map" give an open window the focus; "message"
+    // shows a message box over the active window and closes it; "dialog" does the same with one of
+    // the program's own modal dialogs; "away" puts another application in front and comes back;
+    // "minimise" minimises the active window and restores it.
+    void activateCount_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<int>("finder");
+        QTest::addColumn<int>("map");
+        QTest::newRow("first show") << QStringList{"finder"} << 1 << 0;
+        QTest::newRow("first show of the map") << QStringList{"map"} << 0 << 1;
+        QTest::newRow("finder, map, finder") << QStringList{"finder", "map", "click finder"} << 2 << 1;
+        QTest::newRow("back and forth twice")
+            << QStringList{"finder", "map", "click finder", "click map", "click finder"} << 3 << 2;
+        QTest::newRow("the map's button opens the finder") << QStringList{"map", "finder", "map"} << 1 << 2;
+        QTest::newRow("message box closed") << QStringList{"finder", "message", "message"} << 1 << 0;
+        QTest::newRow("message box on the map") << QStringList{"finder", "map", "message"} << 1 << 1;
+        QTest::newRow("another application") << QStringList{"finder", "away", "away"} << 1 << 0;
+        QTest::newRow("another application, then the map")
+            << QStringList{"finder", "map", "away", "click finder"} << 2 << 1;
+        QTest::newRow("own dialog closed") << QStringList{"finder", "dialog"} << 2 << 0;
+        QTest::newRow("own dialog on the map") << QStringList{"map", "dialog", "message"} << 0 << 2;
+        QTest::newRow("minimised and restored") << QStringList{"finder", "minimise"} << 1 << 0;
+        QTest::newRow("clicking the active window") << QStringList{"finder", "click finder"} << 1 << 0;
+    }
+    void activateCount()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(int, finder);
+        QFETCH(int, map);
+        ProgramActivation& activation = windows->activation();
+        for (const QString& step : steps) {
+            QWidget* active = QApplication::activeWindow();
+            if (step == u"finder") {
+                windows->openFinder();
+                QVERIFY(focus(windows->finder()));
+            } else if (step == u"map") {
+                windows->openMap()->showMapWindow();
+                QVERIFY(focus(windows->map()));
+            } else if (step.startsWith(u"click ")) {
+                QVERIFY(focus(mainWindow(step.mid(6))));
+            } else if (step == u"message") {
+                QVERIFY(active);
+                auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("No locator"),
+                                            QStringLiteral("Please enter a home locator!"), QMessageBox::Ok, active);
+                box->setAttribute(Qt::WA_DeleteOnClose);
+                box->open();
+                QVERIFY(focus(box));
+                box->close();
+                QVERIFY(focus(active));
+            } else if (step == u"dialog") {
+                QVERIFY(active);
+                QPointer<QDialog> dialog = new QDialog(active);
+                windows->showCompanion(dialog, Modality::Modal);
+                QVERIFY(focus(dialog));
+                dialog->close();
+                QTRY_VERIFY(!dialog);
+                QVERIFY(focus(active));
+            } else if (step == u"away") {
+                QVERIFY(active);
+                activation.focusWindowChanged(nullptr);
+                activation.focusWindowChanged(active->windowHandle());
+            } else if (step == u"minimise") {
+                QVERIFY(active);
+                active->showMinimized();
+                QCoreApplication::processEvents();
+                active->showNormal();
+                QVERIFY(focus(active));
+            } else {
+                QFAIL(qPrintable(QStringLiteral("unknown step ") + step));
+            }
+        }
+        QCOMPARE(activation.activations(windows->finder()), finder);
+        QCOMPARE(activation.activations(windows->map()), map);
+    }
+
+    // The start-up argument is applied at the first showing, without waiting for the focus.
+    void firstShowingAppliesTheArgumentAtOnce()
+    {
+        t->context.values.StartupArgument = QStringLiteral("DL");
+        windows->openFinder();
+        QVERIFY(t->context.values.StartupArgument.isEmpty());
+        QCOMPARE(windows->finder()->Text1->text(), QStringLiteral("DL"));
+    }
+
+    // What the user lost when every message box activated the window again.
+    void messageBoxKeepsTheFindersChoiceAndPlace()
+    {
+        ClosingMessageBoxPrompts prompts;
+        t->context.prompts = &prompts;
+        t->store.values.insert(FinderLeft, QStringLiteral("1500"));
+        t->store.values.insert(FinderTop, QStringLiteral("1200"));
+        windows->openFinder();
+        Form1* finder = windows->finder();
+        QVERIFY(focus(finder));
+        finder->chkStartup->setChecked(false);
+        finder->move(300, 250);
+        finder->chkAuto->setChecked(false);
+        finder->Text1->setText(QStringLiteral("ZZZZ"));
+        finder->UserFind();
+        QCOMPARE(prompts.shown.size(), 1);
+        QTRY_VERIFY(finder->isActiveWindow());
+        QTest::qWait(50);
+        QVERIFY(!finder->chkStartup->isChecked());
+        QCOMPARE(finder->pos(), QPoint(300, 250));
+    }
+
+    void messageBoxOnTheMapLeavesTheFocusInTheHomeBox_data()
+    {
+        QTest::addColumn<QString>("home");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("seven characters") << "JO20AWX" << "Invallid locator!";
+        QTest::newRow("blank home") << "  JO" << "Please enter a home locator!";
+    }
+    void messageBoxOnTheMapLeavesTheFocusInTheHomeBox()
+    {
+        QFETCH(QString, home);
+        QFETCH(QString, message);
+        ClosingMessageBoxPrompts prompts;
+        t->context.prompts = &prompts;
+        windows->openMap();
+        Form4* map = windows->map();
+        QVERIFY(focus(map));
+        map->Combo1->setEditText(home);
+        map->Combo2->setEditText(QStringLiteral("FN31"));
+        QTest::mouseClick(map->Command8, Qt::LeftButton);
+        QCOMPARE(prompts.shown.size(), 1);
+        QVERIFY(prompts.shown.first().text.startsWith(message));
+        QTRY_VERIFY(map->isActiveWindow());
+        QTest::qWait(50);
+        QCOMPARE(QApplication::focusWidget(), map->Combo1);
+    }
+};
+
+QTEST_MAIN(TestActivation)
+#include "tst_activation.moc"
