@@ -18,11 +18,14 @@ void RegistrySettings(std::int16_t mode, ProgramValues& values, SettingsStore& s
                       const QString& programFolder)
 {
     if (mode == 0) {
-        // A missing value reads as empty text, which is the number 0.
+        // A missing value reads as empty text, which is the number 0; a value that cannot be read
+        // leaves the program-wide value as it was.
         auto read = [&](const QString& app, const QString& section, const QString& key, auto& target,
                         auto convert) {
-            const auto text = store.read(app, section, key);
-            if (const auto value = convert(text.value_or(QString())))
+            const std::optional<QString> text = store.read(app, section, key);
+            if (!text)
+                return;
+            if (const auto value = convert(*text))
                 target = *value;
         };
         read(Oskel, Halvik, QStringLiteral("Startup"), values.StartupChoice, fields::toInt16);

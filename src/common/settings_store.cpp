@@ -26,7 +26,7 @@ std::optional<QString> IniSettingsStore::read(const QString& application, const 
         return std::nullopt;
     const QVariant value = settings.value(section + u'/' + key);
     if (!value.isValid())
-        return std::nullopt;
+        return QString();
     return value.toString();
 }
 
@@ -53,7 +53,7 @@ std::optional<QString> MemorySettingsStore::read(const QString& application, con
         return std::nullopt;
     const auto it = values.constFind(id(application, section, key));
     if (it == values.constEnd())
-        return std::nullopt;
+        return QString();
     return *it;
 }
 

@@ -9,7 +9,7 @@
 class SettingsStore {
 public:
     virtual ~SettingsStore() = default;
-    // nullopt when the value is missing or cannot be read.
+    // The stored text; empty text when the value is missing; nullopt when it cannot be read.
     virtual std::optional<QString> read(const QString& application, const QString& section, const QString& key) = 0;
     // false when the value could not be written.
     virtual bool write(const QString& application, const QString& section, const QString& key,

@@ -107,12 +107,17 @@ private slots:
         QCOMPARE(int(values.StartupChoice), 0);
         QCOMPARE(values.MapLeft, 0);
 
+        // Values that cannot be read keep what they had, even where something is stored.
+        store.values.insert(Startup, "0");
+        store.values.insert(MapLeft, "300");
         store.failReads = true;
         values.StartupChoice = 1;
+        values.FinderTop = 45;
         values.MapLeft = 99;
         RegistrySettings(0, values, store, ProgramInfo{}, QString());
-        QCOMPARE(int(values.StartupChoice), 0); // a missing value is empty text, which is 0
-        QCOMPARE(values.MapLeft, 0);
+        QCOMPARE(int(values.StartupChoice), 1);
+        QCOMPARE(values.FinderTop, 45);
+        QCOMPARE(values.MapLeft, 99);
     }
 
     void failedWritesAreSkippedSilently()

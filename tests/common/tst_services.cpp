@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -113,8 +114,18 @@ private slots:
         IniSettingsStore again(dir.path());
         QCOMPARE(again.read("Oskel", "Halvik", "Startup").value_or("?"), QString("1"));
         QCOMPARE(again.read("Oskel\\Halvik", "Varnhold", "Left").value_or("?"), QString("2310"));
-        QVERIFY(!again.read("Oskel\\Halvik", "Quorvel", "Left"));
-        QVERIFY(!again.read("Oskel", "Varnhold", "Left"));
+        // A missing value is empty text.
+        QCOMPARE(again.read("Oskel\\Halvik", "Quorvel", "Left"), std::optional<QString>(QString()));
+        QCOMPARE(again.read("Oskel", "Varnhold", "Left"), std::optional<QString>(QString()));
+    }
+
+    void iniStoreThatCannotBeReadReadsNothing()
+    {
+        QTemporaryDir dir;
+        // Where the store's file should be there is something that cannot be read as a file.
+        QVERIFY(QDir(dir.path()).mkpath("Oskel.ini"));
+        IniSettingsStore store(dir.path());
+        QCOMPARE(store.read("Oskel", "Halvik", "Startup"), std::optional<QString>());
     }
 };
 
