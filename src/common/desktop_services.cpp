@@ -77,7 +77,7 @@ void InProcessClipboardHandOff::handOff(const QString& text)
 {
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->clear();
-    clipboard->setText(text);
+    clipboard->setText(platformLineEnds(text));
     const QByteArray out = standardOutputText(text);
     std::fwrite(out.constData(), 1, size_t(out.size()), stdout);
     std::fflush(stdout);

@@ -101,7 +101,7 @@ public:
         const QString platform = QGuiApplication::platformName();
         const bool clipboardDiesWithOwner =
             platform == QLatin1String("xcb") || platform.startsWith(QLatin1String("wayland"));
-        if (!clipboardDiesWithOwner || !serveDetached(text.toUtf8())) {
+        if (!clipboardDiesWithOwner || !serveDetached(platformLineEnds(text).toUtf8())) {
             InProcessClipboardHandOff().handOff(text);
             return;
         }

@@ -18,6 +18,8 @@ private slots:
         const QString script = QStringLiteral(
             "\"$1\" /RUNPRE DL/H1 > /dev/null; echo \"exit:$?\"\n"
             "echo \"clip:$(xclip -o -selection clipboard)\"\n"
+            // Pasted into a terminal or editor, the lines must end the platform's way (no CR).
+            "echo \"cr:$(xclip -o -selection clipboard | tr -dc '\\r' | wc -c)\"\n"
             "pgrep -f 'kestrav[a] --serve-clipboard' > /dev/null && echo server:serving\n"
             "printf other | xclip -selection clipboard -i\n"
             "for i in 1 2 3 4 5 6 7 8 9 10; do\n"
@@ -34,6 +36,7 @@ private slots:
         const QString out = QString::fromUtf8(process.readAllStandardOutput());
         QVERIFY2(out.contains("exit:0"), qPrintable(out));
         QVERIFY2(out.contains("clip:DL                DL     14  Fed. Rep. of Germany"), qPrintable(out));
+        QVERIFY2(out.contains("cr:0"), qPrintable(out));
         QVERIFY2(out.contains("server:serving"), qPrintable(out));
         QVERIFY2(out.contains("server:left"), qPrintable(out));
     }
