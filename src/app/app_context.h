@@ -11,6 +11,8 @@
 class ClipboardHandOff;
 class Prompts;
 class QPrinter;
+class QString;
+class QWidget;
 class SettingsStore;
 class Shell;
 class WindowDirectory;
@@ -30,7 +32,13 @@ struct AppContext {
     // and standard output); null means this process's own clipboard.
     ClipboardHandOff* clipboardHandOff = nullptr;
     // The printer to print on; a printer that cannot begin a document means "no printer".
+    // Null when there is no default printer.
     std::function<std::unique_ptr<QPrinter>()> makePrinter;
+    // Where printing goes when there is no default printer: asks for a PDF file (`suggested` is the
+    // proposed name) and calls `chosen` with its path once the user chose one. The dialog does not
+    // block the caller; a cancelled dialog never calls `chosen`.
+    std::function<void(QWidget* owner, const QString& suggested, std::function<void(const QString&)> chosen)>
+        choosePdfFile;
     // Closes the invisible start-up form (the windows' closing routines call it).
     std::function<void()> closeSplash = [] {};
     // Ends the program at once, without any closing routine.

@@ -33,7 +33,9 @@ int main(int argc, char* argv[])
     context.store = &store;
     context.prompts = &prompts;
     context.shell = &shell;
-    context.makePrinter = [] { return std::make_unique<QPrinter>(QPrinter::HighResolution); };
+    context.info.exeName = executableName();
+    context.makePrinter = makeDefaultPrinter;
+    context.choosePdfFile = choosePdfFileInDialog;
     context.exitNow = [](int code) { std::_Exit(code); };
     const std::unique_ptr<ClipboardHandOff> clipboardHandOff = makeClipboardHandOff();
     context.clipboardHandOff = clipboardHandOff.get();
@@ -43,14 +45,15 @@ int main(int argc, char* argv[])
     frmSplash splash(context, windows);
     context.closeSplash = [&splash] { splash.close(); };
 
-    // For scripted runs: close every window the normal way after the given time.
+    QStringList arguments = QCoreApplication::arguments();
+    arguments.removeFirst();
+    splash.Load(ArgumentText(arguments));
+
+    // For scripted runs: close every window the normal way after the given time, counted from
+    // the first window shown.
     bool ok = false;
     const int closeAfter = qEnvironmentVariableIntValue("KESTRAVA_CLOSE_AFTER_MS", &ok);
     if (ok && closeAfter >= 0)
         QTimer::singleShot(closeAfter, &application, [] { QApplication::closeAllWindows(); });
-
-    QStringList arguments = QCoreApplication::arguments();
-    arguments.removeFirst();
-    splash.Load(ArgumentText(arguments));
     return application.exec();
 }

@@ -63,6 +63,41 @@ private slots:
         QCOMPARE(halvik.value(other + "/Left").toString(), QString("0"));
         QCOMPARE(halvik.value(other + "/Top").toString(), QString("0"));
     }
+
+    // The program names itself after its executable, and KESTRAVA_CLOSE_AFTER_MS counts from the
+    // first window shown, so 0 closes the windows as soon as they are there.
+    void closesAtOnceAndKnowsItsFileName_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QString>("exe");
+        QTest::newRow("renamed") << "kestrava-test" << "kestrava-test";
+        QTest::newRow("with a dotted name") << "kestrava.bin" << "kestrava";
+    }
+    void closesAtOnceAndKnowsItsFileName()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(QString, exe);
+        QTemporaryDir program;
+        QTemporaryDir config;
+        const QString executable = program.filePath(fileName);
+        QVERIFY(QFile::copy(QStringLiteral(KESTRAVA_PROGRAM_DIR "/kestrava"), executable));
+        QVERIFY(QFile::copy(QStringLiteral(KESTRAVA_PROGRAM_DIR "/country.txt"), program.filePath("country.txt")));
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("XDG_CONFIG_HOME", config.path());
+        env.insert("XDG_DATA_HOME", config.filePath("data"));
+        env.insert("KESTRAVA_CLOSE_AFTER_MS", "0");
+        process.setProcessEnvironment(env);
+        process.start(executable, QStringList{});
+        const bool finished = process.waitForFinished(20000);
+        if (!finished)
+            process.kill();
+        QVERIFY2(finished, "the windows were not closed");
+        QCOMPARE(process.exitCode(), 0);
+        QSettings oskel(config.filePath("Oskel.ini"), QSettings::IniFormat);
+        QCOMPARE(oskel.value("Halvik/EXE").toString(), exe);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestProgram)

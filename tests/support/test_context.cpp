@@ -31,6 +31,11 @@ TestContext::TestContext()
         printer->setOutputFileName(printedPdf());
         return printer;
     };
+    context.choosePdfFile = [this](QWidget*, const QString& suggested, std::function<void(const QString&)> chosen) {
+        pdfFileRequests << suggested;
+        if (!pdfFileAnswer.isEmpty())
+            chosen(pdfFileAnswer);
+    };
     context.closeSplash = [this] { ++splashClosed; };
     context.exitNow = [this](int code) { exits << code; };
 }

@@ -42,6 +42,10 @@ public:
 
     // Printing goes into this PDF file.
     QString printedPdf() const { return path(QStringLiteral("printed.pdf")); }
+    // Without a default printer the program asks for a PDF file: the names it suggested, in order,
+    // and the path the user chooses (empty: the dialog is cancelled).
+    QStringList pdfFileRequests;
+    QString pdfFileAnswer;
 
     QTemporaryDir dir;
     MemorySettingsStore store;
