@@ -5,3 +5,7 @@ inline constexpr int TwipsPerPixel = 15;
 
 // Twips to whole pixels (the rest is dropped).
 constexpr int px(int twips) { return twips / TwipsPerPixel; }
+
+// A main window's size is given with its title bar and borders; the client area is this much smaller.
+inline constexpr int NonClientWidthTwips = 80;
+inline constexpr int NonClientHeightTwips = 470;

@@ -2,8 +2,45 @@
 
 #include "common/twips.h"
 
+#include <QList>
+#include <QPointer>
 #include <QScreen>
 #include <QWidget>
+
+#include <algorithm>
+
+namespace {
+// The main windows placed so far; a second one without a place of its own is cascaded from them.
+QList<QPointer<QWidget>>& placedWindows()
+{
+    static QList<QPointer<QWidget>> windows;
+    return windows;
+}
+
+// The step of a cascade: the height of a title bar, so the window behind keeps its title in view.
+int cascadeStep(const QWidget* window)
+{
+    const int titleBar = window->frameGeometry().height() - window->geometry().height();
+    return std::max(titleBar, 30);
+}
+
+// The visible main window the new one would stand over, if any: the one shown last.
+const QWidget* windowToCascadeFrom(const QWidget* window)
+{
+    const QWidget* found = nullptr;
+    for (const QPointer<QWidget>& other : placedWindows())
+        if (other && other != window && other->isVisible() && !other->isMinimized())
+            found = other;
+    return found;
+}
+} // namespace
+
+WindowPlacement::WindowPlacement(QWidget* window, std::int32_t& leftTwips, std::int32_t& topTwips)
+    : m_window(window), m_left(leftTwips), m_top(topTwips)
+{
+    placedWindows().removeIf([](const QPointer<QWidget>& placed) { return !placed; });
+    placedWindows().append(window);
+}
 
 void centreOnScreen(QWidget* window)
 {
@@ -15,10 +52,27 @@ void centreOnScreen(QWidget* window)
 
 void WindowPlacement::restore() const
 {
-    if (m_top > 0 && m_left > 0)
+    if (m_top > 0 && m_left > 0) {
         m_window->move(m_left / TwipsPerPixel, m_top / TwipsPerPixel);
-    else
+        return;
+    }
+    const QWidget* other = windowToCascadeFrom(m_window);
+    if (!other) {
         centreOnScreen(m_window);
+        return;
+    }
+    // Cascade: one title bar below and to the right of the other main window, inside the screen.
+    const int step = cascadeStep(other);
+    QPoint place = other->pos() + QPoint(step, step);
+    if (const QScreen* screen = other->screen()) {
+        const QRect area = screen->availableGeometry();
+        place.setX(std::max(area.left(), std::min(place.x(), area.right() + 1 - m_window->frameGeometry().width())));
+        place.setY(std::max(area.top(), std::min(place.y(), area.bottom() + 1 - m_window->frameGeometry().height())));
+        // A screen too small to step inside: the window goes to the other side of the other one.
+        if (place == other->pos())
+            place = other->pos() - QPoint(step, step);
+    }
+    m_window->move(place);
 }
 
 void WindowPlacement::returnToStored() const

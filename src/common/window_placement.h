@@ -13,12 +13,10 @@ void centreOnScreen(QWidget* window);
 // back when it closes. Both main windows use it with their own pair of program-wide values.
 class WindowPlacement {
 public:
-    WindowPlacement(QWidget* window, std::int32_t& leftTwips, std::int32_t& topTwips)
-        : m_window(window), m_left(leftTwips), m_top(topTwips)
-    {
-    }
+    WindowPlacement(QWidget* window, std::int32_t& leftTwips, std::int32_t& topTwips);
 
-    // Loading: the stored position when both values are stored, else the middle of the screen.
+    // Loading: the stored position when both values are stored; else the middle of the screen, or,
+    // when another main window is open, one title bar below and right of it (so it does not cover it).
     void restore() const;
     // Activation: each stored value puts the window back on its own axis.
     void returnToStored() const;

@@ -105,7 +105,9 @@ void MapSurface::mouseMoveEvent(QMouseEvent* event)
 void MapSurface::mouseDoubleClickEvent(QMouseEvent* event)
 {
     event->accept();
-    emit doubleClicked();
+    // Only the left button's double-click takes the locator under the pointer.
+    if (event->button() == Qt::LeftButton)
+        emit doubleClicked();
 }
 
 void MapSurface::keyPressEvent(QKeyEvent* event)

@@ -5,6 +5,7 @@
 #include "app/command_line.h"
 #include "common/field_parse.h"
 #include "common/prompts.h"
+#include "common/text_boxes.h"
 #include "map/map_readout.h"
 #include "map/map_settings_file.h"
 #include "map/map_markers.h"
@@ -20,6 +21,7 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QAbstractItemView>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
@@ -29,6 +31,7 @@
 #include <QTimer>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -74,6 +77,8 @@ Form4::~Form4()
         box->removeEventFilter(this);
         box->disconnect(this);
     }
+    Combo2->view()->removeEventFilter(this);
+    Combo2->view()->viewport()->removeEventFilter(this);
     Picture1->disconnect(this);
 }
 
@@ -92,7 +97,14 @@ void Form4::connectControls()
         if (m_context.windows)
             m_context.windows->openFinder();
     });
+    // Qt also reports an editable box as activated when it loses the focus with a text that is in its
+    // list; only an entry picked from the list (mouse or keyboard in the open list) runs Calculate.
+    QAbstractItemView* list = Combo2->view();
+    list->installEventFilter(this);
+    list->viewport()->installEventFilter(this);
     connect(Combo2, &QComboBox::activated, this, [this] {
+        if (!std::exchange(m_pickedFromList, false))
+            return;
         if (Combo2->currentText().size() > 3)
             Command8_Click();
     });
@@ -162,6 +174,9 @@ void Form4::Activate()
 
 void Form4::showMapWindow()
 {
+    // A minimised window comes back as it was before.
+    if (isMinimized())
+        setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
     raise();
     activateWindow();
@@ -430,11 +445,27 @@ void Form4::Command11_Click()
 
 bool Form4::eventFilter(QObject* watched, QEvent* event)
 {
+    if (Combo2 && (watched == Combo2->view() || watched == Combo2->view()->viewport())) {
+        const auto type = event->type();
+        if (type == QEvent::MouseButtonRelease) {
+            m_pickedFromList = true;
+        } else if (type == QEvent::ShortcutOverride || type == QEvent::KeyPress) {
+            // The open list takes Enter as a pick when it is offered as a shortcut.
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter)
+                m_pickedFromList = true;
+        } else if (type == QEvent::Hide && watched == Combo2->view()) {
+            // The pick is reported right after the list closes; anything later is no pick.
+            QTimer::singleShot(0, this, [this] { m_pickedFromList = false; });
+        }
+        return QWidget::eventFilter(watched, event);
+    }
     auto* box = qobject_cast<QComboBox*>(watched);
     if (box != Combo1 && box != Combo2)
         return QWidget::eventFilter(watched, event);
     if (event->type() == QEvent::FocusOut) {
-        box->setEditText(box->currentText().toUpper());
+        if (box->lineEdit())
+            upperCaseKeepingSelection(box->lineEdit());
     } else if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key != Qt::Key_Return && key != Qt::Key_Enter)
@@ -450,13 +481,6 @@ bool Form4::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     return QWidget::eventFilter(watched, event);
-}
-
-void Form4::changeEvent(QEvent* event)
-{
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        Activate();
 }
 
 void Form4::closeEvent(QCloseEvent* event)

@@ -2,6 +2,7 @@
 
 #include "app/window_directory.h"
 #include "common/text_file.h"
+#include "common/twips.h"
 #include "common/window_placement.h"
 #include "geo/distance.h"
 #include "geo/locator.h"
@@ -69,8 +70,8 @@ public:
     // the title bar and borders of a fixed single-border window).
     int WindowWidthTwips = 12050;
     int WindowHeightTwips = 8075;
-    static constexpr int NonClientWidthTwips = 80;
-    static constexpr int NonClientHeightTwips = 470;
+    static constexpr int NonClientWidthTwips = ::NonClientWidthTwips;
+    static constexpr int NonClientHeightTwips = ::NonClientHeightTwips;
 
     const geo::LocatorState& locatorState() const { return m_state; }
     geo::LocatorState& locatorState() { return m_state; }
@@ -147,7 +148,6 @@ public:
     QTimer* Timer2 = nullptr;          // target marker blink
 
 protected:
-    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -166,4 +166,6 @@ private:
     geo::LocatorState m_state;
     // The encoding the map settings file was read in; it is written back in it.
     textfile::Encoding m_settingsEncoding = textfile::Encoding::Utf8;
+    // The target box's list was just used to pick an entry.
+    bool m_pickedFromList = false;
 };

@@ -8,12 +8,14 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QIcon>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -39,13 +41,45 @@ QFont boldFont()
     return font;
 }
 
+// The colour of an enabled control's text; a disabled control keeps the style's greyed text.
 void setTextColour(QWidget* widget, const QColor& colour)
 {
     QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    palette.setColor(QPalette::Text, colour);
-    palette.setColor(QPalette::ButtonText, colour);
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        palette.setColor(group, QPalette::WindowText, colour);
+        palette.setColor(group, QPalette::Text, colour);
+        palette.setColor(group, QPalette::ButtonText, colour);
+    }
     widget->setPalette(palette);
+}
+
+// The picture of the erase buttons: a waste bin with its lid, drawn to be recognised at button size.
+QIcon binPicture()
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QColor outline(40, 40, 40);
+    painter.setPen(QPen(outline, 1));
+    painter.setBrush(QColor(150, 150, 150));
+    // Handle and lid.
+    painter.drawRect(QRectF(6.5, 1.5, 3, 1.5));
+    painter.drawRect(QRectF(2.5, 3.5, 11, 2));
+    // Body, narrowing to the bottom, with its ribs.
+    const QPointF body[] = {{3.5, 6.5}, {12.5, 6.5}, {11.5, 14.5}, {4.5, 14.5}};
+    painter.setBrush(QColor(200, 200, 200));
+    painter.drawPolygon(body, 4);
+    for (const double x : {6.0, 8.0, 10.0})
+        painter.drawLine(QPointF(x, 8), QPointF(x, 13));
+    painter.end();
+    return QIcon(pixmap);
+}
+
+// Puts a caption at the height of the middle of the box it names.
+void centreOn(QWidget* caption, const QWidget* box)
+{
+    caption->move(caption->x(), box->y() + (box->height() - caption->height()) / 2);
 }
 
 // The program logo: a small globe with its grid and the program's name.
@@ -142,6 +176,7 @@ void Form4::buildLayout()
                       twipsRect(1830, 250, 435, 280));
     Command10 = pictureButton(Frame5, "Command10", QStyle::SP_TrashIcon, QStringLiteral("Erase all Home locators"),
                               twipsRect(2280, 250, 255, 290));
+    centreOn(Label6, Combo1);
     Label7 = label(Frame5, "Label7", QStringLiteral("Target: "), 45, 600);
     Combo2 = new QComboBox(Frame5);
     Combo2->setObjectName(QStringLiteral("Combo2"));
@@ -151,6 +186,11 @@ void Form4::buildLayout()
                       QStringLiteral("Make current Target locator and map as default"), twipsRect(1830, 610, 435, 280));
     Command11 = pictureButton(Frame5, "Command11", QStyle::SP_TrashIcon, QStringLiteral("Erase all Target locators"),
                               twipsRect(2280, 610, 255, 290));
+    centreOn(Label7, Combo2);
+    for (QPushButton* erase : {Command10, Command11}) {
+        erase->setIcon(binPicture());
+        erase->setIconSize(QSize(14, 14));
+    }
     Command8 = button(Frame5, "Command8", QStringLiteral("Calculate"), QStringLiteral("Calculate distance and direction"),
                       twipsRect(570, 960, 1960, 255));
     for (QComboBox* box : {Combo1, Combo2}) {
@@ -190,6 +230,9 @@ void Form4::buildLayout()
     ToonAfstand->setToolTip(QStringLiteral("Distance from Home"));
     Label18 = label(Frame2, "Label18", QStringLiteral("from home:"), 0, 1080);
     lblMiles = label(Frame2, "lblMiles", QStringLiteral("0 Miles"), 930, 1095, ValueColour, false, readoutRight);
+    // "from home:" is wider than the room the form gives it: it goes inside the frame's border and
+    // keeps a gap before its value.
+    Label18->move(std::max(Frame2->contentsRect().left(), lblMiles->x() - 4 - Label18->width()), Label18->y());
 
     Frame4 = frame("Frame4", QStringLiteral("Maps"), twipsRect(9060, 0, 1275, 1335));
     Option1 = new QRadioButton(QStringLiteral("World"), Frame4);
@@ -226,11 +269,17 @@ void Form4::buildLayout()
     chkStartup = new QCheckBox(QStringLiteral("Locator on Start"), Frame3);
     chkStartup->setObjectName(QStringLiteral("chkStartup"));
     chkStartup->setToolTip(QStringLiteral("Show Varnhold on start-up"));
-    chkStartup->setGeometry(twipsRect(120, 1090, 1395, 195));
     QFont small(QStringLiteral("Arial"));
     small.setPointSizeF(6.75);
     chkStartup->setFont(small);
     setTextColour(chkStartup, Qt::black);
+    // The style's check mark is taller than the place on the form: the box grows around its middle
+    // so the mark and the caption are drawn whole.
+    const QRect startupPlace = twipsRect(120, 1090, 1395, 195);
+    const QSize startupNeeds = chkStartup->sizeHint();
+    const int startupHeight = std::max(startupPlace.height(), startupNeeds.height());
+    chkStartup->setGeometry(startupPlace.x(), startupPlace.y() - (startupHeight - startupPlace.height()) / 2,
+                            std::max(startupPlace.width(), startupNeeds.width()), startupHeight);
 
     Picture1 = new MapSurface(this);
     Picture1->move(0, px(1440));

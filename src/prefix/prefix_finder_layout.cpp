@@ -65,34 +65,34 @@ void Form1::buildControls()
     // Find frame, top left: the field options with their boxes, and the method options.
     Frame1 = new QGroupBox(QStringLiteral("Find"), this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
-    Frame1->setGeometry(8, 4, 400, 172);
+    Frame1->setGeometry(4, 4, 404, 146);
 
     Frame4 = new QGroupBox(QStringLiteral("Find"), Frame1);
     Frame4->setObjectName(QStringLiteral("Frame4"));
-    Frame4->setGeometry(8, 18, 236, 146);
+    Frame4->setGeometry(8, 18, 236, 124);
     Option1 = option(Frame4, "Option1", QStringLiteral("PREFIX"));
-    Option1->setGeometry(8, 20, 84, 22);
-    Text1 = box(Frame4, "Text1", QStringLiteral("Prefix of a call"), 10);
-    Text1->setGeometry(94, 20, 134, 22);
+    Option1->setGeometry(8, 18, 84, 22);
+    Text1 = box(Frame4, "Text1", QStringLiteral("Prefix of a call"), PrefixBoxLimit);
+    Text1->setGeometry(94, 18, 134, 22);
     Option2 = option(Frame4, "Option2", QStringLiteral("COUNTRY"));
-    Option2->setGeometry(8, 46, 84, 22);
+    Option2->setGeometry(8, 42, 84, 22);
     Text2 = box(Frame4, "Text2", QStringLiteral("Country"), 40);
-    Text2->setGeometry(94, 46, 134, 22);
+    Text2->setGeometry(94, 42, 134, 22);
     Option7 = option(Frame4, "Option7", QStringLiteral("LOCATOR"));
-    Option7->setGeometry(8, 72, 84, 22);
+    Option7->setGeometry(8, 66, 84, 22);
     Text4 = box(Frame4, "Text4", QStringLiteral("IARU (Maidenhead) Locator. Example: JO20AW"), 6);
-    Text4->setGeometry(94, 72, 134, 22);
+    Text4->setGeometry(94, 66, 134, 22);
     Command1 = pictureButton(Frame4, "Command1", QStringLiteral("&Find"),
                              QStringLiteral("Starts searching the entire DXCC database"), QStyle::SP_FileDialogContentsView);
-    Command1->setGeometry(8, 104, 100, 32);
+    Command1->setGeometry(8, 92, 100, 28);
     Command7 = pictureButton(Frame4, "Command7", QStringLiteral("&Varnhold..."),
                              QStringLiteral("Varnhold (find Maidenhead locator, direction and distance)"),
                              QStyle::SP_DriveNetIcon);
-    Command7->setGeometry(112, 104, 116, 32);
+    Command7->setGeometry(112, 92, 116, 28);
 
     Frame3 = new QGroupBox(QStringLiteral("Search Method"), Frame1);
     Frame3->setObjectName(QStringLiteral("Frame3"));
-    Frame3->setGeometry(252, 18, 140, 146);
+    Frame3->setGeometry(252, 18, 144, 124);
     Option3 = option(Frame3, "Option3", QStringLiteral("Exact"), QStringLiteral("Search database for a exact match"));
     Option6 = option(Frame3, "Option6", QStringLiteral("Compare"),
                      QStringLiteral("Compares the first letters of a prefix or country"));
@@ -100,25 +100,25 @@ void Form1::buildControls()
                      QStringLiteral("Search a partial match anywhere in a prefix/country "));
     Option8 = option(Frame3, "Option8", QStringLiteral("Call"), QStringLiteral("Search country from call sign"));
     Option5 = option(Frame3, "Option5", QStringLiteral("Any"), QStringLiteral("Search for any type of match"));
-    int y = 18;
+    int y = 16;
     for (QRadioButton* method : {Option3, Option6, Option4, Option8, Option5}) {
-        method->setGeometry(10, y, 100, 20);
-        y += 20;
+        method->setGeometry(10, y, 100, 18);
+        y += 18;
     }
     chkAuto = new QCheckBox(QStringLiteral("Auto"), Frame3);
     chkAuto->setObjectName(QStringLiteral("chkAuto"));
     chkAuto->setToolTip(QStringLiteral("Auto-Search: Search engine will use all methodes to find"));
-    chkAuto->setGeometry(10, y + 2, 70, 20);
+    chkAuto->setGeometry(10, y, 70, 20);
     chkAuto->setChecked(true);
     Image2 = new QLabel(Frame3);
     Image2->setObjectName(QStringLiteral("Image2"));
     Image2->setPixmap(style()->standardIcon(QStyle::SP_FileDialogDetailedView).pixmap(24, 24));
-    Image2->setGeometry(100, y, 24, 24);
+    Image2->setGeometry(108, y - 4, 24, 24);
 
     // Tools frame, right of the Find frame; the picture at the top right.
     Frame5 = new QGroupBox(QStringLiteral("Tools"), this);
     Frame5->setObjectName(QStringLiteral("Frame5"));
-    Frame5->setGeometry(416, 4, 179, 172);
+    Frame5->setGeometry(412, 4, 181, 146);
     Command10 = pictureButton(Frame5, "Command10", QStringLiteral("Convert locator"),
                               QStringLiteral("Locator converter"), QStyle::SP_BrowserReload);
     Command10->setGeometry(8, 20, 124, 28);
@@ -134,7 +134,7 @@ void Form1::buildControls()
     chkStartup->setObjectName(QStringLiteral("chkStartup"));
     chkStartup->setToolTip(QStringLiteral("Show Quorvel on start-up"));
     chkStartup->setChecked(true);
-    chkStartup->setGeometry(8, 124, 165, 22);
+    chkStartup->setGeometry(8, 118, 165, 22);
     Image1 = new QLabel(Frame5);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setFrameShape(QFrame::Box);
@@ -145,7 +145,7 @@ void Form1::buildControls()
     // Output frame, bottom, full width.
     Frame2 = new QGroupBox(QStringLiteral("Output"), this);
     Frame2->setObjectName(QStringLiteral("Frame2"));
-    Frame2->setGeometry(8, 180, px(WidthTwips) - 16, 258);
+    Frame2->setGeometry(4, 152, px(WidthTwips - NonClientWidthTwips) - 8, 258);
     Text3 = new QPlainTextEdit(Frame2);
     Text3->setObjectName(QStringLiteral("Text3"));
     Text3->setReadOnly(true);

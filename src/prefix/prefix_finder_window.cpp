@@ -10,6 +10,8 @@
 #include "prefix/search_methods.h"
 #include "common/text_file.h"
 #include "common/clipboard_handoff.h"
+#include "common/text_boxes.h"
+#include "common/twips.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -23,10 +25,13 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPrinter>
+#include <QScrollBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
+#include <QTextBlock>
 #include <QTextCursor>
 
 using quorvel::Field;
@@ -41,7 +46,7 @@ const QColor BrightWhite(255, 255, 255);
 
 QString finderTitle(const ProgramInfo& info)
 {
-    return info.titleVersion() + QStringLiteral(" \u00A9 2026 the Kestrava developers  |- Quorvel -|");
+    return info.titleVersion() + QStringLiteral(" \u00A9 2026 the Kestrava developers |- Quorvel -|");
 }
 
 void setBackground(QWidget* widget, const QColor& colour)
@@ -77,7 +82,8 @@ Form1::Form1(AppContext& context, QWidget* parent)
     setWindowIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    setFixedSize(px(WidthTwips), px(HeightTwips));
+    // The size counts the title bar and borders, as the map window's does.
+    setFixedSize(px(WidthTwips - NonClientWidthTwips), px(HeightTwips - NonClientHeightTwips));
     buildControls();
     connectControls();
     Load();
@@ -88,8 +94,8 @@ void Form1::connectControls()
     // Start state: PREFIX and Exact selected, the prefix box light yellow.
     Option1->setChecked(true);
     Option3->setChecked(true);
-    setBackground(Text1, LightYellow);
-    setBackground(Text2, BrightWhite);
+    // The prefix box has the keyboard focus when the window opens.
+    OptionSelected(1);
 
     // Field options: OptionSelected and SearchField; selecting from code does the same.
     connect(Option1, &QRadioButton::toggled, this, [this](bool on) {
@@ -118,6 +124,11 @@ void Form1::connectControls()
         });
     }
     connect(chkAuto, &QCheckBox::toggled, this, [this](bool on) { AutoSearch = on ? 1 : 0; });
+    // Text the program puts into the prefix box is shown whole; the limit is for typing.
+    connect(Text1, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (text.size() <= PrefixBoxLimit && Text1->maxLength() != PrefixBoxLimit)
+            Text1->setMaxLength(PrefixBoxLimit);
+    });
 
     connect(Command1, &QPushButton::clicked, this, &Form1::UserFind);
     connect(Command7, &QPushButton::clicked, this, &Form1::Command7_Click);
@@ -172,7 +183,7 @@ void Form1::Parameters()
 
     if (!query.hidden) {
         selectByNumber();
-        Text1->setText(SearchKey);
+        setPrefixBoxText(SearchKey);
         SearchDatabase();
         if (FoundFlag == 1)
             setOutputText(SearchOutput);
@@ -182,7 +193,7 @@ void Form1::Parameters()
     // Hidden mode: one query answered on the clipboard (and standard output), then the end.
     hide();
     selectByNumber();
-    Text1->setText(SearchKey);
+    setPrefixBoxText(SearchKey);
     SearchDatabase();
     const QString answer = FoundFlag == 1 ? SearchOutput : StartupSwitch + QStringLiteral(" not found!");
     InProcessClipboardHandOff inProcess;
@@ -190,6 +201,12 @@ void Form1::Parameters()
     handOff->handOff(answer);
     if (m_context.exitNow)
         m_context.exitNow(0);
+}
+
+void Form1::setPrefixBoxText(const QString& text)
+{
+    Text1->setMaxLength(std::max<int>(PrefixBoxLimit, int(text.size())));
+    Text1->setText(text);
 }
 
 void Form1::OptionSelected(std::int16_t index)
@@ -273,13 +290,17 @@ void Form1::Find()
     const bool handedOver = SearchDatabase();
 
     if (FoundFlag == 1 && !handedOver) {
-        const QString text = Check3->isChecked() ? SearchOutput : outputText() + SearchOutput;
+        const bool appending = !Check3->isChecked();
+        const QString earlier = appending ? outputText() : QString();
+        const QString text = earlier + SearchOutput;
         if (text.size() > OutputBoxLimit) {
             m_context.prompts->warning(
                 this, QStringLiteral("To many items displayed in the Output-window. Click on 'Clear Next Output'..."),
                 QStringLiteral("To many items found in total 7"));
         } else {
             setOutputText(text);
+            if (appending)
+                showFromLine(int(toDisplay(earlier).count(u'\n')));
         }
     }
     focusSearchBox(true);
@@ -368,6 +389,14 @@ void Form1::Command7_Click()
 
 QString Form1::outputText() const { return fromDisplay(Text3->toPlainText()); }
 
+void Form1::showFromLine(int line)
+{
+    // The new results start on this line: it goes to the top of the box, and the caret with it.
+    QTextCursor cursor(Text3->document()->findBlockByNumber(line));
+    Text3->setTextCursor(cursor);
+    Text3->verticalScrollBar()->setValue(line);
+}
+
 void Form1::setOutputText(const QString& text) { Text3->setPlainText(toDisplay(text)); }
 
 void Form1::Command4_Click()
@@ -375,7 +404,7 @@ void Form1::Command4_Click()
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->clear();
     const QTextCursor cursor = Text3->textCursor();
-    clipboard->setText(cursor.hasSelection() ? fromDisplay(cursor.selectedText()) : outputText());
+    clipboard->setText(platformLineEnds(cursor.hasSelection() ? fromDisplay(cursor.selectedText()) : outputText()));
 }
 
 void Form1::Command5_Click()
@@ -384,18 +413,33 @@ void Form1::Command5_Click()
                                 QStringLiteral("Print"), Prompts::Icon::Information,
                                 Prompts::Buttons::YesNo) != Prompts::Answer::Yes)
         return;
-    auto fail = [this] {
-        m_context.prompts->warning(this, QStringLiteral("Could not print!"),
-                                   QStringLiteral("error nr:%1").arg(PrinterError));
-    };
-    std::unique_ptr<QPrinter> printer = m_context.makePrinter ? m_context.makePrinter() : nullptr;
     QStringList lines{QStringLiteral("PREFIX COUNTRY                               CONTINENT CQ-ZONE ITU-ZONE"),
                       QString(71, u'-')};
     lines += toDisplay(Text3->toPlainText()).split(u'\n');
-    QFont font = outputFont();
-    font.setBold(false);
-    if (!printer || !printLines(*printer, lines, font))
-        fail();
+    QPointer<Form1> alive(this);
+    auto print = [this, alive, lines](QPrinter* printer) {
+        if (!alive)
+            return;
+        QFont font = outputFont();
+        font.setBold(false);
+        if (!printer || !printLines(*printer, lines, font))
+            m_context.prompts->warning(this, QStringLiteral("Could not print!"),
+                                       QStringLiteral("error nr:%1").arg(PrinterError));
+    };
+    std::unique_ptr<QPrinter> printer = m_context.makePrinter ? m_context.makePrinter() : nullptr;
+    if (printer || !m_context.choosePdfFile) {
+        print(printer.get());
+        return;
+    }
+    // No default printer: the lines go into a PDF file the user names; a cancelled dialog prints nothing.
+    m_context.choosePdfFile(this, QStringLiteral("Quorvel.pdf"), [print](const QString& path) {
+        if (path.isEmpty())
+            return;
+        QPrinter pdf(QPrinter::HighResolution);
+        pdf.setOutputFormat(QPrinter::PdfFormat);
+        pdf.setOutputFileName(path);
+        print(&pdf);
+    });
 }
 
 bool Form1::eventFilter(QObject* watched, QEvent* event)
@@ -411,11 +455,8 @@ bool Form1::eventFilter(QObject* watched, QEvent* event)
         // Releasing a letter key upper-cases the whole box and keeps the caret where it was.
         const int key = static_cast<QKeyEvent*>(event)->key();
         auto* edit = qobject_cast<QLineEdit*>(watched);
-        if (edit && key >= Qt::Key_A && key <= Qt::Key_Z) {
-            const int caret = edit->cursorPosition();
-            edit->setText(edit->text().toUpper());
-            edit->setCursorPosition(caret);
-        }
+        if (edit && key >= Qt::Key_A && key <= Qt::Key_Z)
+            upperCaseKeepingSelection(edit);
     } else if (event->type() == QEvent::MouseButtonPress) {
         if (watched == Text1) {
             Option1->setChecked(true);
@@ -427,13 +468,6 @@ bool Form1::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QWidget::eventFilter(watched, event);
-}
-
-void Form1::changeEvent(QEvent* event)
-{
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        Activate();
 }
 
 void Form1::closeEvent(QCloseEvent* event)

@@ -27,6 +27,8 @@ public:
     // The window's outer size in twips.
     static constexpr int WidthTwips = 9045;
     static constexpr int HeightTwips = 6675;
+    // The most characters the user can type into the prefix box.
+    static constexpr int PrefixBoxLimit = 10;
 
     // Runs each time the window becomes the program's active window.
     void Activate();
@@ -109,7 +111,6 @@ public:
     QLabel* Image2 = nullptr;
 
 protected:
-    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -125,6 +126,10 @@ private:
     QRadioButton* methodOption(quorvel::Method method) const;
     void focusSearchBox(bool selectAll);
     void setOutputText(const QString& text);
+    // Scrolls the output box so that `line` stands at its top.
+    void showFromLine(int line);
+    // Puts text of any length into the prefix box (a start-up key may be longer than what can be typed).
+    void setPrefixBoxText(const QString& text);
     // Ends SearchDatabase after a failure with error number `error`.
     void reportScanFailure(int error);
 

@@ -1,10 +1,13 @@
 // The locator map window driven as a user drives it: Calculate, the read-out, the markers and their
 // blinking, the histories and the map settings file, start-up.
 #include "map_test_env.h"
+#include "message_box_prompts.h"
 
 #include "common/text_file.h"
 #include "map/map_surface.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
@@ -14,6 +17,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <QTimer>
 
@@ -58,6 +62,25 @@ QPoint pixelOf(const MapSurface* surface, QPointF frame)
     return {int(std::floor(p.x())), int(std::floor(p.y()))};
 }
 
+// Picks entry `row` from the open list of `box` as the user does, with the mouse or the keyboard.
+void pickFromList(QComboBox* box, int row, bool mouse)
+{
+    box->showPopup();
+    QAbstractItemView* list = box->view();
+    QVERIFY(QTest::qWaitForWindowExposed(list->window()));
+    // The list ignores the release of the click that opened it.
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    if (mouse) {
+        const QPoint at = list->visualRect(list->model()->index(row, 0)).center();
+        QTest::mouseMove(list->viewport(), at);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    } else {
+        list->setCurrentIndex(list->model()->index(row, 0));
+        QTest::keyClick(list, Qt::Key_Return);
+    }
+    QTRY_VERIFY(!list->isVisible());
+}
+
 // The picture pixel under a marker's centre.
 QPoint markerCentre(const MapSurface* surface, const QLabel* marker)
 {
@@ -86,6 +109,7 @@ private slots:
     void readoutByRealMouse();
     void pointerOnTheBorder_data();
     void pointerOnTheBorder();
+    void doubleClickCalculatesToPointer_data();
     void doubleClickCalculatesToPointer();
 
     void windowSizeRule();
@@ -97,6 +121,11 @@ private slots:
     void focusOutUpperCases();
     void pickingTargetFromHistory_data();
     void pickingTargetFromHistory();
+    void targetBoxCalculatesOnlyOnPickOrEnter_data();
+    void targetBoxCalculatesOnlyOnPickOrEnter();
+    void enterWithInvalidHomeWarnsOnce();
+    void captionsAndDisabledControls();
+    void minimisedWindowComesBack();
     void storedPosition_data();
     void storedPosition();
     void userMapChoiceShowsWorldMap_data();
@@ -428,15 +457,31 @@ void TestMapWindow::pointerOnTheBorder()
     QCOMPARE(w->Label1->text(), longitude);
 }
 
+void TestMapWindow::doubleClickCalculatesToPointer_data()
+{
+    QTest::addColumn<Qt::MouseButton>("button");
+    QTest::addColumn<QString>("target");
+    QTest::newRow("left button") << Qt::LeftButton << QStringLiteral("FN31LL");
+    QTest::newRow("right button does nothing") << Qt::RightButton << QString();
+    QTest::newRow("middle button does nothing") << Qt::MiddleButton << QString();
+}
+
 void TestMapWindow::doubleClickCalculatesToPointer()
 {
+    QFETCH(Qt::MouseButton, button);
+    QFETCH(QString, target);
     Form4* w = env->open();
     w->Combo1->setEditText(QStringLiteral("JO20"));
     w->Activate();
     w->Picture1_MouseMove(float(FN31.x()), float(FN31.y()));
     const QPoint pixel = pixelOf(w->Picture1, FN31) + QPoint(w->Picture1->frameWidth(), w->Picture1->frameWidth());
-    QTest::mouseDClick(w->Picture1, Qt::LeftButton, {}, pixel);
-    QCOMPARE(w->Combo2->currentText(), QStringLiteral("FN31LL"));
+    QTest::mouseDClick(w->Picture1, button, {}, pixel);
+    QCOMPARE(w->Combo2->currentText(), target);
+    if (target.isEmpty()) {
+        QCOMPARE(w->Label14->text(), QStringLiteral("0 Km"));
+        QVERIFY(!w->imgLocator[1]->isVisible());
+        return;
+    }
     QCOMPARE(w->Label14->text(), QStringLiteral(" 5823 Km"));
     QCOMPARE(w->historyOf(w->Combo2), QStringList{QStringLiteral("FN31LL")});
     QVERIFY(w->imgLocator[1]->isVisible());
@@ -471,7 +516,7 @@ void TestMapWindow::layout()
         {"Image2", {8, 0, 70, 65}},    {"Command1", {159, 68, 21, 20}},
         {"Command7", {1, 72, 33, 26}}, {"Command13", {32, 72, 33, 26}}, {"Command6", {64, 72, 34, 26}},
         {"Command10", {152, 16, 17, 19}}, {"Command9", {122, 40, 29, 18}}, {"Command11", {152, 40, 17, 19}},
-        {"Command5", {28, 60, 49, 22}}, {"chkStartup", {8, 72, 93, 13}}, {"Picture1", {0, 96, 798, 411}},
+        {"Command5", {28, 60, 49, 22}}, {"chkStartup", {8, 70, 93, 17}}, {"Picture1", {0, 96, 798, 411}},
     };
     for (const Place& place : places) {
         auto* widget = w->findChild<QWidget*>(QLatin1String(place.name));
@@ -480,11 +525,11 @@ void TestMapWindow::layout()
     }
     // Controls placed by their left and top edges only.
     const std::pair<const char*, QPoint> corners[] = {
-        {"Label6", {6, 16}},    {"Label7", {3, 40}},     {"Label12", {14, 13}},  {"Label14", {72, 13}},
+        {"Label6", {6, 20}},    {"Label7", {3, 44}},     {"Label12", {14, 13}},  {"Label14", {72, 13}},
         {"Label17", {72, 24}},  {"Label13", {20, 40}},   {"Label15", {72, 40}},  {"Label8", {8, 56}},
         {"Label10", {72, 56}},  {"Label9", {18, 72}},    {"Label11", {72, 72}},  {"Label3", {8, 16}},
         {"Label1", {62, 16}},   {"Label4", {16, 30}},    {"Label2", {62, 30}},   {"Label16", {17, 46}},
-        {"ToonMaiden", {62, 46}}, {"Label5", {11, 62}},  {"ToonAfstand", {62, 62}}, {"Label18", {0, 72}},
+        {"ToonMaiden", {62, 46}}, {"Label5", {11, 62}},  {"ToonAfstand", {62, 62}}, {"Label18", {3, 72}},
         {"lblMiles", {62, 73}}, {"Option1", {8, 16}},    {"Option2", {8, 38}},   {"Command14", {8, 12}},
         {"Command2", {56, 12}}, {"Command15", {8, 44}},  {"Command4", {38, 44}}, {"Command12", {66, 44}},
     };
@@ -583,22 +628,118 @@ void TestMapWindow::focusOutUpperCases()
 void TestMapWindow::pickingTargetFromHistory_data()
 {
     QTest::addColumn<QString>("entry");
+    QTest::addColumn<bool>("mouse");
     QTest::addColumn<QString>("km");
-    QTest::newRow("a locator runs Calculate") << QStringLiteral("FN31") << QStringLiteral(" 5823 Km");
-    QTest::newRow("three characters do not") << QStringLiteral("FN3") << QStringLiteral("0 Km");
+    QTest::newRow("a locator runs Calculate") << QStringLiteral("FN31") << true << QStringLiteral(" 5823 Km");
+    QTest::newRow("picked with the keyboard") << QStringLiteral("FN31") << false << QStringLiteral(" 5823 Km");
+    QTest::newRow("three characters do not") << QStringLiteral("FN3") << true << QStringLiteral("0 Km");
 }
 
 void TestMapWindow::pickingTargetFromHistory()
 {
     QFETCH(QString, entry);
+    QFETCH(bool, mouse);
     QFETCH(QString, km);
     QVERIFY(textfile::writeLines(env->dir.filePath(QStringLiteral("Varnhold.ini")),
                                  iniFile({}, {QStringLiteral("RE78"), entry}, QStringLiteral("JO20"))));
     Form4* w = env->open();
-    w->Combo2->setCurrentIndex(1);
-    emit w->Combo2->activated(1); // what choosing the entry in the drop-down list sends
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    pickFromList(w->Combo2, 1, mouse);
+    QCOMPARE(w->Combo2->currentText(), entry);
     QCOMPARE(w->Label14->text(), km);
     QCOMPARE(env->prompts.shown.size(), 0);
+}
+
+// Qt reports an editable box as activated also when it loses the focus with a text from its list;
+// that is no pick, and the click that took the focus away must do its own work.
+void TestMapWindow::targetBoxCalculatesOnlyOnPickOrEnter_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("km");
+    QTest::newRow("def of the home box") << "Command3" << "0 Km";
+    QTest::newRow("focus to the home box") << "Combo1" << "0 Km";
+    QTest::newRow("Enter") << "Enter" << " 5823 Km";
+}
+
+void TestMapWindow::targetBoxCalculatesOnlyOnPickOrEnter()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, km);
+    QVERIFY(textfile::writeLines(env->dir.filePath(QStringLiteral("Varnhold.ini")),
+                                 iniFile({}, {QStringLiteral("RE78"), QStringLiteral("FN31")}, QStringLiteral("JO20"),
+                                         QStringLiteral("FN31"))));
+    Form4* w = env->open();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    w->Combo2->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), w->Combo2);
+    if (action == u"Command3") {
+        QTest::mouseClick(w->Command3, Qt::LeftButton);
+        QCOMPARE(w->DefaultHome, QStringLiteral("JO20"));
+    } else if (action == u"Combo1") {
+        QTest::mouseClick(w->Combo1->lineEdit(), Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), w->Combo1);
+    } else {
+        QTest::keyClick(w->Combo2, Qt::Key_Return);
+    }
+    QCOMPARE(w->Label14->text(), km);
+    QCOMPARE(env->prompts.shown.size(), 0);
+}
+
+// The message box takes the focus from the target box; that must not run Calculate a second time.
+void TestMapWindow::enterWithInvalidHomeWarnsOnce()
+{
+    ClosingMessageBoxPrompts prompts;
+    env->context.prompts = &prompts;
+    Form4* w = env->open();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    w->Combo1->setEditText(QStringLiteral("ZZ99"));
+    w->Combo2->setFocus();
+    w->Combo2->setEditText(QStringLiteral("FN32"));
+    QTest::keyClick(w->Combo2, Qt::Key_Return);
+    QTRY_VERIFY(w->isActiveWindow());
+    QTest::qWait(50);
+    QCOMPARE(prompts.shown.size(), 1);
+    QCOMPARE(prompts.shown.first().text, QStringLiteral("Invalid locator!"));
+    QCOMPARE(w->historyOf(w->Combo2), QStringList{QStringLiteral("FN32")});
+}
+
+void TestMapWindow::captionsAndDisabledControls()
+{
+    Form4* w = env->open();
+    // "Home:" and "Target:" stand at the height of their boxes.
+    for (const auto& [caption, box] : {std::pair<QLabel*, QComboBox*>{w->Label6, w->Combo1}, {w->Label7, w->Combo2}})
+        QVERIFY2(std::abs(caption->geometry().center().y() - box->geometry().center().y()) <= 1,
+                 qPrintable(caption->objectName()));
+    // "from home:" lies inside its frame and before the value column.
+    QVERIFY(w->Label18->x() >= w->Frame2->contentsRect().left());
+    QVERIFY(w->Label18->geometry().right() < w->lblMiles->x());
+    // "Locator on Start" is not cut: its text and box fit the check box.
+    QStyleOptionButton option;
+    option.initFrom(w->chkStartup);
+    option.text = w->chkStartup->text();
+    const QSize needed = w->chkStartup->style()->sizeFromContents(
+        QStyle::CT_CheckBox, &option, option.fontMetrics.size(Qt::TextShowMnemonic, option.text), w->chkStartup);
+    QVERIFY2(needed.width() <= w->chkStartup->width() && needed.height() <= w->chkStartup->height(),
+             qPrintable(QStringLiteral("%1x%2").arg(needed.width()).arg(needed.height())));
+    // The erase buttons show a bin of their own.
+    QVERIFY(!w->Command10->icon().isNull());
+    QCOMPARE(w->Command10->icon().pixmap(14).toImage(), w->Command11->icon().pixmap(14).toImage());
+    QVERIFY(w->Command10->icon().pixmap(14).toImage() !=
+            w->style()->standardIcon(QStyle::SP_TrashIcon).pixmap(14).toImage());
+    // A disabled control is drawn with the style's disabled text, not the enabled colour.
+    for (QWidget* control : std::initializer_list<QWidget*>{w->Command7, w->Command5, w->Option2})
+        QCOMPARE(control->palette().color(QPalette::Disabled, control->foregroundRole()),
+                 QApplication::palette(control).color(QPalette::Disabled, control->foregroundRole()));
+}
+
+void TestMapWindow::minimisedWindowComesBack()
+{
+    Form4* w = env->open();
+    w->showMinimized();
+    QVERIFY(w->isMinimized());
+    w->showMapWindow();
+    QVERIFY(!w->isMinimized());
+    QVERIFY(w->isVisible());
 }
 
 void TestMapWindow::storedPosition_data()

@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardPaths>
+#include <QTextBlock>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -44,6 +45,9 @@ const QString DlLine = QStringLiteral("DL                DL     14  Germany\r\n"
 const QString Dl1Line = QStringLiteral("DL1               DL     14  Germany \r\n");
 const QString LongHint = QStringLiteral("Nothing Found.\rTry again with the 'Compare', 'Partial', 'Call', 'All Match' "
                                         "or enable Auto-search method...");
+
+// Text on the clipboard has the platform's line ends (LF here).
+QString onClipboard(QString text) { return text.replace(QLatin1String("\r\n"), QLatin1String("\n")); }
 
 } // namespace
 
@@ -94,10 +98,12 @@ private slots:
         QVERIFY(window().chkAuto->isChecked());
         QVERIFY(window().Check2->isChecked());
         QVERIFY(window().Check3->isChecked());
-        QCOMPARE(window().size(), QSize(603, 445));
+        // 9045 x 6675 twips with the title bar and borders, as the map window counts its size.
+        QCOMPARE(window().size(), QSize(597, 413));
         QCOMPARE(window().Text3->geometry(), QRect(8, 32, 577, 189));
         QVERIFY(window().windowTitle().startsWith(QStringLiteral("Kestrava 1.0 ")));
         QVERIFY(window().windowTitle().endsWith(QStringLiteral("|- Quorvel -|")));
+        QVERIFY2(!window().windowTitle().contains(QStringLiteral("  ")), qPrintable(window().windowTitle()));
         QCOMPARE(window().Text1->maxLength(), 10);
         QCOMPARE(window().Text2->maxLength(), 40);
         QCOMPARE(window().Text4->maxLength(), 6);
@@ -427,7 +433,7 @@ private slots:
         t->context.clipboardHandOff = nullptr;
         t->context.values.StartupArgument = QStringLiteral("DL/H1");
         window().Parameters();
-        QCOMPARE(QGuiApplication::clipboard()->text(), DlLine);
+        QCOMPARE(QGuiApplication::clipboard()->text(), onClipboard(DlLine));
     }
 
     void copy()
@@ -436,13 +442,122 @@ private slots:
         window().Check3->setChecked(false);
         find(window().Text1, QStringLiteral("DL1"));
         window().Command4->click();
-        QCOMPARE(QGuiApplication::clipboard()->text(), DlLine + Dl1Line);
+        QCOMPARE(QGuiApplication::clipboard()->text(), onClipboard(DlLine + Dl1Line));
         QTextCursor cursor(window().Text3->document());
         cursor.movePosition(QTextCursor::Down, QTextCursor::KeepAnchor);
         cursor.movePosition(QTextCursor::Right, QTextCursor::KeepAnchor, 3);
         window().Text3->setTextCursor(cursor);
         window().Command4->click();
-        QCOMPARE(QGuiApplication::clipboard()->text(), DlLine + QStringLiteral("DL1"));
+        // Text handed to other programs has the platform's line end.
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("DL                DL     14  Germany\nDL1"));
+    }
+
+    // With Clear Next Output unticked the new results are added below the old ones; the box shows
+    // where they begin (at its top when enough of them follow).
+    void appendedResultsAreShownFromTheirStart_data()
+    {
+        QTest::addColumn<int>("newLines");
+        QTest::newRow("more new lines than the box shows") << 30;
+        QTest::newRow("a few new lines") << 2;
+    }
+    void appendedResultsAreShownFromTheirStart()
+    {
+        QFETCH(int, newLines);
+        QByteArray database;
+        for (int i = 0; i < 40; ++i)
+            database += QStringLiteral(" 0000 DL%1              DL     14  Germany\r\n").arg(i, 2, 10, QLatin1Char('0')).toLatin1();
+        for (int i = 0; i < newLines; ++i)
+            database += QStringLiteral(" 0000 VE%1              VE     05  Canada\r\n").arg(i, 2, 10, QLatin1Char('0')).toLatin1();
+        useDatabase(database);
+        QVERIFY(QTest::qWaitForWindowExposed(&window()));
+        window().Check3->setChecked(false);
+        window().Option6->setChecked(true);
+        find(window().Text1, QStringLiteral("DL"));
+        find(window().Text1, QStringLiteral("VE"));
+        QCOMPARE(window().Text3->document()->blockCount(), 40 + newLines + 1); // and the empty line after the last end
+        const QTextBlock first = window().Text3->document()->findBlockByNumber(40);
+        QVERIFY(first.text().startsWith(QStringLiteral("VE00 ")));
+        const QRect shown = window().Text3->viewport()->rect();
+        QVERIFY(shown.contains(window().Text3->cursorRect(QTextCursor(first))));
+        if (newLines > 20)
+            QCOMPARE(window().Text3->cursorForPosition(QPoint(2, 2)).blockNumber(), 40);
+    }
+
+    void startupKeyLongerThanTheBoxIsShownAndSearchedWhole()
+    {
+        t->context.values.StartupArgument = QStringLiteral("VERYLONGPFX12");
+        window().Activate();
+        QCOMPARE(window().Text1->text(), QStringLiteral("VERYLONGPFX12"));
+        QCOMPARE(window().outputText(), QStringLiteral("VERYLONGPFX12     VL     01  Longland\r\n"));
+        // A search from the box takes the whole key too.
+        window().Text3->clear();
+        QTest::keyClick(window().Text1, Qt::Key_Return);
+        QCOMPARE(window().SearchKey, QStringLiteral("VERYLONGPFX12"));
+        QCOMPARE(window().outputText(), QStringLiteral("VERYLONGPFX12     VL     01  Longland\r\n"));
+        // Typing is still held to the box's ten characters.
+        window().Text1->clear();
+        QTest::keyClicks(window().Text1, QStringLiteral("abcdefghijkl"));
+        QCOMPARE(window().Text1->text(), QStringLiteral("ABCDEFGHIJ"));
+    }
+
+    // The prefix box has the keyboard focus when the window opens, with or without an argument.
+    void prefixBoxHasTheFocusAtStart_data()
+    {
+        QTest::addColumn<QString>("argument");
+        QTest::newRow("no argument") << QString();
+        QTest::newRow("start-up argument") << "DL1/X1";
+    }
+    void prefixBoxHasTheFocusAtStart()
+    {
+        QFETCH(QString, argument);
+        delete form.data();
+        t->context.values.StartupArgument = argument;
+        form = new Form1(t->context);
+        window().Activate();
+        QVERIFY(QTest::qWaitForWindowActive(&window()));
+        QCOMPARE(QApplication::focusWidget(), window().Text1);
+        // Typing right away searches.
+        window().Text1->clear();
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("dl"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(window().outputText(), DlLine);
+    }
+
+    // Upper-casing as the user types keeps the selection and the caret.
+    void upperCasingKeepsSelectionAndCaret_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("caret");
+        // Letters are typed; ^X is Ctrl+X, < is Left, { is Shift+Left.
+        QTest::newRow("typing") << "ve3" << "VE3" << 3;
+        QTest::newRow("caret in the middle") << "ve<3" << "V3E" << 2;
+        QTest::newRow("Ctrl+A then typing replaces") << "ve3^Adl" << "DL" << 2;
+        QTest::newRow("Shift+Left then a shortcut keeps the selection") << "abc{{^Cx" << "AX" << 2;
+        QTest::newRow("paste in lower case") << "d^V" << "DDL" << 3;
+    }
+    void upperCasingKeepsSelectionAndCaret()
+    {
+        QFETCH(QString, keys);
+        QFETCH(QString, text);
+        QFETCH(int, caret);
+        QGuiApplication::clipboard()->setText(QStringLiteral("dl"));
+        QVERIFY(QTest::qWaitForWindowActive(&window()));
+        QLineEdit* box = window().Text1;
+        box->setFocus();
+        for (qsizetype i = 0; i < keys.size(); ++i) {
+            const QChar key = keys.at(i);
+            if (key == u'^')
+                QTest::keyClick(box, Qt::Key(Qt::Key_A + (keys.at(++i).unicode() - u'A')), Qt::ControlModifier);
+            else if (key == u'<')
+                QTest::keyClick(box, Qt::Key_Left);
+            else if (key == u'{')
+                QTest::keyClick(box, Qt::Key_Left, Qt::ShiftModifier);
+            else
+                QTest::keyClicks(box, QString(key));
+        }
+        QCOMPARE(box->text(), text);
+        QCOMPARE(box->cursorPosition(), caret);
     }
 
     void printToPdf()
@@ -471,6 +586,39 @@ private slots:
                  qPrintable(text));
         QVERIFY(text.contains(QString(71, u'-')));
         // pdftotext rebuilds the spacing from glyph positions; the words and their order must be there.
+        QVERIFY(text.contains(QRegularExpression(QStringLiteral("DL\\s+DL\\s+14\\s+Germany"))));
+    }
+
+    // Without a default printer the output can be printed into a PDF file; a cancelled file dialog
+    // prints nothing and shows nothing.
+    void printWithoutDefaultPrinter_data()
+    {
+        QTest::addColumn<bool>("chosen");
+        QTest::newRow("file chosen") << true;
+        QTest::newRow("dialog cancelled") << false;
+    }
+    void printWithoutDefaultPrinter()
+    {
+        QFETCH(bool, chosen);
+        find(window().Text1, QStringLiteral("DL"));
+        const QString pdf = t->path(QStringLiteral("chosen.pdf"));
+        t->context.makePrinter = [] { return std::unique_ptr<QPrinter>(); };
+        if (chosen)
+            t->pdfFileAnswer = pdf;
+        window().Command5->click();
+        QCOMPARE(t->pdfFileRequests, QStringList{QStringLiteral("Quorvel.pdf")});
+        QCOMPARE(messages(), (QList<QPair<QString, QString>>{
+                                 {QStringLiteral("Do you want to print the found records?"), QStringLiteral("Print")}}));
+        QCOMPARE(QFile::exists(pdf), chosen);
+        if (!chosen)
+            return;
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("pdftotext is not installed");
+        QProcess process;
+        process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        QVERIFY(process.waitForFinished(10000));
+        const QString text = QString::fromUtf8(process.readAllStandardOutput());
+        QVERIFY2(text.contains(QStringLiteral("PREFIX COUNTRY")), qPrintable(text));
         QVERIFY(text.contains(QRegularExpression(QStringLiteral("DL\\s+DL\\s+14\\s+Germany"))));
     }
 
