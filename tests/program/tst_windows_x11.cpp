@@ -1,0 +1,242 @@
+// The two main windows on a real X server under a window manager (openbox), driven with xdotool as
+// a user drives them: activation coming from another application or from a message box, switching
+// between the windows, minimising, and where a second window opens.
+//
+// The test starts itself again inside xvfb-run with openbox running; that inner run does the work.
+#include "map/map_window.h"
+#include "message_box_prompts.h"
+#include "prefix/prefix_finder_window.h"
+#include "program/app_windows.h"
+#include "test_context.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTest>
+#include <QWindow>
+
+namespace {
+constexpr const char* InnerRun = "KESTRAVA_X11_INNER";
+
+bool xdotool(const QStringList& arguments, QString* out = nullptr)
+{
+    QProcess process;
+    process.start(QStringLiteral("xdotool"), arguments);
+    if (!process.waitForFinished(10000) || process.exitCode() != 0)
+        return false;
+    if (out)
+        *out = QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+    return true;
+}
+
+QString windowId(const QWidget* window) { return QString::number(window->windowHandle()->winId()); }
+} // namespace
+
+// The run under xvfb-run and openbox.
+class TestWindowsX11 : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestContext> t;
+    std::unique_ptr<AppWindows> windows;
+
+    // What the window manager does when the user clicks a window: it gets the focus.
+    static bool clickOn(const QWidget* window)
+    {
+        return xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), windowId(window)}) &&
+               QTest::qWaitForWindowActive(const_cast<QWidget*>(window), 5000);
+    }
+    int activations(const QWidget* window) { return windows->activation().activations(window); }
+
+private slots:
+    void initTestCase() { setUpTestFonts(); }
+    void init()
+    {
+        t = std::make_unique<TestContext>();
+        t->copyFixture(QStringLiteral("prefix/country.txt"), QStringLiteral("country.txt"));
+        windows = std::make_unique<AppWindows>(t->context);
+        t->context.windows = windows.get();
+    }
+    void cleanup()
+    {
+        delete windows->finder();
+        delete windows->map();
+        windows.reset();
+        t.reset();
+    }
+
+    void anotherApplicationDoesNotActivate()
+    {
+        windows->openFinder();
+        Form1* finder = windows->finder();
+        QVERIFY(QTest::qWaitForWindowActive(finder, 5000));
+        finder->chkStartup->setChecked(false);
+        QProcess other;
+        other.start(QStringLiteral("xlogo"), QStringList{});
+        QVERIFY(other.waitForStarted());
+        QString id;
+        QVERIFY(xdotool({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--class"),
+                         QStringLiteral("xlogo")},
+                        &id));
+        QVERIFY(xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), id.section(u'\n', 0, 0)}));
+        QTRY_VERIFY(!finder->isActiveWindow());
+        QVERIFY(clickOn(finder));
+        QTest::qWait(100);
+        other.kill();
+        other.waitForFinished();
+        QCOMPARE(activations(finder), 1);
+        QVERIFY(!finder->chkStartup->isChecked());
+    }
+
+    void messageBoxDoesNotActivate()
+    {
+        ClosingMessageBoxPrompts prompts;
+        t->context.prompts = &prompts;
+        windows->openFinder();
+        Form1* finder = windows->finder();
+        QVERIFY(QTest::qWaitForWindowActive(finder, 5000));
+        finder->chkStartup->setChecked(false);
+        finder->chkAuto->setChecked(false);
+        finder->Text1->setText(QStringLiteral("ZZZZ"));
+        finder->UserFind();
+        QCOMPARE(prompts.shown.size(), 1);
+        QTRY_VERIFY(finder->isActiveWindow());
+        QTest::qWait(100);
+        QCOMPARE(activations(finder), 1);
+        QVERIFY(!finder->chkStartup->isChecked());
+    }
+
+    void switchingBetweenTheMainWindowsActivates()
+    {
+        windows->openFinder();
+        Form1* finder = windows->finder();
+        QVERIFY(QTest::qWaitForWindowActive(finder, 5000));
+        finder->Command7->click();
+        Form4* map = windows->map();
+        QVERIFY(map);
+        QVERIFY(QTest::qWaitForWindowActive(map, 5000));
+        QVERIFY(clickOn(finder));
+        QVERIFY(clickOn(map));
+        QTest::qWait(100);
+        QCOMPARE(activations(finder), 2);
+        QCOMPARE(activations(map), 2);
+    }
+
+    // The prefix box has the keyboard focus right after start: typing goes there.
+    void typingRightAfterStartSearches()
+    {
+        windows->openFinder();
+        Form1* finder = windows->finder();
+        QVERIFY(QTest::qWaitForWindowActive(finder, 5000));
+        // Typed as on the keyboard: into whatever has the keyboard focus.
+        QVERIFY(xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("50"), QStringLiteral("dl")}));
+        QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
+        QTRY_COMPARE(finder->Text1->text(), QStringLiteral("DL"));
+        QTRY_VERIFY(finder->outputText().startsWith(QStringLiteral("DL ")));
+    }
+
+    void buttonsBringTheOtherWindowBackFromMinimised()
+    {
+        windows->openFinder();
+        Form1* finder = windows->finder();
+        QVERIFY(QTest::qWaitForWindowActive(finder, 5000));
+        finder->Command7->click();
+        Form4* map = windows->map();
+        QVERIFY(QTest::qWaitForWindowActive(map, 5000));
+
+        QVERIFY(xdotool({QStringLiteral("windowminimize"), QStringLiteral("--sync"), windowId(finder)}));
+        QTRY_VERIFY(finder->isMinimized());
+        map->Command2->click();
+        QTRY_VERIFY(!finder->isMinimized());
+        QTRY_VERIFY(finder->isActiveWindow());
+
+        QVERIFY(xdotool({QStringLiteral("windowminimize"), QStringLiteral("--sync"), windowId(map)}));
+        QTRY_VERIFY(map->isMinimized());
+        finder->Command7->click();
+        QTRY_VERIFY(!map->isMinimized());
+        QTRY_VERIFY(map->isActiveWindow());
+    }
+
+    // With no position stored, the second window opens cascaded, not over the first.
+    void secondWindowDoesNotCoverTheFirst_data()
+    {
+        QTest::addColumn<bool>("finderFirst");
+        QTest::newRow("prefix finder first") << true;
+        QTest::newRow("map first") << false;
+    }
+    void secondWindowDoesNotCoverTheFirst()
+    {
+        QFETCH(bool, finderFirst);
+        if (finderFirst)
+            windows->openFinder();
+        else
+            windows->openMap();
+        QWidget* first = finderFirst ? static_cast<QWidget*>(windows->finder()) : windows->map();
+        QVERIFY(QTest::qWaitForWindowExposed(first, 5000));
+        if (finderFirst)
+            windows->openMap()->showMapWindow();
+        else
+            windows->openFinder();
+        QWidget* second = finderFirst ? static_cast<QWidget*>(windows->map()) : windows->finder();
+        QVERIFY(QTest::qWaitForWindowExposed(second, 5000));
+        QTest::qWait(200);
+        const QRect a = first->frameGeometry();
+        const QRect b = second->frameGeometry();
+        QVERIFY2(!b.contains(a), qPrintable(QStringLiteral("first %1,%2 %3x%4, second %5,%6 %7x%8")
+                                                                  .arg(a.x()).arg(a.y()).arg(a.width()).arg(a.height())
+                                                                  .arg(b.x()).arg(b.y()).arg(b.width()).arg(b.height())));
+        // The first window's title bar stays in view.
+        QVERIFY(b.top() > a.top() && b.left() > a.left());
+    }
+};
+
+// The run the test suite starts: it runs the tests above on a fresh X server with openbox.
+class TestWindowsUnderWindowManager : public QObject {
+    Q_OBJECT
+private slots:
+    void underOpenbox()
+    {
+        for (const char* tool : {"xvfb-run", "openbox", "xdotool", "xlogo"})
+            if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
+                QSKIP(qPrintable(QStringLiteral("needs %1 (scripts/install-deps.sh --test installs it)").arg(tool)));
+        const QString script = QStringLiteral(
+            "openbox > /dev/null 2>&1 &\n"
+            "wm=$!\n"
+            "for i in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; "
+            "sleep 0.1; done\n"
+            // Openbox announces itself a moment before it manages new windows.
+            "sleep 1\n"
+            "\"$@\"\n"
+            "status=$?\n"
+            "kill $wm\n"
+            "exit $status\n");
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.insert(QLatin1String(InnerRun), QStringLiteral("1"));
+        process.setProcessEnvironment(env);
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.start(QStringLiteral("xvfb-run"),
+                      {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1280x1024x24"),
+                       QStringLiteral("sh"), QStringLiteral("-c"), script, QStringLiteral("sh"),
+                       QCoreApplication::applicationFilePath()});
+        QVERIFY(process.waitForFinished(240000));
+        const QString out = QString::fromUtf8(process.readAll());
+        QVERIFY2(process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0, qPrintable(out));
+    }
+};
+
+int main(int argc, char* argv[])
+{
+    QApplication application(argc, argv);
+    if (qEnvironmentVariableIsSet(InnerRun)) {
+        TestWindowsX11 test;
+        return QTest::qExec(&test, argc, argv);
+    }
+    TestWindowsUnderWindowManager test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_windows_x11.moc"
