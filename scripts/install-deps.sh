@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(g++ cmake ninja-build make qt6-base-dev fonts-liberation fonts-dejavu-core)
 if [ "${1:-}" = "--test" ]; then
-    packages+=(poppler-utils xvfb xauth xclip openbox xdotool x11-apps x11-utils imagemagick)
+    packages+=(poppler-utils xvfb xauth xclip openbox xdotool x11-apps x11-utils)
 fi
 if [ "${1:-}" = "--bench" ]; then
     packages+=(libbenchmark-dev libhamlib-dev pkg-config)
