@@ -20,8 +20,7 @@ void RegistrySettings(std::int16_t mode, ProgramValues& values, SettingsStore& s
     if (mode == 0) {
         // A missing value reads as empty text, which is the number 0; a value that cannot be read
         // leaves the program-wide value as it was.
-        auto read = [&](const QString& app, const QString& section, const QString& key, auto& target,
-                        auto convert) {
+        auto read = [&](const QString& app, const QString& section, const QString& key, auto& target, auto convert) {
             const std::optional<QString> text = store.read(app, section, key);
             if (!text)
                 return;

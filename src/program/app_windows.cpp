@@ -26,9 +26,9 @@ void AppWindows::openFinder()
     }
     // Loading shows the window; it is then the program's active window.
     m_finder = new Form1(m_context);
-    m_activation.addMainWindow(m_finder, [finder = m_finder] {
-        if (finder)
-            finder->Activate();
+    m_activation.addMainWindow(m_finder, [window = m_finder] {
+        if (window)
+            window->Activate();
     });
     if (m_finder && m_finder->isVisible())
         bringForward(m_finder);
@@ -38,9 +38,9 @@ LocatorMapLink* AppWindows::openMap()
 {
     if (!m_map) {
         m_map = new Form4(m_context);
-        m_activation.addMainWindow(m_map, [map = m_map] {
-            if (map)
-                map->Activate();
+        m_activation.addMainWindow(m_map, [window = m_map] {
+            if (window)
+                window->Activate();
         });
     }
     return m_map;

@@ -38,14 +38,11 @@ void choosePdfFileInDialog(QWidget* owner, const QString& suggested, std::functi
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setDefaultSuffix(QStringLiteral("pdf"));
     dialog->setWindowModality(Qt::WindowModal);
-    QObject::connect(dialog, &QFileDialog::fileSelected, dialog, [chosen = std::move(chosen)](const QString& path) {
+    QObject::connect(dialog, &QFileDialog::fileSelected, dialog, [answer = std::move(chosen)](const QString& path) {
         if (!path.isEmpty())
-            chosen(path);
+            answer(path);
     });
     dialog->open();
 }
 
-QString executableName()
-{
-    return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
-}
+QString executableName() { return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName(); }

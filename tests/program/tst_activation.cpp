@@ -1,9 +1,9 @@
 // When the main windows run their Activate routine: only when a window becomes the program's
 // active window coming from another window of the program.
 #include "map/map_window.h"
+#include "message_box_prompts.h"
 #include "prefix/prefix_finder_window.h"
 #include "program/app_windows.h"
-#include "message_box_prompts.h"
 #include "test_context.h"
 
 #include <QApplication>
@@ -167,8 +167,10 @@ private slots:
     {
         QTest::addColumn<QString>("home");
         QTest::addColumn<QString>("message");
-        QTest::newRow("seven characters") << "JO20AWX" << "Invallid locator!";
-        QTest::newRow("blank home") << "  JO" << "Please enter a home locator!";
+        QTest::newRow("seven characters") << "JO20AWX"
+                                          << "Invallid locator!";
+        QTest::newRow("blank home") << "  JO"
+                                    << "Please enter a home locator!";
     }
     void messageBoxOnTheMapLeavesTheFocusInTheHomeBox()
     {

@@ -77,9 +77,9 @@ private slots:
         other.start(QStringLiteral("xlogo"), QStringList{});
         QVERIFY(other.waitForStarted());
         QString id;
-        QVERIFY(xdotool({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--class"),
-                         QStringLiteral("xlogo")},
-                        &id));
+        QVERIFY(xdotool(
+            {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--class"), QStringLiteral("xlogo")},
+            &id));
         QVERIFY(xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), id.section(u'\n', 0, 0)}));
         QTRY_VERIFY(!finder->isActiveWindow());
         QVERIFY(clickOn(finder));
@@ -131,7 +131,8 @@ private slots:
         Form1* finder = windows->finder();
         QVERIFY(QTest::qWaitForWindowActive(finder, 5000));
         // Typed as on the keyboard: into whatever has the keyboard focus.
-        QVERIFY(xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("50"), QStringLiteral("dl")}));
+        QVERIFY(
+            xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("50"), QStringLiteral("dl")}));
         QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
         QTRY_COMPARE(finder->Text1->text(), QStringLiteral("DL"));
         QTRY_VERIFY(finder->outputText().startsWith(QStringLiteral("DL ")));
@@ -185,8 +186,14 @@ private slots:
         const QRect a = first->frameGeometry();
         const QRect b = second->frameGeometry();
         QVERIFY2(!b.contains(a), qPrintable(QStringLiteral("first %1,%2 %3x%4, second %5,%6 %7x%8")
-                                                                  .arg(a.x()).arg(a.y()).arg(a.width()).arg(a.height())
-                                                                  .arg(b.x()).arg(b.y()).arg(b.width()).arg(b.height())));
+                                                .arg(a.x())
+                                                .arg(a.y())
+                                                .arg(a.width())
+                                                .arg(a.height())
+                                                .arg(b.x())
+                                                .arg(b.y())
+                                                .arg(b.width())
+                                                .arg(b.height())));
         // The first window's title bar stays in view.
         QVERIFY(b.top() > a.top() && b.left() > a.left());
     }
