@@ -38,9 +38,16 @@ void ProgramFolder::seed(const QString& from, const QString& to)
 
 ProgramFolder ProgramFolder::forExecutable(const QString& executableFolder)
 {
-    if (isWritableFolder(executableFolder))
+    const bool writable = isWritableFolder(executableFolder);
+    return forInstallation(executableFolder, writable,
+                           writable ? QString() : QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+}
+
+ProgramFolder ProgramFolder::forInstallation(const QString& executableFolder, bool executableFolderWritable,
+                                             const QString& user)
+{
+    if (executableFolderWritable)
         return ProgramFolder(executableFolder);
-    const QString user = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     if (user.isEmpty())
         return ProgramFolder(executableFolder);
     // Installed data lies beside the executable or, in a system-wide install, in share/kestrava.
@@ -55,6 +62,8 @@ ProgramFolder ProgramFolder::forExecutable(const QString& executableFolder)
         seed(installed, user);
     else
         QDir().mkpath(user);
+    if (!QFileInfo(user).isDir())
+        return ProgramFolder(installed.isEmpty() ? executableFolder : installed);
     return ProgramFolder(user);
 }
 

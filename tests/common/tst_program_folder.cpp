@@ -65,6 +65,43 @@ private slots:
         QVERIFY(QFileInfo(user.filePath("Maps/Europe.bmp")).isWritable());
     }
 
+    void readOnlyInstallation_data()
+    {
+        QTest::addColumn<QString>("layout");     // where the installed data lies
+        QTest::addColumn<bool>("userFolderMade"); // whether the per-user folder can be made
+        QTest::addColumn<QString>("chosen");
+        QTest::newRow("data beside the executable, home writable") << "beside" << true << "user";
+        QTest::newRow("data in share/kestrava, home writable") << "share" << true << "user";
+        QTest::newRow("data beside the executable, home read-only") << "beside" << false << "bin";
+        QTest::newRow("data in share/kestrava, home read-only") << "share" << false << "share";
+    }
+    void readOnlyInstallation()
+    {
+        QFETCH(QString, layout);
+        QFETCH(bool, userFolderMade);
+        QFETCH(QString, chosen);
+        QTemporaryDir root;
+        const QString bin = root.filePath("bin");
+        const QString share = root.filePath("share/kestrava");
+        QVERIFY(QDir().mkpath(bin));
+        const QString data = layout == "beside" ? bin : share;
+        QVERIFY(QDir().mkpath(data));
+        QFile database(data + "/country.txt");
+        QVERIFY(database.open(QIODevice::WriteOnly));
+        database.write(" 0000 DL                DL     14  Germany\r\n");
+        database.close();
+        // A home that cannot be written: its data folder would lie below a plain file.
+        QFile blocker(root.filePath("home"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        const QString user = userFolderMade ? root.filePath("user/Kestrava") : root.filePath("home/.local/Kestrava");
+
+        const ProgramFolder folder = ProgramFolder::forInstallation(bin, false, user);
+        const QString expected = chosen == "user" ? user : chosen == "bin" ? bin : share;
+        QCOMPARE(folder.path(), QDir::cleanPath(expected));
+        QVERIFY(QFile::exists(folder.file("country.txt")));
+    }
+
     void writableFolderIsUsedInPlace()
     {
         QTemporaryDir dir;
