@@ -24,6 +24,10 @@ class Form1 : public QWidget {
 public:
     explicit Form1(AppContext& context, QWidget* parent = nullptr);
 
+    // How the hidden query ends (its exit status): an answer was found, nothing was found, or
+    // the database could not be read or the answer could not be written to standard output.
+    enum HiddenQueryStatus { HiddenFound = 0, HiddenNotFound = 1, HiddenFailed = 2 };
+
     // The window's outer size in twips.
     static constexpr int WidthTwips = 9045;
     static constexpr int HeightTwips = 6675;
@@ -130,4 +134,6 @@ private:
 
     AppContext& m_context;
     WindowPlacement m_placement;
+    // Error number of the last scan that failed since the hidden query began (0 for none).
+    int m_scanError = 0;
 };

@@ -18,20 +18,29 @@
 int main(int argc, char* argv[])
 {
     // The detached copy that keeps a hidden query's answer on the clipboard (see clipboard_server.h).
-    if (isClipboardServerCall(argc, argv))
+    switch (clipboardServerCall(argc, argv)) {
+    case ClipboardServerCall::Serve:
         return runClipboardServer(argc, argv);
+    case ClipboardServerCall::Refused:
+        return 1;
+    case ClipboardServerCall::No:
+        break;
+    }
 
+    ChooseHeadlessPlatform(argc, argv);
     QApplication application(argc, argv);
     SetUpApplication();
 
     IniSettingsStore store(IniSettingsStore::defaultRoot());
-    MessageBoxPrompts prompts;
+    // Where no screen can show a message box, nobody could answer one: messages go to standard error.
+    MessageBoxPrompts messageBoxes;
+    StandardErrorPrompts standardError;
     DesktopShell shell;
 
     AppContext context;
     context.folder = ProgramFolder::forExecutable(QCoreApplication::applicationDirPath());
     context.store = &store;
-    context.prompts = &prompts;
+    context.prompts = ScreenCanShowMessages() ? static_cast<Prompts*>(&messageBoxes) : &standardError;
     context.shell = &shell;
     context.makePrinter = [] { return std::make_unique<QPrinter>(QPrinter::HighResolution); };
     context.exitNow = [](int code) { std::_Exit(code); };
