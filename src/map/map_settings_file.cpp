@@ -26,6 +26,19 @@ std::optional<std::int16_t> mapTypeField(const QString& line)
     return fields::toInt16(line);
 }
 
+// The default target line: the target as it is, unless the reader of its input field would change
+// it (a comma, blanks at either end, a leading quote): then in double quotes, which the reader
+// removes. A target read from a file never needs more than that.
+QString targetLine(const QString& target)
+{
+    const auto blank = [](QChar c) { return c == u' ' || c == u'\t'; };
+    const bool changedByReader = target.contains(u',') || target.startsWith(u'"') ||
+                                 (!target.isEmpty() && (blank(target.front()) || blank(target.back())));
+    if (changedByReader && !target.contains(u'"'))
+        return u'"' + target + u'"';
+    return target;
+}
+
 void appendHistory(QStringList& lines, const QStringList& history, int historyLimit)
 {
     const int count = std::min<qsizetype>(history.size(), std::max(historyLimit, 0));
@@ -79,7 +92,7 @@ QStringList MapSettingsFile::Lines(const MapSettings& settings, int historyLimit
                                                                 : QStringLiteral("locator map settings of Kestrava version ");
     lines << CommentStart + note + version;
     lines << QStringLiteral("[Default home]") << settings.DefaultHome.toUpper();
-    lines << QStringLiteral("[Default Target]") << settings.DefaultTarget.toUpper();
+    lines << QStringLiteral("[Default Target]") << targetLine(settings.DefaultTarget.toUpper());
     lines << QStringLiteral("[Map]") << QStringLiteral(" %1 ").arg(settings.MapType) << settings.CurrentMap;
     lines << QStringLiteral("[Home data]");
     appendHistory(lines, settings.HomeHistory, historyLimit);

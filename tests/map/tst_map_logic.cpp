@@ -33,6 +33,8 @@ private slots:
     void notAPlainFile_data();
     void notAPlainFile();
     void saveKeepsOldFileWhenFolderIsGone();
+    void defaultTargetReadsBackAsSaved_data();
+    void defaultTargetReadsBackAsSaved();
     void textStaysAcrossSaveAndLoad_data();
     void textStaysAcrossSaveAndLoad();
     void damagedCopiesAreNumbered();
@@ -290,6 +292,36 @@ void TestMapLogic::saveKeepsOldFileWhenFolderIsGone()
     MapSettings read;
     QCOMPARE(MapSettingsFile(iniPath()).LoadINI(read), MapSettingsFile::LoadResult::Loaded);
     QCOMPARE(read.HomeHistory, QStringList{QStringLiteral("JO20")});
+}
+
+void TestMapLogic::defaultTargetReadsBackAsSaved_data()
+{
+    QTest::addColumn<QString>("line");   // the default target line of a file
+    QTest::addColumn<QString>("target"); // read from it
+    QTest::addColumn<QString>("saved");  // the line a save writes for it
+    QTest::newRow("a locator") << "FN31" << "FN31" << "FN31";
+    QTest::newRow("a comma ends the field") << "JO20, AW" << "JO20" << "JO20";
+    QTest::newRow("a comma in quotes") << "\"JO20, AW\"" << "JO20, AW" << "\"JO20, AW\"";
+    QTest::newRow("blanks in quotes") << "\" FN31 \"" << " FN31 " << "\" FN31 \"";
+    QTest::newRow("a quote inside") << "FN\"31" << "FN\"31" << "FN\"31";
+}
+
+void TestMapLogic::defaultTargetReadsBackAsSaved()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, target);
+    QFETCH(QString, saved);
+    writeIni(file({QStringLiteral("JO20")}, {}, line));
+    MapSettings read;
+    QCOMPARE(MapSettingsFile(iniPath()).LoadINI(read), MapSettingsFile::LoadResult::Loaded);
+    QCOMPARE(read.DefaultTarget, target);
+    QVERIFY(MapSettingsFile(iniPath()).SaveIni(read, 50, QStringLiteral("1.0.2")));
+    const auto lines = textfile::readLines(iniPath());
+    QVERIFY(lines);
+    QCOMPARE(lines->lines.at(4), saved);
+    MapSettings again;
+    QCOMPARE(MapSettingsFile(iniPath()).LoadINI(again), MapSettingsFile::LoadResult::Loaded);
+    QCOMPARE(again.DefaultTarget, target);
 }
 
 void TestMapLogic::textStaysAcrossSaveAndLoad_data()
