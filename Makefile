@@ -4,7 +4,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: run build test test-sanitize bench screenshots deps clean
+.PHONY: run build test test-sanitize bench fuzz screenshots deps clean
 
 build:
 	./scripts/install-deps.sh
@@ -33,8 +33,16 @@ bench:
 	cmake --build build-bench -j $(JOBS)
 	./scripts/run-benchmarks.sh build-bench
 
+# libFuzzer targets (tests/fuzz), built with clang; each runs FUZZ_SECONDS seconds.
+FUZZ_SECONDS ?= 10
+fuzz:
+	./scripts/install-deps.sh --fuzz
+	cmake -S . -B build-fuzz -G Ninja -DKESTRAVA_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
+	cmake --build build-fuzz -j $(JOBS) --target kestrava_fuzzers
+	./scripts/run-fuzzers.sh build-fuzz $(FUZZ_SECONDS)
+
 screenshots: build
 	QT_QPA_PLATFORM=offscreen ./$(BUILD)/bin/kestrava-screenshots docs/screenshots
 
 clean:
-	rm -rf build build-sanitize build-bench
+	rm -rf build build-sanitize build-bench build-fuzz

@@ -339,12 +339,18 @@ ScanResult scanFile(const QString& path, Field field, Method method, QStringView
         result.error = FileAccessError;
         return result;
     }
+    return scanDevice(file, field, method, key, rememberedMethod, limit);
+}
+
+ScanResult scanDevice(QIODevice& file, Field field, Method method, QStringView key, std::int16_t& rememberedMethod,
+                      qsizetype limit, qsizetype chunkSize)
+{
+    ScanResult result;
     // A pure-ASCII file (the usual case) is read in chunks into one reused buffer and
     // scanned there, whole lines at a time. At the first byte that is not ASCII the scan
     // starts again on the whole file, decoded once.
     const std::int16_t rememberedAtStart = rememberedMethod;
-    constexpr qsizetype ChunkSize = qsizetype(1) << 20;
-    QByteArray buffer(ChunkSize, Qt::Uninitialized);
+    QByteArray buffer(std::max<qsizetype>(chunkSize, 1), Qt::Uninitialized);
     qsizetype kept = 0; // bytes of an unfinished line at the start of the buffer
     for (;;) {
         if (kept == buffer.size())
@@ -375,7 +381,8 @@ ScanResult scanFile(const QString& path, Field field, Method method, QStringView
         return result;
     }
     const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
+    const auto* onDisk = qobject_cast<const QFileDevice*>(&file);
+    if (onDisk && onDisk->error() != QFileDevice::NoError) {
         result = ScanResult{};
         result.error = FileAccessError;
         return result;

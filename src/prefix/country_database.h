@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArrayView>
+#include <QIODevice>
 #include <QString>
 #include <QStringView>
 
@@ -97,6 +98,14 @@ inline constexpr int PathNotFound = 76;
 // device), error 75; either with no hits.
 ScanResult scanFile(const QString& path, Field field, Method method, QStringView key, std::int16_t& rememberedMethod,
                     qsizetype limit = OutputLimit);
+
+// How much of the database scanFile() reads at a time.
+inline constexpr qsizetype ReadChunkSize = qsizetype(1) << 20;
+
+// scanFile() on an open device, read `chunkSize` bytes at a time; the hits are those of
+// scanBytes() on the device's whole content, wherever the reads cut the lines.
+ScanResult scanDevice(QIODevice& device, Field field, Method method, QStringView key, std::int16_t& rememberedMethod,
+                      qsizetype limit = OutputLimit, qsizetype chunkSize = ReadChunkSize);
 
 // The search rule for one line (for tests); `error` is set to 5 for an Exact prefix key
 // longer than 10 characters.

@@ -2,6 +2,7 @@
 #include "common/text_file.h"
 #include "prefix/country_database.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -207,6 +208,27 @@ private slots:
         remembered = 0;
         scan(fixtureText(), Field::Country, Method::Call, u"QQ", remembered);
         QCOMPARE(remembered, std::int16_t(0)); // no rule, nothing remembered
+    }
+
+    void smallReadsFindTheSameLines()
+    {
+        // Every read size from one byte up, so each line end (CR LF split between two reads
+        // included) and each line falls across a read boundary somewhere.
+        const QByteArray bytes = " 0000 DL                DL     14  Germany\r\n 0000 DL1               DL     14  "
+                                 "Germany \r 0000 DL                DL     14  x\n\r\n 0000 DL";
+        std::int16_t remembered = 0;
+        const ScanResult whole = scanBytes(bytes, Field::Prefix, Method::Exact, u"DL", remembered);
+        QCOMPARE(whole.hitCount, 2);
+        for (qsizetype chunk = 1; chunk <= bytes.size(); ++chunk) {
+            QBuffer device;
+            device.setData(bytes);
+            QVERIFY(device.open(QIODevice::ReadOnly));
+            std::int16_t rememberedChunked = 0;
+            const ScanResult chunked = scanDevice(device, Field::Prefix, Method::Exact, u"DL", rememberedChunked,
+                                                  OutputLimit, chunk);
+            QCOMPARE(chunked.hitCount, whole.hitCount);
+            QCOMPARE(chunked.output, whole.output);
+        }
     }
 
     void scanFileAcrossChunks_data()
