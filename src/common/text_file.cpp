@@ -144,8 +144,10 @@ bool appendLine(const QString& path, const QString& line)
     QByteArray prefix;
     if (file.size() > 0) {
         const QByteArray existing = file.readAll();
-        encoding = decode(existing).encoding;
-        if (!existing.endsWith('\n') && !existing.endsWith('\r'))
+        const Decoded decoded = decode(existing);
+        encoding = decoded.encoding;
+        // A file that holds only a byte order mark has no last line to end.
+        if (!decoded.text.isEmpty() && !existing.endsWith('\n') && !existing.endsWith('\r'))
             prefix = "\r\n";
     }
     if (!file.seek(file.size()))

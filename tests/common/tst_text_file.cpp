@@ -75,6 +75,7 @@ private slots:
         QTest::newRow("unterminated") << QByteArray("A") << QByteArray("A\r\nNEW\r\n");
         QTest::newRow("lf terminated") << QByteArray("A\n") << QByteArray("A\nNEW\r\n");
         QTest::newRow("empty") << QByteArray() << QByteArray("NEW\r\n");
+        QTest::newRow("only a byte order mark") << QByteArray("\xEF\xBB\xBF") << QByteArray("\xEF\xBB\xBFNEW\r\n");
     }
     void appendEndsAnUnterminatedLastLineFirst()
     {

@@ -67,8 +67,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CHECK(again->encoding == read->encoding);
 
     // An appended line becomes the last line, after everything that was there.
-    const bool representable = read->encoding == textfile::Encoding::Utf8 ||
-                               std::all_of(line.cbegin(), line.cend(), [](QChar c) { return c.unicode() <= 0xFF; });
+    // (A line that cannot be stored in the file's encoding, or one that would open the file with
+    // U+FEFF, which reads as a byte order mark, does not come back as it was.)
+    const bool representable =
+        (read->encoding == textfile::Encoding::Utf8 ||
+         std::all_of(line.cbegin(), line.cend(), [](QChar c) { return c.unicode() <= 0xFF; })) &&
+        !(decoded.text.isEmpty() && line.startsWith(QChar(0xFEFF)));
     CHECK(textfile::appendLine(path, line));
     const auto appended = textfile::readLines(path);
     CHECK(appended.has_value());
