@@ -166,4 +166,6 @@ private:
     geo::LocatorState m_state;
     // The encoding the map settings file was read in; it is written back in it.
     textfile::Encoding m_settingsEncoding = textfile::Encoding::Utf8;
+    // The settings file was damaged and no copy of it could be kept yet: it is not replaced.
+    bool m_damagedFileUnkept = false;
 };
