@@ -12,8 +12,20 @@
 #include <QApplication>
 #include <QPrinter>
 #include <QTimer>
+#include <QWidget>
 
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
+
+namespace {
+// Whether any of the program's windows is open.
+bool anyWindowOpen()
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    return std::any_of(windows.cbegin(), windows.cend(), [](const QWidget* w) { return w->isVisible(); });
+}
+} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -52,14 +64,26 @@ int main(int argc, char* argv[])
     frmSplash splash(context, windows);
     context.closeSplash = [&splash] { splash.close(); };
 
-    // For scripted runs: close every window the normal way after the given time.
+    // For scripted runs: close every window the normal way after the given time (or, when none is
+    // open yet, as soon as one is).
     bool ok = false;
     const int closeAfter = qEnvironmentVariableIntValue("KESTRAVA_CLOSE_AFTER_MS", &ok);
+    std::function<void()> closeWindows = [&closeWindows, &application] {
+        if (!anyWindowOpen())
+            QTimer::singleShot(20, &application, closeWindows);
+        else
+            QApplication::closeAllWindows();
+    };
     if (ok && closeAfter >= 0)
-        QTimer::singleShot(closeAfter, &application, [] { QApplication::closeAllWindows(); });
+        QTimer::singleShot(closeAfter, &application, closeWindows);
 
     QStringList arguments = QCoreApplication::arguments();
     arguments.removeFirst();
     splash.Load(ArgumentText(arguments));
+    // The program ends when no window is left. When every window was already closed during the
+    // start-up (a scripted close that came early), the event loop would wait for a last window
+    // to close that is gone.
+    if (!anyWindowOpen())
+        return 0;
     return application.exec();
 }

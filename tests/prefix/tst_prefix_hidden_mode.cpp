@@ -28,8 +28,9 @@ class TestPrefixHiddenMode : public QObject {
     QString database() const { return m_program->filePath(QStringLiteral("country.txt")); }
 
     // Starts the program with `arguments`; `headless` false takes away every display and
-    // platform choice. Returns false when it did not end within the time limit.
-    bool run(QProcess& process, const QStringList& arguments, bool headless = true)
+    // platform choice; `closeWindows` closes the windows it opens after a while. Returns false
+    // when it did not end within the time limit.
+    bool run(QProcess& process, const QStringList& arguments, bool headless = true, bool closeWindows = false)
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.remove(QStringLiteral("DISPLAY"));
@@ -39,7 +40,8 @@ class TestPrefixHiddenMode : public QObject {
             environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_config->path());
         environment.insert(QStringLiteral("XDG_DATA_HOME"), m_config->filePath(QStringLiteral("data")));
-        environment.insert(QStringLiteral("KESTRAVA_CLOSE_AFTER_MS"), QStringLiteral("300"));
+        if (closeWindows)
+            environment.insert(QStringLiteral("KESTRAVA_CLOSE_AFTER_MS"), QStringLiteral("300"));
         process.setProcessEnvironment(environment);
         process.start(m_executable, arguments);
         process.closeWriteChannel();
@@ -190,7 +192,8 @@ private slots:
         // Words of the program's own clipboard-serving mode, typed by a user: an argument of 9 or more
         // characters that begins with neither switch opens the prefix finder, which closes normally.
         QProcess process;
-        QVERIFY2(run(process, {QStringLiteral("--serve-clipboard"), QStringLiteral("3")}), "the program did not end");
+        QVERIFY2(run(process, {QStringLiteral("--serve-clipboard"), QStringLiteral("3")}, true, true),
+                 "the program did not end");
         QCOMPARE(process.exitStatus(), QProcess::NormalExit);
         QCOMPARE(process.exitCode(), 0);
         QVERIFY(QFileInfo::exists(m_config->filePath(QStringLiteral("Oskel.ini")))); // the window's closing routine ran
