@@ -10,6 +10,9 @@ fi
 if [ "${1:-}" = "--fuzz" ]; then
     packages+=(clang libclang-rt-dev)
 fi
+if [ "${1:-}" = "--check" ]; then
+    packages+=(clang-format clang-tidy)
+fi
 if [ "${1:-}" = "--bench" ]; then
     packages+=(libbenchmark-dev libhamlib-dev pkg-config)
 fi

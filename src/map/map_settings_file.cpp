@@ -41,8 +41,8 @@ QString targetLine(const QString& target)
 
 void appendHistory(QStringList& lines, const QStringList& history, int historyLimit)
 {
-    const int count = std::min<qsizetype>(history.size(), std::max(historyLimit, 0));
-    for (int i = 0; i < count; ++i) {
+    const qsizetype count = std::min<qsizetype>(history.size(), std::max(historyLimit, 0));
+    for (qsizetype i = 0; i < count; ++i) {
         if (!history.at(i).trimmed().isEmpty())
             lines << history.at(i);
     }
