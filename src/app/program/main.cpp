@@ -1,5 +1,6 @@
 #include "app/app_context.h"
 #include "app/command_line.h"
+#include "app/program_options.h"
 #include "app_windows.h"
 #include "clipboard_server.h"
 #include "common/prompts.h"
@@ -12,6 +13,7 @@
 #include <QPrinter>
 #include <QTimer>
 
+#include <cstdio>
 #include <cstdlib>
 
 int main(int argc, char* argv[])
@@ -19,6 +21,14 @@ int main(int argc, char* argv[])
     // The detached copy that keeps a hidden query's answer on the clipboard (see clipboard_server.h).
     if (isClipboardServerCall(argc, argv))
         return runClipboardServer(argc, argv);
+
+    // --help and --version answer before any window system is reached, so they need no display.
+    QStringList given;
+    for (int i = 1; i < argc; ++i)
+        given << QString::fromLocal8Bit(argv[i]);
+    const ProgramOptions options = ParseProgramOptions(given);
+    if (options.option != ProgramOption::None)
+        return AnswerProgramOption(options, ProgramInfo());
 
     QApplication application(argc, argv);
     SetUpApplication();
@@ -48,8 +58,9 @@ int main(int argc, char* argv[])
     if (ok && closeAfter >= 0)
         QTimer::singleShot(closeAfter, &application, [] { QApplication::closeAllWindows(); });
 
+    // The arguments left once Qt took its own (-platform and the like), without a leading "--".
     QStringList arguments = QCoreApplication::arguments();
     arguments.removeFirst();
-    splash.Load(ArgumentText(arguments));
+    splash.Load(ArgumentText(ParseProgramOptions(arguments).arguments));
     return application.exec();
 }
