@@ -15,7 +15,8 @@ public:
     static ProgramFolder forExecutable(const QString& executableFolder);
 
     // Copies the installed data files (not executables) and folders below `installed` into
-    // `userFolder`, leaving files the user already has untouched.
+    // `userFolder`. A file the user already has is replaced only while it is still the copy
+    // this program made; a changed one is kept and a notice on standard error says so.
     static void seed(const QString& installed, const QString& userFolder);
 
     const QString& path() const { return m_path; }
