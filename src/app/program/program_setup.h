@@ -4,3 +4,8 @@
 // application object exists. The windows ask for "MS Sans Serif" and "Courier New",
 // which Linux desktops know under other names.
 void SetUpApplication();
+
+class QIcon;
+
+// The application icon in all its sizes (every window shows it).
+QIcon ApplicationIcon();
