@@ -191,6 +191,34 @@ private slots:
         QVERIFY(!QFile::exists(installed("lib")) && !QFile::exists(installed("include")));
     }
 
+    // The package, its changelog, the metainfo's newest release and the manual page all name the
+    // version the program is built as.
+    void describesThisVersion()
+    {
+        QProcess field;
+        field.start(QStringLiteral("dpkg-deb"), {QStringLiteral("--field"), m_package, QStringLiteral("Version")});
+        QVERIFY(field.waitForFinished(30000));
+        QCOMPARE(QString::fromUtf8(field.readAllStandardOutput()).trimmed(), QStringLiteral(KESTRAVA_VERSION));
+
+        const auto unzipped = [](const QString& path) {
+            QProcess gzip;
+            gzip.start(QStringLiteral("gzip"), {QStringLiteral("-dc"), path});
+            gzip.waitForFinished(30000);
+            return QString::fromUtf8(gzip.readAllStandardOutput());
+        };
+        QVERIFY(unzipped(installed("share/doc/kestrava/changelog.gz"))
+                    .startsWith(QStringLiteral("kestrava (" KESTRAVA_VERSION ") ")));
+        QVERIFY(unzipped(installed("share/man/man1/kestrava.1.gz"))
+                    .contains(QStringLiteral("\"Kestrava " KESTRAVA_VERSION "\"")));
+
+        const QString metainfo =
+            QString::fromUtf8(read(installed("share/metainfo/org.kestrava.Kestrava.metainfo.xml")));
+        const QRegularExpressionMatch release =
+            QRegularExpression(QStringLiteral("<release version=\"([^\"]+)\"")).match(metainfo);
+        QVERIFY(release.hasMatch());
+        QCOMPARE(release.captured(1), QStringLiteral(KESTRAVA_VERSION));
+    }
+
     void answersAHiddenQueryFromAReadOnlyInstallation()
     {
         QTemporaryDir home;
