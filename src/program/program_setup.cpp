@@ -1,21 +1,20 @@
-#include "program_setup.h"
+#include "program/program_setup.h"
+
+#include "app/program_version.h"
+#include "common/fonts.h"
 
 #include <QApplication>
-#include <QFont>
 #include <QIcon>
 
 void SetUpApplication()
 {
     QApplication::setApplicationName(QStringLiteral("Kestrava"));
     QApplication::setOrganizationName(QStringLiteral("Kestrava"));
-    QApplication::setApplicationVersion(QStringLiteral("1.0.2"));
+    QApplication::setApplicationVersion(QString::fromLatin1(ProgramVersionText));
     // The desktop entry's name, so the desktop finds the menu entry and icon of our windows.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.kestrava.Kestrava"));
     QApplication::setWindowIcon(ApplicationIcon());
-    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
-                               {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
-    QFont::insertSubstitutions(QStringLiteral("Courier New"),
-                               {QStringLiteral("Liberation Mono"), QStringLiteral("DejaVu Sans Mono")});
+    InstallFontSubstitutes();
 }
 
 QIcon ApplicationIcon()
