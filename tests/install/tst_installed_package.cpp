@@ -191,6 +191,31 @@ private slots:
         QVERIFY(!QFile::exists(installed("lib")) && !QFile::exists(installed("include")));
     }
 
+    // The menu entry starts the installed program and finds its icon; the metainfo names the menu
+    // entry (appstreamcli checks the installed tree as a software centre reads it).
+    void theMenuEntryFindsTheProgramAndItsIcon()
+    {
+        const QString entry = QString::fromUtf8(read(installed("share/applications/org.kestrava.Kestrava.desktop")));
+        const auto value = [&entry](const char* key) {
+            return QRegularExpression(QStringLiteral("(?:^|\n)%1=([^\n]*)").arg(QLatin1String(key)))
+                .match(entry)
+                .captured(1);
+        };
+        QCOMPARE(value("Exec").section(u' ', 0, 0), QStringLiteral("kestrava"));
+        QVERIFY(QFileInfo(installed("bin/kestrava")).isExecutable());
+        const QString icon = value("Icon");
+        QVERIFY(QFile::exists(installed(QStringLiteral("share/icons/hicolor/scalable/apps/%1.svg").arg(icon))));
+        QVERIFY(QFile::exists(installed(QStringLiteral("share/icons/hicolor/48x48/apps/%1.png").arg(icon))));
+
+        QProcess appstream;
+        appstream.start(QStringLiteral("appstreamcli"),
+                        {QStringLiteral("validate-tree"), QStringLiteral("--no-net"), m_root.path()});
+        QVERIFY(appstream.waitForFinished(60000));
+        const QString report = QString::fromUtf8(appstream.readAllStandardOutput() + appstream.readAllStandardError());
+        QVERIFY2(appstream.exitStatus() == QProcess::NormalExit && appstream.exitCode() == 0, qPrintable(report));
+        QVERIFY2(!report.contains(QRegularExpression(QStringLiteral("(^|\\s)[EW]: "))), qPrintable(report));
+    }
+
     // The package, its changelog, the metainfo's newest release and the manual page all name the
     // version the program is built as.
     void describesThisVersion()
