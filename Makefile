@@ -5,12 +5,14 @@ BUILD ?= build
 PREFIX ?= /usr/local
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
+# More CMake options on top of a target's own (CI: -DKESTRAVA_WERROR=ON).
+EXTRA_CMAKE_FLAGS ?=
 
-.PHONY: run build test test-sanitize bench screenshots deps clean install deb
+.PHONY: run build test test-sanitize bench screenshots deps clean format format-check tidy install deb
 
 build:
 	./scripts/install-deps.sh
-	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS) $(EXTRA_CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS) --target kestrava kestrava-screenshots
 
 run: build
@@ -18,7 +20,7 @@ run: build
 
 test:
 	./scripts/install-deps.sh --test
-	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS) $(EXTRA_CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS)
 	QT_QPA_PLATFORM=offscreen ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
@@ -37,7 +39,7 @@ install: build
 # The Debian package, into $(BUILD)/package; its dependencies come from dpkg-shlibdeps.
 deb:
 	./scripts/install-deps.sh --package
-	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS) $(EXTRA_CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS) --target kestrava
 	cd $(BUILD) && cpack -G DEB
 
@@ -49,6 +51,21 @@ bench:
 
 screenshots: build
 	QT_QPA_PLATFORM=offscreen ./$(BUILD)/bin/kestrava-screenshots docs/screenshots
+
+# Style: `make format` rewrites the sources after .clang-format, `make format-check` fails on any
+# difference, `make tidy` runs clang-tidy over a configured build (CI runs the last two).
+format:
+	./scripts/format.sh
+
+format-check:
+	./scripts/install-deps.sh --check
+	./scripts/format.sh --check
+
+tidy:
+	./scripts/install-deps.sh --check
+	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS) $(EXTRA_CMAKE_FLAGS)
+	cmake --build $(BUILD) -j $(JOBS) --target kestrava
+	./scripts/tidy.sh $(BUILD)
 
 clean:
 	rm -rf build build-sanitize build-bench

@@ -12,6 +12,9 @@ fi
 if [ "${1:-}" = "--test" ]; then
     packages+=(poppler-utils xvfb xauth xclip desktop-file-utils appstream lintian man-db)
 fi
+if [ "${1:-}" = "--check" ]; then
+    packages+=(clang-format clang-tidy)
+fi
 if [ "${1:-}" = "--bench" ]; then
     packages+=(libbenchmark-dev libhamlib-dev pkg-config)
 fi
