@@ -17,8 +17,8 @@ enum class ProgramOption {
 
 struct ProgramOptions {
     ProgramOption option = ProgramOption::None;
-    QString unknownOption;  // the option as given, for the hint
-    QStringList arguments;  // what the start-up form gets ("--" before it is taken away)
+    QString unknownOption; // the option as given, for the hint
+    QStringList arguments; // what the start-up form gets ("--" before it is taken away)
 };
 
 // Exit status for an option we do not know (EX_USAGE). The hidden prefix query keeps 0, 1

@@ -161,8 +161,8 @@ Outcome Synchronise(const QString& installed, const QString& userFolder)
                 outcome.replaced << relative;
             } else {
                 outcome.failed << relative;
-                outcome.notices << QStringLiteral("Could not update %1 from %2; the old copy is unchanged.")
-                                       .arg(target, entry);
+                outcome.notices
+                    << QStringLiteral("Could not update %1 from %2; the old copy is unchanged.").arg(target, entry);
             }
             continue;
         }

@@ -247,7 +247,6 @@ void Form4::buildLayout()
     Picture3->hide();
 
     nameForScreenReaders();
-
 }
 
 // What a screen reader says for the controls whose caption does not name them: a locator box is

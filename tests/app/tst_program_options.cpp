@@ -24,8 +24,8 @@ private slots:
         QTest::newRow("hidden query") << L{"DL/H1"} << ProgramOption::None << L{"DL/H1"};
         QTest::newRow("switch") << L{"/RUNLOC", "JO20"} << ProgramOption::None << L{"/RUNLOC", "JO20"};
         QTest::newRow("one dash is a search") << L{"-h"} << ProgramOption::None << L{"-h"};
-        QTest::newRow("option after a prefix is a search") << L{"DL", "--help"} << ProgramOption::None
-                                                           << L{"DL", "--help"};
+        QTest::newRow("option after a prefix is a search")
+            << L{"DL", "--help"} << ProgramOption::None << L{"DL", "--help"};
         QTest::newRow("end of options") << L{"--", "--help"} << ProgramOption::None << L{"--help"};
         QTest::newRow("end of options alone") << L{"--"} << ProgramOption::None << L{};
     }

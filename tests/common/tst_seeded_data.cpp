@@ -26,7 +26,10 @@ QByteArray read(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
-QString record(const QTemporaryDir& user) { return user.filePath(QString::fromUtf16(seededdata::SeededDataRecordName)); }
+QString record(const QTemporaryDir& user)
+{
+    return user.filePath(QString::fromUtf16(seededdata::SeededDataRecordName));
+}
 
 const QByteArray Old = "DL  Fed. Rep. of Germany\r\n";
 const QByteArray New = "DL  Fed. Rep. of Germany\r\nDM  Germany (new)\r\n";
@@ -40,24 +43,25 @@ private slots:
     // One start after another: the first start as an older version, then the newer version.
     void upgradesOnlyWhatTheUserLeftAlone_data()
     {
-        QTest::addColumn<QByteArray>("firstInstalled");  // what the older version seeded ("" none)
-        QTest::addColumn<QByteArray>("userWrites");      // what the user wrote in between ("" nothing)
-        QTest::addColumn<QString>("userName");           // the name the user's file has
+        QTest::addColumn<QByteArray>("firstInstalled"); // what the older version seeded ("" none)
+        QTest::addColumn<QByteArray>("userWrites");     // what the user wrote in between ("" nothing)
+        QTest::addColumn<QString>("userName");          // the name the user's file has
         QTest::addColumn<QByteArray>("expected");
         QTest::addColumn<QString>("outcome");
         QTest::addColumn<bool>("notice");
 
-        QTest::newRow("unchanged copy is replaced") << Old << QByteArray() << "country.txt" << New << "replaced" << false;
+        QTest::newRow("unchanged copy is replaced")
+            << Old << QByteArray() << "country.txt" << New << "replaced" << false;
         QTest::newRow("edited copy is kept") << Old << Edited << "country.txt" << Edited << "kept" << true;
         QTest::newRow("copy edited into the new file stays") << Old << New << "country.txt" << New << "" << false;
-        QTest::newRow("file older than the record is kept") << QByteArray() << Old << "country.txt" << Old << "kept"
-                                                           << true;
-        QTest::newRow("no file yet is copied") << QByteArray() << QByteArray() << "country.txt" << New << "copied"
-                                               << false;
-        QTest::newRow("copy under another case is replaced in place") << Old << QByteArray() << "COUNTRY.TXT" << New
-                                                                      << "replaced" << false;
-        QTest::newRow("edited copy under another case is kept") << Old << Edited << "Country.Txt" << Edited << "kept"
-                                                                << true;
+        QTest::newRow("file older than the record is kept")
+            << QByteArray() << Old << "country.txt" << Old << "kept" << true;
+        QTest::newRow("no file yet is copied")
+            << QByteArray() << QByteArray() << "country.txt" << New << "copied" << false;
+        QTest::newRow("copy under another case is replaced in place")
+            << Old << QByteArray() << "COUNTRY.TXT" << New << "replaced" << false;
+        QTest::newRow("edited copy under another case is kept")
+            << Old << Edited << "Country.Txt" << Edited << "kept" << true;
     }
     void upgradesOnlyWhatTheUserLeftAlone()
     {

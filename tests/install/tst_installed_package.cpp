@@ -35,10 +35,7 @@ QByteArray read(const QString& path)
 }
 
 // Whether the program said something of its own on standard error (Qt's platform notes aside).
-bool notices(const QString& err)
-{
-    return err.contains(QRegularExpression(QStringLiteral("(^|\n)kestrava: ")));
-}
+bool notices(const QString& err) { return err.contains(QRegularExpression(QStringLiteral("(^|\n)kestrava: "))); }
 
 struct Run {
     int exitCode = -1;

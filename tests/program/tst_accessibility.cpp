@@ -37,8 +37,7 @@ bool isControl(QAccessible::Role role)
     case QAccessible::Canvas:
     case QAccessible::Border: // a framed picture box: the map
         return true;
-    default:
-        return false;
+    default: return false;
     }
 }
 
