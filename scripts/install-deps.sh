@@ -4,8 +4,13 @@
 set -euo pipefail
 
 packages=(g++ cmake ninja-build make qt6-base-dev fonts-liberation fonts-dejavu-core)
+# Packaging: dpkg-shlibdeps (dpkg-dev) and file for the Debian package.
+if [ "${1:-}" = "--package" ] || [ "${1:-}" = "--test" ]; then
+    packages+=(dpkg-dev file)
+fi
+# The test suite also builds the package and checks it and the desktop files with their validators.
 if [ "${1:-}" = "--test" ]; then
-    packages+=(poppler-utils xvfb xauth xclip)
+    packages+=(poppler-utils xvfb xauth xclip desktop-file-utils appstream lintian man-db)
 fi
 if [ "${1:-}" = "--fuzz" ]; then
     packages+=(clang libclang-rt-dev)

@@ -154,6 +154,7 @@ protected:
 private:
     // Creates the controls (map_window_layout.cpp) and connects them to their handlers.
     void buildLayout();
+    void nameForScreenReaders();
     void connectControls();
     void Load();
     void applyWindowSizeRule(bool userMap);

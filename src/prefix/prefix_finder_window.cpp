@@ -74,7 +74,6 @@ Form1::Form1(AppContext& context, QWidget* parent)
     setObjectName(QStringLiteral("Form1"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(finderTitle(context.info));
-    setWindowIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFixedSize(px(WidthTwips), px(HeightTwips));

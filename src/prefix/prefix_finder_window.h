@@ -121,6 +121,7 @@ private:
     void Load();
     // Creates the controls (prefix_finder_layout.cpp) and connects them to their handlers.
     void buildControls();
+    void nameForScreenReaders();
     void connectControls();
     static QFont outputFont();
     quorvel::Field selectedField() const;

@@ -1,11 +1,12 @@
 #include "app/app_context.h"
 #include "app/command_line.h"
-#include "program/app_windows.h"
-#include "program/clipboard_server.h"
+#include "app/program_options.h"
 #include "common/desktop_services.h"
 #include "common/prompts.h"
 #include "common/settings_store.h"
 #include "common/shell.h"
+#include "program/app_windows.h"
+#include "program/clipboard_server.h"
 #include "program/program_setup.h"
 #include "program/splash.h"
 
@@ -15,6 +16,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 
@@ -38,6 +40,14 @@ int main(int argc, char* argv[])
     case ClipboardServerCall::No:
         break;
     }
+
+    // --help and --version answer before any window system is reached, so they need no display.
+    QStringList given;
+    for (int i = 1; i < argc; ++i)
+        given << QString::fromLocal8Bit(argv[i]);
+    const ProgramOptions options = ParseProgramOptions(given);
+    if (options.option != ProgramOption::None)
+        return AnswerProgramOption(options, ProgramInfo());
 
     ChooseHeadlessPlatform(argc, argv);
     QApplication application(argc, argv);
@@ -77,9 +87,10 @@ int main(int argc, char* argv[])
     if (ok && closeAfter >= 0)
         QTimer::singleShot(closeAfter, &application, closeWindows);
 
+    // The arguments left once Qt took its own (-platform and the like), without a leading "--".
     QStringList arguments = QCoreApplication::arguments();
     arguments.removeFirst();
-    splash.Load(ArgumentText(arguments));
+    splash.Load(ArgumentText(ParseProgramOptions(arguments).arguments));
     // The program ends when no window is left. When every window was already closed during the
     // start-up (a scripted close that came early), the event loop would wait for a last window
     // to close that is gone.

@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QStringList>
 
+#include <QIcon>
+
 #include <cstring>
 
 void SetUpApplication()
@@ -15,6 +17,9 @@ void SetUpApplication()
     QApplication::setApplicationName(QStringLiteral("Kestrava"));
     QApplication::setOrganizationName(QStringLiteral("Kestrava"));
     QApplication::setApplicationVersion(QString::fromLatin1(ProgramVersionText));
+    // The desktop entry's name, so the desktop finds the menu entry and icon of our windows.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.kestrava.Kestrava"));
+    QApplication::setWindowIcon(ApplicationIcon());
     InstallFontSubstitutes();
 }
 
@@ -49,4 +54,12 @@ bool ScreenCanShowMessages()
 {
     const QString platform = QGuiApplication::platformName();
     return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
+}
+
+QIcon ApplicationIcon()
+{
+    QIcon icon;
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/%1x%1/apps/org.kestrava.Kestrava.png").arg(size), QSize(size, size));
+    return icon;
 }

@@ -2,7 +2,9 @@
 
 #include <QStringList>
 
-// Names, version and font substitutes of the application; call once after the
+class QIcon;
+
+// Names, version, icon and font substitutes of the application; call once after the
 // application object exists. The windows ask for "MS Sans Serif" and "Courier New",
 // which Linux desktops know under other names.
 void SetUpApplication();
@@ -19,3 +21,5 @@ void ChooseHeadlessPlatform(int argc, char* argv[]);
 // Whether the platform in use has a screen on which a message box can be seen and answered
 // (not the offscreen or minimal platform). Call after the application object exists.
 bool ScreenCanShowMessages();
+// The application icon in all its sizes (every window shows it).
+QIcon ApplicationIcon();

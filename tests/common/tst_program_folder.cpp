@@ -107,6 +107,46 @@ private slots:
         QTemporaryDir dir;
         QCOMPARE(ProgramFolder::forExecutable(dir.path()).path(), QDir::cleanPath(dir.path()));
     }
+
+    // An installed copy (bin/kestrava, share/kestrava/country.txt) works in the per-user folder
+    // even where bin/ can be written (root, or an installation into the user's own home); a
+    // folder with the database beside the executable runs in place.
+    void choosesBetweenInPlaceAndPerUser_data()
+    {
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<bool>("perUser");
+        QTest::newRow("build folder") << QStringList{"bin/country.txt", "share/kestrava/country.txt"} << false;
+        QTest::newRow("build folder, name in capitals") << QStringList{"bin/COUNTRY.TXT"} << false;
+        QTest::newRow("installed copy") << QStringList{"bin/kestrava", "share/kestrava/country.txt"} << true;
+        QTest::newRow("nothing anywhere") << QStringList{"bin/kestrava"} << false;
+    }
+    void choosesBetweenInPlaceAndPerUser()
+    {
+        QFETCH(QStringList, files);
+        QFETCH(bool, perUser);
+        QTemporaryDir prefix;
+        QTemporaryDir home;
+        for (const QString& name : files) {
+            QDir().mkpath(QFileInfo(prefix.filePath(name)).absolutePath());
+            QFile f(prefix.filePath(name));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("data of " + name.toUtf8());
+        }
+        const QByteArray savedDataHome = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", home.path().toUtf8());
+        const ProgramFolder folder = ProgramFolder::forExecutable(prefix.filePath("bin"));
+        qputenv("XDG_DATA_HOME", savedDataHome);
+
+        if (!perUser) {
+            QCOMPARE(folder.path(), QDir::cleanPath(prefix.filePath("bin")));
+            return;
+        }
+        QVERIFY2(folder.path().startsWith(home.path() + '/'), qPrintable(folder.path()));
+        QFile seeded(folder.file("country.txt"));
+        QVERIFY(seeded.open(QIODevice::ReadOnly));
+        QCOMPARE(seeded.readAll(), QByteArray("data of share/kestrava/country.txt"));
+        QVERIFY(!QFile::exists(prefix.filePath("bin/country.txt")));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestProgramFolder)
