@@ -6,12 +6,12 @@
 #include "common/prompts.h"
 #include "common/shell.h"
 #include "dialog_placement.h"
+#include "system_info.h"
 
 #include <QEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QUrl>
 
 frmAbout::frmAbout(AppContext& context, QWidget* parent)
@@ -38,8 +38,7 @@ void frmAbout::Load()
 
 void frmAbout::StartSysInfo()
 {
-    const QString tool = accessories::FindSystemInfoTool(
-        accessories::SystemInfoTools(), [](const QString& name) { return QStandardPaths::findExecutable(name); });
+    const QString tool = SystemInfoProgram();
     if (!tool.isEmpty() && m_context.shell && m_context.shell->startDetached(tool, {}) == 0)
         return;
     if (m_context.prompts)
