@@ -160,6 +160,8 @@ void tst_locator_converter::locatorToDecimal()
     else
         QTest::mouseClick(m_dialog->Command6, Qt::LeftButton);
 
+    // Enter presses no button of the dialog: it is still open.
+    QVERIFY(m_dialog->isVisible());
     QCOMPARE(m_dialog->Text1->text(), box);
     QCOMPARE(m_dialog->Label4->text(), longitude);
     QCOMPARE(m_dialog->Label5->text(), latitude);
@@ -227,6 +229,7 @@ void tst_locator_converter::decimalToLocator()
     else
         QTest::mouseClick(m_dialog->Command7, Qt::LeftButton);
 
+    QVERIFY(m_dialog->isVisible());
     QCOMPARE(m_dialog->Text2->text(), longitudeBox);
     QCOMPARE(m_dialog->Text3->text(), latitudeBox);
     QCOMPARE(m_dialog->Label19->text(), locator);
