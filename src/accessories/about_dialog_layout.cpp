@@ -2,7 +2,7 @@
 #include "about_dialog.h"
 
 #include "app/app_context.h"
-#include "app/program_values.h"
+#include "common/twips.h"
 #include "accessories_logic.h"
 
 #include <QFrame>

@@ -2,7 +2,7 @@
 
 #include "accessories_logic.h"
 #include "app/app_context.h"
-#include "app/program_values.h"
+#include "common/twips.h"
 #include "dialog_placement.h"
 
 #include <QLabel>

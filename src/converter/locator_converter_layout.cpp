@@ -1,7 +1,7 @@
 // The converter's controls and where they stand (twips, 15 to a pixel).
 #include "locator_converter.h"
 
-#include "app/program_values.h"
+#include "common/twips.h"
 
 #include <QComboBox>
 #include <QGroupBox>
