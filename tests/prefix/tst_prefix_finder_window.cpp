@@ -146,7 +146,7 @@ private slots:
         QCOMPARE(window().Option4->toolTip(), QStringLiteral("Search a partial match anywhere in a prefix/country "));
         QCOMPARE(window().Text1->palette().color(QPalette::Base), QColor(255, 255, 0));
         QVERIFY(QFontInfo(window().Text3->font()).fixedPitch());
-        // Dialogs of later issues: their buttons are there but disabled.
+        // The settings and add-prefix buttons arrive with their own work; every other button can be pressed.
         for (QWidget* later : {static_cast<QWidget*>(window().Command3), static_cast<QWidget*>(window().Command6)})
             QVERIFY2(!later->isEnabled(), qPrintable(later->objectName()));
         for (QWidget* tool : {static_cast<QWidget*>(window().Command1), static_cast<QWidget*>(window().Command7),
