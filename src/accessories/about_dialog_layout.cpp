@@ -147,7 +147,7 @@ void frmAbout::buildControls()
     bold.setPointSize(bold.pointSize() + 2);
     lblVersion->setFont(bold);
     Label3 = label(this, "Label3",
-                   QStringLiteral("\u00A9 2026 the Kestrava developers. Quorvel and Varnhold, for radio amateurs."),
+                   QStringLiteral("\u00A9 2026 the Kestrava developers"),
                    QColor(192, 0, 0), twips(1440, 600, 5520, 255));
     lblDescription =
         label(this, "lblDescription",
@@ -158,8 +158,8 @@ void frmAbout::buildControls()
 
     Label1 = link(this, "Label1", QStringLiteral("e-mail-> ") + m_context.info.makerMail, twips(1440, 2040, 3960, 255));
     Label2 = link(this, "Label2", QStringLiteral("URL-> ") + m_context.info.homePage, twips(1440, 2340, 3960, 255));
-    Label4 = label(this, "Label4", QStringLiteral("Updates and maps:"), Qt::black, twips(1440, 2640, 1500, 255));
-    Label5 = link(this, "Label5", m_context.info.programPage(), twips(2940, 2640, 4020, 255));
+    Label4 = label(this, "Label4", QStringLiteral("Updates and maps:"), Qt::black, twips(1440, 2640, 1800, 255));
+    Label5 = link(this, "Label5", m_context.info.programPage(), twips(3300, 2640, 3660, 255));
     Image3 = picture(this, "Image3", donationPicture(QSize(84, 32)), twips(5640, 2040, 1320, 540));
     Image3->setCursor(Qt::PointingHandCursor);
     Image3->setToolTip(

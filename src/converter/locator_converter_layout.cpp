@@ -110,25 +110,25 @@ void LocatorConverter::buildControls()
     Frame2 = frame(Frame1, "Frame2", QStringLiteral("Convert Locators"), twips(120, 300, 3960, 4020));
 
     Frame3 = frame(Frame2, "Frame3", QStringLiteral("Maiden to Decimal coordinates"), twips(120, 300, 3720, 1740));
-    Label1 = label(Frame3, "Label1", QStringLiteral("Maidenhead:"), twips(120, 390, 1080, 255));
-    Text1 = box(Frame3, "Text1", 6, QStringLiteral("Maidenhead locator, Example: JO20AW"), twips(1200, 330, 1200, 330));
+    Label1 = label(Frame3, "Label1", QStringLiteral("Maidenhead:"), twips(120, 390, 1200, 255));
+    Text1 = box(Frame3, "Text1", 6, QStringLiteral("Maidenhead locator, Example: JO20AW"), twips(1320, 330, 1140, 330));
     Command6 = button(Frame3, "Command6", QStringLiteral("OK"), twips(3120, 315, 480, 360));
     Label2 = label(Frame3, "Label2", QStringLiteral("Longitude:"), twips(120, 870, 1080, 255));
-    Label4 = label(Frame3, "Label4", QStringLiteral("0°"), twips(1200, 870, 1800, 255), true);
+    Label4 = label(Frame3, "Label4", QStringLiteral("0°"), twips(1320, 870, 1680, 255), true);
     Label3 = label(Frame3, "Label3", QStringLiteral("Latitude:"), twips(120, 1230, 1080, 255));
-    Label5 = label(Frame3, "Label5", QStringLiteral("0°"), twips(1200, 1230, 1800, 255), true);
+    Label5 = label(Frame3, "Label5", QStringLiteral("0°"), twips(1320, 1230, 1680, 255), true);
     Command10 = copyButton(Frame3, "Command10", twips(3120, 1020, 480, 480));
 
     Frame4 = frame(Frame2, "Frame4", QStringLiteral("Decimal Coordinates to Maiden"), twips(120, 2160, 3720, 1740));
     Label16 = label(Frame4, "Label16", QStringLiteral("Longitude:"), twips(120, 390, 1080, 255));
-    Text2 = box(Frame4, "Text2", 10, QStringLiteral("Longitude, Example: 4.041"), twips(1200, 330, 1200, 330));
+    Text2 = box(Frame4, "Text2", 10, QStringLiteral("Longitude, Example: 4.041"), twips(1320, 330, 1080, 330));
     Combo3 = hemisphere(Frame4, "Combo3", twips(2460, 330, 600, 330));
     Label17 = label(Frame4, "Label17", QStringLiteral("Latitude:"), twips(120, 780, 1080, 255));
-    Text3 = box(Frame4, "Text3", 10, QStringLiteral("Latitude, Example: 50.93"), twips(1200, 720, 1200, 330));
+    Text3 = box(Frame4, "Text3", 10, QStringLiteral("Latitude, Example: 50.93"), twips(1320, 720, 1080, 330));
     Combo4 = hemisphere(Frame4, "Combo4", twips(2460, 720, 600, 330));
     Command7 = button(Frame4, "Command7", QStringLiteral("OK"), twips(3120, 315, 480, 735));
-    Label18 = label(Frame4, "Label18", QStringLiteral("Maidenhead:"), twips(120, 1260, 1080, 255));
-    Label19 = label(Frame4, "Label19", QStringLiteral("none"), twips(1200, 1260, 1800, 255), true);
+    Label18 = label(Frame4, "Label18", QStringLiteral("Maidenhead:"), twips(120, 1260, 1200, 255));
+    Label19 = label(Frame4, "Label19", QStringLiteral("none"), twips(1320, 1260, 1680, 255), true);
     Command9 = copyButton(Frame4, "Command9", twips(3120, 1140, 480, 480));
 
     Command2 = button(this, "Command2", QStringLiteral("E&xit"), twips(3240, 4620, 1080, 390));
