@@ -183,7 +183,8 @@ void frmAbout::buildControls()
 
     cmdSysInfo = new QPushButton(QStringLiteral("&System Info..."), this);
     cmdSysInfo->setObjectName(QStringLiteral("cmdSysInfo"));
-    cmdSysInfo->setAutoDefault(false);
+    // Like every dialog button, it takes Enter while it has the focus; otherwise Enter is OK's.
+    cmdSysInfo->setAutoDefault(true);
     cmdSysInfo->setGeometry(twips(3960, 5040, 1500, 420));
     cmdOK = new QPushButton(QStringLiteral("OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));

@@ -128,24 +128,34 @@ void tst_about_dialog::links()
 void tst_about_dialog::closingKeys_data()
 {
     QTest::addColumn<int>("key");
-    QTest::newRow("Enter") << int(Qt::Key_Return);
-    QTest::newRow("Esc") << int(Qt::Key_Escape);
-    QTest::newRow("Enter with the focus on System Info") << -1;
+    QTest::addColumn<bool>("focusOnSysInfo");
+    QTest::addColumn<bool>("closes");
+    QTest::newRow("Enter") << int(Qt::Key_Return) << false << true;
+    QTest::newRow("Esc") << int(Qt::Key_Escape) << false << true;
+    QTest::newRow("Esc with the focus on System Info") << int(Qt::Key_Escape) << true << true;
+    QTest::newRow("Enter on the focused System Info button") << int(Qt::Key_Return) << true << false;
 }
 
 void tst_about_dialog::closingKeys()
 {
     QFETCH(int, key);
+    QFETCH(bool, focusOnSysInfo);
+    QFETCH(bool, closes);
+    qputenv("PATH", QByteArray("/nonexistent"));
     frmAbout about(m_context);
     about.show();
     QVERIFY(about.cmdOK->isDefault());
-    if (key == -1) {
+    QWidget* target = &about;
+    if (focusOnSysInfo) {
+        about.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&about));
         about.cmdSysInfo->setFocus();
-        key = Qt::Key_Return;
+        target = about.cmdSysInfo;
     }
-    QTest::keyClick(&about, Qt::Key(key));
-    QVERIFY(!about.isVisible());
-    QVERIFY(m_shell.started.isEmpty());
+    QTest::keyClick(target, Qt::Key(key));
+    QCOMPARE(about.isVisible(), !closes);
+    // Only the focused System Info button answers Enter with the system information.
+    QCOMPARE(m_prompts.shown.size(), closes ? 0 : 1);
 }
 
 void tst_about_dialog::systemInfo_data()
