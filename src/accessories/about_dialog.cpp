@@ -48,8 +48,8 @@ void frmAbout::StartSysInfo()
 
 bool frmAbout::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::MouseButtonRelease &&
-        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && m_context.shell) {
+    if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
+        m_context.shell) {
         Shell& shell = *m_context.shell;
         if (watched == Label1) {
             SendMail(shell, m_context.info);

@@ -21,11 +21,11 @@ public:
     QLabel* lblVersion = nullptr;
     QLabel* Label3 = nullptr; // the maker's notice
     QLabel* lblDescription = nullptr;
-    QLabel* Image3 = nullptr; // the donation link
-    QLabel* Label1 = nullptr; // mail link
-    QLabel* Label2 = nullptr; // home page link
-    QLabel* Label4 = nullptr; // "Updates and maps:"
-    QLabel* Label5 = nullptr; // program page link
+    QLabel* Image3 = nullptr;  // the donation link
+    QLabel* Label1 = nullptr;  // mail link
+    QLabel* Label2 = nullptr;  // home page link
+    QLabel* Label4 = nullptr;  // "Updates and maps:"
+    QLabel* Label5 = nullptr;  // program page link
     QLabel* lblData = nullptr; // where the country data and the maps come from
     QFrame* Line1 = nullptr;
     QFrame* Line2 = nullptr;

@@ -1,9 +1,9 @@
 // The About dialog's controls, pictures and where they stand (twips, 15 to a pixel).
 #include "about_dialog.h"
 
+#include "accessories_logic.h"
 #include "app/app_context.h"
 #include "common/twips.h"
-#include "accessories_logic.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -146,9 +146,8 @@ void frmAbout::buildControls()
     bold.setBold(true);
     bold.setPointSize(bold.pointSize() + 2);
     lblVersion->setFont(bold);
-    Label3 = label(this, "Label3",
-                   QStringLiteral("\u00A9 2026 the Kestrava developers"),
-                   QColor(192, 0, 0), twips(1440, 600, 5520, 255));
+    Label3 = label(this, "Label3", QStringLiteral("\u00A9 2026 the Kestrava developers"), QColor(192, 0, 0),
+                   twips(1440, 600, 5520, 255));
     lblDescription =
         label(this, "lblDescription",
               QStringLiteral("Kestrava combines Quorvel and Varnhold in one! This allows you to find a prefix, country "
@@ -162,8 +161,7 @@ void frmAbout::buildControls()
     Label5 = link(this, "Label5", m_context.info.programPage(), twips(3300, 2640, 3660, 255));
     Image3 = picture(this, "Image3", donationPicture(QSize(84, 32)), twips(5640, 2040, 1320, 540));
     Image3->setCursor(Qt::PointingHandCursor);
-    Image3->setToolTip(
-        QStringLiteral("Make a donation to support this and all other Oskel projects. thank you!"));
+    Image3->setToolTip(QStringLiteral("Make a donation to support this and all other Oskel projects. thank you!"));
 
     lblData = label(this, "lblData", accessories::DataNotice(), QColor(0, 64, 0), twips(1440, 2970, 5520, 600));
     QFont small = lblData->font();

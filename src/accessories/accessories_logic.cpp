@@ -32,9 +32,8 @@ QStringList SystemInfoTools()
 {
     // KDE's and the stand-alone hardware reports first; the desktop system monitors show less
     // but are at hand on most desktops.
-    return {QStringLiteral("kinfocenter"),          QStringLiteral("hardinfo2"),
-            QStringLiteral("hardinfo"),             QStringLiteral("gnome-system-monitor"),
-            QStringLiteral("mate-system-monitor"),  QStringLiteral("lxtask")};
+    return {QStringLiteral("kinfocenter"),          QStringLiteral("hardinfo2"),           QStringLiteral("hardinfo"),
+            QStringLiteral("gnome-system-monitor"), QStringLiteral("mate-system-monitor"), QStringLiteral("lxtask")};
 }
 
 QString FindSystemInfoTool(const QStringList& tools, const std::function<QString(const QString&)>& findOnPath)
@@ -47,10 +46,7 @@ QString FindSystemInfoTool(const QStringList& tools, const std::function<QString
     return QString();
 }
 
-QString AboutTitle(const ProgramInfo& info)
-{
-    return QStringLiteral("About ") + info.title;
-}
+QString AboutTitle(const ProgramInfo& info) { return QStringLiteral("About ") + info.title; }
 
 QString VersionLine(const ProgramInfo& info)
 {

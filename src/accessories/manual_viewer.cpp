@@ -2,8 +2,8 @@
 
 #include "accessories_logic.h"
 #include "app/app_context.h"
-#include "common/twips.h"
 #include "common/text_file.h"
+#include "common/twips.h"
 #include "dialog_placement.h"
 
 #include <QLabel>

@@ -14,10 +14,7 @@ constexpr int WidthTwips = 6240;
 constexpr int HeightTwips = 5040;
 constexpr int BannerTwips = 375;
 
-QString notebookPath(const AppContext& context)
-{
-    return context.folder.file(QStringLiteral("noteit.txt"));
-}
+QString notebookPath(const AppContext& context) { return context.folder.file(QStringLiteral("noteit.txt")); }
 
 } // namespace
 

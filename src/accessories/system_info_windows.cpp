@@ -19,7 +19,8 @@ QString machineValue(const QString& key, const QString& value)
 // or else the folder that holds MSINFO32.EXE.
 QString SystemInfoProgram()
 {
-    const QString path = machineValue(QStringLiteral("SOFTWARE\\Microsoft\\Shared Tools\\MSINFO"), QStringLiteral("PATH"));
+    const QString path =
+        machineValue(QStringLiteral("SOFTWARE\\Microsoft\\Shared Tools\\MSINFO"), QStringLiteral("PATH"));
     if (!path.isEmpty())
         return path;
     const QString folder =

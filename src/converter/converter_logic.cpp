@@ -7,10 +7,7 @@
 
 namespace converter {
 
-bool LocatorLongEnough(const QString& text)
-{
-    return text.trimmed().size() >= 4;
-}
+bool LocatorLongEnough(const QString& text) { return text.trimmed().size() >= 4; }
 
 LocatorPosition LocatorToDecimal(const QString& locator)
 {
@@ -18,9 +15,8 @@ LocatorPosition LocatorToDecimal(const QString& locator)
     // off the locator alphabet as the character itself.
     std::string copy = locator.toLatin1().toStdString();
     const QString separator = QLocale::system().decimalPoint();
-    const char decimalSeparator = separator.size() == 1 && separator.at(0).unicode() < 128
-                                      ? static_cast<char>(separator.at(0).unicode())
-                                      : '.';
+    const char decimalSeparator =
+        separator.size() == 1 && separator.at(0).unicode() < 128 ? static_cast<char>(separator.at(0).unicode()) : '.';
     const geo::WorldTexts texts = geo::Maiden2World(copy, decimalSeparator);
     return {WithDecimalPoint(QString::fromLatin1(texts.LongitudeText)),
             WithDecimalPoint(QString::fromLatin1(texts.LatitudeText))};
@@ -46,10 +42,7 @@ QString DecimalToLocator(const QString& longitude, const QString& eastWest, cons
     return QString::fromLatin1(geo::World2Maiden(longCo, latCo));
 }
 
-QString WithDecimalPoint(QString text)
-{
-    return text.replace(u',', u'.');
-}
+QString WithDecimalPoint(QString text) { return text.replace(u',', u'.'); }
 
 QString ClipboardLineEnd()
 {

@@ -51,7 +51,8 @@ void LocatorConverter::Command6_Click()
     if (!converter::LocatorLongEnough(Text1->text())) {
         if (m_context.prompts)
             m_context.prompts->warning(
-                this, QStringLiteral("A Maidenhead locator needs at least 4 characters. Examples: JO20, FN10, JO20AW..."),
+                this,
+                QStringLiteral("A Maidenhead locator needs at least 4 characters. Examples: JO20, FN10, JO20AW..."),
                 QStringLiteral("Input error"));
         return;
     }
@@ -72,8 +73,8 @@ void LocatorConverter::Command7_Click()
         if (box->text().contains(u','))
             box->setText(converter::WithDecimalPoint(box->text()));
     }
-    Label19->setText(converter::DecimalToLocator(Text2->text(), Combo3->currentText(), Text3->text(),
-                                                 Combo4->currentText()));
+    Label19->setText(
+        converter::DecimalToLocator(Text2->text(), Combo3->currentText(), Text3->text(), Combo4->currentText()));
 }
 
 void LocatorConverter::Command10_Click()

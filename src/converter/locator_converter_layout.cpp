@@ -105,8 +105,8 @@ void LocatorConverter::buildControls()
 {
     setFixedSize(WidthTwips / TwipsPerPixel, HeightTwips / TwipsPerPixel);
 
-    Frame1 = frame(this, "Frame1", QStringLiteral("Maidenhead Locator Calculator/Converter"),
-                   twips(120, 60, 4200, 4440));
+    Frame1 =
+        frame(this, "Frame1", QStringLiteral("Maidenhead Locator Calculator/Converter"), twips(120, 60, 4200, 4440));
     Frame2 = frame(Frame1, "Frame2", QStringLiteral("Convert Locators"), twips(120, 300, 3960, 4020));
 
     Frame3 = frame(Frame2, "Frame3", QStringLiteral("Maiden to Decimal coordinates"), twips(120, 300, 3720, 1740));

@@ -134,10 +134,10 @@ void Form1::connectControls()
         Text4->setText(TrimBlanks(Text4->text()).toUpper());
         Command7_Click();
     });
-    for (QObject* watched : {static_cast<QObject*>(Text1), static_cast<QObject*>(Text2),
-                             static_cast<QObject*>(Text4), static_cast<QObject*>(Option3),
-                             static_cast<QObject*>(Option4), static_cast<QObject*>(Option5),
-                             static_cast<QObject*>(Option6), static_cast<QObject*>(Image1)})
+    for (QObject* watched :
+         {static_cast<QObject*>(Text1), static_cast<QObject*>(Text2), static_cast<QObject*>(Text4),
+          static_cast<QObject*>(Option3), static_cast<QObject*>(Option4), static_cast<QObject*>(Option5),
+          static_cast<QObject*>(Option6), static_cast<QObject*>(Image1)})
         watched->installEventFilter(this);
 }
 

@@ -97,8 +97,8 @@ private slots:
         QTest::addColumn<int>("selector");
         QTest::newRow("Convert locator") << "Command10" << false << "converter" << int(Modality::Modal) << 0;
         QTest::newRow("Note-It") << "Command9" << false << "notebook" << int(Modality::Modeless) << 0;
-        QTest::newRow("Note-It from the country field") << "Command9" << true << "notebook"
-                                                        << int(Modality::Modeless) << 0;
+        QTest::newRow("Note-It from the country field")
+            << "Command9" << true << "notebook" << int(Modality::Modeless) << 0;
         QTest::newRow("Help") << "Command2" << false << "manual" << int(Modality::Modal) << -1;
         QTest::newRow("About") << "Command8" << true << "about" << int(Modality::Modal) << 0;
         QTest::newRow("the side picture") << "Image1" << false << "about" << int(Modality::Modal) << 0;
