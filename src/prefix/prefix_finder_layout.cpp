@@ -205,10 +205,7 @@ void Form1::buildControls()
 
     nameForScreenReaders();
 
-    for (QWidget* later : {static_cast<QWidget*>(Command3), static_cast<QWidget*>(Command6),
-                           static_cast<QWidget*>(Command10), static_cast<QWidget*>(Command9),
-                           static_cast<QWidget*>(Command2), static_cast<QWidget*>(Command8),
-                           static_cast<QWidget*>(Image1)})
+    for (QWidget* later : {static_cast<QWidget*>(Command3), static_cast<QWidget*>(Command6)})
         later->setEnabled(false);
 }
 

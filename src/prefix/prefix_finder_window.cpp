@@ -21,6 +21,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPrinter>
@@ -122,16 +123,20 @@ void Form1::connectControls()
     connect(Command7, &QPushButton::clicked, this, &Form1::Command7_Click);
     connect(Command4, &QPushButton::clicked, this, &Form1::Command4_Click);
     connect(Command5, &QPushButton::clicked, this, &Form1::Command5_Click);
+    connect(Command10, &QPushButton::clicked, this, &Form1::Command10_Click);
+    connect(Command9, &QPushButton::clicked, this, &Form1::Command9_Click);
+    connect(Command2, &QPushButton::clicked, this, &Form1::Command2_Click);
+    connect(Command8, &QPushButton::clicked, this, &Form1::Command8_Click);
     connect(Text1, &QLineEdit::returnPressed, this, &Form1::UserFind);
     connect(Text2, &QLineEdit::returnPressed, this, &Form1::UserFind);
     connect(Text4, &QLineEdit::returnPressed, this, [this] {
         Text4->setText(TrimBlanks(Text4->text()).toUpper());
         Command7_Click();
     });
-    for (QObject* watched : {static_cast<QObject*>(Text1), static_cast<QObject*>(Text2),
-                             static_cast<QObject*>(Text4), static_cast<QObject*>(Option3),
-                             static_cast<QObject*>(Option4), static_cast<QObject*>(Option5),
-                             static_cast<QObject*>(Option6)})
+    for (QObject* watched :
+         {static_cast<QObject*>(Text1), static_cast<QObject*>(Text2), static_cast<QObject*>(Text4),
+          static_cast<QObject*>(Option3), static_cast<QObject*>(Option4), static_cast<QObject*>(Option5),
+          static_cast<QObject*>(Option6), static_cast<QObject*>(Image1)})
         watched->installEventFilter(this);
 }
 
@@ -233,6 +238,36 @@ Method Form1::selectedMethod() const
 }
 
 void Form1::selectMethod(Method method) { methodOption(method)->setChecked(true); }
+
+// The tool buttons. The search box gets the focus first: the notebook opens beside this window
+// with the search box ready, and when a modal companion closes the focus comes back there.
+void Form1::Command10_Click()
+{
+    focusSearchBox(false);
+    if (m_context.windows)
+        m_context.windows->openConverter(this);
+}
+
+void Form1::Command9_Click()
+{
+    focusSearchBox(false);
+    if (m_context.windows)
+        m_context.windows->openNotebook(this, Modality::Modeless);
+}
+
+void Form1::Command2_Click()
+{
+    focusSearchBox(false);
+    if (m_context.windows)
+        m_context.windows->openManual(this, -1); // the prefix finder's manual
+}
+
+void Form1::Command8_Click()
+{
+    focusSearchBox(false);
+    if (m_context.windows)
+        m_context.windows->openAbout(this, Modality::Modal);
+}
 
 void Form1::focusSearchBox(bool selectAll)
 {
@@ -431,6 +466,9 @@ bool Form1::eventFilter(QObject* watched, QEvent* event)
             Option2->setChecked(true);
         } else if (watched == Text4) {
             Option7->setChecked(true);
+        } else if (watched == Image1 && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+            Command8_Click();
+            return true;
         }
     }
     return QWidget::eventFilter(watched, event);

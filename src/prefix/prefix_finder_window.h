@@ -51,6 +51,11 @@ public:
     // Copy (Command4) and Print (Command5).
     void Command4_Click();
     void Command5_Click();
+    // Locator converter, notebook, manual and About (also a click on the picture Image1).
+    void Command10_Click();
+    void Command9_Click();
+    void Command2_Click();
+    void Command8_Click();
 
     // Reads the settings file Quorvel.ini.
     void LoadINI() {}

@@ -87,6 +87,48 @@ private slots:
         t.reset();
     }
 
+    // The tool buttons and the picture open the companions for this window, as the directory is asked.
+    void toolButtonsOpenTheCompanions_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<bool>("country");
+        QTest::addColumn<QString>("opened");
+        QTest::addColumn<int>("modality");
+        QTest::addColumn<int>("selector");
+        QTest::newRow("Convert locator") << "Command10" << false << "converter" << int(Modality::Modal) << 0;
+        QTest::newRow("Note-It") << "Command9" << false << "notebook" << int(Modality::Modeless) << 0;
+        QTest::newRow("Note-It from the country field")
+            << "Command9" << true << "notebook" << int(Modality::Modeless) << 0;
+        QTest::newRow("Help") << "Command2" << false << "manual" << int(Modality::Modal) << -1;
+        QTest::newRow("About") << "Command8" << true << "about" << int(Modality::Modal) << 0;
+        QTest::newRow("the side picture") << "Image1" << false << "about" << int(Modality::Modal) << 0;
+    }
+    void toolButtonsOpenTheCompanions()
+    {
+        QFETCH(QString, control);
+        QFETCH(bool, country);
+        QFETCH(QString, opened);
+        QFETCH(int, modality);
+        QFETCH(int, selector);
+        if (country)
+            window().Option2->setChecked(true);
+        window().Command7->setFocus(); // somewhere else than the search box
+        auto* widget = window().findChild<QWidget*>(control);
+        QVERIFY(widget);
+        QVERIFY(widget->isEnabled());
+        t->windows.requests.clear();
+        QTest::mouseClick(widget, Qt::LeftButton);
+
+        QCOMPARE(t->windows.names(), QStringList{opened});
+        const RecordingWindowDirectory::Request& request = t->windows.requests.first();
+        QCOMPARE(request.owner.data(), static_cast<QWidget*>(form.data()));
+        QCOMPARE(int(request.modality), modality);
+        QCOMPARE(request.selector, selector);
+        // The search box has the focus first, so it has it again when a modal companion closes.
+        QCOMPARE(window().focusWidget(), country ? window().Text2 : window().Text1);
+        QVERIFY(t->prompts.shown.isEmpty());
+    }
+
     void controlsAtStart()
     {
         QVERIFY(window().Option1->isChecked());
@@ -104,12 +146,14 @@ private slots:
         QCOMPARE(window().Option4->toolTip(), QStringLiteral("Search a partial match anywhere in a prefix/country "));
         QCOMPARE(window().Text1->palette().color(QPalette::Base), QColor(255, 255, 0));
         QVERIFY(QFontInfo(window().Text3->font()).fixedPitch());
-        // Dialogs of later issues: their buttons are there but disabled.
-        for (QWidget* later : {static_cast<QWidget*>(window().Command3), static_cast<QWidget*>(window().Command6),
-                               static_cast<QWidget*>(window().Command10), static_cast<QWidget*>(window().Command9),
-                               static_cast<QWidget*>(window().Command2), static_cast<QWidget*>(window().Command8)})
+        // The settings and add-prefix buttons arrive with their own work; every other button can be pressed.
+        for (QWidget* later : {static_cast<QWidget*>(window().Command3), static_cast<QWidget*>(window().Command6)})
             QVERIFY2(!later->isEnabled(), qPrintable(later->objectName()));
-        QVERIFY(window().Command1->isEnabled() && window().Command7->isEnabled());
+        for (QWidget* tool : {static_cast<QWidget*>(window().Command1), static_cast<QWidget*>(window().Command7),
+                              static_cast<QWidget*>(window().Command10), static_cast<QWidget*>(window().Command9),
+                              static_cast<QWidget*>(window().Command2), static_cast<QWidget*>(window().Command8),
+                              static_cast<QWidget*>(window().Image1)})
+            QVERIFY2(tool->isEnabled(), qPrintable(tool->objectName()));
     }
 
     void headingsStandOverTheirColumns()
