@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 
 using namespace quorvel;
@@ -28,6 +29,14 @@ QFont boxFont(const QString& family, int pointSize, bool bold)
 // The standard font of the Font switch: "Courier New" 10 points, not bold.
 QFont standardFont() { return boxFont(QString::fromLatin1(FallbackFontName), FallbackFontSize, false); }
 } // namespace
+
+void Form1::connectSettings()
+{
+    Command3->setEnabled(true);
+    connect(Command3, &QPushButton::clicked, this, &Form1::Command3_Click);
+    // The Font switch also acts when the settings file sets it.
+    connect(Check2, &QCheckBox::toggled, this, &Form1::Check2_Click);
+}
 
 FinderSettings Form1::settings() const
 {

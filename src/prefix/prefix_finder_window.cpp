@@ -120,6 +120,7 @@ Form1::Form1(AppContext& context, QWidget* parent) : QWidget(parent, Qt::Window)
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFixedSize(px(WidthTwips), px(HeightTwips));
     buildControls();
+    connectSettings();
     Load();
 }
 
@@ -329,6 +330,7 @@ void Form1::buildControls()
 
 void Form1::Load()
 {
+    DetectWindows();
     const auto& values = m_context.values;
     if (values.FinderTop > 0 && values.FinderLeft > 0)
         move(values.FinderLeft / TwipsPerPixel, values.FinderTop / TwipsPerPixel);

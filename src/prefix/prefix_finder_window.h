@@ -140,6 +140,8 @@ private:
     // Ends SearchDatabase after a failure with error number `error`.
     void reportScanFailure(int error);
 
+    // Wires Save Settings, the Font switch and Add/Edit DXCC.
+    void connectSettings();
     quorvel::FinderSettings settings() const;
     void takeSettings(const quorvel::FinderSettings& settings);
     // Puts the settings just read on the controls; false when a value cannot be applied.

@@ -148,7 +148,7 @@ private slots:
         QCOMPARE(window().Text1->palette().color(QPalette::Base), QColor(255, 255, 0));
         QVERIFY(QFontInfo(window().Text3->font()).fixedPitch());
         // Dialogs of later issues: their buttons are there but disabled.
-        for (QWidget* later : {static_cast<QWidget*>(window().Command3), static_cast<QWidget*>(window().Command6),
+        for (QWidget* later : {static_cast<QWidget*>(window().Command6),
                                static_cast<QWidget*>(window().Command10), static_cast<QWidget*>(window().Command9),
                                static_cast<QWidget*>(window().Command2), static_cast<QWidget*>(window().Command8)})
             QVERIFY2(!later->isEnabled(), qPrintable(later->objectName()));
