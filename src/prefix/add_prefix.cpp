@@ -27,7 +27,6 @@ int AppendEntry(const QString& path, const PrefixEntry& entry)
     if (appendRecord(path, entry.prefix, entry.dxcc, entry.zone, entry.country))
         return 0;
     constexpr int PathNotFound = 76;
-    constexpr int FileAccessError = 75;
     return QFileInfo(QFileInfo(path).absolutePath()).isDir() ? FileAccessError : PathNotFound;
 }
 
