@@ -21,8 +21,6 @@ namespace {
 constexpr int WidthTwips = 5205;
 constexpr int HeightTwips = 3960;
 
-int px(int twips) { return twips / TwipsPerPixel; }
-
 QFont dialogFont(bool bold)
 {
     QFont font(QStringLiteral("MS Sans Serif"));

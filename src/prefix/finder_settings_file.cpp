@@ -1,7 +1,7 @@
 #include "prefix/finder_settings_file.h"
 
 #include "common/field_parse.h"
-#include "number_text.h"
+#include "geo/number_text.h"
 
 #include <QFileInfo>
 

@@ -1,10 +1,12 @@
 // The prefix finder's settings file, its Font switch and its external editor: the routines of
 // Form1 that keep the window's preferences and open the database for editing.
 #include "app/app_context.h"
+#include "app/window_directory.h"
 #include "common/prompts.h"
 #include "prefix/editor_launch.h"
 #include "prefix/external_editor.h"
 #include "prefix/prefix_finder_window.h"
+#include "prefix/search_methods.h"
 
 #include <QCheckBox>
 #include <QPlainTextEdit>
@@ -32,8 +34,8 @@ QFont standardFont() { return boxFont(QString::fromLatin1(FallbackFontName), Fal
 
 void Form1::connectSettings()
 {
-    Command3->setEnabled(true);
     connect(Command3, &QPushButton::clicked, this, &Form1::Command3_Click);
+    connect(Command6, &QPushButton::clicked, this, &Form1::Command6_Click);
     // The Font switch also acts when the settings file sets it.
     connect(Check2, &QCheckBox::toggled, this, &Form1::Check2_Click);
 }
@@ -102,14 +104,8 @@ bool Form1::applySettings()
 {
     // Each control is set as the user's click would set it, so the option and check box
     // handlers run (and keep SearchMethod, SearchField and AutoSearch up to date).
-    switch (SearchMethod) {
-    case 1: Option3->setChecked(true); break;
-    case 2: Option4->setChecked(true); break;
-    case 3: Option5->setChecked(true); break;
-    case 4: Option6->setChecked(true); break;
-    case 5: Option8->setChecked(true); break;
-    default: break;
-    }
+    if (const auto method = methodBySettingsNumber(SearchMethod))
+        selectMethod(*method);
 
     Check3->setChecked(ClearNextOutput != 0);
 
@@ -178,6 +174,12 @@ void Form1::Command3_Click()
     SaveIni();
     m_context.prompts->show(this, QStringLiteral("Settings saved"), QStringLiteral("Save Settings"),
                             Prompts::Icon::None, Prompts::Buttons::Ok);
+}
+
+void Form1::Command6_Click()
+{
+    // The focus goes back to the search box once the dialog has been closed.
+    m_context.windows->openAddPrefix(this, [this] { focusSearchBox(false); });
 }
 
 void Form1::DetectWindows() { m_context.values.WindowsFamily = DetectWindowsFamily(); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/text_file.h"
+#include "common/window_placement.h"
 #include "prefix/country_database.h"
 #include "prefix/finder_settings_file.h"
 
@@ -24,6 +25,10 @@ class Form1 : public QWidget {
     Q_OBJECT
 public:
     explicit Form1(AppContext& context, QWidget* parent = nullptr);
+
+    // The window's outer size in twips.
+    static constexpr int WidthTwips = 9045;
+    static constexpr int HeightTwips = 6675;
 
     // Runs each time the window becomes the program's active window.
     void Activate();
@@ -131,10 +136,14 @@ protected:
 
 private:
     void Load();
+    // Creates the controls (prefix_finder_layout.cpp) and connects them to their handlers.
     void buildControls();
+    void connectControls();
+    static QFont outputFont();
     quorvel::Field selectedField() const;
     quorvel::Method selectedMethod() const;
     void selectMethod(quorvel::Method method);
+    QRadioButton* methodOption(quorvel::Method method) const;
     void focusSearchBox(bool selectAll);
     void setOutputText(const QString& text);
     // Ends SearchDatabase after a failure with error number `error`.
@@ -148,6 +157,7 @@ private:
     bool applySettings();
 
     AppContext& m_context;
+    WindowPlacement m_placement;
     // The encoding the settings file was read in, for writing it back.
     textfile::Encoding m_settingsEncoding = textfile::Encoding::Utf8;
 };

@@ -7,6 +7,7 @@
 #include "common/text_file.h"
 #include "prefix/add_prefix_dialog.h"
 #include "prefix/country_database.h"
+#include "test_context.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -38,18 +39,14 @@ QByteArray readRaw(const QString& path)
 class TestAddPrefixDialog : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> dir;
-    MemorySettingsStore store;
-    RecordingPrompts prompts;
-    RecordingShell shell;
-    AppContext context;
+    std::unique_ptr<TestContext> t;
     std::unique_ptr<Form2> dialog;
 
-    QString database() const { return dir->filePath(QStringLiteral("country.txt")); }
+    QString database() const { return t->path(QStringLiteral("country.txt")); }
     QStringList messages() const
     {
         QStringList list;
-        for (const auto& shown : prompts.shown)
+        for (const auto& shown : t->prompts.shown)
             list << shown.title + QStringLiteral(" | ") + shown.text;
         return list;
     }
@@ -64,21 +61,16 @@ class TestAddPrefixDialog : public QObject {
 private slots:
     void init()
     {
-        dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(textfile::writeBytes(database(), Existing));
-        prompts.shown.clear();
-        prompts.answers.clear();
-        shell.started.clear();
-        shell.startResult = 0;
-        context = AppContext{};
-        context.folder = ProgramFolder(dir->path());
-        context.store = &store;
-        context.prompts = &prompts;
-        context.shell = &shell;
-        context.values.WindowsFamily = 1;
-        dialog = std::make_unique<Form2>(context);
+        t = std::make_unique<TestContext>();
+        t->write(QStringLiteral("country.txt"), Existing);
+        t->context.values.WindowsFamily = 1;
+        dialog = std::make_unique<Form2>(t->context);
     }
-    void cleanup() { dialog.reset(); }
+    void cleanup()
+    {
+        dialog.reset();
+        t.reset();
+    }
 
     void layout()
     {
@@ -204,13 +196,13 @@ private slots:
         else
             QVERIFY(textfile::writeBytes(database(), before));
         fill(input[0], input[1], input[2], input[3]);
-        prompts.answers << Answer(answer);
+        t->prompts.answers << Answer(answer);
 
         dialog->Command1->click();
 
         QCOMPARE(messages(), shown);
-        if (!prompts.shown.isEmpty()) {
-            const auto& first = prompts.shown.first();
+        if (!t->prompts.shown.isEmpty()) {
+            const auto& first = t->prompts.shown.first();
             const bool question = first.buttons == Prompts::Buttons::YesNo;
             QCOMPARE(first.icon, question ? Prompts::Icon::Information : Prompts::Icon::Warning);
         }
@@ -248,19 +240,19 @@ private slots:
         QFETCH(QString, title);
         if (damage == QLatin1String("folder")) {
             QVERIFY(QFile::remove(database()));
-            QVERIFY(QDir(dir->path()).mkdir(QStringLiteral("country.txt")));
+            QVERIFY(QDir(t->dir.path()).mkdir(QStringLiteral("country.txt")));
         } else {
-            context.folder = ProgramFolder(dir->filePath(QStringLiteral("gone")));
+            t->context.folder = ProgramFolder(t->dir.filePath(QStringLiteral("gone")));
         }
         fill(QStringLiteral("dl"), QStringLiteral("Germany"), QStringLiteral("DL"), QStringLiteral("14"));
         dialog->Command1->click();
-        QCOMPARE(prompts.shown.size(), 2);
-        QCOMPARE(prompts.shown[1].text, QStringLiteral("Could not add prefix to database. (cd-rom?)"));
-        QCOMPARE(prompts.shown[1].title, title);
-        QCOMPARE(prompts.shown[1].icon, Prompts::Icon::Warning);
+        QCOMPARE(t->prompts.shown.size(), 2);
+        QCOMPARE(t->prompts.shown[1].text, QStringLiteral("Could not add prefix to database. (cd-rom?)"));
+        QCOMPARE(t->prompts.shown[1].title, title);
+        QCOMPARE(t->prompts.shown[1].icon, Prompts::Icon::Warning);
         QCOMPARE(dialog->Text1->text(), QStringLiteral("dl"));
         QCOMPARE(dialog->Text2->text(), QStringLiteral("Germany"));
-        QVERIFY(!QFileInfo::exists(dir->filePath(QStringLiteral("gone"))));
+        QVERIFY(!QFileInfo::exists(t->dir.filePath(QStringLiteral("gone"))));
     }
 
     void dxccProposal_data()
@@ -313,10 +305,10 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
         dialog->Text2->setFocus();
         dialog->Command3->click();
-        QCOMPARE(prompts.shown.size(), 1);
-        QCOMPARE(prompts.shown[0].title, QStringLiteral("Help on ADD/EDIT DATABASE"));
-        QCOMPARE(prompts.shown[0].icon, Prompts::Icon::Information);
-        QCOMPARE(prompts.shown[0].text,
+        QCOMPARE(t->prompts.shown.size(), 1);
+        QCOMPARE(t->prompts.shown[0].title, QStringLiteral("Help on ADD/EDIT DATABASE"));
+        QCOMPARE(t->prompts.shown[0].icon, Prompts::Icon::Information);
+        QCOMPARE(t->prompts.shown[0].text,
                  QStringLiteral("You can add a prefix to the database (be sure that the prefix does not already exist "
                                 "in the database).\r"
                                 "You always need to enter a prefix. A country or CQ-zone is not needed if you don't "
@@ -338,17 +330,17 @@ private slots:
         dialog->Command2->click();
         QVERIFY(!dialog->isVisible());
         QCOMPARE(finished.size(), 1);
-        QVERIFY(prompts.shown.isEmpty());
+        QVERIFY(t->prompts.shown.isEmpty());
     }
 
     // Opened on its own, Edit starts the default editor of the system's family on the database.
     void editStartsTheEditorOnTheDatabase()
     {
         dialog->Command4->click();
-        QCOMPARE(shell.started.size(), 1);
-        QCOMPARE(shell.started[0].last(), database());
-        QCOMPARE(shell.started[0].size(), 2);
-        QVERIFY(prompts.shown.isEmpty());
+        QCOMPARE(t->shell.started.size(), 1);
+        QCOMPARE(t->shell.started[0].last(), database());
+        QCOMPARE(t->shell.started[0].size(), 2);
+        QVERIFY(t->prompts.shown.isEmpty());
     }
 };
 

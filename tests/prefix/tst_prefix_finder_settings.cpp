@@ -1,14 +1,19 @@
 // The prefix finder's settings file, Font switch and external editor, through the real window:
-// files read at activation, Save Settings, and the editor started through the recording shell.
+// files read at activation, Save Settings, and the editor started through the recording t->shell.
 #include "app/app_context.h"
 #include "common/prompts.h"
 #include "common/settings_store.h"
+#include "common/desktop_services.h"
 #include "common/shell.h"
 #include "common/text_file.h"
+#include "prefix/add_prefix_dialog.h"
 #include "prefix/prefix_finder_window.h"
+#include "test_context.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -54,22 +59,18 @@ QByteArray readRaw(const QString& path)
 class TestPrefixFinderSettings : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> dir;
-    MemorySettingsStore store;
-    RecordingPrompts prompts;
-    RecordingShell shell;
-    AppContext context;
+    std::unique_ptr<TestContext> t;
     QPointer<Form1> form;
 
     Form1& window() { return *form; }
-    QString iniPath() const { return dir->filePath(QStringLiteral("Quorvel.ini")); }
+    QString iniPath() const { return t->dir.filePath(QStringLiteral("Quorvel.ini")); }
     void newWindow()
     {
         if (form) {
             form->setAttribute(Qt::WA_DeleteOnClose, false);
             delete form.data();
         }
-        form = new Form1(context);
+        form = new Form1(t->context);
         window().Activate();
     }
 
@@ -112,19 +113,8 @@ class TestPrefixFinderSettings : public QObject {
 private slots:
     void init()
     {
-        dir = std::make_unique<QTemporaryDir>();
-        QFile::copy(QStringLiteral(KESTRAVA_FIXTURES_DIR "/prefix/country.txt"),
-                    dir->filePath(QStringLiteral("country.txt")));
-        store = MemorySettingsStore{};
-        prompts.shown.clear();
-        prompts.answers.clear();
-        shell.started.clear();
-        shell.startResult = 0;
-        context = AppContext{};
-        context.folder = ProgramFolder(dir->path());
-        context.store = &store;
-        context.prompts = &prompts;
-        context.shell = &shell;
+        t = std::make_unique<TestContext>();
+        t->copyFixture(QStringLiteral("prefix/country.txt"), QStringLiteral("country.txt"));
     }
     void cleanup()
     {
@@ -132,6 +122,7 @@ private slots:
             form->setAttribute(Qt::WA_DeleteOnClose, false);
             delete form.data();
         }
+        t.reset();
     }
 
     // Without a file the controls keep their start state; the Font switch then gives the standard
@@ -148,7 +139,7 @@ private slots:
         window().Check2->click();
         QCOMPARE(state(), QStringLiteral("Exact PREFIX clear=1 font=1 auto=1 text=default back=light "
                                          "box='Courier New' 10 bold"));
-        QVERIFY(prompts.shown.isEmpty());
+        QVERIFY(t->prompts.shown.isEmpty());
         QVERIFY(!QFileInfo::exists(iniPath()));
     }
 
@@ -248,7 +239,7 @@ private slots:
         QCOMPARE(this->state(), state);
         QCOMPARE(this->userFont(), userFont);
         QCOMPARE(window().EditorPath, editor);
-        QVERIFY(prompts.shown.isEmpty());
+        QVERIFY(t->prompts.shown.isEmpty());
     }
 
     // Save right after a start without a file, then read back: no method, both colours left alone.
@@ -256,10 +247,10 @@ private slots:
     {
         newWindow();
         window().Command3->click();
-        QCOMPARE(prompts.shown.size(), 1);
-        QCOMPARE(prompts.shown[0].text, QStringLiteral("Settings saved"));
-        QCOMPARE(prompts.shown[0].title, QStringLiteral("Save Settings"));
-        QCOMPARE(prompts.shown[0].buttons, Prompts::Buttons::Ok);
+        QCOMPARE(t->prompts.shown.size(), 1);
+        QCOMPARE(t->prompts.shown[0].text, QStringLiteral("Settings saved"));
+        QCOMPARE(t->prompts.shown[0].title, QStringLiteral("Save Settings"));
+        QCOMPARE(t->prompts.shown[0].buttons, Prompts::Buttons::Ok);
         const auto file = textfile::readLines(iniPath());
         QVERIFY(file);
         QCOMPARE(file->lines.size(), 25);
@@ -295,7 +286,7 @@ private slots:
         const QByteArray unticked = readRaw(iniPath());
         QVERIFY(unticked.contains("\r\n[FontSize]\r\n 10 \r\n"));
         QVERIFY(unticked.contains("[Defaultfont (0=standard win font)]\r\n 0 \r\n"));
-        QCOMPARE(prompts.shown.size(), 3);
+        QCOMPARE(t->prompts.shown.size(), 3);
     }
 
     // Preferences changed in the window and saved come back in a new window (a restart); changes
@@ -357,23 +348,23 @@ private slots:
         window().Command3->click();
         setrlimit(RLIMIT_FSIZE, &saved);
         std::signal(SIGXFSZ, oldHandler);
-        QCOMPARE(prompts.shown.size(), 1);
-        QCOMPARE(prompts.shown[0].text, QStringLiteral("Settings saved"));
+        QCOMPARE(t->prompts.shown.size(), 1);
+        QCOMPARE(t->prompts.shown[0].text, QStringLiteral("Settings saved"));
         QCOMPARE(readRaw(iniPath()), old);
-        QCOMPARE(QDir(dir->path()).entryList({QStringLiteral("Quorvel*")}, QDir::Files | QDir::Hidden),
+        QCOMPARE(QDir(t->dir.path()).entryList({QStringLiteral("Quorvel*")}, QDir::Files | QDir::Hidden),
                  QStringList{QStringLiteral("Quorvel.ini")});
     }
 
     // The file is found whatever the case of its name, and written back under that name.
     void fileNameCaseDoesNotMatter()
     {
-        const QString lower = dir->filePath(QStringLiteral("QUORVEL.INI"));
+        const QString lower = t->dir.filePath(QStringLiteral("QUORVEL.INI"));
         QVERIFY(textfile::writeBytes(lower, settingsFile({" 5 ", " 1 ", " 0 ", " 16 ", "Courier New", " 10 ", "-1 ",
                                                           " 1 "})));
         newWindow();
         QVERIFY(window().Option8->isChecked());
         window().Command3->click();
-        QCOMPARE(QDir(dir->path()).entryList({QStringLiteral("*.ini"), QStringLiteral("*.INI")}, QDir::Files),
+        QCOMPARE(QDir(t->dir.path()).entryList({QStringLiteral("*.ini"), QStringLiteral("*.INI")}, QDir::Files),
                  QStringList{QStringLiteral("QUORVEL.INI")});
     }
 
@@ -415,29 +406,29 @@ private slots:
         QFETCH(QStringList, shown);
         QFETCH(QString, editorAfter);
         if (!folder.isEmpty()) {
-            QVERIFY(QDir(dir->path()).mkpath(folder));
-            QVERIFY(QFile::copy(dir->filePath(QStringLiteral("country.txt")),
-                                dir->filePath(folder + QStringLiteral("/country.txt"))));
-            context.folder = ProgramFolder(dir->filePath(folder));
+            QVERIFY(QDir(t->dir.path()).mkpath(folder));
+            QVERIFY(QFile::copy(t->dir.filePath(QStringLiteral("country.txt")),
+                                t->dir.filePath(folder + QStringLiteral("/country.txt"))));
+            t->context.folder = ProgramFolder(t->dir.filePath(folder));
         }
         if (configured != QLatin1String("<none>")) {
-            QVERIFY(textfile::writeBytes(context.folder.file(QStringLiteral("Quorvel.ini")),
+            QVERIFY(textfile::writeBytes(t->context.folder.file(QStringLiteral("Quorvel.ini")),
                                          settingsFile({" 1 ", " 1 ", " 0 ", " 16 ", "Courier New", " 10 ", "-1 ",
                                                        " 1 ", configured})));
         }
-        shell.startResult = startResult;
+        t->shell.startResult = startResult;
         newWindow();
-        QCOMPARE(context.values.WindowsFamily, std::int16_t(1));
+        QCOMPARE(t->context.values.WindowsFamily, std::int16_t(1));
         window().StartExtEditor();
 
         started.replaceInStrings(QRegularExpression(QStringLiteral("^DB$")),
-                                 context.folder.file(QStringLiteral("country.txt")));
-        QCOMPARE(shell.started, QList<QStringList>{started});
+                                 t->context.folder.file(QStringLiteral("country.txt")));
+        QCOMPARE(t->shell.started, QList<QStringList>{started});
         QStringList messages;
-        for (const auto& message : prompts.shown)
+        for (const auto& message : t->prompts.shown)
             messages << message.title + QStringLiteral(" | ") + message.text;
         QCOMPARE(messages, shown);
-        for (const auto& message : prompts.shown)
+        for (const auto& message : t->prompts.shown)
             QCOMPARE(message.icon, message.title.startsWith(QLatin1String("Error")) ? Prompts::Icon::Warning
                                                                                      : Prompts::Icon::Information);
         QCOMPARE(window().EditorPath, editorAfter);
@@ -449,8 +440,8 @@ private slots:
         newWindow();
         window().StartExtEditor();
         window().StartExtEditor();
-        QCOMPARE(shell.started.size(), 2);
-        QCOMPARE(shell.started[0], shell.started[1]);
+        QCOMPARE(t->shell.started.size(), 2);
+        QCOMPARE(t->shell.started[0], t->shell.started[1]);
         window().Command3->click();
         QVERIFY(readRaw(iniPath()).contains("[Default editor (empty = MS wordpad else specify path and filename)]\r\n"
                                             "xdg-open\r\n"));
@@ -460,15 +451,56 @@ private slots:
     void missingProgramThroughTheDesktopShell()
     {
         DesktopShell desktop;
-        context.shell = &desktop;
+        t->context.shell = &desktop;
         QVERIFY(textfile::writeBytes(iniPath(), settingsFile({" 1 ", " 1 ", " 0 ", " 16 ", "Courier New", " 10 ",
                                                               "-1 ", " 1 ", "kestrava-no-such-editor"})));
         newWindow();
         window().StartExtEditor();
-        QCOMPARE(prompts.shown.size(), 1);
-        QCOMPARE(prompts.shown[0].title, QStringLiteral("Error nr:53"));
-        QVERIFY(prompts.shown[0].text.startsWith(
+        QCOMPARE(t->prompts.shown.size(), 1);
+        QCOMPARE(t->prompts.shown[0].title, QStringLiteral("Error nr:53"));
+        QVERIFY(t->prompts.shown[0].text.startsWith(
             QStringLiteral("Could not find editor/wordprocessor 'KESTRAVA-NO-SUCH-EDITOR'!\r")));
+    }
+
+    // Add/Edit DXCC asks for the add-prefix dialog, modal, for this window; once it has been
+    // closed the focus is back in the search box of the selected field.
+    void addEditDxccOpensTheAddPrefixDialog()
+    {
+        newWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.data()));
+        window().Option2->click();
+        QVERIFY(window().Command6->isEnabled());
+        QCOMPARE(window().Command6->toolTip(), QStringLiteral("Add a prefix or edit DXCC database"));
+        window().Command6->setFocus();
+        window().Command6->click();
+        QCOMPARE(t->windows.names(), QStringList{QStringLiteral("addPrefix")});
+        QCOMPARE(t->windows.requests[0].owner.data(), form.data());
+        QCOMPARE(t->windows.requests[0].modality, Modality::Modal);
+        QCOMPARE(QApplication::focusWidget(), window().Command6);
+        t->windows.closeLast();
+        QCOMPARE(QApplication::focusWidget(), window().Text2);
+    }
+
+    // A prefix added in the dialog is found by the finder's next search; the dialog's Edit opens
+    // the database with the finder's editor.
+    void dialogWorksOnTheFindersDatabaseAndEditor()
+    {
+        t->write(QStringLiteral("Quorvel.ini"), settingsFile({" 1 ", " 1 ", " 0 ", " 16 ", "Courier New", " 10 ",
+                                                              "-1 ", " 1 ", "kate --new"}));
+        newWindow();
+        Form2 dialog(t->context, form.data());
+        dialog.Text1->setText(QStringLiteral("zz9"));
+        dialog.Text2->setText(QStringLiteral("Nowhere Island"));
+        dialog.Command1->click();
+        dialog.Command4->click();
+        QCOMPARE(t->shell.started, (QList<QStringList>{{QStringLiteral("kate"), QStringLiteral("--new"),
+                                                        t->path(QStringLiteral("country.txt"))}}));
+
+        window().Text1->setText(QStringLiteral("ZZ9"));
+        window().UserFind();
+        QCOMPARE(window().outputText(), QStringLiteral("ZZ9") + QString(22, u' ') +
+                                            QStringLiteral("14  Nowhere Island \r\n"));
+        QCOMPARE(t->prompts.shown.size(), 1); // the question before the record was added
     }
 };
 

@@ -1,0 +1,57 @@
+#include "program/app_windows.h"
+
+#include "app/app_context.h"
+#include "map/map_window.h"
+#include "prefix/add_prefix_dialog.h"
+#include "prefix/prefix_finder_window.h"
+
+#include <QWidget>
+
+void AppWindows::openFinder()
+{
+    if (!m_finder)
+        m_finder = new Form1(m_context);
+    m_finder->show();
+    m_finder->raise();
+    m_finder->activateWindow();
+}
+
+LocatorMapLink* AppWindows::openMap()
+{
+    if (!m_map)
+        m_map = new Form4(m_context);
+    return m_map;
+}
+
+void AppWindows::showCompanion(QWidget* window, Modality modality, std::function<void()> closed)
+{
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setWindowModality(modality == Modality::Modal ? Qt::ApplicationModal : Qt::NonModal);
+    if (closed)
+        QObject::connect(window, &QObject::destroyed, [closed = std::move(closed)] { closed(); });
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+void AppWindows::openConverter(QWidget*) {}
+
+void AppWindows::openNotebook(QWidget*, Modality) {}
+
+void AppWindows::openManual(QWidget*, int selector) { m_context.values.ManualSelector = std::int16_t(selector); }
+
+void AppWindows::openAbout(QWidget*, Modality) {}
+
+void AppWindows::openAddPrefix(QWidget* owner, std::function<void()> closed)
+{
+    auto* dialog = new Form2(m_context, owner);
+    // Only a dialog the user closed hands back to its owner; one that goes with its owner does not.
+    if (closed)
+        QObject::connect(dialog, &QDialog::finished, dialog, [closed = std::move(closed)] { closed(); });
+    showCompanion(dialog, Modality::Modal);
+}
+
+void AppWindows::openMapSelector(QWidget*, std::function<void()>) {}
+
+Form1* AppWindows::finder() const { return m_finder; }
+Form4* AppWindows::map() const { return m_map; }
