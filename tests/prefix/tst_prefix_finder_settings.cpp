@@ -370,7 +370,8 @@ private slots:
 
     void editor_data()
     {
-        QTest::addColumn<QString>("configured");  // line 21 of the settings file; "<none>" for no file
+        QTest::addColumn<QString>("configured");  // line 21 of the settings file; "<none>" for no file;
+                                                  // "<program>" an existing program with blanks in its path
         QTest::addColumn<QString>("folder");      // program folder below the temporary one
         QTest::addColumn<int>("startResult");
         QTest::addColumn<QStringList>("started"); // program and arguments; "DB" is the database path
@@ -385,6 +386,8 @@ private slots:
         QTest::newRow("folder with blanks and shell characters")
             << "<none>" << "Ham Radio; $(touch x) 'q'" << 0 << QStringList{"xdg-open", "DB"} << QStringList{}
             << "xdg-open";
+        QTest::newRow("configured program with blanks in its folder and name")
+            << "<program>" << "" << 0 << QStringList{"<program>", "DB"} << QStringList{} << "<program>";
         QTest::newRow("program with arguments") << "kate --new" << "" << 0 << QStringList{"kate", "--new", "DB"}
                                                 << QStringList{} << "kate --new";
         QTest::newRow("write.exe: reminder first")
@@ -411,6 +414,13 @@ private slots:
                                 t->dir.filePath(folder + QStringLiteral("/country.txt"))));
             t->context.folder = ProgramFolder(t->dir.filePath(folder));
         }
+        // A program file whose folder and name hold blanks: it is taken whole, not split.
+        const QString program = t->path(QStringLiteral("My Editors/ed it"));
+        QVERIFY(QDir(t->dir.path()).mkpath(QStringLiteral("My Editors")));
+        t->write(QStringLiteral("My Editors/ed it"), "#!/bin/sh\n");
+        configured.replace(QLatin1String("<program>"), program);
+        editorAfter.replace(QLatin1String("<program>"), program);
+        started.replaceInStrings(QStringLiteral("<program>"), program);
         if (configured != QLatin1String("<none>")) {
             QVERIFY(textfile::writeBytes(t->context.folder.file(QStringLiteral("Quorvel.ini")),
                                          settingsFile({" 1 ", " 1 ", " 0 ", " 16 ", "Courier New", " 10 ", "-1 ",
@@ -460,6 +470,37 @@ private slots:
         QCOMPARE(t->prompts.shown[0].title, QStringLiteral("Error nr:53"));
         QVERIFY(t->prompts.shown[0].text.startsWith(
             QStringLiteral("Could not find editor/wordprocessor 'KESTRAVA-NO-SUCH-EDITOR'!\r")));
+    }
+
+    // Through the real desktop shell: the editor gets the database path as one argument of its
+    // own, blanks, quotes and shell characters of the program folder untouched.
+    void realEditorGetsTheDatabaseAsOneArgument()
+    {
+        DesktopShell desktop;
+        t->context.shell = &desktop;
+        const QString folder = QStringLiteral("Ham Radio; $(touch pwned) 'q' \"x\"");
+        QVERIFY(QDir(t->dir.path()).mkpath(folder));
+        t->context.folder = ProgramFolder(t->path(folder));
+        t->copyFixture(QStringLiteral("prefix/country.txt"), folder + QStringLiteral("/country.txt"));
+        const QString editor = t->path(QStringLiteral("My Editors/record args"));
+        QVERIFY(QDir(t->dir.path()).mkpath(QStringLiteral("My Editors")));
+        t->write(QStringLiteral("My Editors/record args"),
+                 "#!/bin/sh\n"
+                 "d=$(dirname \"$0\")\n"
+                 "printf '%s\\n' \"$#\" \"$@\" > \"$d/args.tmp\" && mv \"$d/args.tmp\" \"$d/args.txt\"\n");
+        QVERIFY(QFile::setPermissions(editor, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        t->write(folder + QStringLiteral("/Quorvel.ini"),
+                 settingsFile({" 1 ", " 1 ", " 0 ", " 16 ", "Courier New", " 10 ", "-1 ", " 1 ", editor}));
+        newWindow();
+        window().StartExtEditor();
+        QVERIFY(t->prompts.shown.isEmpty());
+        const QString args = t->path(QStringLiteral("My Editors/args.txt"));
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(args), 10000);
+        QCOMPARE(QString::fromUtf8(t->read(QStringLiteral("My Editors/args.txt"))),
+                 QStringLiteral("1\n") + t->context.folder.file(QStringLiteral("country.txt")) + u'\n');
+        QVERIFY(QDir(t->dir.path()).entryList({QStringLiteral("pwned")}).isEmpty());
+        QVERIFY(QDir(t->path(folder)).entryList({QStringLiteral("pwned")}).isEmpty());
+        QVERIFY(!QFileInfo::exists(QDir::current().filePath(QStringLiteral("pwned"))));
     }
 
     // Add/Edit DXCC asks for the add-prefix dialog, modal, for this window; once it has been
