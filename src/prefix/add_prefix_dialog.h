@@ -28,9 +28,9 @@ public:
     QLabel* Label2 = nullptr;
     QLabel* Label3 = nullptr;
     QLabel* Label4 = nullptr;
-    QLineEdit* Text1 = nullptr; // prefix
-    QLineEdit* Text2 = nullptr; // country
-    QLineEdit* Text3 = nullptr; // DXCC
+    QLineEdit* Text1 = nullptr;  // prefix
+    QLineEdit* Text2 = nullptr;  // country
+    QLineEdit* Text3 = nullptr;  // DXCC
     QComboBox* Combo2 = nullptr; // CQ zone
     QPushButton* Command1 = nullptr;
     QPushButton* Command4 = nullptr;

@@ -34,10 +34,8 @@ QString DefaultEditor(std::int16_t family)
 #else
         return QStringLiteral("xdg-open");
 #endif
-    case 2:
-        return QString::fromLatin1(WordPad);
-    default:
-        return QStringLiteral("write");
+    case 2: return QString::fromLatin1(WordPad);
+    default: return QStringLiteral("write");
     }
 }
 

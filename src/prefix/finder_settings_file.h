@@ -68,8 +68,7 @@ public:
 
     explicit FinderSettingsFile(QString path, textfile::Encoding encoding = textfile::Encoding::Utf8)
         : m_path(std::move(path)), m_encoding(encoding)
-    {
-    }
+    {}
     const QString& path() const { return m_path; }
 
     // Replaces the file with SettingsLines(); a failed write leaves the old file whole. false on failure.

@@ -101,9 +101,9 @@ private slots:
         QCOMPARE(d.Command4->toolTip(), QStringLiteral("Start external editor"));
         QCOMPARE(d.Command2->text(), QStringLiteral("Exit"));
         QCOMPARE(d.Command3->text(), QStringLiteral("Help"));
-        for (QWidget* inFrame : {static_cast<QWidget*>(d.Text1), static_cast<QWidget*>(d.Combo2),
-                                 static_cast<QWidget*>(d.Command1), static_cast<QWidget*>(d.Command4),
-                                 static_cast<QWidget*>(d.Picture1)})
+        for (QWidget* inFrame :
+             {static_cast<QWidget*>(d.Text1), static_cast<QWidget*>(d.Combo2), static_cast<QWidget*>(d.Command1),
+              static_cast<QWidget*>(d.Command4), static_cast<QWidget*>(d.Picture1)})
             QCOMPARE(inFrame->parentWidget(), d.Frame1);
         // Exit and Help below the frame, at the left and the right.
         QCOMPARE(d.Command2->parentWidget(), &d);
@@ -155,15 +155,14 @@ private slots:
             << QByteArray(" 0000 DA0               DL     14  Federal Republic of germany \r\n") << QStringList{ask}
             << QStringList{"", "", "DL", "14"};
         QTest::newRow("longest entry: 76 characters")
-            << Existing
-            << QStringList{"ABCDEFGHIJ", "A country name of forty characters......", "ABCDEF", "40"}
+            << Existing << QStringList{"ABCDEFGHIJ", "A country name of forty characters......", "ABCDEF", "40"}
             << int(Answer::Yes)
             << QByteArray(" 0000 ABCDEFGHIJ        ABCDEF 40  A country name of forty characters...... \r\n")
             << QStringList{ask} << QStringList{"", "", "ABCDEF", "40"};
         QTest::newRow("last line without its line end gets one first")
             << QByteArray("DL                DL     14  Germany") << QStringList{"dl", "Germany", "", "14"}
-            << int(Answer::Yes) << QByteArray("\r\n 0000 DL                       14  Germany \r\n")
-            << QStringList{ask} << QStringList{"", "", six, "14"};
+            << int(Answer::Yes) << QByteArray("\r\n 0000 DL                       14  Germany \r\n") << QStringList{ask}
+            << QStringList{"", "", six, "14"};
         QTest::newRow("missing database is created")
             << QByteArray("<none>") << QStringList{"dl", "Germany", "DL", "14"} << int(Answer::Yes)
             << QByteArray(" 0000 DL                DL     14  Germany \r\n") << QStringList{ask}
@@ -177,8 +176,7 @@ private slots:
             << QStringList{"dl", "Germany", "DL", "123"};
         QTest::newRow("zone of 3 reported before an empty prefix")
             << Existing << QStringList{"", "Germany", "", "123"} << int(Answer::Yes) << QByteArray()
-            << QStringList{QStringLiteral("To many characters | ") + ZoneText}
-            << QStringList{"", "Germany", "", "123"};
+            << QStringList{QStringLiteral("To many characters | ") + ZoneText} << QStringList{"", "Germany", "", "123"};
         QTest::newRow("empty prefix with a valid zone")
             << Existing << QStringList{"", "Germany", "DL", "14"} << int(Answer::Yes) << QByteArray()
             << QStringList{QStringLiteral("No prefix | ") + NoPrefixText} << QStringList{"", "Germany", "DL", "14"};
@@ -218,12 +216,12 @@ private slots:
         fill(QStringLiteral("zz9"), QStringLiteral("Nowhere Island"), QString(), QStringLiteral("14"));
         dialog->Command1->click();
         std::int16_t remembered = 0;
-        const auto exact = quorvel::scanFile(database(), quorvel::Field::Prefix, quorvel::Method::Exact, u"ZZ9",
-                                             remembered);
+        const auto exact =
+            quorvel::scanFile(database(), quorvel::Field::Prefix, quorvel::Method::Exact, u"ZZ9", remembered);
         QCOMPARE(exact.hitCount, 1);
         QCOMPARE(exact.output, QStringLiteral("ZZ9") + QString(22, u' ') + QStringLiteral("14  Nowhere Island \r\n"));
-        const auto country = quorvel::scanFile(database(), quorvel::Field::Country, quorvel::Method::Partial,
-                                               u"NOWHERE", remembered);
+        const auto country =
+            quorvel::scanFile(database(), quorvel::Field::Country, quorvel::Method::Partial, u"NOWHERE", remembered);
         QCOMPARE(country.hitCount, 1);
     }
 

@@ -64,20 +64,19 @@ private slots:
         QTest::addColumn<bool>("reminder");
         const QString db = QStringLiteral("/home/op/Ham Radio/$(rm -rf ~); `x` 'a'/country.txt");
         QTest::newRow("default opener") << QStringLiteral("xdg-open") << db << QStringList{"xdg-open", db} << false;
-        QTest::newRow("program with options") << QStringLiteral("kate --new") << db
-                                              << QStringList{"kate", "--new", db} << false;
-        QTest::newRow("quoted program with blanks")
-            << QStringLiteral("\"/opt/My Editor/edit\" -n") << db << QStringList{"/opt/My Editor/edit", "-n", db}
-            << false;
-        QTest::newRow("write.exe gets the reminder") << QStringLiteral("write.exe") << db
-                                                     << QStringList{"write.exe", db} << true;
-        QTest::newRow("WRITE.EXE in capitals gets none") << QStringLiteral("WRITE.EXE") << db
-                                                         << QStringList{"WRITE.EXE", db} << false;
+        QTest::newRow("program with options")
+            << QStringLiteral("kate --new") << db << QStringList{"kate", "--new", db} << false;
+        QTest::newRow("quoted program with blanks") << QStringLiteral("\"/opt/My Editor/edit\" -n") << db
+                                                    << QStringList{"/opt/My Editor/edit", "-n", db} << false;
+        QTest::newRow("write.exe gets the reminder")
+            << QStringLiteral("write.exe") << db << QStringList{"write.exe", db} << true;
+        QTest::newRow("WRITE.EXE in capitals gets none")
+            << QStringLiteral("WRITE.EXE") << db << QStringList{"WRITE.EXE", db} << false;
         QTest::newRow("shell characters stay plain words")
-            << QStringLiteral("ed;rm") << QStringLiteral("/tmp/country.txt")
-            << QStringList{"ed;rm", "/tmp/country.txt"} << false;
-        QTest::newRow("empty editor: no program") << QString() << QStringLiteral("/tmp/country.txt")
-                                                  << QStringList{"", "/tmp/country.txt"} << false;
+            << QStringLiteral("ed;rm") << QStringLiteral("/tmp/country.txt") << QStringList{"ed;rm", "/tmp/country.txt"}
+            << false;
+        QTest::newRow("empty editor: no program")
+            << QString() << QStringLiteral("/tmp/country.txt") << QStringList{"", "/tmp/country.txt"} << false;
     }
     void command()
     {

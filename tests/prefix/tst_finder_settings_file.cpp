@@ -138,7 +138,8 @@ private slots:
         FinderSettings settings;
         ResetUserFont(settings);
         const FinderControlStates controls{1, 1, 1, 9.75};
-        const QStringList lines = SettingsLines(settings, controls, QStringLiteral("Kestrava"), QStringLiteral("1.0.2"));
+        const QStringList lines =
+            SettingsLines(settings, controls, QStringLiteral("Kestrava"), QStringLiteral("1.0.2"));
         const QStringList expected{
             QStringLiteral(";Quorvel (c) 2026 the Kestrava developers, Kestrava version 1.0.2"),
             QStringLiteral(";Freeware"),
@@ -173,19 +174,19 @@ private slots:
     {
         FinderSettings settings;
         settings.SearchMethod = 5;
-        settings.ClearNextOutput = 1;  // not written: the check box is
+        settings.ClearNextOutput = 1; // not written: the check box is
         settings.TextColour = 12;
         settings.BackgroundColour = 16;
         settings.UserFontName = QStringLiteral(" Liberation Mono ");
-        settings.UserFontSize = 14;    // not written: the box's size is
+        settings.UserFontSize = 14; // not written: the box's size is
         settings.UserFontBold = 0;
-        settings.DefaultFont = 1;      // not written: the check box is
+        settings.DefaultFont = 1; // not written: the check box is
         settings.EditorPath = QStringLiteral("/opt/my editor/ed, -x");
         settings.SearchField = 2;
-        settings.AutoSearch = 1;       // not written: the check box is
+        settings.AutoSearch = 1; // not written: the check box is
         const QStringList lines = SettingsLines(settings, {0, 0, 0, 10}, QStringLiteral("K"), QStringLiteral("1"));
         QCOMPARE(lines.size(), 25);
-        const QStringList values{lines[4], lines[6], lines[8], lines[10], lines[12], lines[14],
+        const QStringList values{lines[4],  lines[6],  lines[8],  lines[10], lines[12], lines[14],
                                  lines[16], lines[18], lines[20], lines[22], lines[24]};
         QCOMPARE(values, (QStringList{" 5 ", " 0 ", " 12 ", " 16 ", " Liberation Mono ", " 10 ", " 0 ", " 0 ",
                                       "/opt/my editor/ed, -x", " 2 ", " 0 "}));
@@ -199,10 +200,10 @@ private slots:
         const QString defaultsAfterSize = QStringLiteral("font='Courier New' size=10 bold=-1");
 
         QTest::newRow("whole file") << wholeFile() << true << WholeRead;
-        QTest::newRow("ends after line 23") << wholeFile().mid(0, 23) << true
-                                            << QString(WholeRead).replace("auto=1", "auto=9");
-        QTest::newRow("ends after line 21") << wholeFile().mid(0, 21) << true
-                                            << QString(WholeRead).replace("field=1 auto=1", "field=9 auto=9");
+        QTest::newRow("ends after line 23")
+            << wholeFile().mid(0, 23) << true << QString(WholeRead).replace("auto=1", "auto=9");
+        QTest::newRow("ends after line 21")
+            << wholeFile().mid(0, 21) << true << QString(WholeRead).replace("field=1 auto=1", "field=9 auto=9");
         QTest::newRow("ends after line 19")
             << wholeFile().mid(0, 19) << true
             << QString(WholeRead).replace("editor='/usr/bin/kate' field=1 auto=1", "editor='previous' field=9 auto=9");
@@ -214,14 +215,14 @@ private slots:
                                     << QStringLiteral("method=9 clear=9 text=9 back=9 %1 default=9 editor='previous' "
                                                       "field=9 auto=9")
                                            .arg(defaultsAfterSize);
-        QTest::newRow("size 9.75 rounds to 10") << withLine(15, QStringLiteral(" 9.75 ")) << true
-                                                << QString(WholeRead).replace("size=12", "size=10");
-        QTest::newRow("letters in the method line read as 0") << withLine(5, QStringLiteral("abc")) << true
-                                                              << QString(WholeRead).replace("method=3", "method=0");
-        QTest::newRow("blanks around a number") << withLine(5, QStringLiteral("    2    ")) << true
-                                                << QString(WholeRead).replace("method=3", "method=2");
-        QTest::newRow("empty number line reads as 0") << withLine(19, QString()) << true
-                                                      << QString(WholeRead).replace("default=1", "default=0");
+        QTest::newRow("size 9.75 rounds to 10")
+            << withLine(15, QStringLiteral(" 9.75 ")) << true << QString(WholeRead).replace("size=12", "size=10");
+        QTest::newRow("letters in the method line read as 0")
+            << withLine(5, QStringLiteral("abc")) << true << QString(WholeRead).replace("method=3", "method=0");
+        QTest::newRow("blanks around a number")
+            << withLine(5, QStringLiteral("    2    ")) << true << QString(WholeRead).replace("method=3", "method=2");
+        QTest::newRow("empty number line reads as 0")
+            << withLine(19, QString()) << true << QString(WholeRead).replace("default=1", "default=0");
         QTest::newRow("bold -1") << withLine(17, QStringLiteral("-1 ")) << true
                                  << QString(WholeRead).replace("bold=0", "bold=-1");
         QTest::newRow("colour beyond 16 bits fits its 32-bit setting")
@@ -246,21 +247,19 @@ private slots:
                                                      << QString(WholeRead).replace("Arial Narrow", "  Courier New  ");
         QTest::newRow("empty font name") << withLine(13, QString()) << true
                                          << QString(WholeRead).replace("'Arial Narrow'", "''");
-        QTest::newRow("editor cut at an unquoted comma")
-            << withLine(21, QStringLiteral("/opt/ed/edit, --new")) << true
-            << QString(WholeRead).replace("/usr/bin/kate", "/opt/ed/edit");
-        QTest::newRow("quoted editor keeps its comma")
-            << withLine(21, QStringLiteral("\"/opt/a,b/edit\"")) << true
-            << QString(WholeRead).replace("/usr/bin/kate", "/opt/a,b/edit");
+        QTest::newRow("editor cut at an unquoted comma") << withLine(21, QStringLiteral("/opt/ed/edit, --new")) << true
+                                                         << QString(WholeRead).replace("/usr/bin/kate", "/opt/ed/edit");
+        QTest::newRow("quoted editor keeps its comma") << withLine(21, QStringLiteral("\"/opt/a,b/edit\"")) << true
+                                                       << QString(WholeRead).replace("/usr/bin/kate", "/opt/a,b/edit");
         QTest::newRow("blanks around the editor dropped")
             << withLine(21, QStringLiteral("   /opt/my editor/edit   ")) << true
             << QString(WholeRead).replace("/usr/bin/kate", "/opt/my editor/edit");
-        QTest::newRow("empty editor line") << withLine(21, QString()) << true
-                                           << QString(WholeRead).replace("'/usr/bin/kate'", "''");
-        QTest::newRow("auto state 2 is read as it stands") << withLine(25, QStringLiteral(" 2 ")) << true
-                                                           << QString(WholeRead).replace("auto=1", "auto=2");
-        QTest::newRow("lines after line 25 are ignored") << wholeFile() + QStringList{"junk", "70000"} << true
-                                                         << WholeRead;
+        QTest::newRow("empty editor line")
+            << withLine(21, QString()) << true << QString(WholeRead).replace("'/usr/bin/kate'", "''");
+        QTest::newRow("auto state 2 is read as it stands")
+            << withLine(25, QStringLiteral(" 2 ")) << true << QString(WholeRead).replace("auto=1", "auto=2");
+        QTest::newRow("lines after line 25 are ignored")
+            << wholeFile() + QStringList{"junk", "70000"} << true << WholeRead;
     }
     void reading()
     {

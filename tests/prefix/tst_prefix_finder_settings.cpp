@@ -1,9 +1,9 @@
 // The prefix finder's settings file, Font switch and external editor, through the real window:
 // files read at activation, Save Settings, and the editor started through the recording t->shell.
 #include "app/app_context.h"
+#include "common/desktop_services.h"
 #include "common/prompts.h"
 #include "common/settings_store.h"
-#include "common/desktop_services.h"
 #include "common/shell.h"
 #include "common/text_file.h"
 #include "prefix/add_prefix_dialog.h"
@@ -25,24 +25,24 @@
 
 namespace {
 
-const QStringList Descriptions{
-    QStringLiteral("[search methode type 1=EXACT, 2=PARTIAL, 3=ALL, 4=COMPARE, 5=CALL]"),
-    QStringLiteral("[Clear Next Output -1=YES 0=NO]"),
-    QStringLiteral("[Text Color (between 0 and 15)]"),
-    QStringLiteral("[Text Background color (between 0 and 15)]"),
-    QStringLiteral("[Fontname (default = Fixedsys)]"),
-    QStringLiteral("[FontSize]"),
-    QStringLiteral("[Fontbold (-1=YES 0=NO)]"),
-    QStringLiteral("[Defaultfont (0=standard win font)]"),
-    QStringLiteral("[Default editor (empty = MS wordpad else specify path and filename)]"),
-    QStringLiteral("[Search Prefix = 0, search country = 1, search locator = 2]"),
-    QStringLiteral("[AutoSearch]")};
+const QStringList Descriptions{QStringLiteral("[search methode type 1=EXACT, 2=PARTIAL, 3=ALL, 4=COMPARE, 5=CALL]"),
+                               QStringLiteral("[Clear Next Output -1=YES 0=NO]"),
+                               QStringLiteral("[Text Color (between 0 and 15)]"),
+                               QStringLiteral("[Text Background color (between 0 and 15)]"),
+                               QStringLiteral("[Fontname (default = Fixedsys)]"),
+                               QStringLiteral("[FontSize]"),
+                               QStringLiteral("[Fontbold (-1=YES 0=NO)]"),
+                               QStringLiteral("[Defaultfont (0=standard win font)]"),
+                               QStringLiteral("[Default editor (empty = MS wordpad else specify path and filename)]"),
+                               QStringLiteral("[Search Prefix = 0, search country = 1, search locator = 2]"),
+                               QStringLiteral("[AutoSearch]")};
 
 // A settings file made of the three comment lines and the given values, each after its description:
 // 8 values end the file after line 19, 9 after line 21, 10 after line 23, 11 make the whole file.
 QByteArray settingsFile(const QStringList& values)
 {
-    QStringList lines{QStringLiteral(";Quorvel"), QStringLiteral(";Freeware"), QStringLiteral(";Default startup values:")};
+    QStringList lines{QStringLiteral(";Quorvel"), QStringLiteral(";Freeware"),
+                      QStringLiteral(";Default startup values:")};
     for (qsizetype i = 0; i < values.size(); ++i)
         lines << Descriptions.at(i) << values.at(i);
     return (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
@@ -79,21 +79,23 @@ class TestPrefixFinderSettings : public QObject {
     {
         Form1& w = window();
         QString method = QStringLiteral("none");
-        const QList<QPair<QRadioButton*, const char*>> methods{{w.Option3, "Exact"},   {w.Option4, "Partial"},
-                                                               {w.Option5, "Any"},     {w.Option6, "Compare"},
+        const QList<QPair<QRadioButton*, const char*>> methods{{w.Option3, "Exact"},
+                                                               {w.Option4, "Partial"},
+                                                               {w.Option5, "Any"},
+                                                               {w.Option6, "Compare"},
                                                                {w.Option8, "Call"}};
         for (const auto& [option, name] : methods) {
             if (option->isChecked())
                 method = QLatin1String(name);
         }
-        const QString field = w.Option2->isChecked() ? QStringLiteral("COUNTRY")
+        const QString field = w.Option2->isChecked()   ? QStringLiteral("COUNTRY")
                               : w.Option7->isChecked() ? QStringLiteral("LOCATOR")
                                                        : QStringLiteral("PREFIX");
         const QPalette palette = w.Text3->palette();
         const QColor text = palette.color(QPalette::Text);
         const QColor base = palette.color(QPalette::Base);
-        const QString textName = text == QApplication::palette(w.Text3).color(QPalette::Text) ? QStringLiteral("default")
-                                                                                               : text.name();
+        const QString textName =
+            text == QApplication::palette(w.Text3).color(QPalette::Text) ? QStringLiteral("default") : text.name();
         const QString baseName = base == palette.color(QPalette::Light) ? QStringLiteral("light") : base.name();
         const QFont font = w.Text3->font();
         return QStringLiteral("%1 %2 clear=%3 font=%4 auto=%5 text=%6 back=%7 box='%8' %9%10")
@@ -150,8 +152,8 @@ private slots:
         QTest::addColumn<QString>("userFont");
         QTest::addColumn<QString>("editor");
 
-        const QStringList whole{" 2 ", " 0 ", " 4 ", " 16 ", "Liberation Mono", " 12 ", " 0 ", " 1 ",
-                                "/opt/my editor/ed", " 1 ", " 1 "};
+        const QStringList whole{
+            " 2 ", " 0 ", " 4 ", " 16 ", "Liberation Mono", " 12 ", " 0 ", " 1 ", "/opt/my editor/ed", " 1 ", " 1 "};
         // The whole file with the value of some lines changed.
         auto with = [&whole](std::initializer_list<std::pair<int, const char*>> changes) {
             QStringList values = whole;
@@ -159,74 +161,96 @@ private slots:
                 values[(line - 5) / 2] = QString::fromLatin1(value);
             return values;
         };
-        QTest::newRow("whole file: red text on 3D light") << whole
-                                    << "Partial COUNTRY clear=0 font=1 auto=1 text=#800000 back=light "
-                                       "box='Liberation Mono' 12"
-                                    << "'Liberation Mono' 12 0" << "/opt/my editor/ed";
+        QTest::newRow("whole file: red text on 3D light")
+            << whole
+            << "Partial COUNTRY clear=0 font=1 auto=1 text=#800000 back=light "
+               "box='Liberation Mono' 12"
+            << "'Liberation Mono' 12 0"
+            << "/opt/my editor/ed";
         QTest::newRow("ends after line 19: Auto takes the initial 0")
             << whole.mid(0, 8)
             << "Partial PREFIX clear=0 font=1 auto=0 text=#800000 back=light box='Liberation Mono' 12"
-            << "'Liberation Mono' 12 0" << "";
+            << "'Liberation Mono' 12 0"
+            << "";
         QTest::newRow("ends after line 21")
             << whole.mid(0, 9)
             << "Partial PREFIX clear=0 font=1 auto=0 text=#800000 back=light box='Liberation Mono' 12"
-            << "'Liberation Mono' 12 0" << "/opt/my editor/ed";
+            << "'Liberation Mono' 12 0"
+            << "/opt/my editor/ed";
         QTest::newRow("ends after line 23")
             << whole.mid(0, 10)
             << "Partial COUNTRY clear=0 font=1 auto=0 text=#800000 back=light box='Liberation Mono' 12"
-            << "'Liberation Mono' 12 0" << "/opt/my editor/ed";
+            << "'Liberation Mono' 12 0"
+            << "/opt/my editor/ed";
         QTest::newRow("ends after line 17: read fails, nothing applied")
             << whole.mid(0, 7)
             << "Exact PREFIX clear=1 font=1 auto=1 text=default back=light box='Courier New' 9.75 bold"
-            << "'Courier New' 10 -1" << "";
+            << "'Courier New' 10 -1"
+            << "";
         QTest::newRow("colours 16 on 16: text kept, 3D light")
-            << with({{9, " 16 "}}) << "Partial COUNTRY clear=0 font=1 auto=1 text=default back=light "
-                                  "box='Liberation Mono' 12"
-            << "'Liberation Mono' 12 0" << "/opt/my editor/ed";
+            << with({{9, " 16 "}})
+            << "Partial COUNTRY clear=0 font=1 auto=1 text=default back=light "
+               "box='Liberation Mono' 12"
+            << "'Liberation Mono' 12 0"
+            << "/opt/my editor/ed";
         QTest::newRow("colours 3 on 3: neither changed")
             << with({{9, " 3 "}, {11, " 3 "}})
             << "Partial COUNTRY clear=0 font=1 auto=1 text=default back=light box='Liberation Mono' 12"
-            << "'Liberation Mono' 12 0" << "/opt/my editor/ed";
+            << "'Liberation Mono' 12 0"
+            << "/opt/my editor/ed";
         QTest::newRow("colours 12 on 1: light red on blue")
             << with({{9, " 12 "}, {11, " 1 "}})
             << "Partial COUNTRY clear=0 font=1 auto=1 text=#ff0000 back=#000080 box='Liberation Mono' 12"
-            << "'Liberation Mono' 12 0" << "/opt/my editor/ed";
+            << "'Liberation Mono' 12 0"
+            << "/opt/my editor/ed";
         QTest::newRow("colours 16 on 3: fails at the colours, font, field and Auto undone")
             << with({{9, " 16 "}, {11, " 3 "}, {25, " 0 "}})
             << "Partial PREFIX clear=0 font=1 auto=1 text=default back=light box='Courier New' 9.75 bold"
-            << "'Courier New' 10 -1" << "/opt/my editor/ed";
-        QTest::newRow("font size 9.75 gives 10")
-            << with({{15, " 9.75 "}}) << "Partial COUNTRY clear=0 font=1 auto=1 text=#800000 back=light "
-                                     "box='Liberation Mono' 10"
-            << "'Liberation Mono' 10 0" << "/opt/my editor/ed";
+            << "'Courier New' 10 -1"
+            << "/opt/my editor/ed";
+        QTest::newRow("font size 9.75 gives 10") << with({{15, " 9.75 "}})
+                                                 << "Partial COUNTRY clear=0 font=1 auto=1 text=#800000 back=light "
+                                                    "box='Liberation Mono' 10"
+                                                 << "'Liberation Mono' 10 0"
+                                                 << "/opt/my editor/ed";
         QTest::newRow("font size 0 gives 10, empty name Courier New, bold")
             << with({{13, ""}, {15, " 0 "}, {17, "-1 "}})
             << "Partial COUNTRY clear=0 font=1 auto=1 text=#800000 back=light box='Courier New' 10 bold"
-            << "'Courier New' 10 -1" << "/opt/my editor/ed";
+            << "'Courier New' 10 -1"
+            << "/opt/my editor/ed";
         QTest::newRow("letters in the method line: no method chosen")
-            << with({{5, "abc"}}) << "Exact COUNTRY clear=0 font=1 auto=1 text=#800000 back=light "
-                                 "box='Liberation Mono' 12"
-            << "'Liberation Mono' 12 0" << "/opt/my editor/ed";
+            << with({{5, "abc"}})
+            << "Exact COUNTRY clear=0 font=1 auto=1 text=#800000 back=light "
+               "box='Liberation Mono' 12"
+            << "'Liberation Mono' 12 0"
+            << "/opt/my editor/ed";
         QTest::newRow("letters in the Font switch line: standard font")
-            << with({{19, "abc"}}) << "Partial COUNTRY clear=0 font=0 auto=1 text=#800000 back=light "
-                                  "box='Courier New' 10"
-            << "'Liberation Mono' 12 0" << "/opt/my editor/ed";
-        QTest::newRow("editor path cut at a comma")
-            << with({{21, "/usr/bin/kate, --new"}}) << "Partial COUNTRY clear=0 font=1 auto=1 text=#800000 back=light "
-                                                  "box='Liberation Mono' 12"
-            << "'Liberation Mono' 12 0" << "/usr/bin/kate";
-        QTest::newRow("locator field")
-            << with({{23, " 2 "}}) << "Partial LOCATOR clear=0 font=1 auto=1 text=#800000 back=light "
-                                  "box='Liberation Mono' 12"
-            << "'Liberation Mono' 12 0" << "/opt/my editor/ed";
+            << with({{19, "abc"}})
+            << "Partial COUNTRY clear=0 font=0 auto=1 text=#800000 back=light "
+               "box='Courier New' 10"
+            << "'Liberation Mono' 12 0"
+            << "/opt/my editor/ed";
+        QTest::newRow("editor path cut at a comma") << with({{21, "/usr/bin/kate, --new"}})
+                                                    << "Partial COUNTRY clear=0 font=1 auto=1 text=#800000 back=light "
+                                                       "box='Liberation Mono' 12"
+                                                    << "'Liberation Mono' 12 0"
+                                                    << "/usr/bin/kate";
+        QTest::newRow("locator field") << with({{23, " 2 "}})
+                                       << "Partial LOCATOR clear=0 font=1 auto=1 text=#800000 back=light "
+                                          "box='Liberation Mono' 12"
+                                       << "'Liberation Mono' 12 0"
+                                       << "/opt/my editor/ed";
         QTest::newRow("Auto state 2 is not offered: fails at the last step")
-            << with({{25, " 2 "}}) << "Partial COUNTRY clear=0 font=1 auto=1 text=#800000 back=light "
-                                  "box='Liberation Mono' 12"
-            << "'Courier New' 10 -1" << "/opt/my editor/ed";
+            << with({{25, " 2 "}})
+            << "Partial COUNTRY clear=0 font=1 auto=1 text=#800000 back=light "
+               "box='Liberation Mono' 12"
+            << "'Courier New' 10 -1"
+            << "/opt/my editor/ed";
         QTest::newRow("method number too large: read fails")
             << with({{5, " 40000 "}})
             << "Exact PREFIX clear=1 font=1 auto=1 text=default back=light box='Courier New' 9.75 bold"
-            << "'Courier New' 10 -1" << "";
+            << "'Courier New' 10 -1"
+            << "";
     }
     void settingsFiles()
     {
@@ -259,8 +283,8 @@ private slots:
         const QStringList values{file->lines[4],  file->lines[6],  file->lines[8],  file->lines[10],
                                  file->lines[12], file->lines[14], file->lines[16], file->lines[18],
                                  file->lines[20], file->lines[22], file->lines[24]};
-        QCOMPARE(values, (QStringList{" 0 ", " 1 ", " 0 ", " 0 ", "Courier New", " 9.75 ", "-1 ", " 1 ", "", " 0 ",
-                                      " 1 "}));
+        QCOMPARE(values,
+                 (QStringList{" 0 ", " 1 ", " 0 ", " 0 ", "Courier New", " 9.75 ", "-1 ", " 1 ", "", " 0 ", " 1 "}));
 
         window().Option4->click();
         window().Activate();
@@ -315,8 +339,8 @@ private slots:
     // also when the switch was unticked already.
     void standardFontAfterEveryActivation()
     {
-        QVERIFY(textfile::writeBytes(iniPath(), settingsFile({" 1 ", " 1 ", " 0 ", " 16 ", "Liberation Mono", " 14 ",
-                                                              "-1 ", " 0 "})));
+        QVERIFY(textfile::writeBytes(
+            iniPath(), settingsFile({" 1 ", " 1 ", " 0 ", " 16 ", "Liberation Mono", " 14 ", "-1 ", " 0 "})));
         newWindow();
         QCOMPARE(window().Text3->font().family(), QStringLiteral("Courier New"));
         QVERIFY(!window().Check2->isChecked());
@@ -359,8 +383,8 @@ private slots:
     void fileNameCaseDoesNotMatter()
     {
         const QString lower = t->dir.filePath(QStringLiteral("QUORVEL.INI"));
-        QVERIFY(textfile::writeBytes(lower, settingsFile({" 5 ", " 1 ", " 0 ", " 16 ", "Courier New", " 10 ", "-1 ",
-                                                          " 1 "})));
+        QVERIFY(textfile::writeBytes(lower,
+                                     settingsFile({" 5 ", " 1 ", " 0 ", " 16 ", "Courier New", " 10 ", "-1 ", " 1 "})));
         newWindow();
         QVERIFY(window().Option8->isChecked());
         window().Command3->click();
@@ -370,9 +394,9 @@ private slots:
 
     void editor_data()
     {
-        QTest::addColumn<QString>("configured");  // line 21 of the settings file; "<none>" for no file;
-                                                  // "<program>" an existing program with blanks in its path
-        QTest::addColumn<QString>("folder");      // program folder below the temporary one
+        QTest::addColumn<QString>("configured"); // line 21 of the settings file; "<none>" for no file;
+                                                 // "<program>" an existing program with blanks in its path
+        QTest::addColumn<QString>("folder");     // program folder below the temporary one
         QTest::addColumn<int>("startResult");
         QTest::addColumn<QStringList>("started"); // program and arguments; "DB" is the database path
         QTest::addColumn<QStringList>("shown");   // title | text
@@ -382,20 +406,26 @@ private slots:
                                                 "default Editor defined in QUORVEL.INI) as a 'Text File' when you have "
                                                 "made changes.");
         QTest::newRow("default on Linux: the desktop's opener")
-            << "<none>" << "" << 0 << QStringList{"xdg-open", "DB"} << QStringList{} << "xdg-open";
+            << "<none>"
+            << "" << 0 << QStringList{"xdg-open", "DB"} << QStringList{} << "xdg-open";
         QTest::newRow("folder with blanks and shell characters")
-            << "<none>" << "Ham Radio; $(touch x) 'q'" << 0 << QStringList{"xdg-open", "DB"} << QStringList{}
-            << "xdg-open";
+            << "<none>"
+            << "Ham Radio; $(touch x) 'q'" << 0 << QStringList{"xdg-open", "DB"} << QStringList{} << "xdg-open";
         QTest::newRow("configured program with blanks in its folder and name")
-            << "<program>" << "" << 0 << QStringList{"<program>", "DB"} << QStringList{} << "<program>";
-        QTest::newRow("program with arguments") << "kate --new" << "" << 0 << QStringList{"kate", "--new", "DB"}
-                                                << QStringList{} << "kate --new";
+            << "<program>"
+            << "" << 0 << QStringList{"<program>", "DB"} << QStringList{} << "<program>";
+        QTest::newRow("program with arguments")
+            << "kate --new"
+            << "" << 0 << QStringList{"kate", "--new", "DB"} << QStringList{} << "kate --new";
         QTest::newRow("write.exe: reminder first")
-            << "write.exe" << "" << 0 << QStringList{"write.exe", "DB"} << QStringList{reminder} << "write.exe";
-        QTest::newRow("WRITE.EXE: no reminder") << "WRITE.EXE" << "" << 0 << QStringList{"WRITE.EXE", "DB"}
-                                                << QStringList{} << "WRITE.EXE";
+            << "write.exe"
+            << "" << 0 << QStringList{"write.exe", "DB"} << QStringList{reminder} << "write.exe";
+        QTest::newRow("WRITE.EXE: no reminder")
+            << "WRITE.EXE"
+            << "" << 0 << QStringList{"WRITE.EXE", "DB"} << QStringList{} << "WRITE.EXE";
         QTest::newRow("missing program")
-            << "/no/such/editor" << "" << 53 << QStringList{"/no/such/editor", "DB"}
+            << "/no/such/editor"
+            << "" << 53 << QStringList{"/no/such/editor", "DB"}
             << QStringList{"Error nr:53 | Could not find editor/wordprocessor '/NO/SUCH/EDITOR'!\rEdit QUORVEL.INI "
                            "and change the default editor filename."}
             << "/no/such/editor";
@@ -422,9 +452,9 @@ private slots:
         editorAfter.replace(QLatin1String("<program>"), program);
         started.replaceInStrings(QStringLiteral("<program>"), program);
         if (configured != QLatin1String("<none>")) {
-            QVERIFY(textfile::writeBytes(t->context.folder.file(QStringLiteral("Quorvel.ini")),
-                                         settingsFile({" 1 ", " 1 ", " 0 ", " 16 ", "Courier New", " 10 ", "-1 ",
-                                                       " 1 ", configured})));
+            QVERIFY(textfile::writeBytes(
+                t->context.folder.file(QStringLiteral("Quorvel.ini")),
+                settingsFile({" 1 ", " 1 ", " 0 ", " 16 ", "Courier New", " 10 ", "-1 ", " 1 ", configured})));
         }
         t->shell.startResult = startResult;
         newWindow();
@@ -440,7 +470,7 @@ private slots:
         QCOMPARE(messages, shown);
         for (const auto& message : t->prompts.shown)
             QCOMPARE(message.icon, message.title.startsWith(QLatin1String("Error")) ? Prompts::Icon::Warning
-                                                                                     : Prompts::Icon::Information);
+                                                                                    : Prompts::Icon::Information);
         QCOMPARE(window().EditorPath, editorAfter);
     }
 
@@ -462,8 +492,8 @@ private slots:
     {
         DesktopShell desktop;
         t->context.shell = &desktop;
-        QVERIFY(textfile::writeBytes(iniPath(), settingsFile({" 1 ", " 1 ", " 0 ", " 16 ", "Courier New", " 10 ",
-                                                              "-1 ", " 1 ", "kestrava-no-such-editor"})));
+        QVERIFY(textfile::writeBytes(iniPath(), settingsFile({" 1 ", " 1 ", " 0 ", " 16 ", "Courier New", " 10 ", "-1 ",
+                                                              " 1 ", "kestrava-no-such-editor"})));
         newWindow();
         window().StartExtEditor();
         QCOMPARE(t->prompts.shown.size(), 1);
@@ -526,8 +556,8 @@ private slots:
     // the database with the finder's editor.
     void dialogWorksOnTheFindersDatabaseAndEditor()
     {
-        t->write(QStringLiteral("Quorvel.ini"), settingsFile({" 1 ", " 1 ", " 0 ", " 16 ", "Courier New", " 10 ",
-                                                              "-1 ", " 1 ", "kate --new"}));
+        t->write(QStringLiteral("Quorvel.ini"),
+                 settingsFile({" 1 ", " 1 ", " 0 ", " 16 ", "Courier New", " 10 ", "-1 ", " 1 ", "kate --new"}));
         newWindow();
         Form2 dialog(t->context, form.data());
         dialog.Text1->setText(QStringLiteral("zz9"));
@@ -539,8 +569,8 @@ private slots:
 
         window().Text1->setText(QStringLiteral("ZZ9"));
         window().UserFind();
-        QCOMPARE(window().outputText(), QStringLiteral("ZZ9") + QString(22, u' ') +
-                                            QStringLiteral("14  Nowhere Island \r\n"));
+        QCOMPARE(window().outputText(),
+                 QStringLiteral("ZZ9") + QString(22, u' ') + QStringLiteral("14  Nowhere Island \r\n"));
         QCOMPARE(t->prompts.shown.size(), 1); // the question before the record was added
     }
 };
