@@ -203,8 +203,8 @@ void Form1::buildControls()
                              QStringLiteral("Add a prefix or edit DXCC database"), QStyle::SP_FileDialogStart);
     Command6->setGeometry(472, row, 113, 28);
 
-    for (QWidget* later : {static_cast<QWidget*>(Command10), static_cast<QWidget*>(Command9),
-                           static_cast<QWidget*>(Command2), static_cast<QWidget*>(Command8),
-                           static_cast<QWidget*>(Image1)})
+    for (QWidget* later :
+         {static_cast<QWidget*>(Command10), static_cast<QWidget*>(Command9), static_cast<QWidget*>(Command2),
+          static_cast<QWidget*>(Command8), static_cast<QWidget*>(Image1)})
         later->setEnabled(false);
 }
