@@ -64,7 +64,7 @@ void ResetUserFont(FinderSettings& settings);
 class FinderSettingsFile {
 public:
     // Larger files are not read: a written file holds well under a kilobyte.
-    static constexpr qint64 MaxFileBytes = 1024 * 1024;
+    static constexpr qint64 MaxFileBytes = qint64{1024} * 1024;
 
     explicit FinderSettingsFile(QString path, textfile::Encoding encoding = textfile::Encoding::Utf8)
         : m_path(std::move(path)), m_encoding(encoding)
