@@ -204,9 +204,6 @@ void Form1::buildControls()
     Command6->setGeometry(472, row, 113, 28);
 
     nameForScreenReaders();
-
-    for (QWidget* later : {static_cast<QWidget*>(Command3), static_cast<QWidget*>(Command6)})
-        later->setEnabled(false);
 }
 
 // What a screen reader says for the controls whose caption does not name them: a box is named

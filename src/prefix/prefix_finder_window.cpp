@@ -80,6 +80,7 @@ Form1::Form1(AppContext& context, QWidget* parent)
     setFixedSize(px(WidthTwips), px(HeightTwips));
     buildControls();
     connectControls();
+    connectSettings();
     Load();
 }
 
@@ -142,6 +143,7 @@ void Form1::connectControls()
 
 void Form1::Load()
 {
+    DetectWindows();
     m_placement.restore();
     show();
 }

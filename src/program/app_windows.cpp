@@ -6,6 +6,7 @@
 #include "app/app_context.h"
 #include "converter/locator_converter.h"
 #include "map/map_window.h"
+#include "prefix/add_prefix_dialog.h"
 #include "prefix/prefix_finder_window.h"
 
 #include <QWidget>
@@ -80,7 +81,14 @@ void AppWindows::openAbout(QWidget* owner, Modality modality)
     showCompanion(m_about, modality);
 }
 
-void AppWindows::openAddPrefix(QWidget*, std::function<void()>) {}
+void AppWindows::openAddPrefix(QWidget* owner, std::function<void()> closed)
+{
+    auto* dialog = new Form2(m_context, owner);
+    // Only a dialog the user closed hands back to its owner; one that goes with its owner does not.
+    if (closed)
+        QObject::connect(dialog, &QDialog::finished, dialog, [closed = std::move(closed)] { closed(); });
+    showCompanion(dialog, Modality::Modal);
+}
 
 void AppWindows::openMapSelector(QWidget*, std::function<void()>) {}
 

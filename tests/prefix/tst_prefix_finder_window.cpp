@@ -146,10 +146,9 @@ private slots:
         QCOMPARE(window().Option4->toolTip(), QStringLiteral("Search a partial match anywhere in a prefix/country "));
         QCOMPARE(window().Text1->palette().color(QPalette::Base), QColor(255, 255, 0));
         QVERIFY(QFontInfo(window().Text3->font()).fixedPitch());
-        // The settings and add-prefix buttons arrive with their own work; every other button can be pressed.
-        for (QWidget* later : {static_cast<QWidget*>(window().Command3), static_cast<QWidget*>(window().Command6)})
-            QVERIFY2(!later->isEnabled(), qPrintable(later->objectName()));
+        // Every button can be pressed.
         for (QWidget* tool : {static_cast<QWidget*>(window().Command1), static_cast<QWidget*>(window().Command7),
+                              static_cast<QWidget*>(window().Command3), static_cast<QWidget*>(window().Command6),
                               static_cast<QWidget*>(window().Command10), static_cast<QWidget*>(window().Command9),
                               static_cast<QWidget*>(window().Command2), static_cast<QWidget*>(window().Command8),
                               static_cast<QWidget*>(window().Image1)})
