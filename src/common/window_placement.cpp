@@ -2,6 +2,7 @@
 
 #include "common/twips.h"
 
+#include <QGuiApplication>
 #include <QList>
 #include <QPointer>
 #include <QScreen>
@@ -10,6 +11,24 @@
 #include <algorithm>
 
 namespace {
+
+// Whether any part of `area` lies on one of the screens present. (With no screen known at all,
+// nothing can be said against it.)
+bool onSomeScreen(const QRect& area)
+{
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    if (screens.isEmpty())
+        return true;
+    for (const QScreen* screen : screens) {
+        if (screen->geometry().intersects(area))
+            return true;
+    }
+    return false;
+}
+
+// A stored coordinate in pixels; twips are never negative here (0 or less means none stored).
+int pixels(std::int32_t twips) { return int(twips / TwipsPerPixel); }
+
 // The main windows placed so far; a second one without a place of its own is cascaded from them.
 QList<QPointer<QWidget>>& placedWindows()
 {
@@ -33,6 +52,7 @@ const QWidget* windowToCascadeFrom(const QWidget* window)
             found = other;
     return found;
 }
+
 } // namespace
 
 WindowPlacement::WindowPlacement(QWidget* window, std::int32_t& leftTwips, std::int32_t& topTwips)
@@ -53,8 +73,12 @@ void centreOnScreen(QWidget* window)
 void WindowPlacement::restore() const
 {
     if (m_top > 0 && m_left > 0) {
-        m_window->move(m_left / TwipsPerPixel, m_top / TwipsPerPixel);
-        return;
+        const QPoint stored(pixels(m_left), pixels(m_top));
+        // A place on no screen present (a screen since taken away, a damaged value) would hide the window.
+        if (onSomeScreen(QRect(stored, m_window->frameGeometry().size()))) {
+            m_window->move(stored);
+            return;
+        }
     }
     const QWidget* other = windowToCascadeFrom(m_window);
     if (!other) {
@@ -77,14 +101,20 @@ void WindowPlacement::restore() const
 
 void WindowPlacement::returnToStored() const
 {
+    QPoint place = m_window->pos();
     if (m_top > 0)
-        m_window->move(m_window->x(), m_top / TwipsPerPixel);
+        place.setY(pixels(m_top));
     if (m_left > 0)
-        m_window->move(m_left / TwipsPerPixel, m_window->y());
+        place.setX(pixels(m_left));
+    if (place != m_window->pos() && onSomeScreen(QRect(place, m_window->frameGeometry().size())))
+        m_window->move(place);
 }
 
 void WindowPlacement::save() const
 {
+    // A window that stands on no screen leaves the stored place as it was.
+    if (!onSomeScreen(m_window->frameGeometry()))
+        return;
     if (m_window->y() > 0)
         m_top = m_window->y() * TwipsPerPixel;
     if (m_window->x() > 0)

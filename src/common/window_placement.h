@@ -15,12 +15,13 @@ class WindowPlacement {
 public:
     WindowPlacement(QWidget* window, std::int32_t& leftTwips, std::int32_t& topTwips);
 
-    // Loading: the stored position when both values are stored; else the middle of the screen, or,
-    // when another main window is open, one title bar below and right of it (so it does not cover it).
+    // Loading: the stored position when both values are stored and the window would stand on a
+    // screen there; else the middle of the screen, or, when another main window is open, one title
+    // bar below and right of it (so it does not cover it).
     void restore() const;
-    // Activation: each stored value puts the window back on its own axis.
+    // Activation: each stored value puts the window back on its own axis (not off every screen).
     void returnToStored() const;
-    // Closing: each coordinate above 0 is kept, in twips.
+    // Closing: each coordinate above 0 is kept, in twips; nothing when the window is on no screen.
     void save() const;
 
 private:

@@ -154,6 +154,7 @@ protected:
 private:
     // Creates the controls (map_window_layout.cpp) and connects them to their handlers.
     void buildLayout();
+    void nameForScreenReaders();
     void connectControls();
     void Load();
     void applyWindowSizeRule(bool userMap);
@@ -166,6 +167,8 @@ private:
     geo::LocatorState m_state;
     // The encoding the map settings file was read in; it is written back in it.
     textfile::Encoding m_settingsEncoding = textfile::Encoding::Utf8;
+    // The settings file was damaged and no copy of it could be kept yet: it is not replaced.
+    bool m_damagedFileUnkept = false;
     // The target box's list was just used to pick an entry.
     bool m_pickedFromList = false;
 };

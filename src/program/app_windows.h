@@ -8,6 +8,8 @@
 struct AppContext;
 class Form1;
 class Form4;
+class NoteIt;
+class frmAbout;
 class QWidget;
 
 // Opens every window of the program: creates the two main windows on demand and keeps track
@@ -29,6 +31,8 @@ public:
     // closed; a modal one blocks the program's other windows while it is open. `closed` runs after it
     // has been closed. Coming back from it activates the owner.
     void showCompanion(QWidget* window, Modality modality, std::function<void()> closed = {});
+    // Shows an open window again and brings it forward; false when there is none.
+    static bool bringForward(QWidget* window);
 
     Form1* finder() const;
     Form4* map() const;
@@ -40,4 +44,6 @@ private:
     ProgramActivation m_activation;
     QPointer<Form1> m_finder;
     QPointer<Form4> m_map;
+    QPointer<NoteIt> m_notebook;
+    QPointer<frmAbout> m_about;
 };
