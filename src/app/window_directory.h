@@ -2,6 +2,10 @@
 
 #include <QString>
 
+#include <functional>
+
+class QWidget;
+
 // The map window as the prefix finder reaches it.
 class LocatorMapLink {
 public:
@@ -20,4 +24,11 @@ public:
     virtual void openFinder() = 0;
     // Creates the map window if needed (it shows itself while it is created); never null.
     virtual LocatorMapLink* openMap() = 0;
+
+    enum class Modality { Modal, Modeless };
+    virtual void openConverter(QWidget*) {}
+    virtual void openNotebook(QWidget*, Modality) {}
+    virtual void openManual(QWidget*, int) {}
+    virtual void openAbout(QWidget*, Modality) {}
+    virtual void openMapSelector(QWidget*, std::function<void()>) {}
 };

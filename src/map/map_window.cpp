@@ -135,6 +135,7 @@ Form4::Form4(AppContext& context, QWidget* parent) : QWidget(parent, Qt::Window)
                    Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     setFont(baseFont());
     buildLayout();
+    wireMapTools();
     applyWindowSizeRule(false);
     Load();
 }
@@ -344,7 +345,6 @@ void Form4::buildLayout()
     connect(Command9, &QPushButton::clicked, this, &Form4::Command9_Click);
     connect(Command10, &QPushButton::clicked, this, &Form4::Command10_Click);
     connect(Command11, &QPushButton::clicked, this, &Form4::Command11_Click);
-    connect(Option1, &QRadioButton::clicked, this, &Form4::Option1_Click);
     connect(Command2, &QPushButton::clicked, this, [this] {
         if (m_context.windows)
             m_context.windows->openFinder();
@@ -367,6 +367,8 @@ void Form4::Load()
     if (!folder.isEmpty())
         QDir::setCurrent(folder);
     TitlePrefix = m_context.info.titleVersion() + QStringLiteral(" |- Varnhold -|");
+    // The title until a map names itself (a user map without a description does not).
+    setWindowTitle(TitlePrefix);
     if (!folder.isEmpty()) {
         for (const QString& name : {QStringLiteral("Maps"), QStringLiteral("SavedMaps")}) {
             const QString path = m_context.folder.file(name);
@@ -376,9 +378,13 @@ void Form4::Load()
     }
     LoadINI();
 
-    // User maps come with the map selector; until then every map choice shows the world map.
-    Option1->setChecked(true);
-    Option1_Click();
+    if (MapType == 1 && m_context.values.CurrentMap.size() > 4) {
+        Option2->setChecked(true); // applies the user map
+    } else {
+        const QSignalBlocker quiet(Option1); // selected already or not: its handler runs once
+        Option1->setChecked(true);
+        Option1_Click();
+    }
 
     if (DefaultHome.size() > 3) {
         Combo1->setEditText(DefaultHome);
@@ -621,12 +627,7 @@ QString Form4::settingsPath() const { return m_context.folder.file(QStringLitera
 
 void Form4::SaveIni()
 {
-    // A user map named in the file stays the stored choice while user maps cannot be shown here.
-    const bool userMapKept = MapType == 1 && m_context.values.CurrentMap.size() > 4 && !Option2->isEnabled();
-    if (Option1->isChecked() && !userMapKept)
-        MapType = 0;
-    else if (Option2->isChecked())
-        MapType = 1;
+    MapType = Option2->isChecked() ? 1 : 0;
     MapSettings settings{DefaultHome, DefaultTarget, MapType, m_context.values.CurrentMap, historyOf(Combo1),
                          historyOf(Combo2)};
     MapSettingsFile file(settingsPath(), m_settingsEncoding);
@@ -719,6 +720,11 @@ void Form4::Command11_Click()
 
 bool Form4::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == Image2) {
+        if (event->type() == QEvent::MouseButtonDblClick)
+            Image2_DblClick();
+        return QWidget::eventFilter(watched, event);
+    }
     auto* box = qobject_cast<QComboBox*>(watched);
     if (box != Combo1 && box != Combo2)
         return QWidget::eventFilter(watched, event);

@@ -1,5 +1,6 @@
 #include "app_windows.h"
 
+#include "map/map_selector.h"
 #include "map/map_window.h"
 #include "prefix/prefix_finder_window.h"
 
@@ -21,3 +22,15 @@ LocatorMapLink* AppWindows::openMap()
 
 Form1* AppWindows::finder() const { return m_finder; }
 Form4* AppWindows::map() const { return m_map; }
+
+void AppWindows::openMapSelector(QWidget* owner, std::function<void()> closed)
+{
+    // Modal without a nested event loop: whoever asked goes on when the selector has closed.
+    auto* selector = new Form5(m_context, owner);
+    selector->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(selector, &QDialog::finished, selector, [closed = std::move(closed)] {
+        if (closed)
+            closed();
+    });
+    selector->open();
+}

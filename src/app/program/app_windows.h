@@ -15,6 +15,7 @@ public:
 
     void openFinder() override;
     LocatorMapLink* openMap() override;
+    void openMapSelector(QWidget* owner, std::function<void()> closed) override;
 
     Form1* finder() const;
     Form4* map() const;
