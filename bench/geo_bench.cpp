@@ -1,8 +1,8 @@
 // Mouse read-out and Calculate paths of the locator map, timed side by side with hamlib's locator
 // routines and with a bare double-precision loop (the floor: the same steps, no texts). Prints the
 // ratios at the end.
-#include "distance.h"
-#include "locator.h"
+#include "geo/distance.h"
+#include "geo/locator.h"
 
 #include <benchmark/benchmark.h>
 #include <hamlib/rig.h>

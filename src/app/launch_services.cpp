@@ -1,4 +1,4 @@
-#include "launch_services.h"
+#include "app/launch_services.h"
 
 #include "common/shell.h"
 

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "app/program_version.h"
+
 #include <QString>
 
 // Version and names of the program, and where its maker can be reached.
 struct ProgramInfo {
-    int major = 1;
-    int minor = 0;
-    int revision = 2;
+    int major = ProgramVersionMajor;
+    int minor = ProgramVersionMinor;
+    int revision = ProgramVersionRevision;
     QString title = QStringLiteral("Kestrava");
     QString exeName = QStringLiteral("kestrava"); // the program's file name without extension
     QString makerMail = QStringLiteral("kestrava@kestrava.org");

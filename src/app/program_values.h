@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/twips.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -19,4 +21,4 @@ struct ProgramValues {
     QString PreviousMap;
 };
 
-constexpr int TwipsPerPixel = 15;
+

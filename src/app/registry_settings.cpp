@@ -1,4 +1,4 @@
-#include "registry_settings.h"
+#include "app/registry_settings.h"
 
 #include "common/field_parse.h"
 #include "common/settings_store.h"

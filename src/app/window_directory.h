@@ -16,7 +16,13 @@ public:
     virtual void calculateHome(const QString& locator) = 0;
 };
 
-// Opens the program's main windows, creating each one when it does not exist yet.
+// Whether a companion window blocks its owner until it is closed.
+enum class Modality { Modal, Modeless };
+
+// Opens the program's windows. The main windows are created when they do not exist yet; a
+// companion window is opened for its owner (the main window whose button asked for it). Every
+// opener returns at once: a modal window blocks its owner's input while it is open, it does not
+// run an event loop of its own, so what follows its closing goes into the `closed` callback.
 class WindowDirectory {
 public:
     virtual ~WindowDirectory() = default;
@@ -25,10 +31,16 @@ public:
     // Creates the map window if needed (it shows itself while it is created); never null.
     virtual LocatorMapLink* openMap() = 0;
 
-    enum class Modality { Modal, Modeless };
-    virtual void openConverter(QWidget*) {}
-    virtual void openNotebook(QWidget*, Modality) {}
-    virtual void openManual(QWidget*, int) {}
-    virtual void openAbout(QWidget*, Modality) {}
-    virtual void openMapSelector(QWidget*, std::function<void()>) {}
+    // The locator converter; modal from both main windows.
+    virtual void openConverter(QWidget* owner) = 0;
+    // The notebook; asking again while it is open brings the open one forward.
+    virtual void openNotebook(QWidget* owner, Modality modality) = 0;
+    // The manual viewer, modal; `selector` picks the manual (-1 the prefix finder's, 0 the map's).
+    virtual void openManual(QWidget* owner, int selector) = 0;
+    // The About dialog.
+    virtual void openAbout(QWidget* owner, Modality modality) = 0;
+    // The add-prefix dialog, modal; `closed` runs when it has been closed.
+    virtual void openAddPrefix(QWidget* owner, std::function<void()> closed) = 0;
+    // The map selector, modal; OK sets the current map. `closed` runs when it has been closed.
+    virtual void openMapSelector(QWidget* owner, std::function<void()> closed) = 0;
 };

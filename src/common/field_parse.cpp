@@ -1,4 +1,4 @@
-#include "field_parse.h"
+#include "common/field_parse.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -27,12 +27,6 @@ public:
     }
 };
 
-// The real message boxes.
-class MessageBoxPrompts : public Prompts {
-public:
-    Answer show(QWidget* parent, const QString& text, const QString& title, Icon icon, Buttons buttons) override;
-};
-
 // Records each message and answers from a queue (Yes for questions, Ok otherwise, when
 // the queue is empty). For tests.
 class RecordingPrompts : public Prompts {

@@ -1,4 +1,4 @@
-#include "settings_store.h"
+#include "common/settings_store.h"
 
 #include <QDir>
 #include <QFileInfo>

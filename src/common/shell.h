@@ -18,12 +18,6 @@ public:
     virtual int startDetached(const QString& program, const QStringList& arguments, QString* why = nullptr) = 0;
 };
 
-class DesktopShell : public Shell {
-public:
-    bool openUrl(const QUrl& url) override;
-    int startDetached(const QString& program, const QStringList& arguments, QString* why = nullptr) override;
-};
-
 // Records what would have been opened or started; for tests.
 class RecordingShell : public Shell {
 public:

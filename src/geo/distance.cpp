@@ -1,7 +1,7 @@
-#include "distance.h"
+#include "geo/distance.h"
 
-#include "locator.h"
-#include "number_text.h"
+#include "geo/locator.h"
+#include "geo/number_text.h"
 
 #include <cmath>
 #include <cstring>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "locator.h"
+#include "geo/locator.h"
 
 #include <string>
 #include <string_view>

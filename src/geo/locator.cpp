@@ -1,6 +1,6 @@
-#include "locator.h"
+#include "geo/locator.h"
 
-#include "number_text.h"
+#include "geo/number_text.h"
 
 #include <cfloat>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "number_text.h"
+#include "geo/number_text.h"
 
 #include <bit>
 #include <charconv>

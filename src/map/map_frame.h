@@ -9,6 +9,18 @@
 // from the top-left corner of the picture, a pixel's frame position is that of its top-left corner.
 class MapFrame {
 public:
+    // The built-in world map's frame: the whole globe, 180° W at the left edge, 90° N at the top.
+    static constexpr double WorldLeft = 180;
+    static constexpr double WorldTop = 90;
+    static constexpr double WorldWidth = 360;
+    static constexpr double WorldHeight = 180;
+
+    // Frame position of a place (longitude west-positive, latitude north-positive), and back.
+    static constexpr float frameX(float longitudeWest) { return 360.0F - longitudeWest; }
+    static constexpr float frameY(float latitudeNorth) { return 180.0F - latitudeNorth; }
+    static constexpr float longitudeWest(float x) { return 360.0F - x; }
+    static constexpr float latitudeNorth(float y) { return 180.0F - y; }
+
     MapFrame() = default;
     MapFrame(double left, double top, double width, double height, QSize pixels)
         : m_left(left), m_top(top), m_width(width), m_height(height), m_pixels(pixels)
@@ -32,9 +44,9 @@ public:
     double pixelsToYLength(double pixels) const;
 
 private:
-    double m_left = 180;
-    double m_top = 90;
-    double m_width = 360;
-    double m_height = 180;
+    double m_left = WorldLeft;
+    double m_top = WorldTop;
+    double m_width = WorldWidth;
+    double m_height = WorldHeight;
     QSize m_pixels{1, 1};
 };

@@ -1,7 +1,8 @@
 #include "map/map_readout.h"
 
 #include "common/field_parse.h"
-#include "number_text.h"
+#include "geo/distance.h"
+#include "geo/number_text.h"
 
 #include <cmath>
 
@@ -29,6 +30,23 @@ QString ResultMiles(double kilometres)
 {
     const auto miles = static_cast<long long>(std::floor(kilometres / 1.609));
     return QString::fromStdString(geo::SignedIntegerText(miles)) + QStringLiteral(" Miles");
+}
+
+CalculateTexts ResultTexts(const geo::LocatorState& state, bool sameText)
+{
+    const double longitude = geo::ParseSignedNumber(state.LongitudeText);
+    const double latitude = geo::ParseSignedNumber(state.LatitudeText);
+    const QChar east = longitude < 0 ? QLatin1Char('E') : QLatin1Char('W');
+    const QChar north = latitude < 0 ? QLatin1Char('S') : QLatin1Char('N');
+    CalculateTexts texts;
+    texts.longitude =
+        QString::fromStdString(geo::SignedNumberText(std::fabs(float(longitude)))) + east + QChar(0x00B0);
+    texts.latitude = QString::fromStdString(geo::SignedNumberText(std::fabs(float(latitude)))) + north + QChar(0x00B0);
+    texts.kilometres = QString::fromStdString(state.DistanceText) + QStringLiteral(" Km");
+    texts.miles = ResultMiles(geo::ParseSignedNumber(state.DistanceText));
+    const std::string azimuth = sameText ? std::string(" no") : state.AzimuthText;
+    texts.azimuth = QString::fromStdString(azimuth) + QStringLiteral(" degrees");
+    return texts;
 }
 
 } // namespace readout

@@ -2,6 +2,10 @@
 
 #include <QString>
 
+namespace geo {
+struct LocatorState;
+}
+
 // Texts of the map window's mouse read-out and of the Calculate results, without widgets.
 namespace readout {
 
@@ -18,5 +22,18 @@ QString PointerMiles(const QString& kilometreText);
 // The miles of the Calculate results: Int(km / 1.609) as a signed number text, then " Miles"
 // (" 3619 Miles").
 QString ResultMiles(double kilometres);
+
+// The five result labels after a Calculate with a target: distance in kilometres and miles,
+// azimuth, and the target's longitude and latitude with their hemisphere letters.
+struct CalculateTexts {
+    QString kilometres; // Label14: " 5840 Km"
+    QString miles;      // Label17: " 3629 Miles"
+    QString azimuth;    // Label15: " 289 degrees"; " no degrees" when home and target are the same text
+    QString longitude;  // Label10: " 73.875W°"
+    QString latitude;   // Label11: " 41.22917N°"
+};
+// The texts from the distance routine's state after CalcDistance; `sameText` tells that the
+// home and target boxes hold the same text.
+CalculateTexts ResultTexts(const geo::LocatorState& state, bool sameText);
 
 } // namespace readout

@@ -2,6 +2,7 @@
 
 #include "app/app_context.h"
 #include "app/launch_services.h"
+#include "common/twips.h"
 #include "map/map_files.h"
 
 #include <QGroupBox>
@@ -13,7 +14,6 @@
 
 namespace {
 
-int px(int twips) { return twips / TwipsPerPixel; }
 QRect twipsRect(int left, int top, int width, int height) { return {px(left), px(top), px(width), px(height)}; }
 
 // The client area of the 8340 x 3315 twips tool window, less its small title bar and thin border.

@@ -61,9 +61,9 @@ private:
     void updatePixels(QRectF pixels);
 
     QImage m_image;
-    double m_left = 180;
-    double m_top = 90;
-    double m_width = 360;
-    double m_height = 180;
+    double m_left = MapFrame::WorldLeft;
+    double m_top = MapFrame::WorldTop;
+    double m_width = MapFrame::WorldWidth;
+    double m_height = MapFrame::WorldHeight;
     QList<DrawCall> m_drawCalls;
 };

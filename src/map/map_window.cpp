@@ -7,8 +7,10 @@
 #include "common/prompts.h"
 #include "map/map_readout.h"
 #include "map/map_settings_file.h"
+#include "map/map_markers.h"
 #include "map/map_surface.h"
-#include "number_text.h"
+#include "common/twips.h"
+#include "geo/number_text.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -30,46 +32,15 @@
 
 namespace {
 
-constexpr int BlinkIntervalMs = 300;
-constexpr int BlinkTickCount = 12;
-constexpr int MarkerPixels = 7;
 // The window size rule: a picture box wider than this (twips) fits the window to it.
 constexpr int FitWidthTwips = 11800;
 constexpr int FitHeightTwips = 6000;
 constexpr int WindowExtraWidthTwips = 80;
 constexpr int WindowExtraHeightTwips = 1910;
 
-const QColor FrameCaptionColour(0, 0, 255);
-const QColor ValueColour(0, 0, 128);
 const QColor LineColour(15, 0, 0);
 const QColor MarkerRed(128, 0, 0);
 const QColor MarkerYellow(255, 255, 0);
-
-int px(int twips) { return twips / TwipsPerPixel; }
-QRect twipsRect(int left, int top, int width, int height) { return {px(left), px(top), px(width), px(height)}; }
-
-QFont baseFont()
-{
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPointSizeF(8.25);
-    return font;
-}
-
-QFont boldFont()
-{
-    QFont font = baseFont();
-    font.setBold(true);
-    return font;
-}
-
-void setTextColour(QWidget* widget, const QColor& colour)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    palette.setColor(QPalette::Text, colour);
-    palette.setColor(QPalette::ButtonText, colour);
-    widget->setPalette(palette);
-}
 
 QString withoutLeadingBlanks(const QString& text)
 {
@@ -79,63 +50,18 @@ QString withoutLeadingBlanks(const QString& text)
     return text.mid(i);
 }
 
-// A 7 x 7 cross-hair: `outer` on the ends of the arms, `inner` next to the centre, the centre transparent.
-QPixmap markerPicture(const QColor& outer, const QColor& inner)
-{
-    QImage image(MarkerPixels, MarkerPixels, QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
-    const int c = MarkerPixels / 2;
-    for (int d = 1; d <= c; ++d) {
-        const QColor& colour = d == 1 ? inner : outer;
-        image.setPixelColor(c - d, c, colour);
-        image.setPixelColor(c + d, c, colour);
-        image.setPixelColor(c, c - d, colour);
-        image.setPixelColor(c, c + d, colour);
-    }
-    return QPixmap::fromImage(image);
-}
-
-// The program logo: a small globe with its grid and the program's name.
-QPixmap logoPicture(QSize size)
-{
-    QPixmap pixmap(size);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF globe(size.width() / 2.0 - 22, 2, 44, 44);
-    painter.setBrush(QColor(70, 130, 200));
-    painter.setPen(QPen(QColor(0, 0, 128), 1.5));
-    painter.drawEllipse(globe);
-    painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(QColor(255, 255, 255, 170), 1));
-    for (int i = 1; i < 4; ++i) {
-        const double w = globe.width() * i / 4.0;
-        painter.drawEllipse(QRectF(globe.center().x() - w / 2, globe.top(), w, globe.height()));
-        const double y = globe.top() + globe.height() * i / 4.0;
-        const double half = std::sqrt(std::max(0.0, 22.0 * 22.0 - std::pow(y - globe.center().y(), 2)));
-        painter.drawLine(QPointF(globe.center().x() - half, y), QPointF(globe.center().x() + half, y));
-    }
-    painter.setPen(QPen(QColor(200, 0, 0), 2));
-    painter.drawLine(globe.center() + QPointF(-10, 6), globe.center() + QPointF(12, -9));
-    QFont font = boldFont();
-    painter.setFont(font);
-    painter.setPen(QColor(0, 0, 128));
-    painter.drawText(QRectF(0, 48, size.width(), size.height() - 48), Qt::AlignCenter, QStringLiteral("Varnhold"));
-    return pixmap;
-}
-
 } // namespace
 
-Form4::Form4(AppContext& context, QWidget* parent) : QWidget(parent, Qt::Window), m_context(context)
+Form4::Form4(AppContext& context, QWidget* parent)
+    : QWidget(parent, Qt::Window), m_context(context), m_placement(this, context.values.MapLeft, context.values.MapTop)
 {
     setObjectName(QStringLiteral("Form4"));
     setAttribute(Qt::WA_DeleteOnClose);
     // A fixed single border that keeps the minimise and maximise buttons.
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
-    setFont(baseFont());
     buildLayout();
-    wireMapTools();
+    connectControls();
     applyWindowSizeRule(false);
     Load();
 }
@@ -151,216 +77,52 @@ Form4::~Form4()
     Picture1->disconnect(this);
 }
 
-void Form4::buildLayout()
+void Form4::connectControls()
 {
-    auto frame = [this](const char* name, const QString& caption, QRect place) {
-        auto* box = new QGroupBox(caption, this);
-        box->setObjectName(QLatin1String(name));
-        box->setGeometry(place);
-        setTextColour(box, FrameCaptionColour);
-        return box;
-    };
-    auto label = [](QWidget* parent, const char* name, const QString& text, int left, int top,
-                    const QColor& colour = Qt::black, bool bold = false, int right = -1) {
-        auto* l = new QLabel(text, parent);
-        l->setObjectName(QLatin1String(name));
-        setTextColour(l, colour);
-        if (bold)
-            l->setFont(boldFont());
-        l->adjustSize();
-        // Value labels reach to the right edge of their frame, so longer values are not cut.
-        const int width = right > 0 ? right - px(left) : l->width();
-        l->setGeometry(px(left), px(top), width, l->sizeHint().height());
-        return l;
-    };
-    auto button = [](QWidget* parent, const char* name, const QString& text, const QString& tip, QRect place) {
-        auto* b = new QPushButton(text, parent);
-        b->setObjectName(QLatin1String(name));
-        b->setToolTip(tip);
-        b->setGeometry(place);
-        setTextColour(b, Qt::black);
-        return b;
-    };
-    auto pictureButton = [this, &button](QWidget* parent, const char* name, QStyle::StandardPixmap picture,
-                                         const QString& tip, QRect place) {
-        auto* b = button(parent, name, QString(), tip, place);
-        b->setIcon(style()->standardIcon(picture));
-        b->setIconSize(QSize(16, 16));
-        return b;
-    };
-
-    Image2 = new QLabel(this);
-    Image2->setObjectName(QStringLiteral("Image2"));
-    Image2->setGeometry(twipsRect(120, 0, 1050, 975));
-    Image2->setPixmap(logoPicture(Image2->size()));
-
-    // Screenshot, clipboard and Reset Map arrive with the map tools; until then they cannot be pressed.
-    Command7 = pictureButton(this, "Command7", QStyle::SP_DialogSaveButton, QStringLiteral("Save map (screenshot)"),
-                             twipsRect(20, 1080, 495, 390));
-    Command13 = pictureButton(this, "Command13", QStyle::SP_FileDialogContentsView,
-                              QStringLiteral("Copy current map to the clipboard"), twipsRect(490, 1080, 495, 390));
-    Command6 = pictureButton(this, "Command6", QStyle::SP_BrowserReload, QStringLiteral("Reset Map"),
-                             twipsRect(970, 1080, 510, 390));
-    for (QPushButton* later : {Command7, Command13, Command6})
-        later->setEnabled(false);
-
-    Frame5 = frame("Frame5", QStringLiteral("Locator Entry"), twipsRect(1560, 0, 2775, 1335));
-    Label6 = label(Frame5, "Label6", QStringLiteral("Home: "), 90, 240);
-    Combo1 = new QComboBox(Frame5);
-    Combo1->setObjectName(QStringLiteral("Combo1"));
-    Combo1->setToolTip(QStringLiteral("Your home locator (or locator that you want to compare to target)"));
-    Combo1->setGeometry(twipsRect(570, 240, 1275, 315));
-    Command3 = button(Frame5, "Command3", QStringLiteral("def"), QStringLiteral("Make current Home locator as default"),
-                      twipsRect(1830, 250, 435, 280));
-    Command10 = pictureButton(Frame5, "Command10", QStyle::SP_TrashIcon, QStringLiteral("Erase all Home locators"),
-                              twipsRect(2280, 250, 255, 290));
-    Label7 = label(Frame5, "Label7", QStringLiteral("Target: "), 45, 600);
-    Combo2 = new QComboBox(Frame5);
-    Combo2->setObjectName(QStringLiteral("Combo2"));
-    Combo2->setToolTip(QStringLiteral("The target locator"));
-    Combo2->setGeometry(twipsRect(570, 600, 1275, 315));
-    Command9 = button(Frame5, "Command9", QStringLiteral("def"),
-                      QStringLiteral("Make current Target locator and map as default"), twipsRect(1830, 610, 435, 280));
-    Command11 = pictureButton(Frame5, "Command11", QStyle::SP_TrashIcon, QStringLiteral("Erase all Target locators"),
-                              twipsRect(2280, 610, 255, 290));
-    Command8 = button(Frame5, "Command8", QStringLiteral("Calculate"), QStringLiteral("Calculate distance and direction"),
-                      twipsRect(570, 960, 1960, 255));
-    for (QComboBox* box : {Combo1, Combo2}) {
-        box->setEditable(true);
-        box->setInsertPolicy(QComboBox::NoInsert); // the history rule decides what goes into the list
-        box->setCompleter(nullptr);
-        box->setMaxVisibleItems(16);
-        setTextColour(box, Qt::black);
-        box->installEventFilter(this);
-    }
-
-    Frame1 = frame("Frame1", QStringLiteral("Results"), twipsRect(4380, 0, 2715, 1335));
-    const int resultsRight = px(2390) - 1;
-    Label12 = label(Frame1, "Label12", QStringLiteral("Distance:"), 210, 200, Qt::black, true);
-    Label14 = label(Frame1, "Label14", QStringLiteral("0 Km"), 1080, 200, ValueColour, true, px(2715) - 4);
-    Label17 = label(Frame1, "Label17", QStringLiteral("0 Miles"), 1080, 360, ValueColour, true, px(2715) - 4);
-    Label13 = label(Frame1, "Label13", QStringLiteral("Azimuth:"), 300, 600, Qt::black, true);
-    Label15 = label(Frame1, "Label15", QStringLiteral("0 Degrees"), 1080, 600, ValueColour, true, px(2715) - 4);
-    Label8 = label(Frame1, "Label8", QStringLiteral("Longitude:"), 120, 840, Qt::black, true);
-    Label10 = label(Frame1, "Label10", QStringLiteral("0\u00B0"), 1080, 840, ValueColour, true, px(2715) - 4);
-    Label9 = label(Frame1, "Label9", QStringLiteral("Latitude:"), 270, 1080, Qt::black, true);
-    Label11 = label(Frame1, "Label11", QStringLiteral("0\u00B0"), 1080, 1080, ValueColour, true, resultsRight);
-    Command1 = pictureButton(Frame1, "Command1", QStyle::SP_FileDialogDetailedView,
-                             QStringLiteral("Copy Results to clipboard"), twipsRect(2390, 1020, 315, 300));
-    Command1->setEnabled(false);
-
-    Frame2 = frame("Frame2", QStringLiteral("Mouse Position Loc"), twipsRect(7140, 0, 1875, 1335));
-    const int readoutRight = px(1875) - 2;
-    Label3 = label(Frame2, "Label3", QStringLiteral("Longitude:"), 120, 240);
-    Label1 = label(Frame2, "Label1", QStringLiteral("0"), 930, 240, ValueColour, false, readoutRight);
-    Label4 = label(Frame2, "Label4", QStringLiteral("Latitude:"), 240, 450);
-    Label2 = label(Frame2, "Label2", QStringLiteral("0"), 930, 450, ValueColour, false, readoutRight);
-    Label16 = label(Frame2, "Label16", QStringLiteral("Locator:"), 255, 690);
-    ToonMaiden = label(Frame2, "ToonMaiden", QStringLiteral(" "), 930, 690, ValueColour, false, readoutRight);
-    Label5 = label(Frame2, "Label5", QStringLiteral("Distance"), 170, 930);
-    ToonAfstand = label(Frame2, "ToonAfstand", QStringLiteral("0 Km"), 930, 930, ValueColour, false, readoutRight);
-    ToonAfstand->setToolTip(QStringLiteral("Distance from Home"));
-    Label18 = label(Frame2, "Label18", QStringLiteral("from home:"), 0, 1080);
-    lblMiles = label(Frame2, "lblMiles", QStringLiteral("0 Miles"), 930, 1095, ValueColour, false, readoutRight);
-
-    Frame4 = frame("Frame4", QStringLiteral("Maps"), twipsRect(9060, 0, 1275, 1335));
-    Option1 = new QRadioButton(QStringLiteral("World"), Frame4);
-    Option1->setObjectName(QStringLiteral("Option1"));
-    Option1->setToolTip(QStringLiteral("Default World Map"));
-    Option1->move(px(120), px(240));
-    Option1->adjustSize();
-    Option1->setChecked(true);
-    Option2 = new QRadioButton(QStringLiteral("User"), Frame4);
-    Option2->setObjectName(QStringLiteral("Option2"));
-    Option2->setToolTip(QStringLiteral("User Map"));
-    Option2->move(px(120), px(570));
-    Option2->adjustSize();
-    Option2->setEnabled(false); // user maps arrive with the map selector
-    for (QRadioButton* option : {Option1, Option2})
-        setTextColour(option, Qt::black);
-    Command5 = pictureButton(Frame4, "Command5", QStyle::SP_DirOpenIcon, QStringLiteral("Select User Maps"),
-                             twipsRect(420, 900, 735, 330));
-    Command5->setEnabled(false);
-
-    Frame3 = frame("Frame3", QStringLiteral("Tools"), twipsRect(10380, 0, 1575, 1335));
-    Command14 = pictureButton(Frame3, "Command14", QStyle::SP_ArrowRight, QStringLiteral("Locator Converter"),
-                              QRect(px(120), px(180), 44, 28));
-    Command2 = pictureButton(Frame3, "Command2", QStyle::SP_FileDialogContentsView,
-                             QStringLiteral("Quorvel (find prefix and country)"), QRect(px(840), px(180), 44, 28));
-    Command15 = pictureButton(Frame3, "Command15", QStyle::SP_FileIcon, QStringLiteral("Your Kestrava NoteBook"),
-                              QRect(px(120), px(660), 28, 26));
-    Command4 = pictureButton(Frame3, "Command4", QStyle::SP_DialogHelpButton, QStringLiteral("Help (Varnhold manual)"),
-                             QRect(px(570), px(660), 28, 26));
-    Command12 = pictureButton(Frame3, "Command12", QStyle::SP_MessageBoxInformation, QStringLiteral("About"),
-                              QRect(px(1000), px(660), 28, 26));
-    for (QPushButton* later : {Command14, Command15, Command4, Command12})
-        later->setEnabled(false);
-    chkStartup = new QCheckBox(QStringLiteral("Locator on Start"), Frame3);
-    chkStartup->setObjectName(QStringLiteral("chkStartup"));
-    chkStartup->setToolTip(QStringLiteral("Show Varnhold on start-up"));
-    chkStartup->setGeometry(twipsRect(120, 1090, 1395, 195));
-    QFont small(QStringLiteral("Arial"));
-    small.setPointSizeF(6.75);
-    chkStartup->setFont(small);
-    setTextColour(chkStartup, Qt::black);
-
-    Picture1 = new MapSurface(this);
-    Picture1->move(0, px(1440));
-    Picture1->resize(px(11970), px(6165));
-
-    // Markers: 0 home, 1 target, 2 and 3 the blink overlays laid exactly over them.
-    const std::array<QPixmap, 4> markers{markerPicture(QColor(148, 0, 211), Qt::white),
-                                         markerPicture(QColor(128, 128, 0), Qt::white),
-                                         markerPicture(QColor(144, 238, 144), Qt::black),
-                                         markerPicture(QColor(144, 238, 144), Qt::black)};
-    for (int i = 0; i < 4; ++i) {
-        auto* marker = new QLabel(Picture1);
-        marker->setObjectName(QStringLiteral("imgLocator%1").arg(i));
-        marker->setPixmap(markers[i]);
-        marker->setFixedSize(MarkerPixels, MarkerPixels);
-        marker->setAttribute(Qt::WA_TransparentForMouseEvents);
-        marker->hide();
-        imgLocator[i] = marker;
-    }
-
-    Picture3 = new QLabel(this);
-    Picture3->setObjectName(QStringLiteral("Picture3"));
-    Picture3->setPixmap(QPixmap(QStringLiteral(":/map/worldmap.png")));
-    Picture3->hide();
-
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer2 = new QTimer(this);
-    Timer2->setObjectName(QStringLiteral("Timer2"));
-    for (QTimer* timer : {Timer1, Timer2})
-        timer->setInterval(BlinkIntervalMs);
-
-    connect(Timer1, &QTimer::timeout, this, &Form4::Timer1_Timer);
-    connect(Timer2, &QTimer::timeout, this, &Form4::Timer2_Timer);
     connect(Picture1, &MapSurface::mouseMoved, this,
             [this](QPointF frame, Qt::MouseButtons) { Picture1_MouseMove(float(frame.x()), float(frame.y())); });
     connect(Picture1, &MapSurface::doubleClicked, this, &Form4::Picture1_DblClick);
-    connect(Command8, &QPushButton::clicked, this, &Form4::command8_Click);
+    connect(Command8, &QPushButton::clicked, this, &Form4::Command8_Click);
     connect(Command3, &QPushButton::clicked, this, &Form4::Command3_Click);
     connect(Command9, &QPushButton::clicked, this, &Form4::Command9_Click);
     connect(Command10, &QPushButton::clicked, this, &Form4::Command10_Click);
     connect(Command11, &QPushButton::clicked, this, &Form4::Command11_Click);
-    connect(Command2, &QPushButton::clicked, this, [this] {
-        if (m_context.windows)
-            m_context.windows->openFinder();
+    // An option that becomes selected, by the user or from the program, applies its map.
+    connect(Option1, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            Option1_Click();
     });
+    connect(Option2, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            Option2_Click();
+    });
+    connect(Command5, &QPushButton::clicked, this, &Form4::Command5_Click);
+    connect(Command6, &QPushButton::clicked, this, &Form4::Command6_Click);
+    connect(Command1, &QPushButton::clicked, this, &Form4::Command1_Click);
+    connect(Command13, &QPushButton::clicked, this, &Form4::Command13_Click);
+    connect(Command7, &QPushButton::clicked, this, &Form4::Command7_Click);
+    connect(Picture1, &MapSurface::mousePressed, this, [this](QPointF frame, Qt::MouseButton button) {
+        Picture1_MouseDown(button, float(frame.x()), float(frame.y()));
+    });
+    buildMenu();
+    connect(Command2, &QPushButton::clicked, this, &Form4::Command2_Click);
+    connect(Command4, &QPushButton::clicked, this, &Form4::Command4_Click);
+    connect(Command12, &QPushButton::clicked, this, &Form4::Command12_Click);
+    connect(Command14, &QPushButton::clicked, this, &Form4::Command14_Click);
+    connect(Command15, &QPushButton::clicked, this, &Form4::Command15_Click);
+    Image2->installEventFilter(this); // its double-click opens About
     connect(Combo2, &QComboBox::activated, this, [this] {
         if (Combo2->currentText().size() > 3)
-            command8_Click();
+            Command8_Click();
     });
 }
 
 void Form4::Load()
 {
-    MapScaleHeight = 180;
-    MapScaleWidth = 360;
-    MapScaleTop = 90;
-    MapScaleLeft = 180;
+    MapScaleHeight = float(MapFrame::WorldHeight);
+    MapScaleWidth = float(MapFrame::WorldWidth);
+    MapScaleTop = float(MapFrame::WorldTop);
+    MapScaleLeft = float(MapFrame::WorldLeft);
     MarkerRadius = 0.8F;
     HistoryLimit = 50;
     const QString folder = m_context.folder.path();
@@ -399,17 +161,13 @@ void Form4::Load()
         Combo2->clearEditText();
 
     m_context.registrySettings(0);
-    const auto& values = m_context.values;
-    if (values.MapTop > 0 && values.MapLeft > 0)
-        move(values.MapLeft / TwipsPerPixel, values.MapTop / TwipsPerPixel);
-    else
-        centreOnScreen(this);
+    m_placement.restore();
     show();
 
     if (!m_context.values.StartupArgument.isEmpty()) {
         Combo1->setEditText(TrimBlanks(m_context.values.StartupArgument).toUpper());
         m_context.values.StartupArgument.clear();
-        command8_Click();
+        Command8_Click();
     }
 }
 
@@ -437,31 +195,31 @@ void Form4::showMapWindow()
 void Form4::calculateHome(const QString& locator)
 {
     Combo1->setEditText(locator);
-    command8_Click();
+    Command8_Click();
 }
 
 void Form4::calculateFor(const QString& home, const QString& target)
 {
     Combo1->setEditText(home);
     Combo2->setEditText(target);
-    command8_Click();
+    Command8_Click();
 }
 
 void Form4::Option1_Click()
 {
     Command5->setEnabled(false);
     Picture1->setPicture(Picture3->pixmap().toImage());
-    MapScaleHeight = 180;
-    MapScaleWidth = 360;
-    MapScaleTop = 90;
-    MapScaleLeft = 180;
+    MapScaleHeight = float(MapFrame::WorldHeight);
+    MapScaleWidth = float(MapFrame::WorldWidth);
+    MapScaleTop = float(MapFrame::WorldTop);
+    MapScaleLeft = float(MapFrame::WorldLeft);
     Picture1->setScale(MapScaleLeft, MapScaleTop, MapScaleWidth, MapScaleHeight);
     MarkerRadius = 0.8F;
     if (Picture1->width() * TwipsPerPixel > FitWidthTwips)
         applyWindowSizeRule(false);
     setWindowTitle(TitlePrefix + QStringLiteral(" Map: World"));
     if (Combo1->currentText().size() >= 4)
-        command8_Click();
+        Command8_Click();
 }
 
 void Form4::applyWindowSizeRule(bool userMap)
@@ -477,7 +235,7 @@ void Form4::applyWindowSizeRule(bool userMap)
     setFixedSize(px(WindowWidthTwips - NonClientWidthTwips), px(WindowHeightTwips - NonClientHeightTwips));
 }
 
-void Form4::command8_Click()
+void Form4::Command8_Click()
 {
     const QString home = Combo1->currentText();
     if (home.size() < 4 || home.size() > 6) {
@@ -517,19 +275,14 @@ void Form4::command8_Click()
             m_context.prompts->warning(this, QStringLiteral("Invalid locator!"), m_context.info.title);
             return;
         }
-        const double longitude = geo::ParseSignedNumber(m_state.LongitudeText);
-        const double latitude = geo::ParseSignedNumber(m_state.LatitudeText);
-        const QChar east = longitude < 0 ? QLatin1Char('E') : QLatin1Char('W');
-        const QChar north = latitude < 0 ? QLatin1Char('S') : QLatin1Char('N');
-        Label10->setText(QString::fromStdString(geo::SignedNumberText(std::fabs(float(longitude)))) + east +
-                         QChar(0x00B0));
-        Label11->setText(QString::fromStdString(geo::SignedNumberText(std::fabs(float(latitude)))) + north +
-                         QChar(0x00B0));
-        Label14->setText(QString::fromStdString(m_state.DistanceText) + QStringLiteral(" Km"));
-        Label17->setText(readout::ResultMiles(geo::ParseSignedNumber(m_state.DistanceText)));
+        const readout::CalculateTexts texts = readout::ResultTexts(m_state, home == target);
         if (home == target)
             m_state.AzimuthText = " no";
-        Label15->setText(QString::fromStdString(m_state.AzimuthText) + QStringLiteral(" degrees"));
+        Label10->setText(texts.longitude);
+        Label11->setText(texts.latitude);
+        Label14->setText(texts.kilometres);
+        Label17->setText(texts.miles);
+        Label15->setText(texts.azimuth);
     } else if (!homeIsLocator(home)) {
         // Without a target the distance routine cannot tell about the home; a home that is no locator
         // would be marked at the position of an earlier measurement.
@@ -538,9 +291,9 @@ void Form4::command8_Click()
     }
 
     // Positions are taken before pending events run: a read-out in between rewrites the shared texts.
-    const QPointF targetPosition(360.0F - float(geo::ParseSignedNumber(m_state.LongitudeText)),
-                                 180.0F - float(geo::ParseSignedNumber(m_state.LatitudeText)));
-    const QPointF homePosition(360.0F - m_state.HomeLongitude, 180.0F - m_state.HomeLatitude);
+    const QPointF targetPosition(MapFrame::frameX(float(geo::ParseSignedNumber(m_state.LongitudeText))),
+                                 MapFrame::frameY(float(geo::ParseSignedNumber(m_state.LatitudeText))));
+    const QPointF homePosition(MapFrame::frameX(m_state.HomeLongitude), MapFrame::frameY(m_state.HomeLatitude));
     const double radius = MarkerRadius;
     QPointer<Form4> alive(this);
     QCoreApplication::processEvents();
@@ -555,23 +308,13 @@ void Form4::command8_Click()
     Picture1->drawCircle(homePosition, radius / 1.5, MarkerRed);
     Picture1->drawCircle(homePosition, radius / 2, MarkerYellow);
     Picture1->drawPoint(homePosition, Qt::white);
-    Picture1->centreOn(imgLocator[0], homePosition);
-    imgLocator[0]->show();
-    imgLocator[2]->move(imgLocator[0]->pos());
-    imgLocator[2]->raise();
-    if (!Timer1->isActive())
-        Timer1->start();
+    Markers->mark(0, homePosition);
 
     if (!targetMissing) {
         Picture1->drawCircle(targetPosition, radius, MarkerRed);
         Picture1->drawCircle(targetPosition, radius / 1.5, MarkerRed);
         Picture1->drawPoint(targetPosition, MarkerYellow);
-        Picture1->centreOn(imgLocator[1], targetPosition);
-        imgLocator[1]->show();
-        imgLocator[3]->move(imgLocator[1]->pos());
-        imgLocator[3]->raise();
-        if (!Timer2->isActive())
-            Timer2->start();
+        Markers->mark(1, targetPosition);
     }
 
     Combo2->setFocus();
@@ -587,8 +330,8 @@ bool Form4::homeIsLocator(const QString& home) const
 
 void Form4::Picture1_MouseMove(float x, float y)
 {
-    const float lonW = 360.0F - x;
-    const float latN = 180.0F - y;
+    const float lonW = MapFrame::longitudeWest(x);
+    const float latN = MapFrame::latitudeNorth(y);
     Label1->setText(readout::PointerDegrees(lonW, QLatin1Char('W'), QLatin1Char('E')));
     Label2->setText(readout::PointerDegrees(latN, QLatin1Char('N'), QLatin1Char('S')));
     ToonMaiden->setText(QString::fromStdString(geo::World2Maiden(lonW, latN)));
@@ -603,25 +346,12 @@ void Form4::Picture1_MouseMove(float x, float y)
 void Form4::Picture1_DblClick()
 {
     Combo2->setEditText(ToonMaiden->text());
-    command8_Click();
+    Command8_Click();
 }
 
-void Form4::Timer1_Timer() { blink(Timer1, imgLocator[2], Blink1); }
+void Form4::Timer1_Timer() { Markers->Timer1_Timer(); }
 
-void Form4::Timer2_Timer() { blink(Timer2, imgLocator[3], Blink2); }
-
-void Form4::blink(QTimer* timer, QLabel* overlay, Blink& state)
-{
-    state.BlinkTicks += 1;
-    state.BlinkShown = !state.BlinkShown;
-    overlay->setVisible(state.BlinkShown);
-    if (state.BlinkTicks >= BlinkTickCount) {
-        overlay->hide();
-        state.BlinkTicks = 0;
-        state.BlinkShown = false;
-        timer->stop();
-    }
-}
+void Form4::Timer2_Timer() { Markers->Timer2_Timer(); }
 
 QString Form4::settingsPath() const { return m_context.folder.file(QStringLiteral("Varnhold.ini")); }
 
@@ -741,7 +471,7 @@ bool Form4::eventFilter(QObject* watched, QEvent* event)
         Combo2->setEditText(Combo2->currentText().toUpper());
         if (box == Combo1)
             Combo1->setEditText(Combo1->currentText().toUpper());
-        command8_Click();
+        Command8_Click();
         return true;
     }
     return QWidget::eventFilter(watched, event);
@@ -759,10 +489,7 @@ void Form4::closeEvent(QCloseEvent* event)
     SaveIni();
     auto& values = m_context.values;
     values.StartupChoice = chkStartup->isChecked() ? 1 : 0;
-    if (x() > 0)
-        values.MapLeft = x() * TwipsPerPixel;
-    if (y() > 0)
-        values.MapTop = y() * TwipsPerPixel;
+    m_placement.save();
     m_context.registrySettings(-1);
     m_context.closeSplash();
     event->accept();

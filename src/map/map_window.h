@@ -1,9 +1,11 @@
 #pragma once
 
 #include "app/window_directory.h"
-#include "locator.h"
-#include "distance.h"
 #include "common/text_file.h"
+#include "common/window_placement.h"
+#include "geo/distance.h"
+#include "geo/locator.h"
+#include "map/map_markers.h"
 
 #include <QImage>
 #include <QWidget>
@@ -39,7 +41,7 @@ public:
 
     // Calculate: checks the home and target boxes, keeps both in their histories, shows distance,
     // azimuth and the target's position, and marks home and target on the map.
-    void command8_Click();
+    void Command8_Click();
     // Puts home and target into their boxes and runs Calculate (the state of the project's screenshot).
     void calculateFor(const QString& home, const QString& target);
 
@@ -124,15 +126,10 @@ public:
     QString DefaultTarget;
     float ClickX = 0;
     float ClickY = 0;
-    struct Blink {
-        std::int16_t BlinkTicks = 0;
-        bool BlinkShown = false;
-    };
-    Blink Blink1; // Timer1, overlay 2 over the home marker
-    Blink Blink2; // Timer2, overlay 3 over the target marker
+    using Blink = MapMarkers::Blink;
 
     // Controls, named as on the form.
-    QLabel* Image2 = nullptr;
+    QLabel* Image2 = nullptr;   // the program logo
     QPushButton* Command7 = nullptr;
     QPushButton* Command13 = nullptr;
     QPushButton* Command6 = nullptr;
@@ -180,11 +177,12 @@ public:
     QPushButton* Command12 = nullptr;
     QCheckBox* chkStartup = nullptr;
     MapSurface* Picture1 = nullptr;
-    std::array<QLabel*, 4> imgLocator{};
-    QLabel* Picture3 = nullptr;
-    QTimer* Timer1 = nullptr;
-    QTimer* Timer2 = nullptr;
-    QMenu* menuoptions = nullptr;
+    MapMarkers* Markers = nullptr;     // the four marker images and their blink timers
+    std::array<QLabel*, 4> imgLocator{}; // the markers' images (see MapMarkers)
+    QLabel* Picture3 = nullptr;        // holds the built-in world picture, never shown
+    QTimer* Timer1 = nullptr;          // home marker blink
+    QTimer* Timer2 = nullptr;          // target marker blink
+    QMenu* menuoptions = nullptr;      // the pop-up menu "Options" of the map
     std::array<QAction*, 11> menuopties{};
 
 protected:
@@ -193,20 +191,21 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Creates the controls (map_window_layout.cpp) and connects them to their handlers.
     void buildLayout();
-    // Connects and enables the user map, clipboard, screenshot and tool commands, builds the pop-up menu.
-    void wireMapTools();
+    void connectControls();
+    // The pop-up menu of the map with its eleven entries (map_window_tools.cpp).
     void buildMenu();
     // The surface without a picture: its present size, its bare background.
     void showEmptyMap();
     void Load();
     void applyWindowSizeRule(bool userMap);
-    void blink(QTimer* timer, QLabel* overlay, Blink& state);
     void setHistory(QComboBox* box, const QStringList& entries);
     QString settingsPath() const;
     bool homeIsLocator(const QString& home) const;
 
     AppContext& m_context;
+    WindowPlacement m_placement;
     geo::LocatorState m_state;
     // The encoding the map settings file was read in; it is written back in it.
     textfile::Encoding m_settingsEncoding = textfile::Encoding::Utf8;

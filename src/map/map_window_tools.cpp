@@ -46,7 +46,7 @@ void Form4::Option2_Click()
     Command5->setEnabled(true);
     UserMaps();
     if (Combo1->currentText().size() >= 4)
-        command8_Click();
+        Command8_Click();
 }
 
 void Form4::showEmptyMap()
@@ -114,7 +114,7 @@ void Form4::MapSelectorClosed()
         return;
     }
     if (Combo1->currentText().size() >= 4)
-        command8_Click();
+        Command8_Click();
 }
 
 void Form4::Command6_Click()
@@ -126,8 +126,7 @@ void Form4::Command6_Click()
         if (picture.load(m_context.values.CurrentMap) && !picture.isNull())
             Picture1->setPicture(picture);
     }
-    for (QLabel* marker : imgLocator)
-        marker->hide();
+    Markers->hideAll();
 }
 
 QString Form4::ResultsText() const
@@ -278,7 +277,7 @@ void Form4::Command4_Click()
 void Form4::Command12_Click()
 {
     if (m_context.windows)
-        m_context.windows->openAbout(this, WindowDirectory::Modality::Modeless);
+        m_context.windows->openAbout(this, Modality::Modeless);
 }
 
 void Form4::Command14_Click()
@@ -290,39 +289,7 @@ void Form4::Command14_Click()
 void Form4::Command15_Click()
 {
     if (m_context.windows)
-        m_context.windows->openNotebook(this, WindowDirectory::Modality::Modal);
+        m_context.windows->openNotebook(this, Modality::Modal);
 }
 
 void Form4::Image2_DblClick() { Command12_Click(); }
-
-void Form4::wireMapTools()
-{
-    buildMenu();
-    for (QPushButton* button : {Command7, Command13, Command6, Command1, Command14, Command2, Command15, Command4,
-                                Command12})
-        button->setEnabled(true);
-    Option2->setEnabled(true);
-    Image2->installEventFilter(this);
-
-    // An option that becomes selected, by the user or from the program, applies its map.
-    connect(Option1, &QRadioButton::toggled, this, [this](bool on) {
-        if (on)
-            Option1_Click();
-    });
-    connect(Option2, &QRadioButton::toggled, this, [this](bool on) {
-        if (on)
-            Option2_Click();
-    });
-    connect(Command5, &QPushButton::clicked, this, &Form4::Command5_Click);
-    connect(Command6, &QPushButton::clicked, this, &Form4::Command6_Click);
-    connect(Command1, &QPushButton::clicked, this, &Form4::Command1_Click);
-    connect(Command13, &QPushButton::clicked, this, &Form4::Command13_Click);
-    connect(Command7, &QPushButton::clicked, this, &Form4::Command7_Click);
-    connect(Command14, &QPushButton::clicked, this, &Form4::Command14_Click);
-    connect(Command15, &QPushButton::clicked, this, &Form4::Command15_Click);
-    connect(Command4, &QPushButton::clicked, this, &Form4::Command4_Click);
-    connect(Command12, &QPushButton::clicked, this, &Form4::Command12_Click);
-    connect(Picture1, &MapSurface::mousePressed, this, [this](QPointF frame, Qt::MouseButton button) {
-        Picture1_MouseDown(button, float(frame.x()), float(frame.y()));
-    });
-}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/window_placement.h"
 #include "prefix/country_database.h"
 
 #include <QWidget>
@@ -22,6 +23,10 @@ class Form1 : public QWidget {
     Q_OBJECT
 public:
     explicit Form1(AppContext& context, QWidget* parent = nullptr);
+
+    // The window's outer size in twips.
+    static constexpr int WidthTwips = 9045;
+    static constexpr int HeightTwips = 6675;
 
     // Runs each time the window becomes the program's active window.
     void Activate();
@@ -110,14 +115,19 @@ protected:
 
 private:
     void Load();
+    // Creates the controls (prefix_finder_layout.cpp) and connects them to their handlers.
     void buildControls();
+    void connectControls();
+    static QFont outputFont();
     quorvel::Field selectedField() const;
     quorvel::Method selectedMethod() const;
     void selectMethod(quorvel::Method method);
+    QRadioButton* methodOption(quorvel::Method method) const;
     void focusSearchBox(bool selectAll);
     void setOutputText(const QString& text);
     // Ends SearchDatabase after a failure with error number `error`.
     void reportScanFailure(int error);
 
     AppContext& m_context;
+    WindowPlacement m_placement;
 };

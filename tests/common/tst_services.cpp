@@ -1,3 +1,4 @@
+#include "common/desktop_services.h"
 #include "common/prompts.h"
 #include "common/settings_store.h"
 #include "common/shell.h"

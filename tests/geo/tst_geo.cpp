@@ -1,7 +1,7 @@
 // Tables of the locator codec, the distance routines and the number texts.
-#include "distance.h"
-#include "locator.h"
-#include "number_text.h"
+#include "geo/distance.h"
+#include "geo/locator.h"
+#include "geo/number_text.h"
 
 #include <QtTest>
 

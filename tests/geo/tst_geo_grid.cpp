@@ -1,7 +1,7 @@
 // Properties over the whole locator grid: all 18 * 18 * 10 * 10 * 24 * 24 six-character locators.
-#include "distance.h"
-#include "locator.h"
-#include "number_text.h"
+#include "geo/distance.h"
+#include "geo/locator.h"
+#include "geo/number_text.h"
 
 #include <QtTest>
 

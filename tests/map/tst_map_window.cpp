@@ -30,13 +30,6 @@ const QPointF NoPosition(-1, -1);
 
 bool near(QPointF a, QPointF b) { return std::abs(a.x() - b.x()) < 1e-3 && std::abs(a.y() - b.y()) < 1e-3; }
 
-class FakeWindows : public WindowDirectory {
-public:
-    void openFinder() override { ++finderOpened; }
-    LocatorMapLink* openMap() override { return nullptr; }
-    int finderOpened = 0;
-};
-
 QStringList numbered(const QString& prefix, int count)
 {
     QStringList entries;
@@ -135,8 +128,7 @@ private:
 void TestMapWindow::initTestCase()
 {
     // The fonts the program itself substitutes, so sizes and the rendering match the real window.
-    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"), {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
-    QFont::insertSubstitutions(QStringLiteral("Courier New"), {QStringLiteral("Liberation Mono"), QStringLiteral("DejaVu Sans Mono")});
+    setUpTestFonts();
 }
 
 void TestMapWindow::init() { env = std::make_unique<MapTestEnv>(); }
@@ -313,8 +305,8 @@ void TestMapWindow::secondCalculateKeepsBlinkCount()
         w->Timer2_Timer();
     }
     w->calculateFor(QStringLiteral("JO20"), QStringLiteral("RE78"));
-    QCOMPARE(w->Blink1.BlinkTicks, std::int16_t(5));
-    QCOMPARE(w->Blink2.BlinkTicks, std::int16_t(5));
+    QCOMPARE(w->Markers->Blink1.BlinkTicks, std::int16_t(5));
+    QCOMPARE(w->Markers->Blink2.BlinkTicks, std::int16_t(5));
     QVERIFY(w->Timer1->isActive());
     QVERIFY(w->Timer2->isActive());
     QCOMPARE(w->imgLocator[3]->pos(), w->imgLocator[1]->pos()); // the overlay followed the new target
@@ -334,7 +326,7 @@ void TestMapWindow::blink()
     w->calculateFor(QStringLiteral("JO20"), QStringLiteral("FN31"));
     QTimer* timer = marker == 0 ? w->Timer1 : w->Timer2;
     QLabel* overlay = w->imgLocator[marker + 2];
-    const Form4::Blink& state = marker == 0 ? w->Blink1 : w->Blink2;
+    const Form4::Blink& state = marker == 0 ? w->Markers->Blink1 : w->Markers->Blink2;
     QCOMPARE(timer->interval(), 300);
     QString seen;
     for (int tick = 1; tick <= 12; ++tick) {
@@ -942,11 +934,9 @@ void TestMapWindow::prefixFinderHandOff()
 
 void TestMapWindow::finderButtonOpensFinder()
 {
-    FakeWindows windows;
-    env->context.windows = &windows;
     Form4* w = env->open();
     w->Command2->click();
-    QCOMPARE(windows.finderOpened, 1);
+    QCOMPARE(env->windows.names(), QStringList{QStringLiteral("finder")});
 }
 
 void TestMapWindow::worldOptionRedrawsMarkers()

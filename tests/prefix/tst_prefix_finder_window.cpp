@@ -1,11 +1,12 @@
 // The prefix finder window driven as the user drives it: Find and the Auto escalation,
 // messages, the output box, the start-up argument, Copy, Print and the locator hand-off.
 #include "app/app_context.h"
+#include "test_context.h"
 #include "app/window_directory.h"
 #include "common/prompts.h"
 #include "common/settings_store.h"
 #include "common/text_file.h"
-#include "prefix/clipboard_handoff.h"
+#include "common/clipboard_handoff.h"
 #include "prefix/prefix_finder_window.h"
 
 #include <QApplication>
@@ -25,25 +26,6 @@
 
 namespace {
 
-class FakeMap : public LocatorMapLink {
-public:
-    void showMapWindow() override { calls << QStringLiteral("show"); }
-    void calculateHome(const QString& locator) override { calls << QStringLiteral("calculate ") + locator; }
-    QStringList calls;
-};
-
-class FakeWindows : public WindowDirectory {
-public:
-    void openFinder() override {}
-    LocatorMapLink* openMap() override
-    {
-        ++opened;
-        return &map;
-    }
-    FakeMap map;
-    int opened = 0;
-};
-
 // Activates the window again after each message, as closing a real message box does
 // (at most a few times, so a window that re-runs its work on activation ends anyway).
 class ReactivatingPrompts : public RecordingPrompts {
@@ -58,12 +40,6 @@ public:
     std::function<void()> reactivate;
 };
 
-class RecordingHandOff : public ClipboardHandOff {
-public:
-    void handOff(const QString& text) override { texts << text; }
-    QStringList texts;
-};
-
 const QString DlLine = QStringLiteral("DL                DL     14  Germany\r\n");
 const QString Dl1Line = QStringLiteral("DL1               DL     14  Germany \r\n");
 const QString LongHint = QStringLiteral("Nothing Found.\rTry again with the 'Compare', 'Partial', 'Call', 'All Match' "
@@ -74,19 +50,13 @@ const QString LongHint = QStringLiteral("Nothing Found.\rTry again with the 'Com
 class TestPrefixFinderWindow : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> dir;
-    MemorySettingsStore store;
-    RecordingPrompts prompts;
-    FakeWindows windows;
-    RecordingHandOff handOff;
-    AppContext context;
-    QList<int> exits;
+    std::unique_ptr<TestContext> t;
     QPointer<Form1> form;
 
     Form1& window() { return *form; }
     void useDatabase(const QByteArray& bytes)
     {
-        QVERIFY(textfile::writeBytes(dir->filePath(QStringLiteral("country.txt")), bytes));
+        QVERIFY(textfile::writeBytes(t->path(QStringLiteral("country.txt")), bytes));
     }
     void find(QLineEdit* box, const QString& text)
     {
@@ -96,7 +66,7 @@ class TestPrefixFinderWindow : public QObject {
     QList<QPair<QString, QString>> messages() const
     {
         QList<QPair<QString, QString>> list;
-        for (const auto& shown : prompts.shown)
+        for (const auto& shown : t->prompts.shown)
             list.append({shown.text, shown.title});
         return list;
     }
@@ -104,23 +74,9 @@ class TestPrefixFinderWindow : public QObject {
 private slots:
     void init()
     {
-        dir = std::make_unique<QTemporaryDir>();
-        QFile::copy(QStringLiteral(KESTRAVA_FIXTURES_DIR "/prefix/country.txt"),
-                    dir->filePath(QStringLiteral("country.txt")));
-        prompts.shown.clear();
-        prompts.answers.clear();
-        windows.map.calls.clear();
-        windows.opened = 0;
-        handOff.texts.clear();
-        exits.clear();
-        context = AppContext{};
-        context.folder = ProgramFolder(dir->path());
-        context.store = &store;
-        context.prompts = &prompts;
-        context.windows = &windows;
-        context.clipboardHandOff = &handOff;
-        context.exitNow = [this](int code) { exits << code; };
-        form = new Form1(context);
+        t = std::make_unique<TestContext>();
+        t->copyFixture(QStringLiteral("prefix/country.txt"), QStringLiteral("country.txt"));
+        form = new Form1(t->context);
     }
     void cleanup()
     {
@@ -128,6 +84,7 @@ private slots:
             form->setAttribute(Qt::WA_DeleteOnClose, false);
             delete form.data();
         }
+        t.reset();
     }
 
     void controlsAtStart()
@@ -179,7 +136,7 @@ private slots:
         QCOMPARE(window().SearchKey, QStringLiteral("DL"));
         QCOMPARE(window().outputText(), DlLine);
         QCOMPARE(window().Frame2->title(), QStringLiteral("Output 1 Found"));
-        QVERIFY(prompts.shown.isEmpty());
+        QVERIFY(t->prompts.shown.isEmpty());
         QCOMPARE(window().Text1->selectedText(), QStringLiteral("DL"));
         // A scan without hits leaves the caption standing.
         window().chkAuto->setChecked(false);
@@ -194,8 +151,8 @@ private slots:
         QCOMPARE(messages(), (QList<QPair<QString, QString>>{
                                  {QStringLiteral("Please enter a prefix of at least 1 character."),
                                   QStringLiteral("Type prefix")}}));
-        QCOMPARE(prompts.shown.first().icon, Prompts::Icon::Warning);
-        prompts.shown.clear();
+        QCOMPARE(t->prompts.shown.first().icon, Prompts::Icon::Warning);
+        t->prompts.shown.clear();
         window().Option2->setChecked(true);
         find(window().Text2, QString());
         QCOMPARE(messages(), (QList<QPair<QString, QString>>{
@@ -223,7 +180,7 @@ private slots:
         QVERIFY(window().Option6->isChecked());
         QCOMPARE(window().SearchMethod, std::int16_t(4));
         QCOMPARE(window().outputText(), QStringLiteral("KH6               KH6    31  Hawaii\r\n"));
-        QVERIFY(prompts.shown.isEmpty());
+        QVERIFY(t->prompts.shown.isEmpty());
         QCOMPARE(window().EscalationCount, 0);
         // Cleared by the hit, then remembered again by the lines after it.
         QCOMPARE(window().RememberedMethod, std::int16_t(6));
@@ -253,7 +210,7 @@ private slots:
         window().findChild<QRadioButton*>(start)->setChecked(true);
         find(window().Text1, key.left(10));
         QVERIFY2(window().findChild<QRadioButton*>(finder)->isChecked(), qPrintable(finder));
-        QVERIFY(prompts.shown.isEmpty());
+        QVERIFY(t->prompts.shown.isEmpty());
         QVERIFY(!window().outputText().isEmpty());
     }
 
@@ -269,7 +226,7 @@ private slots:
         // Five more scans; the innermost (Any) reports with the short message, then Partial comes back.
         QCOMPARE(window().EscalationCount, 6);
         QCOMPARE(messages(), (QList<QPair<QString, QString>>{{QStringLiteral("Nothing Found"), QStringLiteral("Find")}}));
-        QCOMPARE(prompts.shown.first().icon, Prompts::Icon::Warning);
+        QCOMPARE(t->prompts.shown.first().icon, Prompts::Icon::Warning);
         QVERIFY(window().Option4->isChecked());
         QCOMPARE(window().SearchMethod, std::int16_t(2));
         QCOMPARE(methods, QList<std::int16_t>{3});
@@ -277,7 +234,7 @@ private slots:
         QCOMPARE(window().FoundFlag, std::int16_t(0));
         QCOMPARE(window().HintShown, std::int16_t(0));
         // The user's next search starts the count afresh and escalates again.
-        prompts.shown.clear();
+        t->prompts.shown.clear();
         find(window().Text1, QStringLiteral("KH"));
         QCOMPARE(window().outputText(), QStringLiteral("KH6               KH6    31  Hawaii\r\n"));
         QVERIFY(window().Option4->isChecked()); // Partial finds it at once
@@ -287,7 +244,7 @@ private slots:
         window().Text1->setText(QStringLiteral("QQ"));
         window().Find();
         QCOMPARE(window().EscalationCount, 7);
-        QCOMPARE(prompts.shown.size(), 1);
+        QCOMPARE(t->prompts.shown.size(), 1);
         QVERIFY(window().Option4->isChecked()); // the method remembered since the last hit
     }
 
@@ -298,8 +255,8 @@ private slots:
         find(window().Text1, QStringLiteral("QQ"));
         QCOMPARE(messages(), (QList<QPair<QString, QString>>{{LongHint, QStringLiteral("Find")},
                                                               {QStringLiteral("Nothing Found"), QStringLiteral("Find")}}));
-        QCOMPARE(prompts.shown[0].icon, Prompts::Icon::Information);
-        QCOMPARE(prompts.shown[1].icon, Prompts::Icon::Warning);
+        QCOMPARE(t->prompts.shown[0].icon, Prompts::Icon::Information);
+        QCOMPARE(t->prompts.shown[1].icon, Prompts::Icon::Warning);
         QCOMPARE(window().HintShown, std::int16_t(2));
         QVERIFY(window().Option3->isChecked()); // Auto off: the method stays
     }
@@ -333,12 +290,12 @@ private slots:
         QFETCH(bool, folder);
         QFETCH(QString, title);
         window().Text3->setPlainText(QStringLiteral("before"));
-        QFile::remove(dir->filePath(QStringLiteral("country.txt")));
+        QFile::remove(t->path(QStringLiteral("country.txt")));
         if (folder)
-            QVERIFY(QDir(dir->path()).mkdir(QStringLiteral("country.txt")));
+            QVERIFY(QDir(t->dir.path()).mkdir(QStringLiteral("country.txt")));
         find(window().Text1, QStringLiteral("DL"));
         QCOMPARE(messages(), (QList<QPair<QString, QString>>{{QStringLiteral("Error when opening database file."), title}}));
-        QCOMPARE(prompts.shown.first().icon, Prompts::Icon::Warning);
+        QCOMPARE(t->prompts.shown.first().icon, Prompts::Icon::Warning);
         QCOMPARE(window().EscalationCount, 0); // no escalation
         QVERIFY(window().Option3->isChecked());
         QCOMPARE(window().Text3->toPlainText(), QStringLiteral("before"));
@@ -347,14 +304,14 @@ private slots:
 
     void databaseFoundWhateverTheCase()
     {
-        QVERIFY(QFile::rename(dir->filePath(QStringLiteral("country.txt")), dir->filePath(QStringLiteral("COUNTRY.TXT"))));
+        QVERIFY(QFile::rename(t->path(QStringLiteral("country.txt")), t->path(QStringLiteral("COUNTRY.TXT"))));
         find(window().Text1, QStringLiteral("DL"));
         QCOMPARE(window().outputText(), DlLine);
     }
 
     void exactKeyOfElevenCharacters()
     {
-        context.values.StartupArgument = QStringLiteral("ABCDEFGHIJK/X1");
+        t->context.values.StartupArgument = QStringLiteral("ABCDEFGHIJK/X1");
         window().Parameters();
         QCOMPARE(messages(), (QList<QPair<QString, QString>>{
                                  {QStringLiteral("Error when opening database file."), QStringLiteral("Error nr:5")}}));
@@ -415,21 +372,21 @@ private slots:
         QFETCH(QString, switchText);
         QFETCH(int, messages);
         window().chkAuto->setChecked(autoSearch);
-        context.values.StartupArgument = argument;
+        t->context.values.StartupArgument = argument;
         window().Activate();
         QVERIFY2(window().findChild<QRadioButton*>(method)->isChecked(), qPrintable(method));
         QCOMPARE(window().Text1->text(), box);
         QCOMPARE(window().outputText(), output);
         QCOMPARE(window().StartupSwitch, switchText);
-        QCOMPARE(prompts.shown.size(), messages);
-        QVERIFY(context.values.StartupArgument.isEmpty());
+        QCOMPARE(t->prompts.shown.size(), messages);
+        QVERIFY(t->context.values.StartupArgument.isEmpty());
         QVERIFY(window().isVisible());
-        QVERIFY(exits.isEmpty());
+        QVERIFY(t->exits.isEmpty());
     }
 
     void runlocListsEverythingAndSilencesMessages()
     {
-        context.values.StartupArgument = QStringLiteral("/RUNLOC");
+        t->context.values.StartupArgument = QStringLiteral("/RUNLOC");
         window().Parameters();
         QCOMPARE(window().StartupSwitch, QStringLiteral("/RU"));
         QCOMPARE(window().SearchKey, QString());
@@ -440,7 +397,7 @@ private slots:
         window().Option3->setChecked(true);
         find(window().Text1, QStringLiteral("QQ"));
         find(window().Text1, QStringLiteral("QQ"));
-        QVERIFY(prompts.shown.isEmpty());
+        QVERIFY(t->prompts.shown.isEmpty());
         QCOMPARE(window().HintShown, std::int16_t(2));
     }
 
@@ -456,19 +413,19 @@ private slots:
     {
         QFETCH(QString, argument);
         QFETCH(QString, answer);
-        context.values.StartupArgument = argument;
+        t->context.values.StartupArgument = argument;
         window().Activate();
-        QCOMPARE(handOff.texts, QStringList{answer});
-        QCOMPARE(exits, QList<int>{0});
+        QCOMPARE(t->clipboard.texts, QStringList{answer});
+        QCOMPARE(t->exits, QList<int>{0});
         QVERIFY(!window().isVisible());
-        QVERIFY(prompts.shown.isEmpty());
-        QVERIFY(store.writeOrder.isEmpty()); // nothing saved
+        QVERIFY(t->prompts.shown.isEmpty());
+        QVERIFY(t->store.writeOrder.isEmpty()); // nothing saved
     }
 
     void hiddenModeWithoutHandOffUsesTheClipboard()
     {
-        context.clipboardHandOff = nullptr;
-        context.values.StartupArgument = QStringLiteral("DL/H1");
+        t->context.clipboardHandOff = nullptr;
+        t->context.values.StartupArgument = QStringLiteral("DL/H1");
         window().Parameters();
         QCOMPARE(QGuiApplication::clipboard()->text(), DlLine);
     }
@@ -491,8 +448,8 @@ private slots:
     void printToPdf()
     {
         find(window().Text1, QStringLiteral("DL"));
-        const QString pdf = dir->filePath(QStringLiteral("out.pdf"));
-        context.makePrinter = [pdf] {
+        const QString pdf = t->path(QStringLiteral("out.pdf"));
+        t->context.makePrinter = [pdf] {
             auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
             printer->setOutputFormat(QPrinter::PdfFormat);
             printer->setOutputFileName(pdf);
@@ -501,8 +458,8 @@ private slots:
         window().Command5->click();
         QCOMPARE(messages(), (QList<QPair<QString, QString>>{
                                  {QStringLiteral("Do you want to print the found records?"), QStringLiteral("Print")}}));
-        QCOMPARE(prompts.shown.first().icon, Prompts::Icon::Information);
-        QCOMPARE(prompts.shown.first().buttons, Prompts::Buttons::YesNo);
+        QCOMPARE(t->prompts.shown.first().icon, Prompts::Icon::Information);
+        QCOMPARE(t->prompts.shown.first().buttons, Prompts::Buttons::YesNo);
         QVERIFY(QFile::exists(pdf));
         if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
             QSKIP("pdftotext is not installed");
@@ -520,29 +477,29 @@ private slots:
     void printAnsweredNo()
     {
         int made = 0;
-        context.makePrinter = [&made] {
+        t->context.makePrinter = [&made] {
             ++made;
             return std::make_unique<QPrinter>();
         };
-        prompts.answers << Prompts::Answer::No;
+        t->prompts.answers << Prompts::Answer::No;
         window().Command5->click();
         QCOMPARE(made, 0);
-        QCOMPARE(prompts.shown.size(), 1);
+        QCOMPARE(t->prompts.shown.size(), 1);
     }
 
     void printWithoutPrinter()
     {
-        context.makePrinter = [] {
+        t->context.makePrinter = [] {
             auto printer = std::make_unique<QPrinter>();
             printer->setOutputFormat(QPrinter::PdfFormat);
             printer->setOutputFileName(QStringLiteral("/nonexistent-folder/x/out.pdf"));
             return printer;
         };
         window().Command5->click();
-        QCOMPARE(prompts.shown.size(), 2);
-        QCOMPARE(prompts.shown[1].text, QStringLiteral("Could not print!"));
-        QCOMPARE(prompts.shown[1].title, QStringLiteral("error nr:482"));
-        QCOMPARE(prompts.shown[1].icon, Prompts::Icon::Warning);
+        QCOMPARE(t->prompts.shown.size(), 2);
+        QCOMPARE(t->prompts.shown[1].text, QStringLiteral("Could not print!"));
+        QCOMPARE(t->prompts.shown[1].title, QStringLiteral("error nr:482"));
+        QCOMPARE(t->prompts.shown[1].icon, Prompts::Icon::Warning);
     }
 
     void locatorHandOff_data()
@@ -574,8 +531,8 @@ private slots:
         else
             window().Command7->click();
         QCOMPARE(window().Text4->text(), box);
-        QCOMPARE(windows.map.calls, calls);
-        QVERIFY(prompts.shown.isEmpty());
+        QCOMPARE(t->windows.map.calls, calls);
+        QVERIFY(t->prompts.shown.isEmpty());
     }
 
     void locatorFieldScansWithoutRule()
@@ -587,7 +544,7 @@ private slots:
         // A locator shorter than 4: Find scans and finds nothing (no rule for the field).
         window().Text4->setText(QStringLiteral("AB"));
         window().UserFind();
-        QVERIFY(windows.map.calls.isEmpty());
+        QVERIFY(t->windows.map.calls.isEmpty());
         QCOMPARE(window().FoundFlag, std::int16_t(0));
         QCOMPARE(messages(), (QList<QPair<QString, QString>>{{QStringLiteral("Nothing Found"), QStringLiteral("Find")}}));
     }
@@ -597,14 +554,14 @@ private slots:
         // A message during the start-up search hands the activation to the box; when the box
         // closes the window is activated again, which must not run the argument once more.
         ReactivatingPrompts reactivating;
-        context.prompts = &reactivating;
+        t->context.prompts = &reactivating;
         reactivating.reactivate = [this] { window().Activate(); };
         window().chkAuto->setChecked(false);
-        context.values.StartupArgument = QStringLiteral("QQ");
+        t->context.values.StartupArgument = QStringLiteral("QQ");
         window().Activate();
         QCOMPARE(reactivating.shown.size(), 1);
         QCOMPARE(reactivating.shown.first().text, QStringLiteral("Nothing Found"));
-        QVERIFY(context.values.StartupArgument.isEmpty());
+        QVERIFY(t->context.values.StartupArgument.isEmpty());
     }
 
     void keysAndClicks()

@@ -1,12 +1,13 @@
 #include "app/app_context.h"
 #include "app/window_directory.h"
-#include "app_windows.h"
+#include "program/app_windows.h"
 #include "common/prompts.h"
 #include "common/settings_store.h"
 #include "common/shell.h"
 #include "map/map_window.h"
 #include "prefix/prefix_finder_window.h"
-#include "splash.h"
+#include "program/splash.h"
+#include "recording_window_directory.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -14,24 +15,6 @@
 #include <QTest>
 
 namespace {
-// Records which main window the start-up form opens, and what the argument was then.
-class FakeWindows : public WindowDirectory, public LocatorMapLink {
-public:
-    explicit FakeWindows(AppContext& context) : m_context(context) {}
-    void openFinder() override { opened << "finder:" + m_context.values.StartupArgument; }
-    LocatorMapLink* openMap() override
-    {
-        opened << "map:" + m_context.values.StartupArgument;
-        return this;
-    }
-    void showMapWindow() override {}
-    void calculateHome(const QString&) override {}
-    QStringList opened;
-
-private:
-    AppContext& m_context;
-};
-
 const QString StartupKey = MemorySettingsStore::id("Oskel", "Halvik", "Startup");
 } // namespace
 
@@ -84,10 +67,11 @@ private slots:
         QFETCH(QString, opened);
         if (!stored.isNull())
             m_store.values.insert(StartupKey, stored);
-        FakeWindows windows(*m_context);
+        RecordingWindowDirectory windows(m_context.get());
         frmSplash splash(*m_context, windows);
         splash.Load(argument);
-        QCOMPARE(windows.opened, QStringList{opened});
+        QCOMPARE(windows.requests.size(), 1);
+        QCOMPARE(windows.requests.first().window + u':' + windows.requests.first().startupArgument, opened);
         QVERIFY(!splash.isClosed());
     }
 

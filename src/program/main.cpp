@@ -1,12 +1,13 @@
 #include "app/app_context.h"
 #include "app/command_line.h"
-#include "app_windows.h"
-#include "clipboard_server.h"
+#include "program/app_windows.h"
+#include "program/clipboard_server.h"
+#include "common/desktop_services.h"
 #include "common/prompts.h"
 #include "common/settings_store.h"
 #include "common/shell.h"
-#include "program_setup.h"
-#include "splash.h"
+#include "program/program_setup.h"
+#include "program/splash.h"
 
 #include <QApplication>
 #include <QPrinter>

@@ -1,4 +1,4 @@
-#include "splash.h"
+#include "program/splash.h"
 
 #include "app/app_context.h"
 #include "app/window_directory.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "prefix/clipboard_handoff.h"
+#include "common/clipboard_handoff.h"
 
 #include <memory>
 

@@ -1,4 +1,5 @@
-#include "clipboard_server.h"
+#include "program/clipboard_server.h"
+#include "common/desktop_services.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -3,13 +3,13 @@
 // The windows run on a scratch copy of the program's data with settings kept in memory,
 // so nothing of the user's is read or changed.
 #include "app/app_context.h"
-#include "app_windows.h"
+#include "program/app_windows.h"
 #include "common/prompts.h"
 #include "common/settings_store.h"
 #include "common/shell.h"
 #include "map/map_window.h"
 #include "prefix/prefix_finder_window.h"
-#include "program_setup.h"
+#include "program/program_setup.h"
 
 #include <QApplication>
 #include <QDir>

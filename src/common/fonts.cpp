@@ -1,13 +1,10 @@
-#include "program_setup.h"
+#include "common/fonts.h"
 
-#include <QApplication>
 #include <QFont>
+#include <QStringList>
 
-void SetUpApplication()
+void InstallFontSubstitutes()
 {
-    QApplication::setApplicationName(QStringLiteral("Kestrava"));
-    QApplication::setOrganizationName(QStringLiteral("Kestrava"));
-    QApplication::setApplicationVersion(QStringLiteral("1.0.2"));
     QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
                                {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
     QFont::insertSubstitutions(QStringLiteral("Courier New"),

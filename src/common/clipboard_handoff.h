@@ -12,13 +12,6 @@ public:
     virtual void handOff(const QString& text) = 0;
 };
 
-// The clipboard of this process (enough where the clipboard lives inside the process, as
-// on the offscreen platform), plus standard output.
-class InProcessClipboardHandOff : public ClipboardHandOff {
-public:
-    void handOff(const QString& text) override;
-};
-
 // The answer as standard output shows it: the record lines with LF line ends, and one
 // line end at the end.
 QByteArray standardOutputText(const QString& text);

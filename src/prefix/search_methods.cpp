@@ -1,0 +1,46 @@
+#include "prefix/search_methods.h"
+
+namespace quorvel {
+
+const MethodInfo& methodInfo(Method method)
+{
+    for (const MethodInfo& info : Methods)
+        if (info.method == method)
+            return info;
+    return Methods.front();
+}
+
+std::optional<Method> methodBySettingsNumber(int number)
+{
+    for (const MethodInfo& info : Methods)
+        if (info.settingsNumber == number)
+            return info.method;
+    return std::nullopt;
+}
+
+std::optional<Method> methodBySwitchDigit(int digit)
+{
+    for (const MethodInfo& info : Methods)
+        if (info.switchDigit == digit)
+            return info.method;
+    return std::nullopt;
+}
+
+StartupQuery ParseStartupArgument(const QString& argument)
+{
+    StartupQuery query;
+    query.key = argument;
+    int digit = 0;
+    const qsizetype slash = argument.indexOf(u'/');
+    if (slash >= 0) {
+        query.switchText = argument.mid(slash, 3).toUpper();
+        if (query.switchText.size() >= 3 && query.switchText.at(2) >= u'0' && query.switchText.at(2) <= u'9')
+            digit = query.switchText.at(2).digitValue();
+        query.key = argument.left(slash);
+    }
+    query.method = methodBySwitchDigit(digit);
+    query.hidden = query.switchText.startsWith(QLatin1String("/H"));
+    return query;
+}
+
+} // namespace quorvel

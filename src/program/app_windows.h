@@ -1,0 +1,38 @@
+#pragma once
+
+#include "app/window_directory.h"
+
+#include <QPointer>
+
+struct AppContext;
+class Form1;
+class Form4;
+class QWidget;
+
+// Opens every window of the program: creates the two main windows on demand and keeps track
+// of the open ones, and opens the companion windows for their owners.
+class AppWindows : public WindowDirectory {
+public:
+    explicit AppWindows(AppContext& context) : m_context(context) {}
+
+    void openFinder() override;
+    LocatorMapLink* openMap() override;
+    void openConverter(QWidget* owner) override;
+    void openNotebook(QWidget* owner, Modality modality) override;
+    void openManual(QWidget* owner, int selector) override;
+    void openAbout(QWidget* owner, Modality modality) override;
+    void openAddPrefix(QWidget* owner, std::function<void()> closed) override;
+    void openMapSelector(QWidget* owner, std::function<void()> closed) override;
+
+    Form1* finder() const;
+    Form4* map() const;
+
+private:
+    // Shows a companion window for its owner: it deletes itself when closed; a modal one blocks
+    // the program's other windows while it is open. `closed` runs after it has been closed.
+    void showCompanion(QWidget* window, Modality modality, std::function<void()> closed = {});
+
+    AppContext& m_context;
+    QPointer<Form1> m_finder;
+    QPointer<Form4> m_map;
+};
