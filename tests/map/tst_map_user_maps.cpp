@@ -133,7 +133,7 @@ void TestMapUserMaps::userBeforeAnyMap()
     // The map area stays, empty, in the world frame.
     const QImage& map = w->Picture1->image();
     QCOMPARE(map.size(), QSize(794, 407));
-    QCOMPARE(map.pixelColor(0, 0), map.pixelColor(396, 94));
+    QCOMPARE(map.pixelColor(0, 0), map.pixelColor(396, 87));
     QCOMPARE(map.pixelColor(0, 0), map.pixelColor(793, 406));
     const MapFrame frame = w->Picture1->frame();
     QCOMPARE(QList<double>({frame.left(), frame.top(), frame.width(), frame.height()}),
@@ -290,7 +290,6 @@ void TestMapUserMaps::mapWithoutCalibration()
     Form4* w = env->open();
     w->Combo1->setEditText(QStringLiteral("JO20"));
     w->Option2->click();
-    const int drawn = int(w->Picture1->drawCalls().size()); // the User option calculated on the empty map
     choose(w, QStringLiteral("plain.bmp"));
     QCOMPARE(env->prompts.shown.size(), 1);
     const auto& shown = env->prompts.shown.first();
@@ -304,7 +303,6 @@ void TestMapUserMaps::mapWithoutCalibration()
     QCOMPARE(w->Picture1->frame().width(), 360.0);
     QCOMPARE(w->MarkerRadius, 0.9F);
     QVERIFY(w->Picture1->drawCalls().isEmpty());
-    Q_UNUSED(drawn);
     QCOMPARE(w->windowTitle(), Prefix + QStringLiteral(" Map: World"));
 }
 

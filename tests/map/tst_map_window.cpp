@@ -663,7 +663,7 @@ void TestMapWindow::userMapChoiceShowsWorldMap()
     QCOMPARE(w->Picture1->image().size(), QSize(794, 407));
     const QImage& map = w->Picture1->image();
     QCOMPARE(map == w->Picture3->pixmap().toImage().convertToFormat(map.format()), !user);
-    QCOMPARE(map.pixelColor(100, 100) == map.pixelColor(396, 94), user); // sea and London, or nothing
+    QCOMPARE(map.pixelColor(100, 100) == map.pixelColor(396, 87), user); // sea and London, or nothing
     QCOMPARE(w->Picture1->frame().width(), 360.0);
     QCOMPARE(w->MarkerRadius, user ? 0.9F : 0.8F);
     // Without a description the title keeps the program's part alone.
