@@ -91,11 +91,9 @@ struct Fixture {
     }
 };
 
-Fixture& fixture()
-{
-    static Fixture f;
-    return f;
-}
+// Made after the application object and gone before it.
+std::unique_ptr<Fixture> theFixture;
+Fixture& fixture() { return *theFixture; }
 
 Form4* windowOf(const benchmark::State& st) { return st.range(0) == 0 ? fixture().world.get() : fixture().big.get(); }
 
@@ -182,9 +180,11 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median")
-                nanoseconds[run.run_name.function_name + "/" + run.run_name.args] =
-                    run.GetAdjustedRealTime() * timeUnitNanoseconds(run.time_unit);
+            if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median") {
+                const std::string name = run.run_name.function_name + "/" + run.run_name.args;
+                nanoseconds[name] = run.GetAdjustedRealTime() * timeUnitNanoseconds(run.time_unit);
+                cpuNanoseconds[name] = run.GetAdjustedCPUTime() * timeUnitNanoseconds(run.time_unit);
+            }
         ConsoleReporter::ReportRuns(runs);
     }
     static double timeUnitNanoseconds(benchmark::TimeUnit unit)
@@ -197,6 +197,7 @@ public:
         }
     }
     std::map<std::string, double> nanoseconds;
+    std::map<std::string, double> cpuNanoseconds; // the process's own time: less noisy on a busy machine
 };
 
 } // namespace
@@ -214,22 +215,25 @@ int main(int argc, char** argv)
     int count = static_cast<int>(arguments.size());
     arguments.push_back(nullptr);
     benchmark::Initialize(&count, arguments.data());
-    fixture();
+    theFixture = std::make_unique<Fixture>();
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    auto& ns = reporter.nanoseconds;
-    for (const auto& [arg, name] : {std::pair{"0", "world map 794 x 407"}, std::pair{"1", "user map 6000 x 3000"}}) {
-        const std::string a = arg;
-        if (!ns.count("PointerMove/" + a) || !ns.count("Floor/" + a))
-            continue;
-        const double move = ns["PointerMove/" + a];
-        const double floor = ns["Floor/" + a];
-        std::printf("%-21s load %7.2f ms  pointer move %7.1f us  floor %7.1f us  move/floor %4.2fx (target <= 2, "
-                    "under 4 ms)  blink tick %7.1f us  Calculate %8.1f us\n",
-                    name, ns["LoadMap/" + a] / 1e6, move / 1e3, floor / 1e3, move / floor, ns["BlinkTick/" + a] / 1e3,
-                    ns["Calculate/" + a] / 1e3);
+    for (const auto& [what, ns] : {std::pair{"wall-clock", reporter.nanoseconds},
+                                   std::pair{"CPU", reporter.cpuNanoseconds}}) {
+        for (const auto& [arg, name] : {std::pair{"0", "world map 794 x 407"}, std::pair{"1", "user map 6000 x 3000"}}) {
+            const std::string a = arg;
+            auto at = [&ns = ns](const std::string& key) { return ns.count(key) ? ns.at(key) : 0.0; };
+            if (at("PointerMove/" + a) == 0 || at("Floor/" + a) == 0)
+                continue;
+            std::printf("%-10s %-21s load %7.2f ms  pointer move %6.1f us  floor %6.1f us  move/floor %4.2fx "
+                        "(target <= 2, under 4 ms)  blink tick %6.1f us  Calculate %7.1f us\n",
+                        what, name, at("LoadMap/" + a) / 1e6, at("PointerMove/" + a) / 1e3, at("Floor/" + a) / 1e3,
+                        at("PointerMove/" + a) / at("Floor/" + a), at("BlinkTick/" + a) / 1e3,
+                        at("Calculate/" + a) / 1e3);
+        }
     }
+    theFixture.reset();
     return 0;
 }
