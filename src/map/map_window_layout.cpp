@@ -100,6 +100,9 @@ void Form4::buildLayout()
         // Value labels reach to the right edge of their frame, so longer values are not cut.
         const int width = right > 0 ? right - px(left) : l->width();
         l->setGeometry(px(left), px(top), width, l->sizeHint().height());
+        // Value labels change with every pointer move: opaque, they repaint alone, without their frame.
+        if (right > 0)
+            l->setAutoFillBackground(true);
         return l;
     };
     auto button = [](QWidget* parent, const char* name, const QString& text, const QString& tip, QRect place) {
