@@ -39,6 +39,13 @@ QString ClipboardLineEnd()
 #endif
 }
 
+// Loads a map picture; only a plain file is read, so a stored path that names a pipe or a device (a
+// hand-edited settings file) cannot hang the window. false when there is no picture.
+bool loadMapPicture(const QString& path, QImage& picture)
+{
+    return QFileInfo(path).isFile() && picture.load(path) && !picture.isNull();
+}
+
 } // namespace
 
 void Form4::Option2_Click()
@@ -62,7 +69,7 @@ void Form4::UserMaps()
 {
     const QString& map = m_context.values.CurrentMap;
     QImage picture;
-    if (!map.isEmpty() && picture.load(map) && !picture.isNull())
+    if (!map.isEmpty() && loadMapPicture(map, picture))
         Picture1->setPicture(picture);
     else if (map.isEmpty() || Picture1->image().isNull())
         showEmptyMap(); // a picture that cannot be loaded leaves the previous one in place, if there is one
@@ -123,7 +130,7 @@ void Form4::Command6_Click()
         Picture1->setPicture(Picture3->pixmap().toImage());
     } else if (m_context.values.CurrentMap.size() >= 5) {
         QImage picture;
-        if (picture.load(m_context.values.CurrentMap) && !picture.isNull())
+        if (loadMapPicture(m_context.values.CurrentMap, picture))
             Picture1->setPicture(picture);
     }
     Markers->hideAll();

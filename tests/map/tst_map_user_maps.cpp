@@ -20,6 +20,8 @@
 
 #include <cmath>
 
+#include <sys/stat.h>
+
 using DrawCall = MapSurface::DrawCall;
 
 namespace {
@@ -58,6 +60,8 @@ private slots:
     void resetMapWhileBlinking();
     void resetMapOnAUserMap();
     void choiceSurvivesARestart();
+    void storedMapThatIsNoFile_data();
+    void storedMapThatIsNoFile();
     void worldAgainAfterAUserMap();
 
 private:
@@ -413,6 +417,34 @@ void TestMapUserMaps::choiceSurvivesARestart()
     QCOMPARE(again->windowTitle(), Prefix + QStringLiteral(" Map: Europe"));
     QCOMPARE(again->Picture1->image().size(), QSize(900, 480));
     QCOMPARE(again->Picture1->frame().top(), 108.0);
+}
+
+void TestMapUserMaps::storedMapThatIsNoFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("a named pipe") << "pipe";
+    QTest::newRow("a folder") << "folder";
+}
+
+void TestMapUserMaps::storedMapThatIsNoFile()
+{
+    QFETCH(QString, kind);
+    // A hand-edited settings file naming something that is no picture file: the window opens at once.
+    const QString target = env->path(QStringLiteral("Maps/strange.gif"));
+    QDir(env->dir.path()).mkdir(QStringLiteral("Maps"));
+    if (kind == QLatin1String("pipe"))
+        QCOMPARE(::mkfifo(QFile::encodeName(target).constData(), 0600), 0);
+    else
+        QVERIFY(QDir().mkdir(target));
+    QVERIFY(textfile::writeLines(env->path(QStringLiteral("Varnhold.ini")),
+                                 {";VARNHOLD", "[Default home]", "", "[Default Target]", "", "[Map]", " 1 ", target,
+                                  "[Home data]", "[**end**]", "[Target data]", "[**end**]"}));
+    Form4* w = env->open();
+    QVERIFY(w->Option2->isChecked());
+    QCOMPARE(w->Picture1->image().size(), QSize(794, 407));
+    QCOMPARE(w->Picture1->frame().width(), 360.0);
+    w->Command6_Click(); // Reset Map does not read it either
+    QCOMPARE(w->Picture1->image().size(), QSize(794, 407));
 }
 
 void TestMapUserMaps::worldAgainAfterAUserMap()
