@@ -3,12 +3,14 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
+# More CMake options on top of a target's own (CI: -DKESTRAVA_WERROR=ON).
+EXTRA_CMAKE_FLAGS ?=
 
-.PHONY: run build test test-sanitize bench screenshots deps clean
+.PHONY: run build test test-sanitize bench screenshots deps clean format format-check tidy
 
 build:
 	./scripts/install-deps.sh
-	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS) $(EXTRA_CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS) --target kestrava kestrava-screenshots
 
 run: build
@@ -16,7 +18,7 @@ run: build
 
 test:
 	./scripts/install-deps.sh --test
-	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS) $(EXTRA_CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS)
 	QT_QPA_PLATFORM=offscreen ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
@@ -35,6 +37,21 @@ bench:
 
 screenshots: build
 	QT_QPA_PLATFORM=offscreen ./$(BUILD)/bin/kestrava-screenshots docs/screenshots
+
+# Style: `make format` rewrites the sources after .clang-format, `make format-check` fails on any
+# difference, `make tidy` runs clang-tidy over a configured build (CI runs the last two).
+format:
+	./scripts/format.sh
+
+format-check:
+	./scripts/install-deps.sh --check
+	./scripts/format.sh --check
+
+tidy:
+	./scripts/install-deps.sh --check
+	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS) $(EXTRA_CMAKE_FLAGS)
+	cmake --build $(BUILD) -j $(JOBS) --target kestrava
+	./scripts/tidy.sh $(BUILD)
 
 clean:
 	rm -rf build build-sanitize build-bench

@@ -7,6 +7,9 @@ packages=(g++ cmake ninja-build make qt6-base-dev fonts-liberation fonts-dejavu-
 if [ "${1:-}" = "--test" ]; then
     packages+=(poppler-utils xvfb xauth xclip)
 fi
+if [ "${1:-}" = "--check" ]; then
+    packages+=(clang-format clang-tidy)
+fi
 if [ "${1:-}" = "--bench" ]; then
     packages+=(libbenchmark-dev libhamlib-dev pkg-config)
 fi

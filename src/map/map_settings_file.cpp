@@ -23,8 +23,8 @@ std::optional<std::int16_t> mapTypeField(const QString& line)
 
 void appendHistory(QStringList& lines, const QStringList& history, int historyLimit)
 {
-    const int count = std::min<qsizetype>(history.size(), std::max(historyLimit, 0));
-    for (int i = 0; i < count; ++i) {
+    const qsizetype count = std::min<qsizetype>(history.size(), std::max(historyLimit, 0));
+    for (qsizetype i = 0; i < count; ++i) {
         if (!history.at(i).trimmed().isEmpty())
             lines << history.at(i);
     }

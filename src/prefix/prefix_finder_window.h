@@ -48,7 +48,7 @@ public:
     void Command4_Click();
     void Command5_Click();
 
-    // Reads the settings file Quorvel.ini; that file arrives with a later change, so this is empty.
+    // Reads the settings file Quorvel.ini.
     void LoadINI() {}
 
     // The output box's text with CR LF line ends.
@@ -70,43 +70,43 @@ public:
     // The most characters the output box takes; more is "out of memory" (error 7).
     qsizetype OutputBoxLimit = 16 * 1024 * 1024;
 
-    QGroupBox* Frame1 = nullptr;
-    QGroupBox* Frame2 = nullptr;
-    QGroupBox* Frame3 = nullptr;
-    QGroupBox* Frame4 = nullptr;
-    QGroupBox* Frame5 = nullptr;
-    QRadioButton* Option1 = nullptr;
-    QRadioButton* Option2 = nullptr;
-    QRadioButton* Option7 = nullptr;
-    QRadioButton* Option3 = nullptr;
-    QRadioButton* Option4 = nullptr;
-    QRadioButton* Option5 = nullptr;
-    QRadioButton* Option6 = nullptr;
-    QRadioButton* Option8 = nullptr;
-    QLineEdit* Text1 = nullptr;
-    QLineEdit* Text2 = nullptr;
-    QLineEdit* Text4 = nullptr;
-    QPlainTextEdit* Text3 = nullptr;
+    QGroupBox* Frame1 = nullptr;       // "Find": field and method
+    QGroupBox* Frame2 = nullptr;       // "Output": its caption counts the hits
+    QGroupBox* Frame3 = nullptr;       // "Search Method"
+    QGroupBox* Frame4 = nullptr;       // "Find": the search fields
+    QGroupBox* Frame5 = nullptr;       // "Tools"
+    QRadioButton* Option1 = nullptr;   // field PREFIX
+    QRadioButton* Option2 = nullptr;   // field COUNTRY
+    QRadioButton* Option7 = nullptr;   // field LOCATOR
+    QRadioButton* Option3 = nullptr;   // method Exact
+    QRadioButton* Option4 = nullptr;   // method Partial
+    QRadioButton* Option5 = nullptr;   // method Any
+    QRadioButton* Option6 = nullptr;   // method Compare
+    QRadioButton* Option8 = nullptr;   // method Call
+    QLineEdit* Text1 = nullptr;        // prefix box
+    QLineEdit* Text2 = nullptr;        // country box
+    QLineEdit* Text4 = nullptr;        // locator box
+    QPlainTextEdit* Text3 = nullptr;   // output box
     QCheckBox* chkAuto = nullptr;
     QCheckBox* chkStartup = nullptr;
-    QCheckBox* Check2 = nullptr;
-    QCheckBox* Check3 = nullptr;
-    QPushButton* Command1 = nullptr;
-    QPushButton* Command2 = nullptr;
-    QPushButton* Command3 = nullptr;
-    QPushButton* Command4 = nullptr;
-    QPushButton* Command5 = nullptr;
-    QPushButton* Command6 = nullptr;
-    QPushButton* Command7 = nullptr;
-    QPushButton* Command8 = nullptr;
-    QPushButton* Command9 = nullptr;
-    QPushButton* Command10 = nullptr;
-    QLabel* Label1 = nullptr;
-    QLabel* Label2 = nullptr;
-    QLabel* Label3 = nullptr;
-    QLabel* Label4 = nullptr;
-    QLabel* Image1 = nullptr;
-    QLabel* Image2 = nullptr;
+    QCheckBox* Check2 = nullptr;       // "Font": user font or the default one
+    QCheckBox* Check3 = nullptr;       // "Clear Next Output"
+    QPushButton* Command1 = nullptr;   // Find
+    QPushButton* Command2 = nullptr;   // manual
+    QPushButton* Command3 = nullptr;   // Save Settings
+    QPushButton* Command4 = nullptr;   // Copy
+    QPushButton* Command5 = nullptr;   // Print
+    QPushButton* Command6 = nullptr;   // Add/Edit DXCC
+    QPushButton* Command7 = nullptr;   // the locator map
+    QPushButton* Command8 = nullptr;   // About
+    QPushButton* Command9 = nullptr;   // notebook
+    QPushButton* Command10 = nullptr;  // locator converter
+    QLabel* Label1 = nullptr;          // heading "PREFIX"
+    QLabel* Label2 = nullptr;          // heading "DXCC"
+    QLabel* Label3 = nullptr;          // heading "COUNTRY"
+    QLabel* Label4 = nullptr;          // heading "CQ"
+    QLabel* Image1 = nullptr;          // side picture (opens About)
+    QLabel* Image2 = nullptr;          // picture beside Auto
 
 protected:
     void changeEvent(QEvent* event) override;

@@ -27,7 +27,7 @@ std::string LocatorAt(std::size_t n)
     const int sizes[6] = {18, 18, 10, 10, 24, 24};
     const char firsts[6] = {'A', 'A', '0', '0', 'A', 'A'};
     for (int i = 5; i >= 0; --i) {
-        loc[static_cast<std::size_t>(i)] = static_cast<char>(firsts[i] + static_cast<int>(n % sizes[i]));
+        loc[static_cast<std::size_t>(i)] = static_cast<char>(firsts[i] + static_cast<int>(n % static_cast<std::size_t>(sizes[i])));
         n /= static_cast<std::size_t>(sizes[i]);
     }
     return loc;

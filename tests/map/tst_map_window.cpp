@@ -325,7 +325,7 @@ void TestMapWindow::blink()
     Form4* w = env->open();
     w->calculateFor(QStringLiteral("JO20"), QStringLiteral("FN31"));
     QTimer* timer = marker == 0 ? w->Timer1 : w->Timer2;
-    QLabel* overlay = w->imgLocator[marker + 2];
+    QLabel* overlay = w->imgLocator[std::size_t(marker + 2)];
     const Form4::Blink& state = marker == 0 ? w->Markers->Blink1 : w->Markers->Blink2;
     QCOMPARE(timer->interval(), 300);
     QString seen;
@@ -338,7 +338,7 @@ void TestMapWindow::blink()
     QVERIFY(!timer->isActive());
     QCOMPARE(state.BlinkTicks, std::int16_t(0));
     QCOMPARE(state.BlinkShown, false);
-    QVERIFY(w->imgLocator[marker]->isVisible()); // the marker itself stays
+    QVERIFY(w->imgLocator[std::size_t(marker)]->isVisible()); // the marker itself stays
 }
 
 void TestMapWindow::readout_data()
