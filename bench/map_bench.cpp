@@ -104,8 +104,8 @@ std::vector<QPointF> sweep(const Form4* window)
     std::vector<QPointF> points;
     for (int i = 0; i < 64; ++i)
         for (int j = 0; j < 32; ++j)
-            points.push_back(frame.toFrame(QPointF((i + 0.5) * frame.pixels().width() / 64.0,
-                                                   (j + 0.5) * frame.pixels().height() / 32.0)));
+            points.push_back(frame.toFrame(
+                QPointF((i + 0.5) * frame.pixels().width() / 64.0, (j + 0.5) * frame.pixels().height() / 32.0)));
     return points;
 }
 
@@ -220,9 +220,10 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    for (const auto& [what, ns] : {std::pair{"wall-clock", reporter.nanoseconds},
-                                   std::pair{"CPU", reporter.cpuNanoseconds}}) {
-        for (const auto& [arg, name] : {std::pair{"0", "world map 794 x 407"}, std::pair{"1", "user map 6000 x 3000"}}) {
+    for (const auto& [what, ns] :
+         {std::pair{"wall-clock", reporter.nanoseconds}, std::pair{"CPU", reporter.cpuNanoseconds}}) {
+        for (const auto& [arg, name] :
+             {std::pair{"0", "world map 794 x 407"}, std::pair{"1", "user map 6000 x 3000"}}) {
             const std::string a = arg;
             auto at = [&ns = ns](const std::string& key) { return ns.count(key) ? ns.at(key) : 0.0; };
             if (at("PointerMove/" + a) == 0 || at("Floor/" + a) == 0)

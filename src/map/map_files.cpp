@@ -76,7 +76,8 @@ QStringList MapPictureNames(const QString& mapsFolder)
 {
     QStringList names;
     const QFileInfoList entries =
-        QDir(mapsFolder).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+        QDir(mapsFolder)
+            .entryInfoList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
     for (const QFileInfo& entry : entries) {
         if (IsMapPictureName(entry.fileName()))
             names << entry.fileName();
@@ -94,7 +95,8 @@ int NextScreenshotNumber(const QString& folder, const QString& dateStamp)
 {
     // One listing of the folder, compared without regard to case, instead of 80 look-ups.
     QSet<QString> present;
-    const QStringList entries = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    const QStringList entries =
+        QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QString& entry : entries)
         present.insert(entry.toLower());
     int number = 0;

@@ -20,9 +20,9 @@
 #include <QImageWriter>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QPointer>
 #include <QSaveFile>
 
 namespace {
@@ -186,7 +186,8 @@ void Form4::Command7_Click()
         return;
     }
     const QString shown = QDir::toNativeSeparators(QFileInfo(folder).fileName() + u'/' + QFileInfo(path).fileName());
-    m_context.prompts->information(this, QStringLiteral("Current screen (map) saved as ''") + shown + QStringLiteral("''"),
+    m_context.prompts->information(this,
+                                   QStringLiteral("Current screen (map) saved as ''") + shown + QStringLiteral("''"),
                                    QStringLiteral("Save Screen"));
 }
 
@@ -241,29 +242,18 @@ void Form4::menuopties_Click(int index)
     case 0: {
         Picture1->drawCircle(QPointF(ClickX, ClickY), MarkerRadius / 1.5, PointerCircleColour);
         const QString end = ClipboardLineEnd();
-        QGuiApplication::clipboard()->setText(QStringLiteral("Mouse Pointer World Coordinates") + end +
-                                              QStringLiteral("Longitude=") + Label1->text() + end +
-                                              QStringLiteral("Latitude=") + Label2->text() + end +
-                                              QStringLiteral("Locator=") + ToonMaiden->text());
+        QGuiApplication::clipboard()->setText(
+            QStringLiteral("Mouse Pointer World Coordinates") + end + QStringLiteral("Longitude=") + Label1->text() +
+            end + QStringLiteral("Latitude=") + Label2->text() + end + QStringLiteral("Locator=") + ToonMaiden->text());
         m_context.prompts->show(this, QStringLiteral("Mouse pointer World coordinates postition copied to clipboard"),
                                 QStringLiteral("Copy"), Prompts::Icon::None);
         break;
     }
-    case 1:
-        Command13_Click();
-        break;
-    case 3:
-        Combo1->setEditText(ToonMaiden->text());
-        break;
-    case 4:
-        Combo2->setEditText(ToonMaiden->text());
-        break;
-    case 6:
-        Command6_Click();
-        break;
-    case 8:
-        Command7_Click();
-        break;
+    case 1: Command13_Click(); break;
+    case 3: Combo1->setEditText(ToonMaiden->text()); break;
+    case 4: Combo2->setEditText(ToonMaiden->text()); break;
+    case 6: Command6_Click(); break;
+    case 8: Command7_Click(); break;
     default: // the separators and "Exit menu"
         break;
     }

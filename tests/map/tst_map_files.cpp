@@ -48,10 +48,14 @@ void TestMapFiles::calibrationPath_data()
 {
     QTest::addColumn<QString>("picture");
     QTest::addColumn<QString>("calibration"); // relative to the folder, empty for none
-    QTest::newRow("europe.gif") << "europe.gif" << "europe.ini";
-    QTest::newRow("cut after the first point") << "my.big.map.jpg" << "my.ini";
-    QTest::newRow("a point at the end") << "plain." << "plain.ini";
-    QTest::newRow("no point: no calibration file") << "plainmap" << "";
+    QTest::newRow("europe.gif") << "europe.gif"
+                                << "europe.ini";
+    QTest::newRow("cut after the first point") << "my.big.map.jpg"
+                                               << "my.ini";
+    QTest::newRow("a point at the end") << "plain."
+                                        << "plain.ini";
+    QTest::newRow("no point: no calibration file") << "plainmap"
+                                                   << "";
 }
 
 void TestMapFiles::calibrationPath()
@@ -87,14 +91,14 @@ void TestMapFiles::readCalibration_data()
                               "[Description]\r\nEurope\r\n";
     QTest::newRow("the shipped layout") << europe << 330.0 << 108.0 << 40.0 << 75.0 << "Europe";
     QTest::newRow("fields: blanks, comma, quotes, decimals")
-        << QByteArray("a\nb\n   330.5 , degrees\nc\n\"108\"\nd\n40.25xyz\ne\n  75\nf\n  Alps, east  \n")
-        << 330.5 << 108.0 << 40.25 << 75.0 << "  Alps, east  ";
+        << QByteArray("a\nb\n   330.5 , degrees\nc\n\"108\"\nd\n40.25xyz\ne\n  75\nf\n  Alps, east  \n") << 330.5
+        << 108.0 << 40.25 << 75.0 << "  Alps, east  ";
     QTest::newRow("a field without a number counts as 0")
         << QByteArray("a\nb\nleft\nc\n108\nd\nforty\ne\n75\nf\nNamed\n") << 0.0 << 108.0 << 0.0 << 75.0 << "Named";
     QTest::newRow("a short file: the missing lines read empty")
         << QByteArray("a\nb\n330\nc\n108\nd\n40\n") << 330.0 << 108.0 << 40.0 << 0.0 << "";
-    QTest::newRow("description line empty") << QByteArray("a\nb\n1\nc\n2\nd\n3\ne\n4\nf\n\ng\n") << 1.0 << 2.0 << 3.0
-                                             << 4.0 << "";
+    QTest::newRow("description line empty")
+        << QByteArray("a\nb\n1\nc\n2\nd\n3\ne\n4\nf\n\ng\n") << 1.0 << 2.0 << 3.0 << 4.0 << "";
     QTest::newRow("lone CR line ends, negative values")
         << QByteArray("a\rb\r-10\rc\r-5\rd\r20\re\r30\rf\rSouth\r") << -10.0 << -5.0 << 20.0 << 30.0 << "South";
     QTest::newRow("Latin-1 description") << QByteArray("a\nb\n1\nc\n2\nd\n3\ne\n4\nf\n\xD6sterreich\n") << 1.0 << 2.0
@@ -126,10 +130,14 @@ void TestMapFiles::calibrationThatCannotBeRead_data()
     QTest::addColumn<QString>("picture");
     QTest::addColumn<QString>("obstacle"); // what lies where the calibration file would be
     QTest::addColumn<int>("error");
-    QTest::newRow("no file: 53") << "map.gif" << "" << 53;
-    QTest::newRow("picture name without a point: 53") << "map" << "" << 53;
-    QTest::newRow("a folder of that name: 75") << "map.gif" << "folder" << 75;
-    QTest::newRow("a giant file: 75") << "map.gif" << "giant" << 75;
+    QTest::newRow("no file: 53") << "map.gif"
+                                 << "" << 53;
+    QTest::newRow("picture name without a point: 53") << "map"
+                                                      << "" << 53;
+    QTest::newRow("a folder of that name: 75") << "map.gif"
+                                               << "folder" << 75;
+    QTest::newRow("a giant file: 75") << "map.gif"
+                                      << "giant" << 75;
 }
 
 void TestMapFiles::calibrationThatCannotBeRead()
@@ -140,8 +148,8 @@ void TestMapFiles::calibrationThatCannotBeRead()
     if (obstacle == QLatin1String("folder"))
         QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("map.ini")));
     if (obstacle == QLatin1String("giant"))
-        QVERIFY(textfile::writeBytes(path(QStringLiteral("map.ini")),
-                                     QByteArray(mapfiles::MaxCalibrationBytes + 1, '7')));
+        QVERIFY(
+            textfile::writeBytes(path(QStringLiteral("map.ini")), QByteArray(mapfiles::MaxCalibrationBytes + 1, '7')));
     const CalibrationRead read = mapfiles::ReadCalibration(path(picture));
     QCOMPARE(read.error, error);
     QCOMPARE(read.calibration.Height, 0.0);

@@ -64,10 +64,7 @@ private slots:
 
 private:
     QString savedMaps() const { return env->path(QStringLiteral("SavedMaps")); }
-    QString screenshot(int number) const
-    {
-        return savedMaps() + u'/' + mapfiles::ScreenshotName(DateStamp(), number);
-    }
+    QString screenshot(int number) const { return savedMaps() + u'/' + mapfiles::ScreenshotName(DateStamp(), number); }
     void rightClick(Form4* w, QPoint pixel);
 
     std::unique_ptr<MapTestEnv> env;
@@ -94,10 +91,13 @@ void TestMapTools::copyResults_data()
     QTest::addColumn<QString>("target");
     QTest::addColumn<QString>("text");
     QTest::newRow("before any Calculate: the initial labels")
-        << "" << "" << "Home locator:\nTarget Locator:\nDistance:0 Km\nDistance:0 Miles\nAzimuth :0 Degrees\n"
-                       "Longitude:0°\nLatitude:0°\n";
+        << ""
+        << ""
+        << "Home locator:\nTarget Locator:\nDistance:0 Km\nDistance:0 Miles\nAzimuth :0 Degrees\n"
+           "Longitude:0°\nLatitude:0°\n";
     QTest::newRow("JO20 to FN31: the labels' leading blanks stay")
-        << "jo20" << "FN31"
+        << "jo20"
+        << "FN31"
         << "Home locator:JO20\nTarget Locator:FN31\nDistance: 5823 Km\nDistance: 3619 Miles\nAzimuth : 292 degrees\n"
            "Longitude: 73.04166W°\nLatitude: 41.47917N°\n";
 }
@@ -198,10 +198,10 @@ void TestMapTools::rightClickCaptions_data()
     QTest::addColumn<QPoint>("pixel");
     QTest::addColumn<QString>("home");
     QTest::addColumn<QString>("target");
-    QTest::newRow("over London: the locator in the captions")
-        << LondonPixel << "Paste locator IO91SM into Home-box" << "Paste locator IO91SM into Target-box";
-    QTest::newRow("at 90 N: no locator, the generic captions")
-        << QPoint(300, 0) << "Paste current locator into Home" << "Paste current locator into Target";
+    QTest::newRow("over London: the locator in the captions") << LondonPixel << "Paste locator IO91SM into Home-box"
+                                                              << "Paste locator IO91SM into Target-box";
+    QTest::newRow("at 90 N: no locator, the generic captions") << QPoint(300, 0) << "Paste current locator into Home"
+                                                               << "Paste current locator into Target";
 }
 
 void TestMapTools::rightClickCaptions()
@@ -218,8 +218,9 @@ void TestMapTools::rightClickCaptions()
     QStringList captions;
     for (const QAction* entry : w->menuoptions->actions())
         captions << (entry->isSeparator() ? QStringLiteral("-") : entry->text());
-    QCOMPARE(captions, QStringList({"Copy current mouspointer position into clipboard", "Copy active map into clipboard",
-                                    "-", home, target, "-", "Clear screen", "-", "Screenshot", "-", "Exit menu"}));
+    QCOMPARE(captions,
+             QStringList({"Copy current mouspointer position into clipboard", "Copy active map into clipboard", "-",
+                          home, target, "-", "Clear screen", "-", "Screenshot", "-", "Exit menu"}));
     w->menuoptions->close();
 }
 
@@ -258,7 +259,8 @@ void TestMapTools::copyPointerPosition()
     QCOMPARE(calls.first().radius, double(0.8F / 1.5));
     QCOMPARE(calls.first().colour, NearBlack);
     QCOMPARE(env->prompts.shown.size(), 1);
-    QCOMPARE(env->prompts.shown.first().text, QStringLiteral("Mouse pointer World coordinates postition copied to clipboard"));
+    QCOMPARE(env->prompts.shown.first().text,
+             QStringLiteral("Mouse pointer World coordinates postition copied to clipboard"));
     QCOMPARE(env->prompts.shown.first().title, QStringLiteral("Copy"));
 }
 
@@ -291,9 +293,12 @@ void TestMapTools::paste_data()
     QTest::addColumn<QPoint>("pixel");
     QTest::addColumn<QString>("home");
     QTest::addColumn<QString>("target");
-    QTest::newRow("into Home") << 3 << LondonPixel << "IO91SM" << "FN31";
-    QTest::newRow("into Target") << 4 << LondonPixel << "JO20" << "IO91SM";
-    QTest::newRow("at 90 N an empty text into Home") << 3 << QPoint(300, 0) << "" << "FN31";
+    QTest::newRow("into Home") << 3 << LondonPixel << "IO91SM"
+                               << "FN31";
+    QTest::newRow("into Target") << 4 << LondonPixel << "JO20"
+                                 << "IO91SM";
+    QTest::newRow("at 90 N an empty text into Home") << 3 << QPoint(300, 0) << ""
+                                                     << "FN31";
 }
 
 void TestMapTools::paste()
@@ -347,11 +352,16 @@ void TestMapTools::toolButtons_data()
     QTest::addColumn<bool>("owned");
     QTest::addColumn<bool>("modal");
     QTest::addColumn<int>("selector");
-    QTest::newRow("prefix finder") << "Command2" << "finder" << false << false << 0;
-    QTest::newRow("locator converter, modal") << "Command14" << "converter" << true << true << 0;
-    QTest::newRow("notebook, modal from the map") << "Command15" << "notebook" << true << true << 0;
-    QTest::newRow("map manual, modal") << "Command4" << "manual" << true << true << 0;
-    QTest::newRow("About, not modal") << "Command12" << "about" << true << false << 0;
+    QTest::newRow("prefix finder") << "Command2"
+                                   << "finder" << false << false << 0;
+    QTest::newRow("locator converter, modal") << "Command14"
+                                              << "converter" << true << true << 0;
+    QTest::newRow("notebook, modal from the map") << "Command15"
+                                                  << "notebook" << true << true << 0;
+    QTest::newRow("map manual, modal") << "Command4"
+                                       << "manual" << true << true << 0;
+    QTest::newRow("About, not modal") << "Command12"
+                                      << "about" << true << false << 0;
 }
 
 void TestMapTools::toolButtons()

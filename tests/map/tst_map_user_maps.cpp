@@ -92,8 +92,8 @@ void TestMapUserMaps::writeMap(const QString& name, QSize size, const QStringLis
     picture.fill(QColor(200, 180, 120));
     QVERIFY(picture.save(env->path(QStringLiteral("Maps/") + name), "BMP"));
     if (!calibration.isEmpty())
-        QVERIFY(textfile::writeLines(env->path(QStringLiteral("Maps/") + name.section(u'.', 0, 0) + ".ini"),
-                                     calibration));
+        QVERIFY(
+            textfile::writeLines(env->path(QStringLiteral("Maps/") + name.section(u'.', 0, 0) + ".ini"), calibration));
 }
 
 void TestMapUserMaps::choose(Form4* w, const QString& name)
@@ -178,10 +178,14 @@ void TestMapUserMaps::europeCorners_data()
     QTest::addColumn<QPointF>("pixel"); // position in the picture; the far edges are where the last pixel ends
     QTest::addColumn<QString>("longitude");
     QTest::addColumn<QString>("latitude");
-    QTest::newRow("top-left corner: 30 W, 72 N") << QPointF(0, 0) << "30.W°" << "72.N°";
-    QTest::newRow("bottom-right corner: 45 E, 32 N") << QPointF(900, 480) << "45.E°" << "32.N°";
-    QTest::newRow("last pixel, a twelfth of a degree inside") << QPointF(899, 479) << "44.9167E°" << "32.0833N°";
-    QTest::newRow("Greenwich, 60 N") << QPointF(360, 144) << "0.E°" << "60.N°";
+    QTest::newRow("top-left corner: 30 W, 72 N") << QPointF(0, 0) << "30.W°"
+                                                 << "72.N°";
+    QTest::newRow("bottom-right corner: 45 E, 32 N") << QPointF(900, 480) << "45.E°"
+                                                     << "32.N°";
+    QTest::newRow("last pixel, a twelfth of a degree inside") << QPointF(899, 479) << "44.9167E°"
+                                                              << "32.0833N°";
+    QTest::newRow("Greenwich, 60 N") << QPointF(360, 144) << "0.E°"
+                                     << "60.N°";
 }
 
 void TestMapUserMaps::europeCorners()
@@ -242,8 +246,8 @@ void TestMapUserMaps::calculateOnAUserMap()
     const QList<DrawCall> worldCalls = w->Picture1->drawCalls();
     w->Option2->click();
     choose(w, QStringLiteral("europe.gif")); // runs Calculate on the fresh map
-    QCOMPARE(QStringList({w->Label14->text(), w->Label17->text(), w->Label15->text(), w->Label10->text(),
-                          w->Label11->text()}),
+    QCOMPARE(QStringList(
+                 {w->Label14->text(), w->Label17->text(), w->Label15->text(), w->Label10->text(), w->Label11->text()}),
              worldResults);
     // The same line and marks in frame units, with circles a quarter of a degree wide apart.
     const QList<DrawCall>& calls = w->Picture1->drawCalls();
@@ -263,7 +267,8 @@ void TestMapUserMaps::calculateOnAUserMap()
         const QPoint centre = image->pos() + QPoint(3, 3) - w->Picture1->contentsRect().topLeft();
         QCOMPARE(centre, pixelOfPlace(w->Picture1, lon, lat));
     }
-    QCOMPARE(w->Picture1->image().pixelColor(pixelOfPlace(w->Picture1, 4.0 + 11 / 12.0 + 1 / 24.0, 50.0 + 11 / 24.0 + 1 / 48.0)),
+    QCOMPARE(w->Picture1->image().pixelColor(
+                 pixelOfPlace(w->Picture1, 4.0 + 11 / 12.0 + 1 / 24.0, 50.0 + 11 / 24.0 + 1 / 48.0)),
              QColor(Qt::white));
 }
 
@@ -344,10 +349,9 @@ void TestMapUserMaps::windowSizeRule_data()
     // The surface is the picture plus a 2-pixel border on each side.
     QTest::newRow("a small map keeps the window") << QSize(300, 150) << QSize(12050, 8075);
     QTest::newRow("a wide map fits both ways") << QSize(1200, 700) << QSize(1204 * 15 + 80, 704 * 15 + 1910);
-    QTest::newRow("a narrow tall map: only the height")
-        << QSize(500, 600) << QSize(12050, 604 * 15 + 1910);
-    QTest::newRow("a wide low map: the window shrinks in height") << QSize(1000, 100)
-                                                                  << QSize(1004 * 15 + 80, 104 * 15 + 1910);
+    QTest::newRow("a narrow tall map: only the height") << QSize(500, 600) << QSize(12050, 604 * 15 + 1910);
+    QTest::newRow("a wide low map: the window shrinks in height")
+        << QSize(1000, 100) << QSize(1004 * 15 + 80, 104 * 15 + 1910);
 }
 
 void TestMapUserMaps::windowSizeRule()
