@@ -92,11 +92,30 @@ void Form4::connectControls()
     connect(Command9, &QPushButton::clicked, this, &Form4::Command9_Click);
     connect(Command10, &QPushButton::clicked, this, &Form4::Command10_Click);
     connect(Command11, &QPushButton::clicked, this, &Form4::Command11_Click);
-    connect(Option1, &QRadioButton::clicked, this, &Form4::Option1_Click);
-    connect(Command2, &QPushButton::clicked, this, [this] {
-        if (m_context.windows)
-            m_context.windows->openFinder();
+    // An option that becomes selected, by the user or from the program, applies its map.
+    connect(Option1, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            Option1_Click();
     });
+    connect(Option2, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            Option2_Click();
+    });
+    connect(Command5, &QPushButton::clicked, this, &Form4::Command5_Click);
+    connect(Command6, &QPushButton::clicked, this, &Form4::Command6_Click);
+    connect(Command1, &QPushButton::clicked, this, &Form4::Command1_Click);
+    connect(Command13, &QPushButton::clicked, this, &Form4::Command13_Click);
+    connect(Command7, &QPushButton::clicked, this, &Form4::Command7_Click);
+    connect(Picture1, &MapSurface::mousePressed, this, [this](QPointF frame, Qt::MouseButton button) {
+        Picture1_MouseDown(button, float(frame.x()), float(frame.y()));
+    });
+    buildMenu();
+    connect(Command2, &QPushButton::clicked, this, &Form4::Command2_Click);
+    connect(Command4, &QPushButton::clicked, this, &Form4::Command4_Click);
+    connect(Command12, &QPushButton::clicked, this, &Form4::Command12_Click);
+    connect(Command14, &QPushButton::clicked, this, &Form4::Command14_Click);
+    connect(Command15, &QPushButton::clicked, this, &Form4::Command15_Click);
+    Image2->installEventFilter(this); // its double-click opens About
     // Qt also reports an editable box as activated when it loses the focus with a text that is in its
     // list; only an entry picked from the list (mouse or keyboard in the open list) runs Calculate.
     QAbstractItemView* list = Combo2->view();
@@ -122,6 +141,8 @@ void Form4::Load()
     if (!folder.isEmpty())
         QDir::setCurrent(folder);
     TitlePrefix = m_context.info.titleVersion() + QStringLiteral(" |- Varnhold -|");
+    // The title until a map names itself (a user map without a description does not).
+    setWindowTitle(TitlePrefix);
     if (!folder.isEmpty()) {
         for (const QString& name : {QStringLiteral("Maps"), QStringLiteral("SavedMaps")}) {
             const QString path = m_context.folder.file(name);
@@ -131,9 +152,13 @@ void Form4::Load()
     }
     LoadINI();
 
-    // User maps come with the map selector; until then every map choice shows the world map.
-    Option1->setChecked(true);
-    Option1_Click();
+    if (MapType == 1 && m_context.values.CurrentMap.size() > 4) {
+        Option2->setChecked(true); // applies the user map
+    } else {
+        const QSignalBlocker quiet(Option1); // selected already or not: its handler runs once
+        Option1->setChecked(true);
+        Option1_Click();
+    }
 
     if (DefaultHome.size() > 3) {
         Combo1->setEditText(DefaultHome);
@@ -347,12 +372,7 @@ QString Form4::settingsPath() const { return m_context.folder.file(QStringLitera
 
 void Form4::SaveIni()
 {
-    // A user map named in the file stays the stored choice while user maps cannot be shown here.
-    const bool userMapKept = MapType == 1 && m_context.values.CurrentMap.size() > 4 && !Option2->isEnabled();
-    if (Option1->isChecked() && !userMapKept)
-        MapType = 0;
-    else if (Option2->isChecked())
-        MapType = 1;
+    MapType = Option2->isChecked() ? 1 : 0;
     MapSettings settings{DefaultHome, DefaultTarget, MapType, m_context.values.CurrentMap, historyOf(Combo1),
                          historyOf(Combo2)};
     MapSettingsFile file(settingsPath(), m_settingsEncoding);
@@ -465,6 +485,11 @@ bool Form4::eventFilter(QObject* watched, QEvent* event)
             // The pick is reported right after the list closes; anything later is no pick.
             QTimer::singleShot(0, this, [this] { m_pickedFromList = false; });
         }
+        return QWidget::eventFilter(watched, event);
+    }
+    if (watched == Image2) {
+        if (event->type() == QEvent::MouseButtonDblClick)
+            Image2_DblClick();
         return QWidget::eventFilter(watched, event);
     }
     auto* box = qobject_cast<QComboBox*>(watched);

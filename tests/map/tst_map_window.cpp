@@ -553,16 +553,18 @@ void TestMapWindow::layout()
     QCOMPARE(w->Label12->font().family(), QStringLiteral("MS Sans Serif"));
     QCOMPARE(w->Label12->font().pointSizeF(), 8.25);
     QVERIFY(w->Label12->font().bold());
-    // Every text fits its label, and the later tools cannot be pressed yet.
+    // Every text fits its label; every command can be pressed but Select User Maps, which waits for the
+    // User option.
     for (QLabel* label : w->findChildren<QLabel*>()) {
         if (!label->pixmap().isNull() || label->text().isEmpty())
             continue;
         QVERIFY2(label->sizeHint().width() <= label->width(), qPrintable(label->objectName()));
     }
-    for (const char* later : {"Command7", "Command13", "Command6", "Command1", "Command14", "Command15", "Command4",
-                              "Command12", "Command5"})
-        QVERIFY2(!w->findChild<QPushButton*>(QLatin1String(later))->isEnabled(), later);
-    QVERIFY(!w->Option2->isEnabled());
+    for (const char* command : {"Command7", "Command13", "Command6", "Command1", "Command14", "Command2", "Command15",
+                                "Command4", "Command12"})
+        QVERIFY2(w->findChild<QPushButton*>(QLatin1String(command))->isEnabled(), command);
+    QVERIFY(!w->Command5->isEnabled());
+    QVERIFY(w->Option2->isEnabled());
     QVERIFY(w->Option1->isChecked());
     QCOMPARE(w->Frame1->palette().color(QPalette::WindowText), QColor(0, 0, 255));
     QCOMPARE(w->Label14->palette().color(QPalette::WindowText), QColor(0, 0, 128));
@@ -782,20 +784,22 @@ void TestMapWindow::userMapChoiceShowsWorldMap_data()
 {
     QTest::addColumn<QString>("mapType");
     QTest::addColumn<QString>("mapPath");
+    QTest::addColumn<bool>("user");       // the User option selected at start
     QTest::addColumn<QString>("written"); // the map type line after closing
-    QTest::newRow("user map without a name") << QStringLiteral(" 1 ") << QString() << QStringLiteral(" 0 ");
-    QTest::newRow("user map name of four characters") << QStringLiteral(" 1 ") << QStringLiteral("a.gi")
+    QTest::newRow("user map without a name") << QStringLiteral(" 1 ") << QString() << false << QStringLiteral(" 0 ");
+    QTest::newRow("user map name of four characters") << QStringLiteral(" 1 ") << QStringLiteral("a.gi") << false
                                                       << QStringLiteral(" 0 ");
-    QTest::newRow("named user map stays the stored choice")
-        << QStringLiteral(" 1 ") << QStringLiteral("/home/ham/Maps/europe.bmp") << QStringLiteral(" 1 ");
+    QTest::newRow("named user map that is gone: User, empty map")
+        << QStringLiteral(" 1 ") << QStringLiteral("/home/ham/Maps/europe.bmp") << true << QStringLiteral(" 1 ");
     QTest::newRow("world map with a user map named") << QStringLiteral(" 0 ") << QStringLiteral("/home/ham/Maps/europe.bmp")
-                                                     << QStringLiteral(" 0 ");
+                                                     << false << QStringLiteral(" 0 ");
 }
 
 void TestMapWindow::userMapChoiceShowsWorldMap()
 {
     QFETCH(QString, mapType);
     QFETCH(QString, mapPath);
+    QFETCH(bool, user);
     QFETCH(QString, written);
     const QString ini = env->dir.filePath(QStringLiteral("Varnhold.ini"));
     QStringList lines = iniFile({}, {});
@@ -803,9 +807,19 @@ void TestMapWindow::userMapChoiceShowsWorldMap()
     lines[7] = mapPath;
     QVERIFY(textfile::writeLines(ini, lines));
     Form4* w = env->open();
-    QVERIFY(w->Option1->isChecked());
+    QCOMPARE(w->Option2->isChecked(), user);
+    QCOMPARE(w->Option1->isChecked(), !user);
+    QCOMPARE(w->Command5->isEnabled(), user);
+    // A stored user map that cannot be loaded leaves the map area empty, in the world frame.
     QCOMPARE(w->Picture1->image().size(), QSize(794, 407));
-    QCOMPARE(w->windowTitle(), QStringLiteral("Kestrava 1.0 |- Varnhold -| Map: World"));
+    const QImage& map = w->Picture1->image();
+    QCOMPARE(map == w->Picture3->pixmap().toImage().convertToFormat(map.format()), !user);
+    QCOMPARE(map.pixelColor(100, 100) == map.pixelColor(396, 87), user); // sea and London, or nothing
+    QCOMPARE(w->Picture1->frame().width(), 360.0);
+    QCOMPARE(w->MarkerRadius, user ? 0.9F : 0.8F);
+    // Without a description the title keeps the program's part alone.
+    QCOMPARE(w->windowTitle(), user ? QStringLiteral("Kestrava 1.0 |- Varnhold -|")
+                                    : QStringLiteral("Kestrava 1.0 |- Varnhold -| Map: World"));
     env->close();
     const auto after = textfile::readLines(ini);
     QVERIFY(after);
