@@ -26,7 +26,6 @@ int AppendEntry(const QString& path, const PrefixEntry& entry)
 {
     if (appendRecord(path, entry.prefix, entry.dxcc, entry.zone, entry.country))
         return 0;
-    constexpr int PathNotFound = 76;
     return QFileInfo(QFileInfo(path).absolutePath()).isDir() ? FileAccessError : PathNotFound;
 }
 
