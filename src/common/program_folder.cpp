@@ -9,7 +9,7 @@
 
 #include <cstdio>
 
-ProgramFolder::ProgramFolder(QString path) : m_path(QDir::cleanPath(std::move(path))) {}
+ProgramFolder::ProgramFolder(const QString& path) : m_path(QDir::cleanPath(path)) {}
 
 namespace {
 bool isWritableFolder(const QString& folder)
@@ -83,7 +83,7 @@ QString ProgramFolder::file(const QString& name) const
 
 QString findCaseInsensitive(const QString& folder, const QString& name)
 {
-    const QString exact = folder + u'/' + name;
+    QString exact = folder + u'/' + name;
     if (QFileInfo::exists(exact))
         return exact;
     const QStringList entries = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);

@@ -8,7 +8,7 @@
 class ProgramFolder {
 public:
     ProgramFolder() = default;
-    explicit ProgramFolder(QString path);
+    explicit ProgramFolder(const QString& path);
 
     // The folder of the running executable when it is writable; otherwise the per-user
     // data folder, into which the installed data files are copied the first time.

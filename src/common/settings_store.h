@@ -46,7 +46,7 @@ private:
 class IniSettingsStore : public SettingsStore {
 public:
     // A settings file holds a few hundred bytes; anything past this is not one.
-    static constexpr qint64 MaxFileBytes = 1024 * 1024;
+    static constexpr qint64 MaxFileBytes = qint64{1024} * 1024;
 
     explicit IniSettingsStore(QString rootFolder);
     ~IniSettingsStore() override;

@@ -23,7 +23,7 @@ class MapSettingsFile {
 public:
     static constexpr int BufferSize = 52; // history entries a file may bring in per section
     // Larger files are taken as damaged without being read (a written file holds a few kilobytes).
-    static constexpr qint64 MaxFileBytes = 16 * 1024 * 1024;
+    static constexpr qint64 MaxFileBytes = qint64{16} * 1024 * 1024;
     static inline const QString EndMarker = QStringLiteral("[**end**]");
 
     explicit MapSettingsFile(QString path, textfile::Encoding encoding = textfile::Encoding::Utf8)

@@ -100,7 +100,7 @@ public:
     std::int16_t DefaultFont = 0;
     QString EditorPath;
     // The most characters the output box takes; more is "out of memory" (error 7).
-    qsizetype OutputBoxLimit = 16 * 1024 * 1024;
+    qsizetype OutputBoxLimit = qsizetype{16} * 1024 * 1024;
 
     QGroupBox* Frame1 = nullptr;       // "Find": field and method
     QGroupBox* Frame2 = nullptr;       // "Output": its caption counts the hits
