@@ -219,7 +219,7 @@ void Form4::buildMenu()
         entry->setObjectName(QStringLiteral("menuopties%1").arg(index));
         entry->setSeparator(captions.at(index) == QLatin1String("-"));
         connect(entry, &QAction::triggered, this, [this, index] { menuopties_Click(index); });
-        menuopties[index] = entry;
+        menuopties[std::size_t(index)] = entry;
     }
 }
 
