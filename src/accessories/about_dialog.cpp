@@ -1,12 +1,12 @@
-#include "about_dialog.h"
+#include "accessories/about_dialog.h"
 
-#include "accessories_logic.h"
+#include "accessories/accessories_logic.h"
 #include "app/app_context.h"
 #include "app/launch_services.h"
 #include "common/prompts.h"
 #include "common/shell.h"
-#include "dialog_placement.h"
-#include "system_info.h"
+#include "accessories/dialog_placement.h"
+#include "accessories/system_info.h"
 
 #include <QEvent>
 #include <QLabel>

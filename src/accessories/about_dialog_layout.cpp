@@ -1,7 +1,7 @@
 // The About dialog's controls, pictures and where they stand (twips, 15 to a pixel).
-#include "about_dialog.h"
+#include "accessories/about_dialog.h"
 
-#include "accessories_logic.h"
+#include "accessories/accessories_logic.h"
 #include "app/app_context.h"
 #include "common/twips.h"
 

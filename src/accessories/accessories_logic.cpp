@@ -1,4 +1,4 @@
-#include "accessories_logic.h"
+#include "accessories/accessories_logic.h"
 
 namespace accessories {
 

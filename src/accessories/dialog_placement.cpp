@@ -1,4 +1,4 @@
-#include "dialog_placement.h"
+#include "accessories/dialog_placement.h"
 
 #include "common/window_placement.h"
 

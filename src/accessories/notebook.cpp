@@ -1,9 +1,9 @@
-#include "notebook.h"
+#include "accessories/notebook.h"
 
-#include "accessories_logic.h"
+#include "accessories/accessories_logic.h"
 #include "app/app_context.h"
 #include "common/twips.h"
-#include "dialog_placement.h"
+#include "accessories/dialog_placement.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>

@@ -1,6 +1,6 @@
-#include "system_info.h"
+#include "accessories/system_info.h"
 
-#include "accessories_logic.h"
+#include "accessories/accessories_logic.h"
 
 #include <QStandardPaths>
 

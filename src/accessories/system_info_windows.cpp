@@ -1,4 +1,4 @@
-#include "system_info.h"
+#include "accessories/system_info.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "common/program_folder.h"
 
-#include "seeded_data.h"
+#include "common/seeded_data.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
-#include "seeded_data.h"
+#include "common/seeded_data.h"
 
-#include "program_folder.h"
+#include "common/program_folder.h"
 
 #include <QCryptographicHash>
 #include <QDir>

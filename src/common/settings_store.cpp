@@ -1,6 +1,6 @@
 #include "common/settings_store.h"
 
-#include "text_file.h"
+#include "common/text_file.h"
 
 #include <QDir>
 #include <QFile>

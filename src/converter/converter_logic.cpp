@@ -1,4 +1,4 @@
-#include "converter_logic.h"
+#include "converter/converter_logic.h"
 
 #include "geo/locator.h"
 #include "geo/number_text.h"

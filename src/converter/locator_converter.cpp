@@ -1,9 +1,10 @@
-#include "locator_converter.h"
+#include "converter/locator_converter.h"
 
 #include "app/app_context.h"
 #include "common/prompts.h"
+#include "common/text_boxes.h"
 #include "common/window_placement.h"
-#include "converter_logic.h"
+#include "converter/converter_logic.h"
 
 #include <QClipboard>
 #include <QComboBox>
@@ -95,25 +96,8 @@ void LocatorConverter::Command9_Click()
 
 void LocatorConverter::UpperCaseLocatorBox()
 {
-    const QString upper = Text1->text().toUpper();
-    if (upper == Text1->text())
-        return;
-    // Keep the caret and any selection where they were, on whichever side the caret stood.
-    const int caret = Text1->cursorPosition();
-    const int start = Text1->selectionStart();
-    const int length = Text1->selectedText().size();
-    Text1->setText(upper);
-    const int size = Text1->text().size();
-    if (start >= 0 && length > 0) {
-        const int from = std::min(start, size);
-        const int to = std::min(start + length, size);
-        if (caret == start)
-            Text1->setSelection(to, from - to);
-        else
-            Text1->setSelection(from, to - from);
-    } else {
-        Text1->setCursorPosition(std::min(caret, size));
-    }
+    // Keeps the caret and any selection where they were, on whichever side the caret stood.
+    upperCaseKeepingSelection(Text1);
 }
 
 bool LocatorConverter::eventFilter(QObject* watched, QEvent* event)

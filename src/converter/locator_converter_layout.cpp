@@ -1,5 +1,5 @@
 // The converter's controls and where they stand (twips, 15 to a pixel).
-#include "locator_converter.h"
+#include "converter/locator_converter.h"
 
 #include "common/twips.h"
 
