@@ -101,9 +101,9 @@ void LocatorConverter::UpperCaseLocatorBox()
     // Keep the caret and any selection where they were, on whichever side the caret stood.
     const int caret = Text1->cursorPosition();
     const int start = Text1->selectionStart();
-    const int length = Text1->selectedText().size();
+    const int length = static_cast<int>(Text1->selectedText().size());
     Text1->setText(upper);
-    const int size = Text1->text().size();
+    const int size = static_cast<int>(Text1->text().size());
     if (start >= 0 && length > 0) {
         const int from = std::min(start, size);
         const int to = std::min(start + length, size);
