@@ -2,8 +2,10 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 MapSurface::MapSurface(QWidget* parent) : QFrame(parent)
@@ -44,7 +46,7 @@ void MapSurface::drawLine(QPointF from, QPointF to, const QColor& colour)
     // Pixel centres, so a line between two frame points runs through the pixels that hold them.
     const QPointF half(0.5, 0.5);
     painter.drawLine(map.toPixel(from) + half, map.toPixel(to) + half);
-    update();
+    updatePixels(QRectF(map.toPixel(from), map.toPixel(to)).normalized());
 }
 
 void MapSurface::drawCircle(QPointF centre, double radius, const QColor& colour)
@@ -57,7 +59,8 @@ void MapSurface::drawCircle(QPointF centre, double radius, const QColor& colour)
     painter.setPen(QPen(colour, 0));
     painter.setBrush(Qt::NoBrush);
     painter.drawEllipse(map.toPixel(centre) + QPointF(0.5, 0.5), r, r);
-    update();
+    const QPointF middle = map.toPixel(centre);
+    updatePixels(QRectF(middle.x() - r, middle.y() - r, 2 * r, 2 * r));
 }
 
 void MapSurface::drawPoint(QPointF at, const QColor& colour)
@@ -68,12 +71,23 @@ void MapSurface::drawPoint(QPointF at, const QColor& colour)
     const int py = static_cast<int>(std::floor(pixel.y()));
     if (m_image.valid(px, py))
         m_image.setPixelColor(px, py, colour);
-    update();
+    updatePixels(QRectF(pixel, QSizeF(1, 1)));
+}
+
+void MapSurface::updatePixels(QRectF pixels)
+{
+    // A big map repaints only what changed; two pixels of margin cover the pen and the rounding.
+    const QRect dirty = pixels.toAlignedRect().adjusted(-2, -2, 3, 3).translated(contentsRect().topLeft());
+    update(dirty.intersected(rect()));
 }
 
 void MapSurface::centreOn(QWidget* child, QPointF framePosition) const
 {
-    const QPointF pixel = frame().toPixel(framePosition);
+    // Positions far off the picture (a target beyond the edges of a small user map) stay within the
+    // range of widget coordinates; the marker is then simply out of sight.
+    const QPointF unbounded = frame().toPixel(framePosition);
+    auto bounded = [](double v) { return std::isfinite(v) ? std::clamp(v, -1e6, 1e6) : -1e6; };
+    const QPointF pixel(bounded(unbounded.x()), bounded(unbounded.y()));
     const int border = frameWidth();
     // The pixel that holds the position becomes the centre pixel of the child.
     const int left = static_cast<int>(std::floor(pixel.x())) - child->width() / 2;
@@ -90,16 +104,31 @@ void MapSurface::paintEvent(QPaintEvent* event)
 {
     QFrame::paintEvent(event);
     QPainter painter(this);
-    painter.drawImage(contentsRect().topLeft(), m_image);
+    // Only the part that needs painting: a blinking marker over a big map repaints a few pixels.
+    const QRect target = event->rect().intersected(contentsRect());
+    if (!target.isEmpty())
+        painter.drawImage(target, m_image, target.translated(-contentsRect().topLeft()));
+}
+
+bool MapSurface::overPicture(QPointF widgetPosition) const
+{
+    const QPointF pixel = widgetPosition - QPointF(contentsRect().topLeft());
+    return pixel.x() >= 0 && pixel.y() >= 0 && pixel.x() < m_image.width() && pixel.y() < m_image.height();
 }
 
 void MapSurface::mouseMoveEvent(QMouseEvent* event)
 {
     // Only the picture reads out; the sunken border around it lies off the map.
-    const QPointF pixel = event->position() - QPointF(contentsRect().topLeft());
-    if (pixel.x() >= 0 && pixel.y() >= 0 && pixel.x() < m_image.width() && pixel.y() < m_image.height())
+    if (overPicture(event->position()))
         emit mouseMoved(widgetToFrame(event->position()), event->buttons());
     QFrame::mouseMoveEvent(event);
+}
+
+void MapSurface::mousePressEvent(QMouseEvent* event)
+{
+    if (overPicture(event->position()))
+        emit mousePressed(widgetToFrame(event->position()), event->button());
+    QFrame::mousePressEvent(event);
 }
 
 void MapSurface::mouseDoubleClickEvent(QMouseEvent* event)

@@ -45,15 +45,21 @@ public:
 
 signals:
     void mouseMoved(QPointF frame, Qt::MouseButtons buttons);
+    void mousePressed(QPointF frame, Qt::MouseButton button);
     void doubleClicked();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    bool overPicture(QPointF widgetPosition) const;
+    // Repaints only the part of the surface that shows the given picture pixels.
+    void updatePixels(QRectF pixels);
+
     QImage m_image;
     double m_left = MapFrame::WorldLeft;
     double m_top = MapFrame::WorldTop;

@@ -87,11 +87,30 @@ void Form4::connectControls()
     connect(Command9, &QPushButton::clicked, this, &Form4::Command9_Click);
     connect(Command10, &QPushButton::clicked, this, &Form4::Command10_Click);
     connect(Command11, &QPushButton::clicked, this, &Form4::Command11_Click);
-    connect(Option1, &QRadioButton::clicked, this, &Form4::Option1_Click);
-    connect(Command2, &QPushButton::clicked, this, [this] {
-        if (m_context.windows)
-            m_context.windows->openFinder();
+    // An option that becomes selected, by the user or from the program, applies its map.
+    connect(Option1, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            Option1_Click();
     });
+    connect(Option2, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            Option2_Click();
+    });
+    connect(Command5, &QPushButton::clicked, this, &Form4::Command5_Click);
+    connect(Command6, &QPushButton::clicked, this, &Form4::Command6_Click);
+    connect(Command1, &QPushButton::clicked, this, &Form4::Command1_Click);
+    connect(Command13, &QPushButton::clicked, this, &Form4::Command13_Click);
+    connect(Command7, &QPushButton::clicked, this, &Form4::Command7_Click);
+    connect(Picture1, &MapSurface::mousePressed, this, [this](QPointF frame, Qt::MouseButton button) {
+        Picture1_MouseDown(button, float(frame.x()), float(frame.y()));
+    });
+    buildMenu();
+    connect(Command2, &QPushButton::clicked, this, &Form4::Command2_Click);
+    connect(Command4, &QPushButton::clicked, this, &Form4::Command4_Click);
+    connect(Command12, &QPushButton::clicked, this, &Form4::Command12_Click);
+    connect(Command14, &QPushButton::clicked, this, &Form4::Command14_Click);
+    connect(Command15, &QPushButton::clicked, this, &Form4::Command15_Click);
+    Image2->installEventFilter(this); // its double-click opens About
     connect(Combo2, &QComboBox::activated, this, [this] {
         if (Combo2->currentText().size() > 3)
             Command8_Click();
@@ -110,6 +129,8 @@ void Form4::Load()
     if (!folder.isEmpty())
         QDir::setCurrent(folder);
     TitlePrefix = m_context.info.titleVersion() + QStringLiteral(" |- Varnhold -|");
+    // The title until a map names itself (a user map without a description does not).
+    setWindowTitle(TitlePrefix);
     if (!folder.isEmpty()) {
         for (const QString& name : {QStringLiteral("Maps"), QStringLiteral("SavedMaps")}) {
             const QString path = m_context.folder.file(name);
@@ -119,9 +140,13 @@ void Form4::Load()
     }
     LoadINI();
 
-    // User maps come with the map selector; until then every map choice shows the world map.
-    Option1->setChecked(true);
-    Option1_Click();
+    if (MapType == 1 && m_context.values.CurrentMap.size() > 4) {
+        Option2->setChecked(true); // applies the user map
+    } else {
+        const QSignalBlocker quiet(Option1); // selected already or not: its handler runs once
+        Option1->setChecked(true);
+        Option1_Click();
+    }
 
     if (DefaultHome.size() > 3) {
         Combo1->setEditText(DefaultHome);
@@ -332,17 +357,19 @@ QString Form4::settingsPath() const { return m_context.folder.file(QStringLitera
 
 void Form4::SaveIni()
 {
-    // A user map named in the file stays the stored choice while user maps cannot be shown here.
-    const bool userMapKept = MapType == 1 && m_context.values.CurrentMap.size() > 4 && !Option2->isEnabled();
-    if (Option1->isChecked() && !userMapKept)
-        MapType = 0;
-    else if (Option2->isChecked())
-        MapType = 1;
+    MapType = Option2->isChecked() ? 1 : 0;
     MapSettings settings{DefaultHome, DefaultTarget, MapType, m_context.values.CurrentMap, historyOf(Combo1),
                          historyOf(Combo2)};
     MapSettingsFile file(settingsPath(), m_settingsEncoding);
+    // A damaged file is replaced only once a copy of it is kept: what could not be read is the user's.
+    if (m_damagedFileUnkept) {
+        if (file.KeepDamagedCopy().isEmpty())
+            return;
+        m_damagedFileUnkept = false;
+    }
     // A failed write is not reported; the old file stays whole.
-    file.SaveIni(settings, HistoryLimit, m_context.info.version());
+    if (file.SaveIni(settings, HistoryLimit, m_context.info.version()))
+        m_settingsEncoding = file.encoding();
 }
 
 void Form4::LoadINI()
@@ -355,7 +382,7 @@ void Form4::LoadINI()
     m_settingsEncoding = file.encoding();
     // The next save replaces the file with what could be read; the damaged original is kept beside it.
     if (result == MapSettingsFile::LoadResult::Damaged)
-        file.KeepDamagedCopy();
+        m_damagedFileUnkept = file.KeepDamagedCopy().isEmpty();
     DefaultHome = settings.DefaultHome;
     DefaultTarget = settings.DefaultTarget;
     MapType = settings.MapType;
@@ -430,6 +457,11 @@ void Form4::Command11_Click()
 
 bool Form4::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == Image2) {
+        if (event->type() == QEvent::MouseButtonDblClick)
+            Image2_DblClick();
+        return QWidget::eventFilter(watched, event);
+    }
     auto* box = qobject_cast<QComboBox*>(watched);
     if (box != Combo1 && box != Combo2)
         return QWidget::eventFilter(watched, event);

@@ -17,8 +17,10 @@ struct AppContext;
 class MapSurface;
 class QCheckBox;
 class QComboBox;
+class QAction;
 class QGroupBox;
 class QLabel;
+class QMenu;
 class QPushButton;
 class QRadioButton;
 class QTimer;
@@ -53,6 +55,41 @@ public:
 
     // World option: the built-in world map with the world frame.
     void Option1_Click();
+    // User option: the current user map with its calibration; Select User Maps can be pressed.
+    void Option2_Click();
+    // Loads values.CurrentMap and its calibration file onto the map: the frame values of the file (the
+    // world frame when it has none), MarkerRadius = MapScaleWidth / 400, the window fitted, the title
+    // from the description.
+    void UserMaps();
+    // Select User Maps: opens the map selector; a newly chosen map is shown when it closes.
+    void Command5_Click();
+    // What Select User Maps does once the selector has closed.
+    void MapSelectorClosed();
+    // Reset Map: the current picture without anything drawn on it, the markers hidden.
+    void Command6_Click();
+
+    // Copy results: the seven result lines as text on the clipboard.
+    void Command1_Click();
+    QString ResultsText() const;
+    // Copy map: the map picture with everything drawn on it onto the clipboard.
+    void Command13_Click();
+    // Save map: the map picture as the next numbered screenshot of the day in SavedMaps.
+    void Command7_Click();
+
+    // A button pressed on the map at frame position (x, y): the right button opens the pop-up menu.
+    void Picture1_MouseDown(Qt::MouseButton button, float x, float y);
+    // The pop-up menu entry `index` (0 to 10) was chosen.
+    void menuopties_Click(int index);
+    // The captions of the eleven pop-up menu entries for the locator under the pointer.
+    static QStringList MenuCaptions(const QString& locator);
+
+    // Tool buttons and the logo.
+    void Command2_Click();  // the prefix finder
+    void Command4_Click();  // the map manual
+    void Command12_Click(); // About
+    void Command14_Click(); // the locator converter
+    void Command15_Click(); // the notebook
+    void Image2_DblClick(); // About
 
     // Map settings file: write it whole, read it into the window state and the two histories.
     void SaveIni();
@@ -145,6 +182,8 @@ public:
     QLabel* Picture3 = nullptr;        // holds the built-in world picture, never shown
     QTimer* Timer1 = nullptr;          // home marker blink
     QTimer* Timer2 = nullptr;          // target marker blink
+    QMenu* menuoptions = nullptr;      // the pop-up menu "Options" of the map
+    std::array<QAction*, 11> menuopties{};
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -154,7 +193,12 @@ protected:
 private:
     // Creates the controls (map_window_layout.cpp) and connects them to their handlers.
     void buildLayout();
+    void nameForScreenReaders();
     void connectControls();
+    // The pop-up menu of the map with its eleven entries (map_window_tools.cpp).
+    void buildMenu();
+    // The surface without a picture: its present size, its bare background.
+    void showEmptyMap();
     void Load();
     void applyWindowSizeRule(bool userMap);
     void setHistory(QComboBox* box, const QStringList& entries);
@@ -166,4 +210,6 @@ private:
     geo::LocatorState m_state;
     // The encoding the map settings file was read in; it is written back in it.
     textfile::Encoding m_settingsEncoding = textfile::Encoding::Utf8;
+    // The settings file was damaged and no copy of it could be kept yet: it is not replaced.
+    bool m_damagedFileUnkept = false;
 };

@@ -100,6 +100,9 @@ void Form4::buildLayout()
         // Value labels reach to the right edge of their frame, so longer values are not cut.
         const int width = right > 0 ? right - px(left) : l->width();
         l->setGeometry(px(left), px(top), width, l->sizeHint().height());
+        // Value labels change with every pointer move: opaque, they repaint alone, without their frame.
+        if (right > 0)
+            l->setAutoFillBackground(true);
         return l;
     };
     auto button = [](QWidget* parent, const char* name, const QString& text, const QString& tip, QRect place) {
@@ -129,8 +132,6 @@ void Form4::buildLayout()
                               QStringLiteral("Copy current map to the clipboard"), twipsRect(490, 1080, 495, 390));
     Command6 = pictureButton(this, "Command6", QStyle::SP_BrowserReload, QStringLiteral("Reset Map"),
                              twipsRect(970, 1080, 510, 390));
-    for (QPushButton* later : {Command7, Command13, Command6})
-        later->setEnabled(false);
 
     Frame5 = frame("Frame5", QStringLiteral("Locator Entry"), twipsRect(1560, 0, 2775, 1335));
     Label6 = label(Frame5, "Label6", QStringLiteral("Home: "), 90, 240);
@@ -175,7 +176,6 @@ void Form4::buildLayout()
     Label11 = label(Frame1, "Label11", QStringLiteral("0\u00B0"), 1080, 1080, ValueColour, true, resultsRight);
     Command1 = pictureButton(Frame1, "Command1", QStyle::SP_FileDialogDetailedView,
                              QStringLiteral("Copy Results to clipboard"), twipsRect(2390, 1020, 315, 300));
-    Command1->setEnabled(false);
 
     Frame2 = frame("Frame2", QStringLiteral("Mouse Position Loc"), twipsRect(7140, 0, 1875, 1335));
     const int readoutRight = px(1875) - 2;
@@ -203,12 +203,11 @@ void Form4::buildLayout()
     Option2->setToolTip(QStringLiteral("User Map"));
     Option2->move(px(120), px(570));
     Option2->adjustSize();
-    Option2->setEnabled(false);
     for (QRadioButton* option : {Option1, Option2})
         setTextColour(option, Qt::black);
     Command5 = pictureButton(Frame4, "Command5", QStyle::SP_DirOpenIcon, QStringLiteral("Select User Maps"),
                              twipsRect(420, 900, 735, 330));
-    Command5->setEnabled(false);
+    Command5->setEnabled(false); // until the User option is selected
 
     Frame3 = frame("Frame3", QStringLiteral("Tools"), twipsRect(10380, 0, 1575, 1335));
     Command14 = pictureButton(Frame3, "Command14", QStyle::SP_ArrowRight, QStringLiteral("Locator Converter"),
@@ -221,8 +220,6 @@ void Form4::buildLayout()
                              QRect(px(570), px(660), 28, 26));
     Command12 = pictureButton(Frame3, "Command12", QStyle::SP_MessageBoxInformation, QStringLiteral("About"),
                               QRect(px(1000), px(660), 28, 26));
-    for (QPushButton* later : {Command14, Command15, Command4, Command12})
-        later->setEnabled(false);
     chkStartup = new QCheckBox(QStringLiteral("Locator on Start"), Frame3);
     chkStartup->setObjectName(QStringLiteral("chkStartup"));
     chkStartup->setToolTip(QStringLiteral("Show Varnhold on start-up"));
@@ -246,4 +243,20 @@ void Form4::buildLayout()
     Picture3->setPixmap(QPixmap(QStringLiteral(":/map/worldmap.png")));
     Picture3->hide();
 
+    nameForScreenReaders();
+}
+
+// What a screen reader says for the controls whose caption does not name them: a locator box is
+// named by the label before it, a picture button (and the two "def" buttons) by its tool tip.
+// Without these a reader would announce the frame's caption ("Locator Entry", "Tools").
+void Form4::nameForScreenReaders()
+{
+    Combo1->setAccessibleName(QStringLiteral("Home locator"));
+    Combo2->setAccessibleName(QStringLiteral("Target locator"));
+    for (QPushButton* button : {Command7, Command13, Command6, Command3, Command10, Command9, Command11, Command1,
+                                Command5, Command14, Command2, Command15, Command4, Command12})
+        button->setAccessibleName(button->toolTip());
+    // The logo opens the About dialog on a double-click; the map reads out the pointer's place.
+    Image2->setAccessibleName(QStringLiteral("Varnhold logo"));
+    Picture1->setAccessibleName(QStringLiteral("Map"));
 }

@@ -75,12 +75,12 @@ Form1::Form1(AppContext& context, QWidget* parent)
     setObjectName(QStringLiteral("Form1"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(finderTitle(context.info));
-    setWindowIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFixedSize(px(WidthTwips), px(HeightTwips));
     buildControls();
     connectControls();
+    connectSettings();
     Load();
 }
 
@@ -143,6 +143,7 @@ void Form1::connectControls()
 
 void Form1::Load()
 {
+    DetectWindows();
     m_placement.restore();
     show();
 }
@@ -185,16 +186,23 @@ void Form1::Parameters()
     }
 
     // Hidden mode: one query answered on the clipboard (and standard output), then the end.
+    // A script that runs it learns from the exit status how it went.
     hide();
     selectByNumber();
     Text1->setText(SearchKey);
+    m_scanError = 0;
     SearchDatabase();
     const QString answer = FoundFlag == 1 ? SearchOutput : StartupSwitch + QStringLiteral(" not found!");
     InProcessClipboardHandOff inProcess;
     ClipboardHandOff* handOff = m_context.clipboardHandOff ? m_context.clipboardHandOff : &inProcess;
-    handOff->handOff(answer);
+    const bool written = handOff->handOff(answer);
+    const bool databaseUnreadable = m_scanError == quorvel::FileNotFound || m_scanError == quorvel::FileAccessError ||
+                                    m_scanError == quorvel::PathNotFound;
+    int status = FoundFlag == 1 ? HiddenFound : HiddenNotFound;
+    if (databaseUnreadable || !written)
+        status = HiddenFailed;
     if (m_context.exitNow)
-        m_context.exitNow(0);
+        m_context.exitNow(status);
 }
 
 void Form1::OptionSelected(std::int16_t index)
@@ -380,6 +388,7 @@ bool Form1::SearchDatabase()
 
 void Form1::reportScanFailure(int error)
 {
+    m_scanError = error;
     unsetCursor();
     const QString text = error == 14
                              ? QStringLiteral("Sorry, a bit to many items found to display them all. Narrow down your search.")

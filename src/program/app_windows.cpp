@@ -5,7 +5,9 @@
 #include "accessories/notebook.h"
 #include "app/app_context.h"
 #include "converter/locator_converter.h"
+#include "map/map_selector.h"
 #include "map/map_window.h"
+#include "prefix/add_prefix_dialog.h"
 #include "prefix/prefix_finder_window.h"
 
 #include <QWidget>
@@ -80,9 +82,24 @@ void AppWindows::openAbout(QWidget* owner, Modality modality)
     showCompanion(m_about, modality);
 }
 
-void AppWindows::openAddPrefix(QWidget*, std::function<void()>) {}
+void AppWindows::openAddPrefix(QWidget* owner, std::function<void()> closed)
+{
+    auto* dialog = new Form2(m_context, owner);
+    // Only a dialog the user closed hands back to its owner; one that goes with its owner does not.
+    if (closed)
+        QObject::connect(dialog, &QDialog::finished, dialog, [closed = std::move(closed)] { closed(); });
+    showCompanion(dialog, Modality::Modal);
+}
 
-void AppWindows::openMapSelector(QWidget*, std::function<void()>) {}
+void AppWindows::openMapSelector(QWidget* owner, std::function<void()> closed)
+{
+    // Modal for its owner without a nested event loop: Select User Maps goes on in `closed`.
+    auto* selector = new Form5(m_context, owner);
+    selector->setAttribute(Qt::WA_DeleteOnClose);
+    if (closed)
+        QObject::connect(selector, &QDialog::finished, selector, [closed = std::move(closed)] { closed(); });
+    selector->open();
+}
 
 Form1* AppWindows::finder() const { return m_finder; }
 Form4* AppWindows::map() const { return m_map; }

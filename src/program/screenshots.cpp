@@ -114,6 +114,17 @@ int main(int argc, char* argv[])
         about.show();
         ok = save(&about, out + QStringLiteral("/about.png")) && ok;
     }
+    // The same window on the shipped Europe map, from JO20 to KO85 (Moscow).
+    const QString maps = scratch.filePath(QStringLiteral("Maps"));
+    for (const char* name : {"europe.gif", "europe.ini"})
+        QFile::copy(QCoreApplication::applicationDirPath() + QStringLiteral("/Maps/") + QLatin1String(name),
+                    maps + u'/' + QLatin1String(name));
+    context.values.CurrentMap = maps + QStringLiteral("/europe.gif");
+    map->Combo2->setEditText(QStringLiteral("KO85"));
+    map->Option2->click(); // shows the map and calculates on it
+    map->Timer1_Timer();
+    map->Timer2_Timer();
+    ok = save(map, out + QStringLiteral("/locator-map-europe.png")) && ok;
 
     for (const auto& shown : prompts.shown)
         std::fprintf(stderr, "message: %s (%s)\n", qPrintable(shown.text), qPrintable(shown.title));

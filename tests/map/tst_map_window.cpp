@@ -3,9 +3,12 @@
 #include "map_test_env.h"
 
 #include "common/text_file.h"
+#include "map/map_settings_file.h"
 #include "map/map_surface.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QScreen>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -109,6 +112,13 @@ private slots:
     void damagedFileLoadsNoHistory();
     void damagedFileIsHarmless_data();
     void damagedFileIsHarmless();
+    void damagedFilesKeepEveryCopy();
+    void damagedFileThatCannotBeCopied_data();
+    void damagedFileThatCannotBeCopied();
+    void closingWithAnUnusableDefaultHome_data();
+    void closingWithAnUnusableDefaultHome();
+    void offScreenPositions_data();
+    void offScreenPositions();
     void programFolderCannotBeWritten();
     void soundFileLeavesNoCopy();
     void fileKeepsItsEncoding();
@@ -498,16 +508,18 @@ void TestMapWindow::layout()
     QCOMPARE(w->Label12->font().family(), QStringLiteral("MS Sans Serif"));
     QCOMPARE(w->Label12->font().pointSizeF(), 8.25);
     QVERIFY(w->Label12->font().bold());
-    // Every text fits its label, and the later tools cannot be pressed yet.
+    // Every text fits its label; every command can be pressed but Select User Maps, which waits for the
+    // User option.
     for (QLabel* label : w->findChildren<QLabel*>()) {
         if (!label->pixmap().isNull() || label->text().isEmpty())
             continue;
         QVERIFY2(label->sizeHint().width() <= label->width(), qPrintable(label->objectName()));
     }
-    for (const char* later : {"Command7", "Command13", "Command6", "Command1", "Command14", "Command15", "Command4",
-                              "Command12", "Command5"})
-        QVERIFY2(!w->findChild<QPushButton*>(QLatin1String(later))->isEnabled(), later);
-    QVERIFY(!w->Option2->isEnabled());
+    for (const char* command : {"Command7", "Command13", "Command6", "Command1", "Command14", "Command2", "Command15",
+                                "Command4", "Command12"})
+        QVERIFY2(w->findChild<QPushButton*>(QLatin1String(command))->isEnabled(), command);
+    QVERIFY(!w->Command5->isEnabled());
+    QVERIFY(w->Option2->isEnabled());
     QVERIFY(w->Option1->isChecked());
     QCOMPARE(w->Frame1->palette().color(QPalette::WindowText), QColor(0, 0, 255));
     QCOMPARE(w->Label14->palette().color(QPalette::WindowText), QColor(0, 0, 128));
@@ -631,20 +643,22 @@ void TestMapWindow::userMapChoiceShowsWorldMap_data()
 {
     QTest::addColumn<QString>("mapType");
     QTest::addColumn<QString>("mapPath");
+    QTest::addColumn<bool>("user");       // the User option selected at start
     QTest::addColumn<QString>("written"); // the map type line after closing
-    QTest::newRow("user map without a name") << QStringLiteral(" 1 ") << QString() << QStringLiteral(" 0 ");
-    QTest::newRow("user map name of four characters") << QStringLiteral(" 1 ") << QStringLiteral("a.gi")
+    QTest::newRow("user map without a name") << QStringLiteral(" 1 ") << QString() << false << QStringLiteral(" 0 ");
+    QTest::newRow("user map name of four characters") << QStringLiteral(" 1 ") << QStringLiteral("a.gi") << false
                                                       << QStringLiteral(" 0 ");
-    QTest::newRow("named user map stays the stored choice")
-        << QStringLiteral(" 1 ") << QStringLiteral("/home/ham/Maps/europe.bmp") << QStringLiteral(" 1 ");
+    QTest::newRow("named user map that is gone: User, empty map")
+        << QStringLiteral(" 1 ") << QStringLiteral("/home/ham/Maps/europe.bmp") << true << QStringLiteral(" 1 ");
     QTest::newRow("world map with a user map named") << QStringLiteral(" 0 ") << QStringLiteral("/home/ham/Maps/europe.bmp")
-                                                     << QStringLiteral(" 0 ");
+                                                     << false << QStringLiteral(" 0 ");
 }
 
 void TestMapWindow::userMapChoiceShowsWorldMap()
 {
     QFETCH(QString, mapType);
     QFETCH(QString, mapPath);
+    QFETCH(bool, user);
     QFETCH(QString, written);
     const QString ini = env->dir.filePath(QStringLiteral("Varnhold.ini"));
     QStringList lines = iniFile({}, {});
@@ -652,9 +666,19 @@ void TestMapWindow::userMapChoiceShowsWorldMap()
     lines[7] = mapPath;
     QVERIFY(textfile::writeLines(ini, lines));
     Form4* w = env->open();
-    QVERIFY(w->Option1->isChecked());
+    QCOMPARE(w->Option2->isChecked(), user);
+    QCOMPARE(w->Option1->isChecked(), !user);
+    QCOMPARE(w->Command5->isEnabled(), user);
+    // A stored user map that cannot be loaded leaves the map area empty, in the world frame.
     QCOMPARE(w->Picture1->image().size(), QSize(794, 407));
-    QCOMPARE(w->windowTitle(), QStringLiteral("Kestrava 1.0 |- Varnhold -| Map: World"));
+    const QImage& map = w->Picture1->image();
+    QCOMPARE(map == w->Picture3->pixmap().toImage().convertToFormat(map.format()), !user);
+    QCOMPARE(map.pixelColor(100, 100) == map.pixelColor(396, 87), user); // sea and London, or nothing
+    QCOMPARE(w->Picture1->frame().width(), 360.0);
+    QCOMPARE(w->MarkerRadius, user ? 0.9F : 0.8F);
+    // Without a description the title keeps the program's part alone.
+    QCOMPARE(w->windowTitle(), user ? QStringLiteral("Kestrava 1.0 |- Varnhold -|")
+                                    : QStringLiteral("Kestrava 1.0 |- Varnhold -| Map: World"));
     env->close();
     const auto after = textfile::readLines(ini);
     QVERIFY(after);
@@ -782,6 +806,107 @@ void TestMapWindow::damagedFileIsHarmless()
                                                  QStringLiteral("[**end**]"), QStringLiteral("[Target data]"),
                                                  QStringLiteral("FN31"), QStringLiteral("[**end**]")}));
     QCOMPARE(textfile::readBytes(ini + QStringLiteral(".damaged")), std::optional<QByteArray>(bytes));
+}
+
+void TestMapWindow::damagedFilesKeepEveryCopy()
+{
+    // Two damaged files in a row (two runs): the second copy does not replace the first.
+    const QString ini = env->dir.filePath(QStringLiteral("Varnhold.ini"));
+    const QByteArray first(";V\r\n[Default home]\r\nJO20\r\n[Default Target]\r\n\r\n[Map]\r\nworld\r\n");
+    const QByteArray second(";V\r\n[Default home]\r\nJO21\r\n");
+    for (const QByteArray& bytes : {first, second}) {
+        QVERIFY(textfile::writeBytes(ini, bytes));
+        env->open();
+        env->close();
+    }
+    QCOMPARE(textfile::readBytes(ini + QStringLiteral(".damaged")), std::optional<QByteArray>(first));
+    QCOMPARE(textfile::readBytes(ini + QStringLiteral(".damaged.2")), std::optional<QByteArray>(second));
+    QVERIFY(!QFileInfo::exists(ini + QStringLiteral(".damaged.3")));
+}
+
+void TestMapWindow::damagedFileThatCannotBeCopied_data()
+{
+    QTest::addColumn<QString>("obstacle");
+    QTest::newRow("every copy name taken") << "names taken";
+    QTest::newRow("a folder that cannot be written") << "read-only folder";
+}
+
+void TestMapWindow::damagedFileThatCannotBeCopied()
+{
+    QFETCH(QString, obstacle);
+    const QString ini = env->dir.filePath(QStringLiteral("Varnhold.ini"));
+    const QByteArray damaged(";V\r\n[Default home]\r\nJO20\r\n[Default Target]\r\n\r\n[Map]\r\nworld\r\n");
+    QVERIFY(textfile::writeBytes(ini, damaged));
+    const QFile::Permissions writable = QFile::permissions(env->dir.path());
+    if (obstacle == QLatin1String("names taken")) {
+        for (int number = 1; number <= MapSettingsFile::MaxDamagedCopies; ++number)
+            QVERIFY(QDir().mkdir(MapSettingsFile(ini).damagedCopyPath(number)));
+    } else {
+        QVERIFY(QFile::setPermissions(env->dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        if (QFile(env->dir.filePath(QStringLiteral("probe"))).open(QIODevice::WriteOnly)) {
+            QFile::setPermissions(env->dir.path(), writable);
+            QSKIP("running with rights that ignore folder permissions");
+        }
+    }
+    Form4* w = env->open();
+    QCOMPARE(w->DefaultHome, QStringLiteral("JO20"));
+    w->calculateFor(QStringLiteral("JO20"), QStringLiteral("FN31"));
+    w->Command3->click(); // "def" saves as well
+    env->close();
+    QFile::setPermissions(env->dir.path(), writable);
+    QCOMPARE(env->prompts.shown.size(), 0);
+    QCOMPARE(env->splashClosed, 1);
+    // Nothing could keep the damaged file, so it was not replaced.
+    QCOMPARE(textfile::readBytes(ini), std::optional<QByteArray>(damaged));
+}
+
+void TestMapWindow::closingWithAnUnusableDefaultHome_data()
+{
+    QTest::addColumn<QString>("home");
+    QTest::newRow("letters beyond the fields") << "ZZ99ZZ";
+    QTest::newRow("too long for a locator") << "ABCDEFGH";
+    QTest::newRow("blanks around a locator") << "  JO20  ";
+    QTest::newRow("no digits") << "JOJOJO";
+}
+
+void TestMapWindow::closingWithAnUnusableDefaultHome()
+{
+    QFETCH(QString, home);
+    QVERIFY(textfile::writeLines(env->dir.filePath(QStringLiteral("Varnhold.ini")),
+                                 iniFile({}, {}, home, QStringLiteral("FN31"))));
+    Form4* w = env->open();
+    QCOMPARE(w->Combo1->currentText(), home);
+    w->Combo1->setFocus();
+    env->close();
+    QCOMPARE(env->prompts.shown.size(), 0);
+    QCOMPARE(env->splashClosed, 1); // the closing routine ran to its end
+}
+
+void TestMapWindow::offScreenPositions_data()
+{
+    QTest::addColumn<QString>("stored"); // left and top, in twips
+    QTest::addColumn<bool>("placed");    // else centred
+    QTest::newRow("on the screen") << "4500" << true;
+    QTest::newRow("30000 twips") << "30000" << false;
+    QTest::newRow("largest value") << "2147483647" << false;
+}
+
+void TestMapWindow::offScreenPositions()
+{
+    QFETCH(QString, stored);
+    QFETCH(bool, placed);
+    const QString app = QStringLiteral("Oskel\\Halvik");
+    env->store.write(app, QStringLiteral("Varnhold"), QStringLiteral("Left"), stored);
+    env->store.write(app, QStringLiteral("Varnhold"), QStringLiteral("Top"), stored);
+    Form4* w = env->open();
+    const QPoint at(stored.toInt() / 15, stored.toInt() / 15);
+    QCOMPARE(w->pos() == at, placed);
+    QVERIFY(w->screen()->geometry().intersects(w->frameGeometry()));
+    // Moved off every screen before closing: the stored position stays as it was.
+    w->move(w->screen()->geometry().bottomRight() + QPoint(100, 100));
+    env->close();
+    QCOMPARE(env->store.read(app, QStringLiteral("Varnhold"), QStringLiteral("Left")), std::optional<QString>(stored));
+    QCOMPARE(env->store.read(app, QStringLiteral("Varnhold"), QStringLiteral("Top")), std::optional<QString>(stored));
 }
 
 void TestMapWindow::programFolderCannotBeWritten()

@@ -146,10 +146,9 @@ private slots:
         QCOMPARE(window().Option4->toolTip(), QStringLiteral("Search a partial match anywhere in a prefix/country "));
         QCOMPARE(window().Text1->palette().color(QPalette::Base), QColor(255, 255, 0));
         QVERIFY(QFontInfo(window().Text3->font()).fixedPitch());
-        // The settings and add-prefix buttons arrive with their own work; every other button can be pressed.
-        for (QWidget* later : {static_cast<QWidget*>(window().Command3), static_cast<QWidget*>(window().Command6)})
-            QVERIFY2(!later->isEnabled(), qPrintable(later->objectName()));
+        // Every button can be pressed.
         for (QWidget* tool : {static_cast<QWidget*>(window().Command1), static_cast<QWidget*>(window().Command7),
+                              static_cast<QWidget*>(window().Command3), static_cast<QWidget*>(window().Command6),
                               static_cast<QWidget*>(window().Command10), static_cast<QWidget*>(window().Command9),
                               static_cast<QWidget*>(window().Command2), static_cast<QWidget*>(window().Command8),
                               static_cast<QWidget*>(window().Image1)})
@@ -448,21 +447,46 @@ private slots:
     void hiddenMode_data()
     {
         QTest::addColumn<QString>("argument");
+        QTest::addColumn<QString>("database"); // "fixture", "missing" or "folder"
+        QTest::addColumn<bool>("outputWritten");
         QTest::addColumn<QString>("answer");
-        QTest::newRow("hit") << "DL/H1" << DlLine;
-        QTest::newRow("no hit") << "#1/H1" << "/H1 not found!";
-        QTest::newRow("lower-case switch") << "DL1/h" << Dl1Line;
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QStringList>("messages"); // titles, in order
+        QTest::newRow("hit") << "DL/H1" << "fixture" << true << DlLine << 0 << QStringList{};
+        QTest::newRow("no hit") << "#1/H1" << "fixture" << true << "/H1 not found!" << 1 << QStringList{};
+        QTest::newRow("lower-case switch") << "DL1/h" << "fixture" << true << Dl1Line << 0 << QStringList{};
+        QTest::newRow("database missing: a failure, not a miss")
+            << "DL/H1" << "missing" << true << "/H1 not found!" << 2 << QStringList{"Error nr:53"};
+        QTest::newRow("database is a folder") << "DL/H1" << "folder" << true << "/H1 not found!" << 2
+                                              << QStringList{"Error nr:75"};
+        QTest::newRow("key too long for Exact: not found")
+            << "ABCDEFGHIJK/H1" << "fixture" << true << "/H1 not found!" << 1 << QStringList{"Error nr:5"};
+        QTest::newRow("answer found but not written") << "DL/H1" << "fixture" << false << DlLine << 2 << QStringList{};
+        QTest::newRow("answer not found and not written")
+            << "#1/H1" << "fixture" << false << "/H1 not found!" << 2 << QStringList{};
     }
     void hiddenMode()
     {
         QFETCH(QString, argument);
+        QFETCH(QString, database);
+        QFETCH(bool, outputWritten);
         QFETCH(QString, answer);
+        QFETCH(int, status);
+        QFETCH(QStringList, messages);
+        if (database != QLatin1String("fixture"))
+            QVERIFY(QFile::remove(t->path(QStringLiteral("country.txt"))));
+        if (database == QLatin1String("folder"))
+            QVERIFY(QDir(t->dir.path()).mkdir(QStringLiteral("country.txt")));
+        t->clipboard.outputWritten = outputWritten;
         t->context.values.StartupArgument = argument;
         window().Activate();
         QCOMPARE(t->clipboard.texts, QStringList{answer});
-        QCOMPARE(t->exits, QList<int>{0});
+        QCOMPARE(t->exits, QList<int>{status});
         QVERIFY(!window().isVisible());
-        QVERIFY(t->prompts.shown.isEmpty());
+        QStringList titles;
+        for (const auto& shown : t->prompts.shown)
+            titles << shown.title;
+        QCOMPARE(titles, messages);
         QVERIFY(t->store.writeOrder.isEmpty()); // nothing saved
     }
 

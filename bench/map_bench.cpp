@@ -1,0 +1,240 @@
+// The locator map with a big user map: loading and fitting the map, one pointer move (the read-out texts
+// and the repaint they cause), a blink tick of a marker overlay and a whole Calculate, each on the
+// 794 x 407 world map and on a 6000 x 3000 JPEG, rendered offscreen. The floor is a bare QLabel::setText
+// on the same window with its repaint. Prints the ratios at the end.
+#include "app/app_context.h"
+#include "common/prompts.h"
+#include "common/settings_store.h"
+#include "common/shell.h"
+#include "map/map_surface.h"
+#include "map/map_window.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QImage>
+#include <QLabel>
+#include <QPainter>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr QSize kBigMap(6000, 3000);
+
+// A program folder with the big map in Maps/, and one map window on the world map and one on the big map.
+struct Fixture {
+    QTemporaryDir folder;
+    MemorySettingsStore store;
+    RecordingPrompts prompts;
+    RecordingShell shell;
+    AppContext context;
+    std::unique_ptr<Form4> world;
+    std::unique_ptr<Form4> big;
+
+    Fixture()
+    {
+        context.folder = ProgramFolder(folder.path());
+        context.store = &store;
+        context.prompts = &prompts;
+        context.shell = &shell;
+        QDir(folder.path()).mkdir(QStringLiteral("Maps"));
+        writeBigMap(folder.filePath(QStringLiteral("Maps/continent.jpg")));
+
+        world = std::make_unique<Form4>(context);
+        big = std::make_unique<Form4>(context);
+        context.values.CurrentMap = folder.filePath(QStringLiteral("Maps/continent.jpg"));
+        big->Option2->setChecked(true);
+        big->UserMaps();
+        for (Form4* window : {world.get(), big.get()}) {
+            window->Combo1->setEditText(QStringLiteral("JO20"));
+            window->Combo2->setEditText(QStringLiteral("FN31"));
+        }
+        QCoreApplication::processEvents();
+    }
+
+    // A 6000 x 3000 plate carree of the whole globe (16.7 pixels a degree): a picture with some detail, so
+    // the JPEG is of a realistic size, and its calibration file.
+    static void writeBigMap(const QString& path)
+    {
+        QImage image(kBigMap, QImage::Format_RGB32);
+        image.fill(QColor(0xa9, 0xcb, 0xe6));
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setBrush(QColor(0xec, 0xe3, 0xc4));
+        painter.setPen(QPen(QColor(0x6f, 0x8f, 0xa8), 2));
+        for (int i = 0; i < 400; ++i) {
+            const int x = (i * 7919) % kBigMap.width();
+            const int y = (i * 104729) % kBigMap.height();
+            painter.drawEllipse(QPoint(x, y), 40 + (i * 31) % 200, 30 + (i * 17) % 150);
+        }
+        painter.setPen(QPen(QColor(0x33, 0x50, 0x7a), 1));
+        for (int x = 0; x < kBigMap.width(); x += kBigMap.width() / 18)
+            painter.drawLine(x, 0, x, kBigMap.height());
+        for (int y = 0; y < kBigMap.height(); y += kBigMap.height() / 18)
+            painter.drawLine(0, y, kBigMap.width(), y);
+        painter.end();
+        image.save(path, "JPG", 85);
+        QFile ini(QFileInfo(path).path() + QStringLiteral("/continent.ini"));
+        ini.open(QIODevice::WriteOnly);
+        ini.write("; the whole globe\r\n[Left]\r\n180\r\n[Top]\r\n90\r\n[Height]\r\n180\r\n[Width]\r\n360\r\n"
+                  "[Description]\r\nContinent\r\n");
+    }
+};
+
+// Made after the application object and gone before it.
+std::unique_ptr<Fixture> theFixture;
+Fixture& fixture() { return *theFixture; }
+
+Form4* windowOf(const benchmark::State& st) { return st.range(0) == 0 ? fixture().world.get() : fixture().big.get(); }
+
+// Pointer positions over the map picture, in frame units: a sweep of 64 x 32 points.
+std::vector<QPointF> sweep(const Form4* window)
+{
+    const MapFrame frame = window->Picture1->frame();
+    std::vector<QPointF> points;
+    for (int i = 0; i < 64; ++i)
+        for (int j = 0; j < 32; ++j)
+            points.push_back(frame.toFrame(
+                QPointF((i + 0.5) * frame.pixels().width() / 64.0, (j + 0.5) * frame.pixels().height() / 32.0)));
+    return points;
+}
+
+void LoadMap(benchmark::State& st)
+{
+    Form4* window = windowOf(st);
+    for (auto _ : st) {
+        if (st.range(0) == 0)
+            window->Option1_Click();
+        else
+            window->UserMaps();
+        QCoreApplication::processEvents();
+    }
+}
+
+void PointerMove(benchmark::State& st)
+{
+    Form4* window = windowOf(st);
+    const std::vector<QPointF> points = sweep(window);
+    std::size_t i = 0;
+    for (auto _ : st) {
+        const QPointF& p = points[i++ % points.size()];
+        window->Picture1_MouseMove(float(p.x()), float(p.y()));
+        QCoreApplication::processEvents();
+    }
+}
+
+void Floor(benchmark::State& st)
+{
+    Form4* window = windowOf(st);
+    const QString texts[2] = {QStringLiteral("12.3456W\u00B0"), QStringLiteral("65.4321E\u00B0")};
+    std::size_t i = 0;
+    for (auto _ : st) {
+        window->Label1->setText(texts[i++ % 2]);
+        QCoreApplication::processEvents();
+    }
+}
+
+void BlinkTick(benchmark::State& st)
+{
+    Form4* window = windowOf(st);
+    window->Command8_Click();
+    window->Timer1->stop();
+    for (auto _ : st) {
+        window->Timer1_Timer();
+        window->Timer1->stop();
+        QCoreApplication::processEvents();
+    }
+}
+
+void Calculate(benchmark::State& st)
+{
+    Form4* window = windowOf(st);
+    for (auto _ : st) {
+        window->Command8_Click();
+        QCoreApplication::processEvents();
+    }
+    window->Timer1->stop();
+    window->Timer2->stop();
+}
+
+// Argument 0: the world map, 1: the big map.
+BENCHMARK(LoadMap)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(PointerMove)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Floor)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BlinkTick)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Calculate)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// Console output as usual, plus the time per call of each benchmark for the ratios.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median") {
+                const std::string name = run.run_name.function_name + "/" + run.run_name.args;
+                nanoseconds[name] = run.GetAdjustedRealTime() * timeUnitNanoseconds(run.time_unit);
+                cpuNanoseconds[name] = run.GetAdjustedCPUTime() * timeUnitNanoseconds(run.time_unit);
+            }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    static double timeUnitNanoseconds(benchmark::TimeUnit unit)
+    {
+        switch (unit) {
+        case benchmark::kSecond: return 1e9;
+        case benchmark::kMillisecond: return 1e6;
+        case benchmark::kMicrosecond: return 1e3;
+        default: return 1;
+        }
+    }
+    std::map<std::string, double> nanoseconds;
+    std::map<std::string, double> cpuNanoseconds; // the process's own time: less noisy on a busy machine
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // The windows render offscreen unless the caller chose a platform.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    // Repetitions run in random order, so that a busy spell on a shared machine slows every path alike.
+    std::vector<char*> arguments(argv, argv + argc);
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    arguments.insert(arguments.begin() + 1, interleave);
+    int count = static_cast<int>(arguments.size());
+    arguments.push_back(nullptr);
+    benchmark::Initialize(&count, arguments.data());
+    theFixture = std::make_unique<Fixture>();
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    for (const auto& [what, ns] :
+         {std::pair{"wall-clock", reporter.nanoseconds}, std::pair{"CPU", reporter.cpuNanoseconds}}) {
+        for (const auto& [arg, name] :
+             {std::pair{"0", "world map 794 x 407"}, std::pair{"1", "user map 6000 x 3000"}}) {
+            const std::string a = arg;
+            auto at = [&ns = ns](const std::string& key) { return ns.count(key) ? ns.at(key) : 0.0; };
+            if (at("PointerMove/" + a) == 0 || at("Floor/" + a) == 0)
+                continue;
+            std::printf("%-10s %-21s load %7.2f ms  pointer move %6.1f us  floor %6.1f us  move/floor %4.2fx "
+                        "(target <= 2, under 4 ms)  blink tick %6.1f us  Calculate %7.1f us\n",
+                        what, name, at("LoadMap/" + a) / 1e6, at("PointerMove/" + a) / 1e3, at("Floor/" + a) / 1e3,
+                        at("PointerMove/" + a) / at("Floor/" + a), at("BlinkTick/" + a) / 1e3,
+                        at("Calculate/" + a) / 1e3);
+        }
+    }
+    theFixture.reset();
+    return 0;
+}

@@ -1,0 +1,397 @@
+// What the map window hands to other programs and windows: Copy results, Copy map, Save map with its
+// numbered screenshots, the right-button pop-up menu and its entries, the tool buttons and the logo.
+// The clipboard is read back in the same process.
+#include "map_places.h"
+#include "map_test_env.h"
+
+#include "app/launch_services.h"
+#include "map/map_files.h"
+#include "map/map_surface.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+using DrawCall = MapSurface::DrawCall;
+
+namespace {
+
+// The colour value 15 of the line and the pointer circle: red 15, almost black.
+const QColor NearBlack(15, 0, 0);
+
+QClipboard* clipboard() { return QGuiApplication::clipboard(); }
+
+// London's read-out on the world map, where a right-click opens the menu in most tests.
+const QPoint LondonPixel(396, 87); // 0.4534 W, 51.5233 N: IO91SM
+
+} // namespace
+
+class TestMapTools : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void copyResults_data();
+    void copyResults();
+    void copyMap();
+    void saveMapNumbersTheDay();
+    void saveMapStopsAt80();
+    void saveMapWithoutItsFolder();
+
+    void rightClickCaptions_data();
+    void rightClickCaptions();
+    void otherButtonsOpenNoMenu();
+    void menuEntryRunsItsHandler();
+    void copyPointerPosition();
+    void pointerCircleStaysInLaterCopies();
+    void paste_data();
+    void paste();
+    void entriesDoWhatTheButtonsDo();
+
+    void toolButtons_data();
+    void toolButtons();
+    void logoDoubleClickOpensAbout();
+
+private:
+    QString savedMaps() const { return env->path(QStringLiteral("SavedMaps")); }
+    QString screenshot(int number) const { return savedMaps() + u'/' + mapfiles::ScreenshotName(DateStamp(), number); }
+    void rightClick(Form4* w, QPoint pixel);
+
+    std::unique_ptr<MapTestEnv> env;
+};
+
+void TestMapTools::initTestCase() { setUpTestFonts(); }
+void TestMapTools::init()
+{
+    env = std::make_unique<MapTestEnv>();
+    clipboard()->clear();
+}
+void TestMapTools::cleanup() { env.reset(); }
+
+void TestMapTools::rightClick(Form4* w, QPoint pixel)
+{
+    pointAt(w, pixel); // the read-out runs first, as the pointer gets there
+    QTest::mousePress(w->Picture1, Qt::RightButton, {}, widgetPointOf(w->Picture1, pixel));
+    QTest::mouseRelease(w->Picture1, Qt::RightButton, {}, widgetPointOf(w->Picture1, pixel));
+}
+
+void TestMapTools::copyResults_data()
+{
+    QTest::addColumn<QString>("home");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("before any Calculate: the initial labels")
+        << ""
+        << ""
+        << "Home locator:\nTarget Locator:\nDistance:0 Km\nDistance:0 Miles\nAzimuth :0 Degrees\n"
+           "Longitude:0°\nLatitude:0°\n";
+    QTest::newRow("JO20 to FN31: the labels' leading blanks stay")
+        << "jo20"
+        << "FN31"
+        << "Home locator:JO20\nTarget Locator:FN31\nDistance: 5823 Km\nDistance: 3619 Miles\nAzimuth : 292 degrees\n"
+           "Longitude: 73.04166W°\nLatitude: 41.47917N°\n";
+}
+
+void TestMapTools::copyResults()
+{
+    QFETCH(QString, home);
+    QFETCH(QString, target);
+    QFETCH(QString, text);
+    Form4* w = env->open();
+    clipboard()->setText(QStringLiteral("something older"));
+    if (!home.isEmpty())
+        w->calculateFor(home, target);
+    QTest::mouseClick(w->Command1, Qt::LeftButton);
+    QCOMPARE(clipboard()->text(), text);
+    QVERIFY(env->prompts.shown.isEmpty());
+}
+
+void TestMapTools::copyMap()
+{
+    Form4* w = env->open();
+    w->calculateFor(QStringLiteral("JO20"), QStringLiteral("FN31"));
+    QTest::mouseClick(w->Command13, Qt::LeftButton);
+    const QImage copied = clipboard()->image().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(copied, w->Picture1->image());
+    // The drawing is in it: the line from home to target, pixel by pixel in its colour (the marker images
+    // are controls of their own and stay out).
+    int linePixels = 0;
+    for (int y = 0; y < copied.height(); ++y)
+        for (int x = 0; x < copied.width(); ++x)
+            linePixels += copied.pixelColor(x, y) == NearBlack ? 1 : 0;
+    QVERIFY2(linePixels > 30, qPrintable(QString::number(linePixels)));
+    QCOMPARE(env->prompts.shown.size(), 1);
+    QCOMPARE(env->prompts.shown.first().text, QStringLiteral("Picture of the current map copied to clipboard"));
+    QCOMPARE(env->prompts.shown.first().title, QStringLiteral("Copy map"));
+    QCOMPARE(env->prompts.shown.first().buttons, Prompts::Buttons::Ok);
+}
+
+void TestMapTools::saveMapNumbersTheDay()
+{
+    Form4* w = env->open();
+    w->calculateFor(QStringLiteral("JO20"), QStringLiteral("FN31"));
+    for (int expected : {0, 1}) {
+        QTest::mouseClick(w->Command7, Qt::LeftButton);
+        QVERIFY2(QFile::exists(screenshot(expected)), qPrintable(screenshot(expected)));
+        const auto& shown = env->prompts.shown.last();
+        QCOMPARE(shown.text, QStringLiteral("Current screen (map) saved as ''SavedMaps/") +
+                                 mapfiles::ScreenshotName(DateStamp(), expected) + QStringLiteral("''"));
+        QCOMPARE(shown.title, QStringLiteral("Save Screen"));
+        QCOMPARE(shown.icon, Prompts::Icon::Information);
+    }
+    // The file is the map picture with its drawing, as a BMP.
+    QImage saved;
+    QVERIFY(saved.load(screenshot(0), "BMP"));
+    QCOMPARE(saved.convertToFormat(QImage::Format_RGB32), w->Picture1->image());
+    // After deleting number 00 the next save takes it again.
+    QVERIFY(QFile::remove(screenshot(0)));
+    w->menuopties_Click(8); // "Screenshot"
+    QVERIFY(QFile::exists(screenshot(0)));
+    QVERIFY(!QFile::exists(screenshot(2)));
+}
+
+void TestMapTools::saveMapStopsAt80()
+{
+    Form4* w = env->open();
+    for (int n = 0; n < 80; ++n) {
+        QFile file(screenshot(n));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    QTest::mouseClick(w->Command7, Qt::LeftButton);
+    QVERIFY(QFileInfo(screenshot(80)).size() > 0);
+    QVERIFY(QFileInfo(screenshot(79)).size() == 0);
+    // Number 80 is written over from then on.
+    w->calculateFor(QStringLiteral("JO20"), QStringLiteral("FN31"));
+    QTest::mouseClick(w->Command7, Qt::LeftButton);
+    QImage saved;
+    QVERIFY(saved.load(screenshot(80), "BMP"));
+    QCOMPARE(saved.convertToFormat(QImage::Format_RGB32), w->Picture1->image());
+    QVERIFY(!QFile::exists(screenshot(81)));
+    QCOMPARE(env->prompts.shown.size(), 2);
+    QVERIFY(env->prompts.shown.last().text.endsWith(QStringLiteral("_80.bmp''")));
+}
+
+void TestMapTools::saveMapWithoutItsFolder()
+{
+    Form4* w = env->open();
+    QVERIFY(QDir(savedMaps()).removeRecursively());
+    QTest::mouseClick(w->Command7, Qt::LeftButton);
+    QCOMPARE(env->prompts.shown.size(), 1);
+    QCOMPARE(env->prompts.shown.first().text, QStringLiteral("Could not save map: Err 76"));
+    QCOMPARE(env->prompts.shown.first().title, QStringLiteral("Kestrava"));
+    QCOMPARE(env->prompts.shown.first().icon, Prompts::Icon::Warning);
+    QVERIFY(!QFileInfo::exists(savedMaps()));
+}
+
+void TestMapTools::rightClickCaptions_data()
+{
+    QTest::addColumn<QPoint>("pixel");
+    QTest::addColumn<QString>("home");
+    QTest::addColumn<QString>("target");
+    QTest::newRow("over London: the locator in the captions") << LondonPixel << "Paste locator IO91SM into Home-box"
+                                                              << "Paste locator IO91SM into Target-box";
+    QTest::newRow("at 90 N: no locator, the generic captions") << QPoint(300, 0) << "Paste current locator into Home"
+                                                               << "Paste current locator into Target";
+}
+
+void TestMapTools::rightClickCaptions()
+{
+    QFETCH(QPoint, pixel);
+    QFETCH(QString, home);
+    QFETCH(QString, target);
+    Form4* w = env->open();
+    rightClick(w, pixel);
+    QVERIFY(w->menuoptions->isVisible());
+    const QPointF frame = w->Picture1->frame().toFrame(QPointF(pixel));
+    QCOMPARE(w->ClickX, float(frame.x()));
+    QCOMPARE(w->ClickY, float(frame.y()));
+    QStringList captions;
+    for (const QAction* entry : w->menuoptions->actions())
+        captions << (entry->isSeparator() ? QStringLiteral("-") : entry->text());
+    QCOMPARE(captions,
+             QStringList({"Copy current mouspointer position into clipboard", "Copy active map into clipboard", "-",
+                          home, target, "-", "Clear screen", "-", "Screenshot", "-", "Exit menu"}));
+    w->menuoptions->close();
+}
+
+void TestMapTools::otherButtonsOpenNoMenu()
+{
+    Form4* w = env->open();
+    QTest::mouseClick(w->Picture1, Qt::LeftButton, {}, widgetPointOf(w->Picture1, LondonPixel));
+    QTest::mouseClick(w->Picture1, Qt::MiddleButton, {}, widgetPointOf(w->Picture1, LondonPixel));
+    QVERIFY(!w->menuoptions->isVisible());
+    QCOMPARE(w->ClickX, 0.0F);
+}
+
+void TestMapTools::menuEntryRunsItsHandler()
+{
+    Form4* w = env->open();
+    rightClick(w, LondonPixel);
+    w->menuopties[4]->trigger(); // as a click on the entry does
+    QCOMPARE(w->Combo2->currentText(), QStringLiteral("IO91SM"));
+    w->menuoptions->close();
+}
+
+void TestMapTools::copyPointerPosition()
+{
+    Form4* w = env->open();
+    rightClick(w, LondonPixel);
+    w->menuoptions->close();
+    w->menuopties_Click(0);
+    QCOMPARE(clipboard()->text(), QStringLiteral("Mouse Pointer World Coordinates\nLongitude=") + w->Label1->text() +
+                                      QStringLiteral("\nLatitude=") + w->Label2->text() +
+                                      QStringLiteral("\nLocator=IO91SM"));
+    QVERIFY(w->Label1->text().endsWith(QStringLiteral("W°")));
+    const QList<DrawCall>& calls = w->Picture1->drawCalls();
+    QCOMPARE(calls.size(), 1);
+    QCOMPARE(calls.first().kind, DrawCall::Kind::Circle);
+    QCOMPARE(calls.first().from, QPointF(w->ClickX, w->ClickY));
+    QCOMPARE(calls.first().radius, double(0.8F / 1.5));
+    QCOMPARE(calls.first().colour, NearBlack);
+    QCOMPARE(env->prompts.shown.size(), 1);
+    QCOMPARE(env->prompts.shown.first().text,
+             QStringLiteral("Mouse pointer World coordinates postition copied to clipboard"));
+    QCOMPARE(env->prompts.shown.first().title, QStringLiteral("Copy"));
+}
+
+void TestMapTools::pointerCircleStaysInLaterCopies()
+{
+    Form4* w = env->open();
+    const QImage world = w->Picture1->image();
+    rightClick(w, LondonPixel);
+    w->menuoptions->close();
+    w->menuopties_Click(0);
+    // The circle's pixels differ from the bare map in the picture, the copy and the screenshot alike.
+    QImage circleOnly = w->Picture1->image();
+    QVERIFY(circleOnly != world);
+    w->Command13_Click();
+    QCOMPARE(clipboard()->image().convertToFormat(QImage::Format_RGB32), circleOnly);
+    w->Command7_Click();
+    QImage saved;
+    QVERIFY(saved.load(screenshot(0), "BMP"));
+    QCOMPARE(saved.convertToFormat(QImage::Format_RGB32), circleOnly);
+    // A later Calculate draws over it; the circle stays until the map is reset.
+    w->calculateFor(QStringLiteral("JO20"), QStringLiteral("FN31"));
+    QCOMPARE(w->Picture1->drawCalls().first().colour, NearBlack);
+    w->Command6_Click();
+    QCOMPARE(w->Picture1->image(), world);
+}
+
+void TestMapTools::paste_data()
+{
+    QTest::addColumn<int>("entry");
+    QTest::addColumn<QPoint>("pixel");
+    QTest::addColumn<QString>("home");
+    QTest::addColumn<QString>("target");
+    QTest::newRow("into Home") << 3 << LondonPixel << "IO91SM"
+                               << "FN31";
+    QTest::newRow("into Target") << 4 << LondonPixel << "JO20"
+                                 << "IO91SM";
+    QTest::newRow("at 90 N an empty text into Home") << 3 << QPoint(300, 0) << ""
+                                                     << "FN31";
+}
+
+void TestMapTools::paste()
+{
+    QFETCH(int, entry);
+    QFETCH(QPoint, pixel);
+    QFETCH(QString, home);
+    QFETCH(QString, target);
+    Form4* w = env->open();
+    w->Combo1->setEditText(QStringLiteral("JO20"));
+    w->Combo2->setEditText(QStringLiteral("FN31"));
+    rightClick(w, pixel);
+    w->menuoptions->close();
+    w->menuopties_Click(entry);
+    QCOMPARE(w->Combo1->currentText(), home);
+    QCOMPARE(w->Combo2->currentText(), target);
+    // Nothing is calculated.
+    QVERIFY(w->Picture1->drawCalls().isEmpty());
+    QVERIFY(w->historyOf(w->Combo1).isEmpty());
+    QCOMPARE(w->Label14->text(), QStringLiteral("0 Km"));
+}
+
+void TestMapTools::entriesDoWhatTheButtonsDo()
+{
+    Form4* w = env->open();
+    w->calculateFor(QStringLiteral("JO20"), QStringLiteral("FN31"));
+    const QImage drawn = w->Picture1->image();
+    const QString clip = QStringLiteral("kept");
+    clipboard()->setText(clip);
+    for (int quiet : {2, 5, 7, 9, 10}) // separators and "Exit menu"
+        w->menuopties_Click(quiet);
+    QVERIFY(env->prompts.shown.isEmpty());
+    QCOMPARE(clipboard()->text(), clip);
+    QCOMPARE(w->Picture1->image(), drawn);
+
+    w->menuopties_Click(1);
+    QCOMPARE(clipboard()->image().convertToFormat(QImage::Format_RGB32), drawn);
+    QCOMPARE(env->prompts.shown.last().title, QStringLiteral("Copy map"));
+    w->menuopties_Click(8);
+    QVERIFY(QFile::exists(screenshot(0)));
+    QCOMPARE(env->prompts.shown.last().title, QStringLiteral("Save Screen"));
+    w->menuopties_Click(6);
+    QVERIFY(w->Picture1->drawCalls().isEmpty());
+    QVERIFY(!w->imgLocator[0]->isVisible());
+}
+
+void TestMapTools::toolButtons_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<bool>("owned");
+    QTest::addColumn<bool>("modal");
+    QTest::addColumn<int>("selector");
+    QTest::newRow("prefix finder") << "Command2"
+                                   << "finder" << false << false << 0;
+    QTest::newRow("locator converter, modal") << "Command14"
+                                              << "converter" << true << true << 0;
+    QTest::newRow("notebook, modal from the map") << "Command15"
+                                                  << "notebook" << true << true << 0;
+    QTest::newRow("map manual, modal") << "Command4"
+                                       << "manual" << true << true << 0;
+    QTest::newRow("About, not modal") << "Command12"
+                                      << "about" << true << false << 0;
+}
+
+void TestMapTools::toolButtons()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, window);
+    QFETCH(bool, owned);
+    QFETCH(bool, modal);
+    QFETCH(int, selector);
+    Form4* w = env->open();
+    auto* pressed = w->findChild<QPushButton*>(button);
+    QVERIFY(pressed->isEnabled());
+    QTest::mouseClick(pressed, Qt::LeftButton);
+    QCOMPARE(env->windows.names(), QStringList{window});
+    const auto& request = env->windows.requests.first();
+    QCOMPARE(request.owner.data(), owned ? w : nullptr);
+    QCOMPARE(request.modality, modal ? Modality::Modal : Modality::Modeless);
+    QCOMPARE(request.selector, selector);
+}
+
+void TestMapTools::logoDoubleClickOpensAbout()
+{
+    Form4* w = env->open();
+    QTest::mouseClick(w->Image2, Qt::LeftButton);
+    QVERIFY(env->windows.requests.isEmpty());
+    QTest::mouseDClick(w->Image2, Qt::LeftButton);
+    QCOMPARE(env->windows.names(), QStringList{QStringLiteral("about")});
+    QCOMPARE(env->windows.requests.first().owner.data(), w);
+    QCOMPARE(env->windows.requests.first().modality, Modality::Modeless);
+}
+
+QTEST_MAIN(TestMapTools)
+#include "tst_map_tools.moc"

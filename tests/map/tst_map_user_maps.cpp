@@ -1,0 +1,472 @@
+// User maps in the locator map window: the User and World options, Select User Maps through the map
+// selector, the calibration of the shipped maps, the window size rule, Reset Map and the stored choice.
+#include "map_places.h"
+#include "map_test_env.h"
+
+#include "common/text_file.h"
+#include "map/map_markers.h"
+#include "map/map_selector.h"
+#include "map/map_surface.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+#include <cmath>
+
+#include <sys/stat.h>
+
+using DrawCall = MapSurface::DrawCall;
+
+namespace {
+const QString Prefix = QStringLiteral("Kestrava 1.0 |- Varnhold -|");
+
+// A read-out text such as "0.1276W°" as a number, east and north positive.
+double degreesOf(const QString& text)
+{
+    const QChar letter = text.at(text.size() - 2);
+    const double value = text.left(text.size() - 2).toDouble();
+    return letter == u'W' || letter == u'S' ? -value : value;
+}
+} // namespace
+
+class TestMapUserMaps : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void userBeforeAnyMap();
+    void europeFromTheSelector();
+    void europeCorners_data();
+    void europeCorners();
+    void placesAgreeWithTheWorldMap_data();
+    void placesAgreeWithTheWorldMap();
+    void calculateOnAUserMap();
+    void sameMapOrCancelDoesNothing_data();
+    void sameMapOrCancelDoesNothing();
+    void mapWithoutCalibration();
+    void emptyDescriptionKeepsTheTitle();
+    void unreadablePictureKeepsThePrevious();
+    void windowSizeRule_data();
+    void windowSizeRule();
+    void resetMapWhileBlinking();
+    void resetMapOnAUserMap();
+    void choiceSurvivesARestart();
+    void storedMapThatIsNoFile_data();
+    void storedMapThatIsNoFile();
+    void worldAgainAfterAUserMap();
+
+private:
+    void shipMaps();
+    void writeMap(const QString& name, QSize size, const QStringList& calibration = {});
+    // Select User Maps, then in the selector the file `name` with OK, or Cancel when `name` is empty.
+    void choose(Form4* w, const QString& name);
+    Form4* openOnEurope();
+
+    std::unique_ptr<MapTestEnv> env;
+};
+
+void TestMapUserMaps::initTestCase() { setUpTestFonts(); }
+void TestMapUserMaps::init() { env = std::make_unique<MapTestEnv>(); }
+void TestMapUserMaps::cleanup() { env.reset(); }
+
+void TestMapUserMaps::shipMaps()
+{
+    QDir(env->dir.path()).mkdir(QStringLiteral("Maps"));
+    for (const char* name : {"Maps/europe.gif", "Maps/europe.ini", "Maps/namerica.gif", "Maps/namerica.ini"})
+        env->copyData(QLatin1String(name));
+}
+
+void TestMapUserMaps::writeMap(const QString& name, QSize size, const QStringList& calibration)
+{
+    QDir(env->dir.path()).mkdir(QStringLiteral("Maps"));
+    QImage picture(size, QImage::Format_RGB32);
+    picture.fill(QColor(200, 180, 120));
+    QVERIFY(picture.save(env->path(QStringLiteral("Maps/") + name), "BMP"));
+    if (!calibration.isEmpty())
+        QVERIFY(
+            textfile::writeLines(env->path(QStringLiteral("Maps/") + name.section(u'.', 0, 0) + ".ini"), calibration));
+}
+
+void TestMapUserMaps::choose(Form4* w, const QString& name)
+{
+    const int before = int(env->windows.requests.size());
+    QTest::mouseClick(w->Command5, Qt::LeftButton);
+    QCOMPARE(env->windows.requests.size(), before + 1);
+    QCOMPARE(env->windows.requests.last().window, QStringLiteral("mapSelector"));
+    QCOMPARE(env->windows.requests.last().owner.data(), w);
+    QCOMPARE(env->windows.requests.last().modality, Modality::Modal);
+
+    Form5 selector(env->context, w);
+    selector.show();
+    if (name.isEmpty()) {
+        QTest::mouseClick(selector.Command2, Qt::LeftButton);
+    } else {
+        const auto found = selector.File1->findItems(name, Qt::MatchExactly);
+        QCOMPARE(found.size(), 1);
+        selector.File1->setCurrentItem(found.first());
+        QTest::mouseClick(selector.Command1, Qt::LeftButton);
+    }
+    QVERIFY(!selector.isVisible());
+    env->windows.closeLast();
+}
+
+Form4* TestMapUserMaps::openOnEurope()
+{
+    shipMaps();
+    Form4* w = env->open();
+    w->Option2->click();
+    choose(w, QStringLiteral("europe.gif"));
+    return w;
+}
+
+void TestMapUserMaps::userBeforeAnyMap()
+{
+    Form4* w = env->open();
+    QVERIFY(!w->Command5->isEnabled());
+    w->Option2->click();
+    QVERIFY(w->Command5->isEnabled());
+    // The map area stays, empty, in the world frame.
+    const QImage& map = w->Picture1->image();
+    QCOMPARE(map.size(), QSize(794, 407));
+    QCOMPARE(map.pixelColor(0, 0), map.pixelColor(396, 87));
+    QCOMPARE(map.pixelColor(0, 0), map.pixelColor(793, 406));
+    const MapFrame frame = w->Picture1->frame();
+    QCOMPARE(QList<double>({frame.left(), frame.top(), frame.width(), frame.height()}),
+             QList<double>({180, 90, 360, 180}));
+    QCOMPARE(w->MarkerRadius, 0.9F);
+    QCOMPARE(w->windowTitle(), Prefix + QStringLiteral(" Map: World"));
+    // The read-out follows the pointer over the empty map.
+    pointAt(w, {397, 100});
+    QCOMPARE(w->Label1->text(), QStringLiteral("0.E°"));
+}
+
+void TestMapUserMaps::europeFromTheSelector()
+{
+    shipMaps();
+    Form4* w = env->open();
+    w->Combo1->setEditText(QStringLiteral("JO20"));
+    w->Option2->click();
+    choose(w, QStringLiteral("europe.gif"));
+
+    QCOMPARE(env->context.values.CurrentMap, env->path(QStringLiteral("Maps/europe.gif")));
+    QCOMPARE(w->windowTitle(), Prefix + QStringLiteral(" Map: Europe"));
+    QCOMPARE(w->Picture1->image().size(), QSize(900, 480));
+    QCOMPARE(QList<float>({w->MapScaleLeft, w->MapScaleTop, w->MapScaleWidth, w->MapScaleHeight}),
+             QList<float>({330, 108, 75, 40}));
+    QCOMPARE(w->MarkerRadius, 75.0F / 400);
+    // The window is fitted to the bigger picture: 904 x 484 pixels with its border.
+    QCOMPARE(w->WindowWidthTwips, 904 * 15 + 80);
+    QCOMPARE(w->WindowHeightTwips, 484 * 15 + 1910);
+    QCOMPARE(w->Picture1->geometry().bottomRight() + QPoint(1, 1), QPoint(w->width(), w->height()));
+    // With a home in the box the new map gets its markers at once.
+    QVERIFY(!w->Picture1->drawCalls().isEmpty());
+    QCOMPARE(w->Picture1->drawCalls().at(1).radius, 75.0 / 400);
+    QVERIFY(env->prompts.shown.isEmpty());
+}
+
+void TestMapUserMaps::europeCorners_data()
+{
+    QTest::addColumn<QPointF>("pixel"); // position in the picture; the far edges are where the last pixel ends
+    QTest::addColumn<QString>("longitude");
+    QTest::addColumn<QString>("latitude");
+    QTest::newRow("top-left corner: 30 W, 72 N") << QPointF(0, 0) << "30.W°"
+                                                 << "72.N°";
+    QTest::newRow("bottom-right corner: 45 E, 32 N") << QPointF(900, 480) << "45.E°"
+                                                     << "32.N°";
+    QTest::newRow("last pixel, a twelfth of a degree inside") << QPointF(899, 479) << "44.9167E°"
+                                                              << "32.0833N°";
+    QTest::newRow("Greenwich, 60 N") << QPointF(360, 144) << "0.E°"
+                                     << "60.N°";
+}
+
+void TestMapUserMaps::europeCorners()
+{
+    QFETCH(QPointF, pixel);
+    QFETCH(QString, longitude);
+    QFETCH(QString, latitude);
+    Form4* w = openOnEurope();
+    const QPointF frame = w->Picture1->widgetToFrame(QPointF(w->Picture1->contentsRect().topLeft()) + pixel);
+    if (pixel.x() < 900) {
+        pointAt(w, pixel.toPoint()); // the real pointer
+    } else {
+        w->Picture1_MouseMove(float(frame.x()), float(frame.y())); // the outer edge is no pixel of its own
+    }
+    QCOMPARE(w->Label1->text(), longitude);
+    QCOMPARE(w->Label2->text(), latitude);
+}
+
+void TestMapUserMaps::placesAgreeWithTheWorldMap_data()
+{
+    QTest::addColumn<QString>("map");
+    QTest::addColumn<double>("lon"); // east positive
+    QTest::addColumn<double>("lat");
+    QTest::addColumn<QString>("square");
+    QTest::newRow("London on the Europe map") << "europe.gif" << -0.1276 << 51.5072 << "IO91";
+    QTest::newRow("Moscow on the Europe map") << "europe.gif" << 37.6173 << 55.7558 << "KO85";
+    QTest::newRow("Athens on the Europe map") << "europe.gif" << 23.7275 << 37.9838 << "KM17";
+    QTest::newRow("New York, Brooklyn, on the North America map") << "namerica.gif" << -73.9442 << 40.6782 << "FN30";
+    QTest::newRow("Denver on the North America map") << "namerica.gif" << -104.9903 << 39.7392 << "DM79";
+}
+
+void TestMapUserMaps::placesAgreeWithTheWorldMap()
+{
+    QFETCH(QString, map);
+    QFETCH(double, lon);
+    QFETCH(double, lat);
+    QFETCH(QString, square);
+    shipMaps();
+    Form4* w = env->open();
+    pointAtPlace(w, lon, lat);
+    QVERIFY2(w->ToonMaiden->text().startsWith(square), qPrintable(w->ToonMaiden->text() + w->Label1->text()));
+    w->Option2->click();
+    choose(w, map);
+    pointAtPlace(w, lon, lat);
+    QVERIFY2(w->ToonMaiden->text().startsWith(square), qPrintable(w->ToonMaiden->text()));
+    // The read-out names the place itself, to the four decimals it shows.
+    QVERIFY2(std::abs(degreesOf(w->Label1->text()) - lon) <= 0.0001, qPrintable(w->Label1->text()));
+    QVERIFY2(std::abs(degreesOf(w->Label2->text()) - lat) <= 0.0001, qPrintable(w->Label2->text()));
+}
+
+void TestMapUserMaps::calculateOnAUserMap()
+{
+    shipMaps();
+    Form4* w = env->open();
+    w->calculateFor(QStringLiteral("JO20"), QStringLiteral("KO85"));
+    const QStringList worldResults{w->Label14->text(), w->Label17->text(), w->Label15->text(), w->Label10->text(),
+                                   w->Label11->text()};
+    const QList<DrawCall> worldCalls = w->Picture1->drawCalls();
+    w->Option2->click();
+    choose(w, QStringLiteral("europe.gif")); // runs Calculate on the fresh map
+    QCOMPARE(QStringList(
+                 {w->Label14->text(), w->Label17->text(), w->Label15->text(), w->Label10->text(), w->Label11->text()}),
+             worldResults);
+    // The same line and marks in frame units, with circles a quarter of a degree wide apart.
+    const QList<DrawCall>& calls = w->Picture1->drawCalls();
+    QCOMPARE(calls.size(), worldCalls.size());
+    for (int i = 0; i < calls.size(); ++i) {
+        QCOMPARE(calls[i].kind, worldCalls[i].kind);
+        QCOMPARE(calls[i].from, worldCalls[i].from);
+        QCOMPARE(calls[i].to, worldCalls[i].to);
+        if (calls[i].kind == DrawCall::Kind::Circle)
+            QVERIFY(std::abs(calls[i].radius / worldCalls[i].radius - (75.0 / 400) / 0.8) < 1e-6);
+    }
+    // The markers sit on the picture pixels of home and target.
+    for (const auto& [marker, lon, lat] : {std::tuple{0, 4.0 + 11 / 12.0 + 1 / 24.0, 50.0 + 11 / 24.0 + 1 / 48.0},
+                                           std::tuple{1, 36.0 + 11 / 12.0 + 1 / 24.0, 55.0 + 11 / 24.0 + 1 / 48.0}}) {
+        const QLabel* image = w->imgLocator[marker];
+        QVERIFY(image->isVisible());
+        const QPoint centre = image->pos() + QPoint(3, 3) - w->Picture1->contentsRect().topLeft();
+        QCOMPARE(centre, pixelOfPlace(w->Picture1, lon, lat));
+    }
+    QCOMPARE(w->Picture1->image().pixelColor(
+                 pixelOfPlace(w->Picture1, 4.0 + 11 / 12.0 + 1 / 24.0, 50.0 + 11 / 24.0 + 1 / 48.0)),
+             QColor(Qt::white));
+}
+
+void TestMapUserMaps::sameMapOrCancelDoesNothing_data()
+{
+    QTest::addColumn<QString>("choice"); // empty: Cancel
+    QTest::newRow("the same map again") << "europe.gif";
+    QTest::newRow("Cancel") << "";
+}
+
+void TestMapUserMaps::sameMapOrCancelDoesNothing()
+{
+    QFETCH(QString, choice);
+    Form4* w = openOnEurope();
+    w->calculateFor(QStringLiteral("JO20"), QStringLiteral("KO85"));
+    const int drawn = int(w->Picture1->drawCalls().size());
+    const QString map = env->context.values.CurrentMap;
+    choose(w, choice);
+    QCOMPARE(env->context.values.CurrentMap, map);
+    QCOMPARE(env->context.values.PreviousMap, map);
+    QCOMPARE(w->Picture1->drawCalls().size(), drawn); // not loaded again, not calculated again
+    QVERIFY(env->prompts.shown.isEmpty());
+}
+
+void TestMapUserMaps::mapWithoutCalibration()
+{
+    writeMap(QStringLiteral("plain.bmp"), {1000, 500});
+    Form4* w = env->open();
+    w->Combo1->setEditText(QStringLiteral("JO20"));
+    w->Option2->click();
+    choose(w, QStringLiteral("plain.bmp"));
+    QCOMPARE(env->prompts.shown.size(), 1);
+    const auto& shown = env->prompts.shown.first();
+    QCOMPARE(shown.text, QStringLiteral("No locator .ini file of map: ") +
+                             env->path(QStringLiteral("Maps/plain.bmp")).toUpper() +
+                             QStringLiteral("\rUsing default world coordinates."));
+    QCOMPARE(shown.title, QStringLiteral("Loading map info = 53"));
+    QCOMPARE(shown.icon, Prompts::Icon::Warning);
+    // The picture is shown in the world frame; Calculate did not run on it.
+    QCOMPARE(w->Picture1->image().size(), QSize(1000, 500));
+    QCOMPARE(w->Picture1->frame().width(), 360.0);
+    QCOMPARE(w->MarkerRadius, 0.9F);
+    QVERIFY(w->Picture1->drawCalls().isEmpty());
+    QCOMPARE(w->windowTitle(), Prefix + QStringLiteral(" Map: World"));
+}
+
+void TestMapUserMaps::emptyDescriptionKeepsTheTitle()
+{
+    writeMap(QStringLiteral("alps.bmp"), {400, 200}, {"", "", "365", "", "132", "", "10", "", "20", "", ""});
+    Form4* w = env->open();
+    w->Option2->click();
+    choose(w, QStringLiteral("alps.bmp"));
+    QCOMPARE(w->windowTitle(), Prefix + QStringLiteral(" Map: World"));
+    QCOMPARE(w->Picture1->frame().left(), 365.0);
+    QCOMPARE(w->MarkerRadius, 20.0F / 400);
+    QVERIFY(env->prompts.shown.isEmpty());
+}
+
+void TestMapUserMaps::unreadablePictureKeepsThePrevious()
+{
+    shipMaps();
+    env->write(QStringLiteral("Maps/broken.gif"), "not a picture");
+    textfile::writeLines(env->path(QStringLiteral("Maps/broken.ini")),
+                         {"", "", "190", "", "105", "", "60", "", "120", "", "Broken"});
+    Form4* w = openOnEurope();
+    const QImage before = w->Picture1->image();
+    choose(w, QStringLiteral("broken.gif"));
+    // The picture stays; the new calibration and title apply.
+    QCOMPARE(w->Picture1->image(), before);
+    QCOMPARE(w->Picture1->frame().left(), 190.0);
+    QCOMPARE(w->windowTitle(), Prefix + QStringLiteral(" Map: Broken"));
+}
+
+void TestMapUserMaps::windowSizeRule_data()
+{
+    QTest::addColumn<QSize>("picture");
+    QTest::addColumn<QSize>("windowTwips"); // WindowWidthTwips, WindowHeightTwips after the map
+    // The surface is the picture plus a 2-pixel border on each side.
+    QTest::newRow("a small map keeps the window") << QSize(300, 150) << QSize(12050, 8075);
+    QTest::newRow("a wide map fits both ways") << QSize(1200, 700) << QSize(1204 * 15 + 80, 704 * 15 + 1910);
+    QTest::newRow("a narrow tall map: only the height") << QSize(500, 600) << QSize(12050, 604 * 15 + 1910);
+    QTest::newRow("a wide low map: the window shrinks in height")
+        << QSize(1000, 100) << QSize(1004 * 15 + 80, 104 * 15 + 1910);
+}
+
+void TestMapUserMaps::windowSizeRule()
+{
+    QFETCH(QSize, picture);
+    QFETCH(QSize, windowTwips);
+    writeMap(QStringLiteral("map.bmp"), picture, {"", "", "330", "", "108", "", "40", "", "75", "", "Test"});
+    Form4* w = env->open();
+    w->Option2->click();
+    choose(w, QStringLiteral("map.bmp"));
+    QCOMPARE(QSize(w->WindowWidthTwips, w->WindowHeightTwips), windowTwips);
+    QCOMPARE(w->size(), QSize((windowTwips.width() - Form4::NonClientWidthTwips) / 15,
+                              (windowTwips.height() - Form4::NonClientHeightTwips) / 15));
+}
+
+void TestMapUserMaps::resetMapWhileBlinking()
+{
+    Form4* w = env->open();
+    const QImage world = w->Picture1->image();
+    w->calculateFor(QStringLiteral("JO20"), QStringLiteral("FN31"));
+    w->Timer1->stop(); // the test ticks by hand
+    w->Timer1_Timer(); // tick 1: overlay shown
+    QVERIFY(w->imgLocator[2]->isVisible());
+    QTest::mouseClick(w->Command6, Qt::LeftButton);
+    for (QLabel* marker : w->imgLocator)
+        QVERIFY(!marker->isVisible());
+    QVERIFY(w->Picture1->drawCalls().isEmpty());
+    QCOMPARE(w->Picture1->image(), world);
+    QCOMPARE(w->windowTitle(), Prefix + QStringLiteral(" Map: World"));
+    // The overlay still blinks on the odd ticks left and ends hidden.
+    w->Timer1_Timer(); // 2
+    QVERIFY(!w->imgLocator[2]->isVisible());
+    w->Timer1_Timer(); // 3
+    QVERIFY(w->imgLocator[2]->isVisible());
+    for (int tick = 4; tick <= 12; ++tick)
+        w->Timer1_Timer();
+    QVERIFY(!w->imgLocator[2]->isVisible());
+    QVERIFY(!w->imgLocator[0]->isVisible());
+}
+
+void TestMapUserMaps::resetMapOnAUserMap()
+{
+    Form4* w = openOnEurope();
+    QImage europe;
+    QVERIFY(europe.load(env->path(QStringLiteral("Maps/europe.gif"))));
+    w->calculateFor(QStringLiteral("JO20"), QStringLiteral("KO85"));
+    QVERIFY(w->Picture1->image() != europe.convertToFormat(QImage::Format_RGB32));
+    w->menuopties_Click(6); // "Clear screen"
+    QCOMPARE(w->Picture1->image(), europe.convertToFormat(QImage::Format_RGB32));
+    QCOMPARE(w->Picture1->frame().left(), 330.0);
+    QCOMPARE(w->windowTitle(), Prefix + QStringLiteral(" Map: Europe"));
+    QVERIFY(!w->imgLocator[0]->isVisible());
+    QVERIFY(!w->imgLocator[1]->isVisible());
+}
+
+void TestMapUserMaps::choiceSurvivesARestart()
+{
+    openOnEurope();
+    env->close();
+    const auto ini = textfile::readLines(env->path(QStringLiteral("Varnhold.ini")));
+    QVERIFY(ini);
+    QCOMPARE(ini->lines.mid(6, 2), QStringList({" 1 ", env->path(QStringLiteral("Maps/europe.gif"))}));
+    env->context.values.CurrentMap.clear();
+    Form4* again = env->open();
+    QVERIFY(again->Option2->isChecked());
+    QVERIFY(again->Command5->isEnabled());
+    QCOMPARE(again->windowTitle(), Prefix + QStringLiteral(" Map: Europe"));
+    QCOMPARE(again->Picture1->image().size(), QSize(900, 480));
+    QCOMPARE(again->Picture1->frame().top(), 108.0);
+}
+
+void TestMapUserMaps::storedMapThatIsNoFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("a named pipe") << "pipe";
+    QTest::newRow("a folder") << "folder";
+}
+
+void TestMapUserMaps::storedMapThatIsNoFile()
+{
+    QFETCH(QString, kind);
+    // A hand-edited settings file naming something that is no picture file: the window opens at once.
+    const QString target = env->path(QStringLiteral("Maps/strange.gif"));
+    QDir(env->dir.path()).mkdir(QStringLiteral("Maps"));
+    if (kind == QLatin1String("pipe"))
+        QCOMPARE(::mkfifo(QFile::encodeName(target).constData(), 0600), 0);
+    else
+        QVERIFY(QDir().mkdir(target));
+    QVERIFY(textfile::writeLines(env->path(QStringLiteral("Varnhold.ini")),
+                                 {";VARNHOLD", "[Default home]", "", "[Default Target]", "", "[Map]", " 1 ", target,
+                                  "[Home data]", "[**end**]", "[Target data]", "[**end**]"}));
+    Form4* w = env->open();
+    QVERIFY(w->Option2->isChecked());
+    QCOMPARE(w->Picture1->image().size(), QSize(794, 407));
+    QCOMPARE(w->Picture1->frame().width(), 360.0);
+    w->Command6_Click(); // Reset Map does not read it either
+    QCOMPARE(w->Picture1->image().size(), QSize(794, 407));
+}
+
+void TestMapUserMaps::worldAgainAfterAUserMap()
+{
+    Form4* w = openOnEurope();
+    w->Combo1->setEditText(QStringLiteral("JO20"));
+    w->Option1->click();
+    QVERIFY(!w->Command5->isEnabled());
+    QCOMPARE(w->windowTitle(), Prefix + QStringLiteral(" Map: World"));
+    QCOMPARE(w->Picture1->image().size(), QSize(794, 407));
+    QCOMPARE(w->Picture1->frame().width(), 360.0);
+    QCOMPARE(w->MarkerRadius, 0.8F);
+    QCOMPARE(w->size(), QSize(798, 507));
+    QVERIFY(!w->Picture1->drawCalls().isEmpty()); // the home marked again on the world map
+    // The user map is still the one the User option comes back to.
+    w->Option2->click();
+    QCOMPARE(w->windowTitle(), Prefix + QStringLiteral(" Map: Europe"));
+}
+
+QTEST_MAIN(TestMapUserMaps)
+#include "tst_map_user_maps.moc"

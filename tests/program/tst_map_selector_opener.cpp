@@ -1,0 +1,62 @@
+// The map window's Select User Maps through the program's own window directory: the map selector opens
+// modal for the map window without a nested event loop, and the map window goes on when it closes.
+#include "map/map_selector.h"
+#include "map/map_window.h"
+#include "program/app_windows.h"
+#include "test_context.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+class TestMapSelectorOpener : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { setUpTestFonts(); }
+    void okShowsTheChosenMap_data();
+    void okShowsTheChosenMap();
+};
+
+void TestMapSelectorOpener::okShowsTheChosenMap_data()
+{
+    QTest::addColumn<bool>("ok");
+    QTest::newRow("OK") << true;
+    QTest::newRow("Cancel") << false;
+}
+
+void TestMapSelectorOpener::okShowsTheChosenMap()
+{
+    QFETCH(bool, ok);
+    TestContext test;
+    QDir(test.dir.path()).mkdir(QStringLiteral("Maps"));
+    test.copyData(QStringLiteral("Maps/europe.gif"));
+    test.copyData(QStringLiteral("Maps/europe.ini"));
+    AppWindows windows(test.context);
+    test.context.windows = &windows;
+    windows.openMap();
+    QPointer<Form4> map = windows.map();
+    map->Option2->click();
+
+    QTest::mouseClick(map->Command5, Qt::LeftButton); // returns at once
+    QPointer<Form5> selector = map->findChild<Form5*>();
+    QVERIFY(selector);
+    QVERIFY(selector->isVisible());
+    QVERIFY(selector->isModal());
+    QCOMPARE(selector->parentWidget(), map.data());
+    QCOMPARE(map->windowTitle(), QStringLiteral("Kestrava 1.0 |- Varnhold -| Map: World")); // nothing chosen yet
+
+    selector->File1->setCurrentRow(0);
+    QTest::mouseClick(ok ? selector->Command1 : selector->Command2, Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!selector); // gone with its closing
+    QCOMPARE(map->windowTitle(), ok ? QStringLiteral("Kestrava 1.0 |- Varnhold -| Map: Europe")
+                                    : QStringLiteral("Kestrava 1.0 |- Varnhold -| Map: World"));
+    delete map.data();
+}
+
+QTEST_MAIN(TestMapSelectorOpener)
+#include "tst_map_selector_opener.moc"
