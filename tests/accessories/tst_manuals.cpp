@@ -103,6 +103,7 @@ private slots:
     void namesTheRequiredExamples_data();
     void namesTheRequiredExamples();
     void databaseExamplesAreRealLines();
+    void hiddenQueryStatusAsBuilt();
 
 private:
     std::unique_ptr<TestContext> t;
@@ -265,6 +266,15 @@ void tst_manuals::databaseExamplesAreRealLines()
         QVERIFY2(records.contains(line.mid(4)), qPrintable(line));
     }
     QVERIFY(examples >= 2);
+}
+
+void tst_manuals::hiddenQueryStatusAsBuilt()
+{
+    const QString manual = manualLines(QStringLiteral("quorvel.txt")).join(u' ');
+    for (const QString& status : {QStringLiteral("%1 something was found").arg(Form1::HiddenFound),
+                                  QStringLiteral("%1 nothing was found").arg(Form1::HiddenNotFound),
+                                  QStringLiteral("%1 the database could not").arg(Form1::HiddenFailed)})
+        QVERIFY2(manual.contains(status), qPrintable(status));
 }
 
 QTEST_MAIN(tst_manuals)

@@ -138,7 +138,7 @@ void tst_locator_converter::locatorToDecimal_data()
     QTest::newRow("JO2 with blanks refused") << " JO2  " << true << " JO2  " << "72.70834W" << "41.72917N" << true;
     QTest::newRow("empty refused") << "" << false << "" << "72.70834W" << "41.72917N" << true;
     QTest::newRow("off the grid") << "ZZ99ZZ" << false << "ZZ99ZZ" << "340.125E" << "170.0625N" << false;
-    QTest::newRow("no locator characters") << "??!!@@" << false << "??!!@@" << "250.0417W" << "125.0208S" << false;
+    QTest::newRow("no locator characters") << "\?\?!!@@" << false << "\?\?!!@@" << "250.0417W" << "125.0208S" << false;
 }
 
 void tst_locator_converter::locatorToDecimal()
