@@ -214,12 +214,12 @@ void Form4::buildMenu()
     menuoptions = new QMenu(QStringLiteral("Options"), this);
     menuoptions->setObjectName(QStringLiteral("menuoptions"));
     const QStringList captions = MenuCaptions(QString());
-    for (int index = 0; index < int(menuopties.size()); ++index) {
+    for (int index = 0; index < static_cast<int>(menuopties.size()); ++index) {
         QAction* entry = menuoptions->addAction(captions.at(index));
         entry->setObjectName(QStringLiteral("menuopties%1").arg(index));
         entry->setSeparator(captions.at(index) == QLatin1String("-"));
         connect(entry, &QAction::triggered, this, [this, index] { menuopties_Click(index); });
-        menuopties[index] = entry;
+        menuopties[static_cast<std::size_t>(index)] = entry;
     }
 }
 
