@@ -1,12 +1,14 @@
 # Kestrava: `make run` builds and starts the program, `make test` builds and runs
-# the whole test suite headless. Both install missing packages first.
+# the whole test suite headless. Both install missing packages first. `make install`
+# installs it under PREFIX, `make deb` builds a Debian package.
 BUILD ?= build
+PREFIX ?= /usr/local
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 # More CMake options on top of a target's own (CI: -DKESTRAVA_WERROR=ON).
 EXTRA_CMAKE_FLAGS ?=
 
-.PHONY: run build test test-sanitize bench screenshots deps clean format format-check tidy
+.PHONY: run build test test-sanitize bench fuzz screenshots deps clean format format-check tidy install deb
 
 build:
 	./scripts/install-deps.sh
@@ -29,11 +31,31 @@ test-sanitize: export UBSAN_OPTIONS ?= print_stacktrace=1:halt_on_error=1
 test-sanitize:
 	$(MAKE) test BUILD=build-sanitize CMAKE_FLAGS="-DKESTRAVA_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug"
 
+# The program into PREFIX/bin, its data into PREFIX/share/kestrava, with the menu entry, icons,
+# AppStream metainfo and manual page; DESTDIR stages the files elsewhere.
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+# The Debian package, into $(BUILD)/package; its dependencies come from dpkg-shlibdeps.
+deb:
+	./scripts/install-deps.sh --package
+	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS) $(EXTRA_CMAKE_FLAGS)
+	cmake --build $(BUILD) -j $(JOBS) --target kestrava
+	cd $(BUILD) && cpack -G DEB
+
 bench:
 	./scripts/install-deps.sh --bench
 	cmake -S . -B build-bench -G Ninja -DKESTRAVA_BENCH=ON -DCMAKE_BUILD_TYPE=Release
 	cmake --build build-bench -j $(JOBS)
 	./scripts/run-benchmarks.sh build-bench
+
+# libFuzzer targets (tests/fuzz), built with clang; each runs FUZZ_SECONDS seconds.
+FUZZ_SECONDS ?= 10
+fuzz:
+	./scripts/install-deps.sh --fuzz
+	cmake -S . -B build-fuzz -G Ninja -DKESTRAVA_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
+	cmake --build build-fuzz -j $(JOBS) --target kestrava_fuzzers
+	./scripts/run-fuzzers.sh build-fuzz $(FUZZ_SECONDS)
 
 screenshots: build
 	QT_QPA_PLATFORM=offscreen ./$(BUILD)/bin/kestrava-screenshots docs/screenshots
@@ -54,4 +76,4 @@ tidy:
 	./scripts/tidy.sh $(BUILD)
 
 clean:
-	rm -rf build build-sanitize build-bench
+	rm -rf build build-sanitize build-bench build-fuzz

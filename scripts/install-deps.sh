@@ -3,9 +3,18 @@
 # skipping the step when they are all present. Uses sudo when not root.
 set -euo pipefail
 
-packages=(g++ cmake ninja-build make qt6-base-dev fonts-liberation fonts-dejavu-core)
+# xdg-utils brings xdg-open, the default editor the prefix finder opens country.txt with.
+packages=(g++ cmake ninja-build make qt6-base-dev fonts-liberation fonts-dejavu-core xdg-utils)
+# Packaging: dpkg-shlibdeps (dpkg-dev) and file for the Debian package.
+if [ "${1:-}" = "--package" ] || [ "${1:-}" = "--test" ]; then
+    packages+=(dpkg-dev file)
+fi
+# The test suite also builds the package and checks it and the desktop files with their validators.
 if [ "${1:-}" = "--test" ]; then
-    packages+=(poppler-utils xvfb xauth xclip)
+    packages+=(poppler-utils xvfb xauth xclip desktop-file-utils appstream lintian man-db)
+fi
+if [ "${1:-}" = "--fuzz" ]; then
+    packages+=(clang libclang-rt-dev)
 fi
 if [ "${1:-}" = "--check" ]; then
     packages+=(clang-format clang-tidy)

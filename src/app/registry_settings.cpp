@@ -17,6 +17,8 @@ const QString Quorvel = QStringLiteral("Quorvel");
 void RegistrySettings(std::int16_t mode, ProgramValues& values, SettingsStore& store, const ProgramInfo& info,
                       const QString& programFolder)
 {
+    // Each file of the store is read once per load and once per save.
+    const SettingsBatch batch(store);
     if (mode == 0) {
         // A missing value reads as empty text, which is the number 0.
         auto read = [&](const QString& app, const QString& section, const QString& key, auto& target,

@@ -73,12 +73,10 @@ int DesktopShell::startDetached(const QString& program, const QStringList& argum
     return 0;
 }
 
-void InProcessClipboardHandOff::handOff(const QString& text)
+bool InProcessClipboardHandOff::handOff(const QString& text)
 {
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->clear();
     clipboard->setText(text);
-    const QByteArray out = standardOutputText(text);
-    std::fwrite(out.constData(), 1, size_t(out.size()), stdout);
-    std::fflush(stdout);
+    return writeStandardOutput(text);
 }

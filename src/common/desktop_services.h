@@ -21,5 +21,5 @@ public:
 // on the offscreen platform), plus standard output.
 class InProcessClipboardHandOff : public ClipboardHandOff {
 public:
-    void handOff(const QString& text) override;
+    bool handOff(const QString& text) override;
 };

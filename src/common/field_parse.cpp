@@ -6,7 +6,7 @@
 
 namespace fields {
 
-double leadingNumber(QString text)
+double leadingNumber(const QString& text)
 {
     qsizetype i = 0;
     const qsizetype n = text.size();

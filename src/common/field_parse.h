@@ -13,7 +13,7 @@ namespace fields {
 // Reads the number at the start of text: leading blanks are skipped, an optional
 // sign, digits, an optional fraction after '.'; the number ends at the first
 // character that cannot continue it. Text without a number gives 0.
-double leadingNumber(QString text);
+double leadingNumber(const QString& text);
 
 // The leading number rounded to a whole number, an exact half to the even
 // neighbour. nullopt when the value does not fit the target type.

@@ -1,12 +1,15 @@
 #include "common/program_folder.h"
 
+#include "seeded_data.h"
+
 #include <QDir>
-#include <QDirIterator>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
-ProgramFolder::ProgramFolder(QString path) : m_path(QDir::cleanPath(std::move(path))) {}
+#include <cstdio>
+
+ProgramFolder::ProgramFolder(const QString& path) : m_path(QDir::cleanPath(path)) {}
 
 namespace {
 bool isWritableFolder(const QString& folder)
@@ -19,42 +22,53 @@ bool isWritableFolder(const QString& folder)
 
 void ProgramFolder::seed(const QString& from, const QString& to)
 {
-    QDir().mkpath(to);
-    QDirIterator it(from, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    const QDir source(from);
-    while (it.hasNext()) {
-        const QString entry = it.next();
-        const QString relative = source.relativeFilePath(entry);
-        const QString target = to + u'/' + relative;
-        const QFileInfo info(entry);
-        if (info.isDir()) {
-            QDir().mkpath(target);
-        } else if (info.isFile() && !info.isExecutable() && !QFileInfo::exists(target)) {
-            QFile::copy(entry, target);
-            QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-        }
-    }
+    const seededdata::Outcome outcome = seededdata::Synchronise(from, to);
+    for (const QString& notice : outcome.notices)
+        std::fprintf(stderr, "kestrava: %s\n", qUtf8Printable(notice));
 }
+
+namespace {
+// Where an installed copy's data lies: share/kestrava beside bin/.
+QString sharedDataFolder(const QString& executableFolder)
+{
+    return QDir::cleanPath(executableFolder + u'/' + QLatin1String(KESTRAVA_INSTALLED_DATA_FROM_BIN));
+}
+
+bool holdsDatabase(const QString& folder)
+{
+    return QFileInfo::exists(findCaseInsensitive(folder, QStringLiteral("country.txt")));
+}
+} // namespace
 
 ProgramFolder ProgramFolder::forExecutable(const QString& executableFolder)
 {
-    if (isWritableFolder(executableFolder))
-        return ProgramFolder(executableFolder);
-    const QString user = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    if (user.isEmpty())
+    // A folder that holds the database is a copy that runs in place (the build folder, a
+    // portable copy); an executable without it beside an installed data folder is an installed
+    // copy, which works in the per-user folder even where it could write to bin/ (root, or an
+    // installation into the user's own home).
+    const bool installedCopy = !holdsDatabase(executableFolder) && QFileInfo(sharedDataFolder(executableFolder)).isDir();
+    const bool runsInPlace = !installedCopy && isWritableFolder(executableFolder);
+    return forInstallation(executableFolder, runsInPlace,
+                           runsInPlace ? QString() : QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+}
+
+ProgramFolder ProgramFolder::forInstallation(const QString& executableFolder, bool runsInPlace, const QString& user)
+{
+    if (runsInPlace || user.isEmpty())
         return ProgramFolder(executableFolder);
     // Installed data lies beside the executable or, in a system-wide install, in share/kestrava.
-    QString installed = executableFolder;
-    const QString shared = QDir::cleanPath(executableFolder + QStringLiteral("/../share/kestrava"));
-    if (!QFileInfo::exists(findCaseInsensitive(executableFolder, QStringLiteral("country.txt"))) &&
-        QFileInfo(shared).isDir())
-        installed = shared;
-    else if (!QFileInfo::exists(findCaseInsensitive(executableFolder, QStringLiteral("country.txt"))))
-        installed.clear(); // nothing of ours to copy
+    QString installed;
+    if (holdsDatabase(executableFolder))
+        installed = executableFolder;
+    else if (QFileInfo(sharedDataFolder(executableFolder)).isDir())
+        installed = sharedDataFolder(executableFolder);
     if (!installed.isEmpty())
         seed(installed, user);
     else
-        QDir().mkpath(user);
+        QDir().mkpath(user); // nothing of ours to copy
+    // A per-user folder that cannot be made: read the installed files where they lie.
+    if (!QFileInfo(user).isDir())
+        return ProgramFolder(installed.isEmpty() ? executableFolder : installed);
     return ProgramFolder(user);
 }
 
@@ -69,7 +83,7 @@ QString ProgramFolder::file(const QString& name) const
 
 QString findCaseInsensitive(const QString& folder, const QString& name)
 {
-    const QString exact = folder + u'/' + name;
+    QString exact = folder + u'/' + name;
     if (QFileInfo::exists(exact))
         return exact;
     const QStringList entries = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);

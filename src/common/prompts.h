@@ -27,6 +27,16 @@ public:
     }
 };
 
+// Where no screen can show a message box (the offscreen or minimal platform): each message
+// goes to standard error as one line, "Kestrava: <title>: <text>", and counts as answered
+// with the box's default button (OK, or Yes for a question).
+class StandardErrorPrompts : public Prompts {
+public:
+    Answer show(QWidget* parent, const QString& text, const QString& title, Icon icon, Buttons buttons) override;
+    // The line written for a message, with its line end.
+    static QByteArray line(const QString& text, const QString& title);
+};
+
 // Records each message and answers from a queue (Yes for questions, Ok otherwise, when
 // the queue is empty). For tests.
 class RecordingPrompts : public Prompts {

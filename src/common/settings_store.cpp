@@ -1,11 +1,22 @@
 #include "common/settings_store.h"
 
+#include "text_file.h"
+
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
 
 IniSettingsStore::IniSettingsStore(QString rootFolder) : m_root(std::move(rootFolder)) {}
+
+IniSettingsStore::~IniSettingsStore()
+{
+    if (m_batchDepth > 0) {
+        m_batchDepth = 1;
+        endBatch();
+    }
+}
 
 QString IniSettingsStore::defaultRoot()
 {
@@ -19,26 +30,83 @@ QString IniSettingsStore::fileFor(const QString& application) const
     return m_root + u'/' + relative + QStringLiteral(".ini");
 }
 
+QSettings* IniSettingsStore::settingsFor(const QString& application, bool forWriting)
+{
+    const auto open = m_open.find(application);
+    if (open != m_open.end())
+        return open->second.get();
+    const QString path = fileFor(application);
+    // Only a plain file of sensible size is read or replaced; a missing one is created on writing.
+    QFile file;
+    switch (textfile::openRegularFile(file, path)) {
+    case textfile::OpenStatus::Opened:
+        if (file.size() > MaxFileBytes)
+            return nullptr;
+        break;
+    case textfile::OpenStatus::Missing:
+        if (QFileInfo(path).isSymLink())
+            return nullptr; // a link that leads nowhere (or in a circle) is the user's business
+        if (forWriting)
+            QDir().mkpath(QFileInfo(path).absolutePath());
+        break;
+    case textfile::OpenStatus::NotAFile:
+    case textfile::OpenStatus::Failed:
+        return nullptr;
+    }
+    file.close();
+    auto settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
+    QSettings* result = settings.get();
+    m_open.emplace(application, std::move(settings));
+    return result;
+}
+
+bool IniSettingsStore::sync(QSettings& settings)
+{
+    settings.sync();
+    // A format error only says that a line of the old file did not parse; the file was written.
+    return settings.status() != QSettings::AccessError;
+}
+
 std::optional<QString> IniSettingsStore::read(const QString& application, const QString& section, const QString& key)
 {
-    QSettings settings(fileFor(application), QSettings::IniFormat);
-    if (settings.status() != QSettings::NoError)
+    QSettings* settings = settingsFor(application, false);
+    if (!settings)
         return std::nullopt;
-    const QVariant value = settings.value(section + u'/' + key);
-    if (!value.isValid())
+    // The values of the lines that parsed are taken even when another line did not, so a
+    // damaged file reads the same on every load.
+    const QVariant value = settings->value(section + u'/' + key);
+    const bool found = value.isValid();
+    const QString text = value.toString();
+    if (m_batchDepth == 0)
+        m_open.erase(application);
+    if (!found)
         return std::nullopt;
-    return value.toString();
+    return text;
 }
 
 bool IniSettingsStore::write(const QString& application, const QString& section, const QString& key,
                              const QString& value)
 {
-    const QString path = fileFor(application);
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QSettings settings(path, QSettings::IniFormat);
-    settings.setValue(section + u'/' + key, value);
-    settings.sync();
-    return settings.status() == QSettings::NoError;
+    QSettings* settings = settingsFor(application, true);
+    if (!settings)
+        return false;
+    settings->setValue(section + u'/' + key, value);
+    if (m_batchDepth > 0)
+        return true; // written at the end of the batch
+    const bool written = sync(*settings);
+    m_open.erase(application);
+    return written;
+}
+
+void IniSettingsStore::beginBatch() { ++m_batchDepth; }
+
+void IniSettingsStore::endBatch()
+{
+    if (m_batchDepth == 0 || --m_batchDepth > 0)
+        return;
+    for (auto& [application, settings] : m_open)
+        sync(*settings);
+    m_open.clear();
 }
 
 QString MemorySettingsStore::id(const QString& application, const QString& section, const QString& key)

@@ -4,6 +4,15 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#else
+#include <QFileInfo>
+#endif
+
 namespace textfile {
 
 Decoded decode(const QByteArray& bytes)
@@ -43,10 +52,45 @@ QStringList splitLines(const QString& text)
     return lines;
 }
 
+OpenStatus openRegularFile(QFile& file, const QString& path)
+{
+#ifdef Q_OS_UNIX
+    // Opened without waiting (a pipe would block in open() until a writer comes), then
+    // checked on the open descriptor, so the entry cannot be swapped between check and read.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return (errno == ENOENT || errno == ENOTDIR || errno == ELOOP || errno == ENAMETOOLONG) ? OpenStatus::Missing
+                                                                                             : OpenStatus::Failed;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        ::close(fd);
+        return OpenStatus::Failed;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return OpenStatus::NotAFile;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return OpenStatus::Failed;
+    }
+    return OpenStatus::Opened;
+#else
+    const QFileInfo info(path);
+    if (!info.exists())
+        return OpenStatus::Missing;
+    if (!info.isFile())
+        return OpenStatus::NotAFile;
+    file.setFileName(path);
+    return file.open(QIODevice::ReadOnly) ? OpenStatus::Opened : OpenStatus::Failed;
+#endif
+}
+
 std::optional<QByteArray> readBytes(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (openRegularFile(file, path) != OpenStatus::Opened)
         return std::nullopt;
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
@@ -100,8 +144,10 @@ bool appendLine(const QString& path, const QString& line)
     QByteArray prefix;
     if (file.size() > 0) {
         const QByteArray existing = file.readAll();
-        encoding = decode(existing).encoding;
-        if (!existing.endsWith('\n') && !existing.endsWith('\r'))
+        const Decoded decoded = decode(existing);
+        encoding = decoded.encoding;
+        // A file that holds only a byte order mark has no last line to end.
+        if (!decoded.text.isEmpty() && !existing.endsWith('\n') && !existing.endsWith('\r'))
             prefix = "\r\n";
     }
     if (!file.seek(file.size()))

@@ -6,6 +6,8 @@
 
 #include <optional>
 
+class QFile;
+
 // Plain text files of the program: read as bytes, decoded as UTF-8 when the bytes
 // are valid UTF-8 and as Latin-1 otherwise, written back in the encoding they were
 // read in. Lines end at CR LF, a lone CR or a lone LF; lines are written with CR LF.
@@ -31,7 +33,19 @@ struct Lines {
     bool endsWithLineEnd = true; // false when the last line has no line end
 };
 
-// Reads a whole file; nullopt when it cannot be opened or read.
+// Why a file could or could not be opened for reading.
+enum class OpenStatus {
+    Opened,
+    Missing,  // no such file (also a dangling link or a loop of links)
+    NotAFile, // a folder, a pipe, a socket or a device of that name
+    Failed,   // the file exists but cannot be opened (no permission, ...)
+};
+
+// Opens `path` read-only when it is a regular file (after following links). Anything else
+// is refused without being opened: open() on a named pipe would wait for a writer forever.
+OpenStatus openRegularFile(QFile& file, const QString& path);
+
+// Reads a whole file; nullopt when it cannot be opened or read, or is not a regular file.
 std::optional<Lines> readLines(const QString& path);
 std::optional<QByteArray> readBytes(const QString& path);
 

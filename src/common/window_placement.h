@@ -18,11 +18,12 @@ public:
     {
     }
 
-    // Loading: the stored position when both values are stored, else the middle of the screen.
+    // Loading: the stored position when both values are stored and the window would stand on a
+    // screen there, else the middle of the screen.
     void restore() const;
-    // Activation: each stored value puts the window back on its own axis.
+    // Activation: each stored value puts the window back on its own axis (not off every screen).
     void returnToStored() const;
-    // Closing: each coordinate above 0 is kept, in twips.
+    // Closing: each coordinate above 0 is kept, in twips; nothing when the window is on no screen.
     void save() const;
 
 private:

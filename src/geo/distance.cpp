@@ -183,7 +183,7 @@ void CalcDistance(LocatorState& state)
 
     // Rounded to the nearest tenth of a kilometre, half up, then the tenths are dropped. Distance and
     // azimuth are never negative, so truncation toward zero is Int.
-    const auto tenths = static_cast<long long>(path.distance * 10 + 0.5);
+    const auto tenths = static_cast<long long>(path.distance * 10 + 0.5); // NOLINT(bugprone-incorrect-roundings): half up, as the distance has always been rounded
     SignedIntegerText(tenths / 10, state.DistanceText);
     AssignShortText(state.LongitudeText, column.text.characters, column.text.length); // SignedNumberText(to.longitude)
     AssignShortText(state.LatitudeText, row.text.characters, row.text.length);        // SignedNumberText(to.latitude)

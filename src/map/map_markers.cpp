@@ -53,7 +53,7 @@ MapMarkers::MapMarkers(MapSurface* surface) : QObject(surface), m_surface(surfac
 void MapMarkers::mark(int marker, QPointF framePosition)
 {
     QLabel* image = imgLocator[std::size_t(marker)];
-    QLabel* overlay = imgLocator[std::size_t(marker + 2)];
+    QLabel* overlay = imgLocator[std::size_t(marker) + 2];
     m_surface->centreOn(image, framePosition);
     image->show();
     overlay->move(image->pos());

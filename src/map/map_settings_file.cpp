@@ -6,11 +6,16 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 #include <optional>
 
 namespace {
 
 const QString ReservedLine = QStringLiteral("[reserved]");
+const QString CommentStart = QStringLiteral(";VARNHOLD, ");
+// Written into the comment line of a Latin-1 file: its bytes may happen to be valid UTF-8 as well.
+const QString Latin1Mark = QStringLiteral("(Latin-1 text)");
 
 // The map type line: one number with blanks around it. Anything else is damage.
 std::optional<std::int16_t> mapTypeField(const QString& line)
@@ -19,6 +24,19 @@ std::optional<std::int16_t> mapTypeField(const QString& line)
     if (!number.match(line).hasMatch())
         return std::nullopt;
     return fields::toInt16(line);
+}
+
+// The default target line: the target as it is, unless the reader of its input field would change
+// it (a comma, blanks at either end, a leading quote): then in double quotes, which the reader
+// removes. A target read from a file never needs more than that.
+QString targetLine(const QString& target)
+{
+    const auto blank = [](QChar c) { return c == u' ' || c == u'\t'; };
+    const bool changedByReader = target.contains(u',') || target.startsWith(u'"') ||
+                                 (!target.isEmpty() && (blank(target.front()) || blank(target.back())));
+    if (changedByReader && !target.contains(u'"'))
+        return u'"' + target + u'"';
+    return target;
 }
 
 void appendHistory(QStringList& lines, const QStringList& history, int historyLimit)
@@ -65,12 +83,16 @@ bool readSection(LineReader& reader, QString lastLine, QStringList& entries)
 
 } // namespace
 
-QStringList MapSettingsFile::Lines(const MapSettings& settings, int historyLimit, const QString& version)
+QStringList MapSettingsFile::Lines(const MapSettings& settings, int historyLimit, const QString& version,
+                                   textfile::Encoding encoding)
 {
     QStringList lines;
-    lines << QStringLiteral(";VARNHOLD, locator map settings of Kestrava version ") + version;
+    const QString note = encoding == textfile::Encoding::Latin1 ? QStringLiteral("locator map settings of Kestrava ") +
+                                                                      Latin1Mark + QStringLiteral(" version ")
+                                                                : QStringLiteral("locator map settings of Kestrava version ");
+    lines << CommentStart + note + version;
     lines << QStringLiteral("[Default home]") << settings.DefaultHome.toUpper();
-    lines << QStringLiteral("[Default Target]") << settings.DefaultTarget.toUpper();
+    lines << QStringLiteral("[Default Target]") << targetLine(settings.DefaultTarget.toUpper());
     lines << QStringLiteral("[Map]") << QStringLiteral(" %1 ").arg(settings.MapType) << settings.CurrentMap;
     lines << QStringLiteral("[Home data]");
     appendHistory(lines, settings.HomeHistory, historyLimit);
@@ -81,9 +103,34 @@ QStringList MapSettingsFile::Lines(const MapSettings& settings, int historyLimit
     return lines;
 }
 
-bool MapSettingsFile::SaveIni(const MapSettings& settings, int historyLimit, const QString& version) const
+bool MapSettingsFile::SaveIni(const MapSettings& settings, int historyLimit, const QString& version)
 {
-    return textfile::writeLines(m_path, Lines(settings, historyLimit, version), m_encoding);
+    textfile::Encoding encoding = m_encoding;
+    QStringList lines = Lines(settings, historyLimit, version, encoding);
+    if (encoding == textfile::Encoding::Latin1) {
+        const bool fits = std::all_of(lines.cbegin(), lines.cend(), [](const QString& line) {
+            return std::all_of(line.cbegin(), line.cend(), [](QChar c) { return c.unicode() <= 0xFF; });
+        });
+        if (!fits) {
+            encoding = textfile::Encoding::Utf8;
+            lines = Lines(settings, historyLimit, version, encoding);
+        }
+    }
+    if (!textfile::writeLines(m_path, lines, encoding))
+        return false;
+    m_encoding = encoding;
+    return true;
+}
+
+textfile::Encoding MapSettingsFile::EncodingOf(QByteArrayView bytes)
+{
+    qsizetype end = 0;
+    while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n')
+        ++end;
+    const QString first = QString::fromLatin1(bytes.first(end));
+    if (first.startsWith(CommentStart) && first.contains(Latin1Mark))
+        return textfile::Encoding::Latin1;
+    return textfile::decode(bytes.toByteArray()).encoding;
 }
 
 MapSettingsFile::LoadResult MapSettingsFile::LoadINI(MapSettings& settings)
@@ -95,11 +142,14 @@ MapSettingsFile::LoadResult MapSettingsFile::LoadINI(MapSettings& settings)
     // A file far larger than any the program writes is not read at all, so it cannot exhaust memory.
     if (info.size() > MaxFileBytes)
         return LoadResult::Damaged;
-    const auto file = textfile::readLines(m_path);
-    if (!file)
+    const auto bytes = textfile::readBytes(m_path);
+    if (!bytes)
         return LoadResult::Missing;
-    m_encoding = file->encoding;
-    LineReader reader(file->lines);
+    m_encoding = EncodingOf(*bytes);
+    const QStringList lines = textfile::splitLines(m_encoding == textfile::Encoding::Latin1
+                                                       ? QString::fromLatin1(*bytes)
+                                                       : textfile::decode(*bytes).text);
+    LineReader reader(lines);
 
     // The positional head: each value is taken as soon as it is read, so damage further on keeps it.
     std::optional<QString> line;
@@ -139,12 +189,23 @@ MapSettingsFile::LoadResult MapSettingsFile::LoadINI(MapSettings& settings)
     return LoadResult::Loaded;
 }
 
-bool MapSettingsFile::KeepDamagedCopy() const
+QString MapSettingsFile::damagedCopyPath(int number) const
 {
-    const QString copy = damagedCopyPath();
-    if (QFileInfo::exists(copy) && !QFile::remove(copy))
-        return false;
-    return QFile::copy(m_path, copy);
+    const QString path = m_path + QStringLiteral(".damaged");
+    return number <= 1 ? path : path + u'.' + QString::number(number);
+}
+
+QString MapSettingsFile::KeepDamagedCopy() const
+{
+    for (int number = 1; number <= MaxDamagedCopies; ++number) {
+        const QString copy = damagedCopyPath(number);
+        const QFileInfo taken(copy);
+        if (taken.exists() || taken.isSymLink())
+            continue; // an older copy (or anything else of that name) stays as it is
+        // QFile::copy never replaces an existing file, so a copy made meanwhile is not lost either.
+        return QFile::copy(m_path, copy) ? copy : QString();
+    }
+    return {};
 }
 
 bool AddToHistory(QStringList& history, const QString& text, int limit)

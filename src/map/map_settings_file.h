@@ -23,7 +23,7 @@ class MapSettingsFile {
 public:
     static constexpr int BufferSize = 52; // history entries a file may bring in per section
     // Larger files are taken as damaged without being read (a written file holds a few kilobytes).
-    static constexpr qint64 MaxFileBytes = 16 * 1024 * 1024;
+    static constexpr qint64 MaxFileBytes = qint64{16} * 1024 * 1024;
     static inline const QString EndMarker = QStringLiteral("[**end**]");
 
     explicit MapSettingsFile(QString path, textfile::Encoding encoding = textfile::Encoding::Utf8)
@@ -33,11 +33,19 @@ public:
     const QString& path() const { return m_path; }
 
     // The lines written for `settings`: each history cut to its first `historyLimit` entries, entries that
-    // are empty after trimming blanks left out; the default locators upper-cased.
-    static QStringList Lines(const MapSettings& settings, int historyLimit, const QString& version);
+    // are empty after trimming blanks left out; the default locators upper-cased. The comment line of a
+    // Latin-1 file says so, so that the file is read as Latin-1 the next time whatever its bytes.
+    static QStringList Lines(const MapSettings& settings, int historyLimit, const QString& version,
+                             textfile::Encoding encoding = textfile::Encoding::Utf8);
 
-    // Replaces the file with Lines(); the old file stays whole when writing fails. false on failure.
-    bool SaveIni(const MapSettings& settings, int historyLimit, const QString& version) const;
+    // Replaces the file with Lines(), in the file's encoding; a Latin-1 file that would have to hold a
+    // character beyond Latin-1 is written as UTF-8 from then on. The old file stays whole when writing
+    // fails. false on failure.
+    bool SaveIni(const MapSettings& settings, int historyLimit, const QString& version);
+
+    // The encoding of `bytes` as a map settings file: Latin-1 when its comment line says so, else UTF-8
+    // when the bytes are valid UTF-8, else Latin-1.
+    static textfile::Encoding EncodingOf(QByteArrayView bytes);
 
     enum class LoadResult {
         Missing,   // the file could not be read: nothing changed
@@ -48,14 +56,18 @@ public:
     // Anything but a plain file counts as missing; a file over MaxFileBytes as damaged, nothing read.
     LoadResult LoadINI(MapSettings& settings);
 
-    // The encoding of the file as last read; a file is written back in it (UTF-8 for a new file).
+    // The encoding of the file as last read or written; a file is written back in it (UTF-8 for a new file).
     textfile::Encoding encoding() const { return m_encoding; }
 
     // Where a damaged file is kept before the program replaces it: the file's own name with ".damaged"
-    // appended. Histories that could not be read are then still there for the user.
-    QString damagedCopyPath() const { return m_path + QStringLiteral(".damaged"); }
-    // Copies the file, byte for byte, to damagedCopyPath(), replacing an older copy. false on failure.
-    bool KeepDamagedCopy() const;
+    // appended, and from the second copy on also a number (".damaged.2", ".damaged.3", ...). Histories
+    // that could not be read are then still there for the user.
+    QString damagedCopyPath(int number = 1) const;
+    // Copies the file, byte for byte, to the first damagedCopyPath() that is not taken; older copies are
+    // never replaced. Returns the copy's path, or an empty text when no copy could be written (then the
+    // file must not be replaced either).
+    QString KeepDamagedCopy() const;
+    static constexpr int MaxDamagedCopies = 999;
 
 private:
     QString m_path;

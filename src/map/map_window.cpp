@@ -361,8 +361,15 @@ void Form4::SaveIni()
     MapSettings settings{DefaultHome, DefaultTarget, MapType, m_context.values.CurrentMap, historyOf(Combo1),
                          historyOf(Combo2)};
     MapSettingsFile file(settingsPath(), m_settingsEncoding);
+    // A damaged file is replaced only once a copy of it is kept: what could not be read is the user's.
+    if (m_damagedFileUnkept) {
+        if (file.KeepDamagedCopy().isEmpty())
+            return;
+        m_damagedFileUnkept = false;
+    }
     // A failed write is not reported; the old file stays whole.
-    file.SaveIni(settings, HistoryLimit, m_context.info.version());
+    if (file.SaveIni(settings, HistoryLimit, m_context.info.version()))
+        m_settingsEncoding = file.encoding();
 }
 
 void Form4::LoadINI()
@@ -375,7 +382,7 @@ void Form4::LoadINI()
     m_settingsEncoding = file.encoding();
     // The next save replaces the file with what could be read; the damaged original is kept beside it.
     if (result == MapSettingsFile::LoadResult::Damaged)
-        file.KeepDamagedCopy();
+        m_damagedFileUnkept = file.KeepDamagedCopy().isEmpty();
     DefaultHome = settings.DefaultHome;
     DefaultTarget = settings.DefaultTarget;
     MapType = settings.MapType;

@@ -193,6 +193,7 @@ protected:
 private:
     // Creates the controls (map_window_layout.cpp) and connects them to their handlers.
     void buildLayout();
+    void nameForScreenReaders();
     void connectControls();
     // The pop-up menu of the map with its eleven entries (map_window_tools.cpp).
     void buildMenu();
@@ -209,4 +210,6 @@ private:
     geo::LocatorState m_state;
     // The encoding the map settings file was read in; it is written back in it.
     textfile::Encoding m_settingsEncoding = textfile::Encoding::Utf8;
+    // The settings file was damaged and no copy of it could be kept yet: it is not replaced.
+    bool m_damagedFileUnkept = false;
 };

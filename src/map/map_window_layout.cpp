@@ -243,4 +243,20 @@ void Form4::buildLayout()
     Picture3->setPixmap(QPixmap(QStringLiteral(":/map/worldmap.png")));
     Picture3->hide();
 
+    nameForScreenReaders();
+}
+
+// What a screen reader says for the controls whose caption does not name them: a locator box is
+// named by the label before it, a picture button (and the two "def" buttons) by its tool tip.
+// Without these a reader would announce the frame's caption ("Locator Entry", "Tools").
+void Form4::nameForScreenReaders()
+{
+    Combo1->setAccessibleName(QStringLiteral("Home locator"));
+    Combo2->setAccessibleName(QStringLiteral("Target locator"));
+    for (QPushButton* button : {Command7, Command13, Command6, Command3, Command10, Command9, Command11, Command1,
+                                Command5, Command14, Command2, Command15, Command4, Command12})
+        button->setAccessibleName(button->toolTip());
+    // The logo opens the About dialog on a double-click; the map reads out the pointer's place.
+    Image2->setAccessibleName(QStringLiteral("Varnhold logo"));
+    Picture1->setAccessibleName(QStringLiteral("Map"));
 }

@@ -73,15 +73,6 @@ inline View trimBlanks(View v)
 
 inline bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
-// A view's columns: the same rule for UTF-16 text and for the bytes of a pure-ASCII file.
-template <typename View>
-inline View columnOf(View line, qsizetype first, qsizetype width)
-{
-    if (line.size() < first)
-        return {};
-    return line.sliced(first - 1, std::min(width, line.size() - (first - 1)));
-}
-
 // Exact in the prefix field: the first 10 characters of V are K followed by blanks up to 10.
 template <typename View>
 inline bool exactPrefix(View v, QStringView k)
@@ -125,7 +116,7 @@ inline bool applyRule(View line, View v, Field field, Method method, QStringView
         case Method::Partial:
             return containsUpper(v, key);
         case Method::Any:
-            return containsUpper(columnOf(line, 7, 26), key);
+            return containsUpper(RecordViews::widePrefix(line), key);
         case Method::Compare:
             return startsWithUpper(v, key);
         case Method::Call:
@@ -150,7 +141,7 @@ inline bool applyRule(View line, View v, Field field, Method method, QStringView
 template <typename View>
 inline View fieldView(View line, Field field)
 {
-    return field == Field::Prefix ? columnOf(line, 7, 17) : columnOf(line, 36, 70);
+    return field == Field::Prefix ? RecordViews::prefix(line) : RecordViews::country(line);
 }
 
 inline void appendView(QString& out, QStringView v) { out += v; }
@@ -236,7 +227,7 @@ bool scanInto(View text, Field field, Method method, QStringView key, std::int16
         rememberedMethod = 0;
         if (result.overLimit)
             continue;
-        const View out = columnOf(line, 7, 70);
+        const View out = RecordViews::output(line);
         const qsizetype room = limit - result.output.size();
         if (out.size() + 2 <= room) {
             appendView(result.output, out);
@@ -336,21 +327,30 @@ ScanResult scanFile(const QString& path, Field field, Method method, QStringView
                     qsizetype limit)
 {
     ScanResult result;
-    QFile file(path);
-    if (!file.exists()) {
+    QFile file;
+    switch (textfile::openRegularFile(file, path)) {
+    case textfile::OpenStatus::Opened:
+        break;
+    case textfile::OpenStatus::Missing:
         result.error = FileNotFound;
         return result;
-    }
-    if (!file.open(QIODevice::ReadOnly)) {
+    case textfile::OpenStatus::NotAFile:
+    case textfile::OpenStatus::Failed:
         result.error = FileAccessError;
         return result;
     }
+    return scanDevice(file, field, method, key, rememberedMethod, limit);
+}
+
+ScanResult scanDevice(QIODevice& file, Field field, Method method, QStringView key, std::int16_t& rememberedMethod,
+                      qsizetype limit, qsizetype chunkSize)
+{
+    ScanResult result;
     // A pure-ASCII file (the usual case) is read in chunks into one reused buffer and
     // scanned there, whole lines at a time. At the first byte that is not ASCII the scan
     // starts again on the whole file, decoded once.
     const std::int16_t rememberedAtStart = rememberedMethod;
-    constexpr qsizetype ChunkSize = qsizetype(1) << 20;
-    QByteArray buffer(ChunkSize, Qt::Uninitialized);
+    QByteArray buffer(std::max<qsizetype>(chunkSize, 1), Qt::Uninitialized);
     qsizetype kept = 0; // bytes of an unfinished line at the start of the buffer
     for (;;) {
         if (kept == buffer.size())
@@ -381,7 +381,8 @@ ScanResult scanFile(const QString& path, Field field, Method method, QStringView
         return result;
     }
     const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
+    const auto* onDisk = qobject_cast<const QFileDevice*>(&file);
+    if (onDisk && onDisk->error() != QFileDevice::NoError) {
         result = ScanResult{};
         result.error = FileAccessError;
         return result;

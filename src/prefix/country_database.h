@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QByteArrayView>
+#include <QIODevice>
 #include <QString>
 #include <QStringView>
 
+#include <algorithm>
 #include <cstdint>
 
 // The country database country.txt: the views of a record line, the record
@@ -24,12 +26,27 @@ enum class Method : std::int16_t { Exact = 3, Partial = 4, Any = 5, Compare = 6,
 
 // Views of one record line (columns counted from 1). A line shorter than a view's first
 // column gives an empty view; a line ending inside a view gives the part that exists.
+// A line is UTF-16 text or, for a pure-ASCII file scanned as it lies, its bytes; a view
+// is of the same kind as its line.
 struct RecordViews {
-    static QStringView prefix(QStringView line) { return column(line, 7, 17); }     // 7-23
-    static QStringView widePrefix(QStringView line) { return column(line, 7, 26); } // 7-32
-    static QStringView country(QStringView line) { return column(line, 36, 70); }   // 36-105
-    static QStringView output(QStringView line) { return column(line, 7, 70); }     // 7-76
-    static QStringView column(QStringView line, qsizetype first, qsizetype width)
+    template <typename Line>
+    static auto prefix(const Line& line) { return column(line, 7, 17); } // 7-23
+    template <typename Line>
+    static auto widePrefix(const Line& line) { return column(line, 7, 26); } // 7-32
+    template <typename Line>
+    static auto country(const Line& line) { return column(line, 36, 70); } // 36-105
+    template <typename Line>
+    static auto output(const Line& line) { return column(line, 7, 70); } // 7-76
+
+    static QStringView column(QStringView line, qsizetype first, qsizetype width) { return cut(line, first, width); }
+    static QByteArrayView column(QByteArrayView line, qsizetype first, qsizetype width)
+    {
+        return cut(line, first, width);
+    }
+
+private:
+    template <typename View>
+    static View cut(View line, qsizetype first, qsizetype width)
     {
         if (line.size() < first)
             return {};
@@ -74,11 +91,21 @@ ScanResult scanBytes(QByteArrayView bytes, Field field, Method method, QStringVi
 // Run-time error numbers of a scan that cannot read the database.
 inline constexpr int FileNotFound = 53;
 inline constexpr int FileAccessError = 75;
+inline constexpr int PathNotFound = 76;
 
-// Reads the database at `path` in one go and scans it (scanBytes). A missing file gives
-// error 53 and one that cannot be opened or read error 75, with no hits.
+// Reads the database at `path` and scans it (scanBytes). A missing file gives error 53;
+// one that cannot be opened or read, or that is not a regular file (a folder, a pipe, a
+// device), error 75; either with no hits.
 ScanResult scanFile(const QString& path, Field field, Method method, QStringView key, std::int16_t& rememberedMethod,
                     qsizetype limit = OutputLimit);
+
+// How much of the database scanFile() reads at a time.
+inline constexpr qsizetype ReadChunkSize = qsizetype(1) << 20;
+
+// scanFile() on an open device, read `chunkSize` bytes at a time; the hits are those of
+// scanBytes() on the device's whole content, wherever the reads cut the lines.
+ScanResult scanDevice(QIODevice& device, Field field, Method method, QStringView key, std::int16_t& rememberedMethod,
+                      qsizetype limit = OutputLimit, qsizetype chunkSize = ReadChunkSize);
 
 // The search rule for one line (for tests); `error` is set to 5 for an Exact prefix key
 // longer than 10 characters.

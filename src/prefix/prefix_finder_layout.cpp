@@ -203,9 +203,24 @@ void Form1::buildControls()
                              QStringLiteral("Add a prefix or edit DXCC database"), QStyle::SP_FileDialogStart);
     Command6->setGeometry(472, row, 113, 28);
 
-    for (QWidget* later : {static_cast<QWidget*>(Command3), static_cast<QWidget*>(Command6),
-                           static_cast<QWidget*>(Command10), static_cast<QWidget*>(Command9),
-                           static_cast<QWidget*>(Command2), static_cast<QWidget*>(Command8),
-                           static_cast<QWidget*>(Image1)})
-        later->setEnabled(false);
+    nameForScreenReaders();
+}
+
+// What a screen reader says for the controls whose caption does not name them: a box is named
+// by the option beside it, a picture button by its tool tip. Without these a reader would
+// announce the frame's caption ("Find", "Tools", "Output") for each of them, and the frames
+// inside the Find frame by its caption instead of their own.
+void Form1::nameForScreenReaders()
+{
+    Frame4->setAccessibleName(Frame4->title());
+    Frame3->setAccessibleName(Frame3->title());
+    Text1->setAccessibleName(QStringLiteral("Prefix"));
+    Text2->setAccessibleName(QStringLiteral("Country"));
+    Text4->setAccessibleName(QStringLiteral("Locator"));
+    Text3->setAccessibleName(QStringLiteral("Search results"));
+    Command2->setAccessibleName(Command2->toolTip());
+    Command8->setAccessibleName(Command8->toolTip());
+    // The picture at the top right opens the About dialog when clicked.
+    Image1->setAccessibleName(QStringLiteral("About Kestrava (picture)"));
+    Image2->setAccessibleName(QStringLiteral("Search method picture"));
 }

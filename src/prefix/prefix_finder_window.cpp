@@ -21,6 +21,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPrinter>
@@ -74,12 +75,12 @@ Form1::Form1(AppContext& context, QWidget* parent)
     setObjectName(QStringLiteral("Form1"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(finderTitle(context.info));
-    setWindowIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFixedSize(px(WidthTwips), px(HeightTwips));
     buildControls();
     connectControls();
+    connectSettings();
     Load();
 }
 
@@ -123,21 +124,26 @@ void Form1::connectControls()
     connect(Command7, &QPushButton::clicked, this, &Form1::Command7_Click);
     connect(Command4, &QPushButton::clicked, this, &Form1::Command4_Click);
     connect(Command5, &QPushButton::clicked, this, &Form1::Command5_Click);
+    connect(Command10, &QPushButton::clicked, this, &Form1::Command10_Click);
+    connect(Command9, &QPushButton::clicked, this, &Form1::Command9_Click);
+    connect(Command2, &QPushButton::clicked, this, &Form1::Command2_Click);
+    connect(Command8, &QPushButton::clicked, this, &Form1::Command8_Click);
     connect(Text1, &QLineEdit::returnPressed, this, &Form1::UserFind);
     connect(Text2, &QLineEdit::returnPressed, this, &Form1::UserFind);
     connect(Text4, &QLineEdit::returnPressed, this, [this] {
         Text4->setText(TrimBlanks(Text4->text()).toUpper());
         Command7_Click();
     });
-    for (QObject* watched : {static_cast<QObject*>(Text1), static_cast<QObject*>(Text2),
-                             static_cast<QObject*>(Text4), static_cast<QObject*>(Option3),
-                             static_cast<QObject*>(Option4), static_cast<QObject*>(Option5),
-                             static_cast<QObject*>(Option6)})
+    for (QObject* watched :
+         {static_cast<QObject*>(Text1), static_cast<QObject*>(Text2), static_cast<QObject*>(Text4),
+          static_cast<QObject*>(Option3), static_cast<QObject*>(Option4), static_cast<QObject*>(Option5),
+          static_cast<QObject*>(Option6), static_cast<QObject*>(Image1)})
         watched->installEventFilter(this);
 }
 
 void Form1::Load()
 {
+    DetectWindows();
     m_placement.restore();
     show();
 }
@@ -180,16 +186,23 @@ void Form1::Parameters()
     }
 
     // Hidden mode: one query answered on the clipboard (and standard output), then the end.
+    // A script that runs it learns from the exit status how it went.
     hide();
     selectByNumber();
     Text1->setText(SearchKey);
+    m_scanError = 0;
     SearchDatabase();
     const QString answer = FoundFlag == 1 ? SearchOutput : StartupSwitch + QStringLiteral(" not found!");
     InProcessClipboardHandOff inProcess;
     ClipboardHandOff* handOff = m_context.clipboardHandOff ? m_context.clipboardHandOff : &inProcess;
-    handOff->handOff(answer);
+    const bool written = handOff->handOff(answer);
+    const bool databaseUnreadable = m_scanError == quorvel::FileNotFound || m_scanError == quorvel::FileAccessError ||
+                                    m_scanError == quorvel::PathNotFound;
+    int status = FoundFlag == 1 ? HiddenFound : HiddenNotFound;
+    if (databaseUnreadable || !written)
+        status = HiddenFailed;
     if (m_context.exitNow)
-        m_context.exitNow(0);
+        m_context.exitNow(status);
 }
 
 void Form1::OptionSelected(std::int16_t index)
@@ -227,6 +240,36 @@ Method Form1::selectedMethod() const
 }
 
 void Form1::selectMethod(Method method) { methodOption(method)->setChecked(true); }
+
+// The tool buttons. The search box gets the focus first: the notebook opens beside this window
+// with the search box ready, and when a modal companion closes the focus comes back there.
+void Form1::Command10_Click()
+{
+    focusSearchBox(false);
+    if (m_context.windows)
+        m_context.windows->openConverter(this);
+}
+
+void Form1::Command9_Click()
+{
+    focusSearchBox(false);
+    if (m_context.windows)
+        m_context.windows->openNotebook(this, Modality::Modeless);
+}
+
+void Form1::Command2_Click()
+{
+    focusSearchBox(false);
+    if (m_context.windows)
+        m_context.windows->openManual(this, -1); // the prefix finder's manual
+}
+
+void Form1::Command8_Click()
+{
+    focusSearchBox(false);
+    if (m_context.windows)
+        m_context.windows->openAbout(this, Modality::Modal);
+}
 
 void Form1::focusSearchBox(bool selectAll)
 {
@@ -345,6 +388,7 @@ bool Form1::SearchDatabase()
 
 void Form1::reportScanFailure(int error)
 {
+    m_scanError = error;
     unsetCursor();
     const QString text = error == 14
                              ? QStringLiteral("Sorry, a bit to many items found to display them all. Narrow down your search.")
@@ -424,6 +468,9 @@ bool Form1::eventFilter(QObject* watched, QEvent* event)
             Option2->setChecked(true);
         } else if (watched == Text4) {
             Option7->setChecked(true);
+        } else if (watched == Image1 && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+            Command8_Click();
+            return true;
         }
     }
     return QWidget::eventFilter(watched, event);

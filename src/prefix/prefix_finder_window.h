@@ -1,7 +1,9 @@
 #pragma once
 
+#include "common/text_file.h"
 #include "common/window_placement.h"
 #include "prefix/country_database.h"
+#include "prefix/finder_settings_file.h"
 
 #include <QWidget>
 
@@ -23,6 +25,10 @@ class Form1 : public QWidget {
     Q_OBJECT
 public:
     explicit Form1(AppContext& context, QWidget* parent = nullptr);
+
+    // How the hidden query ends (its exit status): an answer was found, nothing was found, or
+    // the database could not be read or the answer could not be written to standard output.
+    enum HiddenQueryStatus { HiddenFound = 0, HiddenNotFound = 1, HiddenFailed = 2 };
 
     // The window's outer size in twips.
     static constexpr int WidthTwips = 9045;
@@ -47,9 +53,24 @@ public:
     // Copy (Command4) and Print (Command5).
     void Command4_Click();
     void Command5_Click();
+    // Locator converter, notebook, manual and About (also a click on the picture Image1).
+    void Command10_Click();
+    void Command9_Click();
+    void Command2_Click();
+    void Command8_Click();
 
-    // Reads the settings file Quorvel.ini.
-    void LoadINI() {}
+    // The settings file Quorvel.ini: written whole by Save Settings, read and applied at each activation.
+    void SaveIni();
+    void LoadINI();
+    // Font switch (click of Check2): the user font when ticked, "Courier New" 10 regular when not.
+    void Check2_Click();
+    // Save Settings (Command3) and Add/Edit DXCC (Command6, the add-prefix dialog, modal).
+    void Command3_Click();
+    void Command6_Click();
+    // Sets the program-wide WindowsFamily from the operating system's version.
+    void DetectWindows();
+    // Opens country.txt in the external editor; messages are shown over `owner` (this window when null).
+    void StartExtEditor(QWidget* owner = nullptr);
 
     // The output box's text with CR LF line ends.
     QString outputText() const;
@@ -67,8 +88,17 @@ public:
     std::int16_t SearchMethod = 0;
     std::int16_t SearchField = 0;
     std::int16_t AutoSearch = 0;
+    // The rest of the settings file's values.
+    std::int16_t ClearNextOutput = 0;
+    std::int32_t TextColour = 0;
+    std::int32_t BackgroundColour = 0;
+    QString UserFontName;
+    std::int16_t UserFontSize = 0;
+    std::int16_t UserFontBold = 0;
+    std::int16_t DefaultFont = 0;
+    QString EditorPath;
     // The most characters the output box takes; more is "out of memory" (error 7).
-    qsizetype OutputBoxLimit = 16 * 1024 * 1024;
+    qsizetype OutputBoxLimit = qsizetype{16} * 1024 * 1024;
 
     QGroupBox* Frame1 = nullptr;       // "Find": field and method
     QGroupBox* Frame2 = nullptr;       // "Output": its caption counts the hits
@@ -117,6 +147,7 @@ private:
     void Load();
     // Creates the controls (prefix_finder_layout.cpp) and connects them to their handlers.
     void buildControls();
+    void nameForScreenReaders();
     void connectControls();
     static QFont outputFont();
     quorvel::Field selectedField() const;
@@ -128,6 +159,17 @@ private:
     // Ends SearchDatabase after a failure with error number `error`.
     void reportScanFailure(int error);
 
+    // Wires Save Settings, the Font switch and Add/Edit DXCC.
+    void connectSettings();
+    quorvel::FinderSettings settings() const;
+    void takeSettings(const quorvel::FinderSettings& settings);
+    // Puts the settings just read on the controls; false when a value cannot be applied.
+    bool applySettings();
+
     AppContext& m_context;
     WindowPlacement m_placement;
+    // Error number of the last scan that failed since the hidden query began (0 for none).
+    int m_scanError = 0;
+    // The encoding the settings file was read in, for writing it back.
+    textfile::Encoding m_settingsEncoding = textfile::Encoding::Utf8;
 };

@@ -1,8 +1,13 @@
 #include "program/app_windows.h"
 
+#include "accessories/about_dialog.h"
+#include "accessories/manual_viewer.h"
+#include "accessories/notebook.h"
 #include "app/app_context.h"
+#include "converter/locator_converter.h"
 #include "map/map_selector.h"
 #include "map/map_window.h"
+#include "prefix/add_prefix_dialog.h"
 #include "prefix/prefix_finder_window.h"
 
 #include <QWidget>
@@ -34,15 +39,57 @@ void AppWindows::showCompanion(QWidget* window, Modality modality, std::function
     window->activateWindow();
 }
 
-void AppWindows::openConverter(QWidget*) {}
+bool AppWindows::bringForward(QWidget* window)
+{
+    if (!window)
+        return false;
+    if (window->isMinimized())
+        window->showNormal();
+    else
+        window->show();
+    window->raise();
+    window->activateWindow();
+    return true;
+}
 
-void AppWindows::openNotebook(QWidget*, Modality) {}
+void AppWindows::openConverter(QWidget* owner)
+{
+    showCompanion(new LocatorConverter(m_context, owner), Modality::Modal);
+}
 
-void AppWindows::openManual(QWidget*, int selector) { m_context.values.ManualSelector = std::int16_t(selector); }
+void AppWindows::openNotebook(QWidget* owner, Modality modality)
+{
+    // One notebook: asked for again while it is open (say from the map while the prefix finder's
+    // is open), the open one comes forward with the notes typed so far.
+    if (bringForward(m_notebook))
+        return;
+    m_notebook = new NoteIt(m_context, owner);
+    showCompanion(m_notebook, modality);
+}
 
-void AppWindows::openAbout(QWidget*, Modality) {}
+void AppWindows::openManual(QWidget* owner, int selector)
+{
+    m_context.values.ManualSelector = std::int16_t(selector);
+    showCompanion(new Help(m_context, owner), Modality::Modal);
+}
 
-void AppWindows::openAddPrefix(QWidget*, std::function<void()>) {}
+void AppWindows::openAbout(QWidget* owner, Modality modality)
+{
+    // The map's About stays open beside the map; asking again brings that one forward.
+    if (bringForward(m_about))
+        return;
+    m_about = new frmAbout(m_context, owner);
+    showCompanion(m_about, modality);
+}
+
+void AppWindows::openAddPrefix(QWidget* owner, std::function<void()> closed)
+{
+    auto* dialog = new Form2(m_context, owner);
+    // Only a dialog the user closed hands back to its owner; one that goes with its owner does not.
+    if (closed)
+        QObject::connect(dialog, &QDialog::finished, dialog, [closed = std::move(closed)] { closed(); });
+    showCompanion(dialog, Modality::Modal);
+}
 
 void AppWindows::openMapSelector(QWidget* owner, std::function<void()> closed)
 {

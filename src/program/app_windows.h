@@ -7,6 +7,8 @@
 struct AppContext;
 class Form1;
 class Form4;
+class NoteIt;
+class frmAbout;
 class QWidget;
 
 // Opens every window of the program: creates the two main windows on demand and keeps track
@@ -31,8 +33,12 @@ private:
     // Shows a companion window for its owner: it deletes itself when closed; a modal one blocks
     // the program's other windows while it is open. `closed` runs after it has been closed.
     void showCompanion(QWidget* window, Modality modality, std::function<void()> closed = {});
+    // Shows an open window again and brings it forward; false when there is none.
+    static bool bringForward(QWidget* window);
 
     AppContext& m_context;
     QPointer<Form1> m_finder;
     QPointer<Form4> m_map;
+    QPointer<NoteIt> m_notebook;
+    QPointer<frmAbout> m_about;
 };

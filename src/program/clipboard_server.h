@@ -12,8 +12,15 @@ std::unique_ptr<ClipboardHandOff> makeClipboardHandOff();
 // The private argument that starts the clipboard-serving mode.
 inline constexpr const char* ServeClipboardArgument = "--serve-clipboard";
 
-// Whether argv asks for the clipboard-serving mode.
-bool isClipboardServerCall(int argc, char* argv[]);
+enum class ClipboardServerCall {
+    No,      // an ordinary start: the arguments follow the command-line rules
+    Serve,   // the clipboard-serving mode, started by a hidden query of this same program
+    Refused, // marked as a serving copy, but not started by this program (or malformed): end quietly
+};
+// Whether this process is a serving copy that the program itself started. Only a copy started
+// by the hidden query carries its private mark, and its parent must be this same program file;
+// "--serve-clipboard" typed on a user's command line is an ordinary argument.
+ClipboardServerCall clipboardServerCall(int argc, char* argv[]);
 
 // The clipboard-serving mode: reads the text from standard input, takes the clipboard with
 // it, reports ownership through the descriptor named in argv[2] and serves until another

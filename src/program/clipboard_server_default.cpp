@@ -4,6 +4,6 @@
 // Platforms whose clipboard outlives its owner: this process's clipboard is enough.
 std::unique_ptr<ClipboardHandOff> makeClipboardHandOff() { return std::make_unique<InProcessClipboardHandOff>(); }
 
-bool isClipboardServerCall(int, char*[]) { return false; }
+ClipboardServerCall clipboardServerCall(int, char*[]) { return ClipboardServerCall::No; }
 
 int runClipboardServer(int, char*[]) { return 1; }

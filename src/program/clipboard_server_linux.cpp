@@ -3,15 +3,22 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QTimer>
+
+#include <vector>
 
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+extern char** environ;
 
 namespace {
 
@@ -19,6 +26,12 @@ namespace {
 constexpr int OwnershipWaitMs = 3000;
 // The descriptor the serving copy reports ownership on.
 constexpr int ReadyFd = 3;
+// Set in the environment of the serving copy only: the program started it itself.
+constexpr const char* ServerMark = "KESTRAVA_CLIPBOARD_SERVER=1";
+constexpr const char* ServerMarkName = "KESTRAVA_CLIPBOARD_SERVER";
+// How often the serving copy checks that the clipboard is still its own, besides the
+// toolkit's change signal (which a quick succession of owners can leave out).
+constexpr int OwnershipCheckMs = 1000;
 
 bool writeAll(int fd, const char* data, size_t size)
 {
@@ -40,6 +53,18 @@ bool writeAll(int fd, const char* data, size_t size)
 // owns the clipboard. True when it does.
 bool serveDetached(const QByteArray& text)
 {
+    // Made before fork(): the child may only make async-signal-safe calls until exec.
+    std::vector<char*> environment;
+    for (char** entry = environ; entry && *entry; ++entry) {
+        if (std::strncmp(*entry, ServerMarkName, std::strlen(ServerMarkName)) != 0)
+            environment.push_back(*entry);
+    }
+    char mark[64];
+    std::strncpy(mark, ServerMark, sizeof mark - 1);
+    mark[sizeof mark - 1] = '\0';
+    environment.push_back(mark);
+    environment.push_back(nullptr);
+
     int textPipe[2];
     int readyPipe[2];
     if (::pipe2(textPipe, O_CLOEXEC) != 0)
@@ -69,7 +94,7 @@ bool serveDetached(const QByteArray& text)
         mode[sizeof mode - 1] = '\0';
         char fd[] = "3";
         char* args[] = {name, mode, fd, nullptr};
-        ::execv("/proc/self/exe", args);
+        ::execve("/proc/self/exe", args, environment.data());
         ::_exit(127);
     }
     ::close(textPipe[0]);
@@ -96,28 +121,42 @@ bool serveDetached(const QByteArray& text)
 
 class DetachedClipboardHandOff : public ClipboardHandOff {
 public:
-    void handOff(const QString& text) override
+    bool handOff(const QString& text) override
     {
         const QString platform = QGuiApplication::platformName();
         const bool clipboardDiesWithOwner =
             platform == QLatin1String("xcb") || platform.startsWith(QLatin1String("wayland"));
-        if (!clipboardDiesWithOwner || !serveDetached(text.toUtf8())) {
-            InProcessClipboardHandOff().handOff(text);
-            return;
-        }
-        const QByteArray out = standardOutputText(text);
-        std::fwrite(out.constData(), 1, size_t(out.size()), stdout);
-        std::fflush(stdout);
+        if (!clipboardDiesWithOwner || !serveDetached(text.toUtf8()))
+            return InProcessClipboardHandOff().handOff(text);
+        return writeStandardOutput(text);
     }
 };
+
+// Whether the process that started this one runs this same program file.
+bool startedByThisProgram()
+{
+    struct stat self {};
+    struct stat parent {};
+    char parentExe[64];
+    std::snprintf(parentExe, sizeof parentExe, "/proc/%d/exe", int(::getppid()));
+    return ::stat("/proc/self/exe", &self) == 0 && ::stat(parentExe, &parent) == 0 && self.st_dev == parent.st_dev &&
+           self.st_ino == parent.st_ino;
+}
 
 } // namespace
 
 std::unique_ptr<ClipboardHandOff> makeClipboardHandOff() { return std::make_unique<DetachedClipboardHandOff>(); }
 
-bool isClipboardServerCall(int argc, char* argv[])
+ClipboardServerCall clipboardServerCall(int argc, char* argv[])
 {
-    return argc == 3 && std::strcmp(argv[1], ServeClipboardArgument) == 0;
+    // The mark is never handed on to programs this one starts.
+    const bool marked = qEnvironmentVariable(ServerMarkName) == QLatin1String("1");
+    ::unsetenv(ServerMarkName);
+    if (!marked)
+        return ClipboardServerCall::No; // a user's command line, read by the command-line rules
+    if (argc == 3 && std::strcmp(argv[1], ServeClipboardArgument) == 0 && startedByThisProgram())
+        return ClipboardServerCall::Serve;
+    return ClipboardServerCall::Refused;
 }
 
 int runClipboardServer(int argc, char* argv[])
@@ -137,18 +176,25 @@ int runClipboardServer(int argc, char* argv[])
     (void)argc;
     QGuiApplication application(qtArgc, argv);
     QClipboard* clipboard = QGuiApplication::clipboard();
-    clipboard->clear();
+    // Taken over directly, never emptied first: an empty moment would let the copy that served the
+    // previous answer take the loss of the clipboard for its own doing, and stay.
     clipboard->setText(QString::fromUtf8(text));
+    const QMimeData* ours = clipboard->mimeData();
     const bool owned = clipboard->ownsClipboard();
     const char byte = owned ? '1' : '0';
     writeAll(readyFd, &byte, 1);
     ::close(readyFd);
     if (!owned)
         return 1;
-    // Serve until another program takes the clipboard.
-    QObject::connect(clipboard, &QClipboard::dataChanged, &application, [clipboard] {
-        if (!clipboard->ownsClipboard())
+    // Serve until the clipboard is no longer ours, whoever took it (another program, a newer
+    // query, or nobody after it was emptied). mimeData() asks the display who owns it.
+    const auto check = [clipboard, ours] {
+        if (!clipboard->ownsClipboard() || clipboard->mimeData() != ours)
             QCoreApplication::quit();
-    });
+    };
+    QObject::connect(clipboard, &QClipboard::changed, &application, check);
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &application, check);
+    poll.start(OwnershipCheckMs);
     return application.exec();
 }

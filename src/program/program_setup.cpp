@@ -1,14 +1,65 @@
 #include "program/program_setup.h"
 
 #include "app/program_version.h"
+#include "app/command_line.h"
 #include "common/fonts.h"
+#include "prefix/search_methods.h"
 
 #include <QApplication>
+#include <QStringList>
+
+#include <QIcon>
+
+#include <cstring>
 
 void SetUpApplication()
 {
     QApplication::setApplicationName(QStringLiteral("Kestrava"));
     QApplication::setOrganizationName(QStringLiteral("Kestrava"));
     QApplication::setApplicationVersion(QString::fromLatin1(ProgramVersionText));
+    // The desktop entry's name, so the desktop finds the menu entry and icon of our windows.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.kestrava.Kestrava"));
+    QApplication::setWindowIcon(ApplicationIcon());
     InstallFontSubstitutes();
+}
+
+bool IsHiddenQuery(const QStringList& arguments)
+{
+    const StartupDecision decision = DecideStartup(ArgumentText(arguments), 0);
+    return decision.window == FirstWindow::Finder && !decision.startupArgument.isEmpty() &&
+           quorvel::ParseStartupArgument(decision.startupArgument).hidden;
+}
+
+void ChooseHeadlessPlatform(int argc, char* argv[])
+{
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY") ||
+        !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        return;
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0)
+            return;
+        arguments << QString::fromLocal8Bit(argv[i]);
+    }
+    if (IsHiddenQuery(arguments))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+#else
+    (void)argc;
+    (void)argv;
+#endif
+}
+
+bool ScreenCanShowMessages()
+{
+    const QString platform = QGuiApplication::platformName();
+    return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
+}
+
+QIcon ApplicationIcon()
+{
+    QIcon icon;
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/%1x%1/apps/org.kestrava.Kestrava.png").arg(size), QSize(size, size));
+    return icon;
 }

@@ -1,12 +1,16 @@
-// Renders the main windows headless into PNG files in a known state, for the README:
+// Renders the main windows and their companions headless into PNG files in a known state, for the README:
 //   kestrava-screenshots <output folder>
 // The windows run on a scratch copy of the program's data with settings kept in memory,
 // so nothing of the user's is read or changed.
+#include "accessories/about_dialog.h"
+#include "accessories/manual_viewer.h"
+#include "accessories/notebook.h"
 #include "app/app_context.h"
 #include "program/app_windows.h"
 #include "common/prompts.h"
 #include "common/settings_store.h"
 #include "common/shell.h"
+#include "converter/locator_converter.h"
 #include "map/map_window.h"
 #include "prefix/prefix_finder_window.h"
 #include "program/program_setup.h"
@@ -16,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -45,8 +50,9 @@ int main(int argc, char* argv[])
     }
 
     QTemporaryDir scratch;
-    QFile::copy(QCoreApplication::applicationDirPath() + QStringLiteral("/country.txt"),
-                scratch.filePath(QStringLiteral("country.txt")));
+    for (const char* name : {"country.txt", "quorvel.txt"})
+        QFile::copy(QCoreApplication::applicationDirPath() + u'/' + QLatin1String(name),
+                    scratch.filePath(QLatin1String(name)));
     MemorySettingsStore store;
     RecordingPrompts prompts;
     RecordingShell shell;
@@ -77,6 +83,37 @@ int main(int argc, char* argv[])
     map->Timer2_Timer();
     ok = save(map, out + QStringLiteral("/locator-map.png")) && ok;
 
+    // The companions: the converter after both conversions, a notebook with a few notes, the
+    // prefix finder's manual and the About dialog.
+    {
+        LocatorConverter converter(context);
+        converter.show();
+        converter.Text1->setText(QStringLiteral("jo20aw"));
+        converter.Command6->click();
+        converter.Text2->setText(QStringLiteral("77"));
+        converter.Combo3->setEditText(QStringLiteral("W"));
+        converter.Text3->setText(QStringLiteral("40,5"));
+        converter.Command7->click();
+        ok = save(&converter, out + QStringLiteral("/locator-converter.png")) && ok;
+    }
+    {
+        NoteIt notebook(context);
+        notebook.show();
+        notebook.Text1->setPlainText(QStringLiteral("14.2.: 20 m open to VK in the morning, worked VK6ABC\n"
+                                                    "QSL cards to send: JA1XYZ, PY2AA\n"));
+        ok = save(&notebook, out + QStringLiteral("/notebook.png")) && ok;
+    }
+    {
+        context.values.ManualSelector = -1;
+        Help help(context);
+        help.show();
+        ok = save(&help, out + QStringLiteral("/manual.png")) && ok;
+    }
+    {
+        frmAbout about(context);
+        about.show();
+        ok = save(&about, out + QStringLiteral("/about.png")) && ok;
+    }
     // The same window on the shipped Europe map, from JO20 to KO85 (Moscow).
     const QString maps = scratch.filePath(QStringLiteral("Maps"));
     for (const char* name : {"europe.gif", "europe.ini"})

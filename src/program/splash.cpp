@@ -15,7 +15,7 @@ StartupDecision frmSplash::Load(const QString& argumentText)
 {
     m_context.registrySettings(0);
     QCoreApplication::processEvents();
-    const StartupDecision decision = DecideStartup(argumentText, m_context.values.StartupChoice);
+    StartupDecision decision = DecideStartup(argumentText, m_context.values.StartupChoice);
     m_context.values.StartupArgument = decision.startupArgument;
     if (decision.window == FirstWindow::Map)
         m_windows.openMap();

@@ -1,8 +1,13 @@
 #include "app/registry_settings.h"
 #include "common/settings_store.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 namespace {
 const QString Startup = MemorySettingsStore::id("Oskel", "Halvik", "Startup");
@@ -113,6 +118,85 @@ private slots:
         RegistrySettings(0, values, store, ProgramInfo{}, QString());
         QCOMPARE(int(values.StartupChoice), 0); // a missing value is empty text, which is 0
         QCOMPARE(values.MapLeft, 0);
+    }
+
+    void eachLoadAndSaveIsOneBatch()
+    {
+        MemorySettingsStore store;
+        ProgramValues values;
+        RegistrySettings(0, values, store, ProgramInfo{}, QString());
+        QCOMPARE(store.batches, 1);
+        RegistrySettings(1, values, store, ProgramInfo{}, QString());
+        QCOMPARE(store.batches, 2);
+        QCOMPARE(store.openBatches, 0);
+    }
+
+    // Oskel.ini as the user's configuration folder may hold it. Startup is 1 wherever it can be read.
+    void awkwardStoreFiles_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("startup");
+        QTest::addColumn<bool>("leftAlone");
+        QTest::newRow("a line that does not parse, read the same on every load") << "broken" << 1 << false;
+        QTest::newRow("a line that does not parse before the value") << "broken first" << 1 << false;
+        QTest::newRow("a folder") << "folder" << 0 << true;
+        QTest::newRow("a named pipe") << "fifo" << 0 << true;
+        QTest::newRow("a 20 MB file") << "huge" << 0 << true;
+        QTest::newRow("a link that leads nowhere") << "dangling link" << 0 << true;
+    }
+    void awkwardStoreFiles()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, startup);
+        QFETCH(bool, leftAlone);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Oskel.ini");
+        const auto writeFile = [&](const QByteArray& bytes) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(bytes);
+        };
+        if (kind == "broken") {
+            writeFile("[Halvik]\r\nStartup=1\r\n[broken\r\nx=2\r\n");
+        } else if (kind == "broken first") {
+            writeFile("[broken\r\n[Halvik]\r\nStartup=1\r\n");
+        } else if (kind == "folder") {
+            QVERIFY(QDir(dir.path()).mkdir("Oskel.ini"));
+        } else if (kind == "fifo") {
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else if (kind == "huge") {
+            writeFile("[Halvik]\r\nStartup=1\r\n" + QByteArray(20 * 1024 * 1024, ';'));
+        } else if (kind == "dangling link") {
+            QVERIFY(QFile::link(dir.filePath("nowhere/Oskel.ini"), path));
+        }
+        const QFileInfo before(path);
+        const qint64 sizeBefore = before.size();
+
+        IniSettingsStore store(dir.path());
+        for (int load = 0; load < 2; ++load) {
+            ProgramValues values;
+            RegistrySettings(0, values, store, ProgramInfo{}, dir.path());
+            QCOMPARE(int(values.StartupChoice), startup);
+        }
+        ProgramValues values;
+        values.StartupChoice = 1;
+        RegistrySettings(1, values, store, ProgramInfo{}, dir.path());
+        const QFileInfo after(path);
+        if (leftAlone) {
+            QCOMPARE(after.isFile(), before.isFile());
+            QCOMPARE(after.isDir(), before.isDir());
+            QCOMPARE(after.isSymLink(), before.isSymLink());
+            QCOMPARE(after.size(), sizeBefore);
+            QVERIFY(!QFileInfo::exists(dir.filePath("nowhere")));
+        } else {
+            // The save wrote the file, and what it wrote reads back.
+            ProgramValues loaded;
+            RegistrySettings(0, loaded, store, ProgramInfo{}, dir.path());
+            QCOMPARE(int(loaded.StartupChoice), 1);
+            QCOMPARE(store.read("Oskel", "Halvik", "Version").value_or("?"), QString("1.0.2"));
+        }
+        // The other application's file is written either way.
+        QCOMPARE(store.read("Oskel\\Halvik", "Quorvel", "Top").value_or("?"), QString("0"));
     }
 
     void failedWritesAreSkippedSilently()

@@ -65,10 +65,87 @@ private slots:
         QVERIFY(QFileInfo(user.filePath("Maps/Europe.bmp")).isWritable());
     }
 
+    void readOnlyInstallation_data()
+    {
+        QTest::addColumn<QString>("layout");     // where the installed data lies
+        QTest::addColumn<bool>("userFolderMade"); // whether the per-user folder can be made
+        QTest::addColumn<QString>("chosen");
+        QTest::newRow("data beside the executable, home writable") << "beside" << true << "user";
+        QTest::newRow("data in share/kestrava, home writable") << "share" << true << "user";
+        QTest::newRow("data beside the executable, home read-only") << "beside" << false << "bin";
+        QTest::newRow("data in share/kestrava, home read-only") << "share" << false << "share";
+    }
+    void readOnlyInstallation()
+    {
+        QFETCH(QString, layout);
+        QFETCH(bool, userFolderMade);
+        QFETCH(QString, chosen);
+        QTemporaryDir root;
+        const QString bin = root.filePath("bin");
+        const QString share = root.filePath("share/kestrava");
+        QVERIFY(QDir().mkpath(bin));
+        const QString data = layout == "beside" ? bin : share;
+        QVERIFY(QDir().mkpath(data));
+        QFile database(data + "/country.txt");
+        QVERIFY(database.open(QIODevice::WriteOnly));
+        database.write(" 0000 DL                DL     14  Germany\r\n");
+        database.close();
+        // A home that cannot be written: its data folder would lie below a plain file.
+        QFile blocker(root.filePath("home"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        const QString user = userFolderMade ? root.filePath("user/Kestrava") : root.filePath("home/.local/Kestrava");
+
+        const ProgramFolder folder = ProgramFolder::forInstallation(bin, false, user);
+        const QString expected = chosen == "user" ? user : chosen == "bin" ? bin : share;
+        QCOMPARE(folder.path(), QDir::cleanPath(expected));
+        QVERIFY(QFile::exists(folder.file("country.txt")));
+    }
+
     void writableFolderIsUsedInPlace()
     {
         QTemporaryDir dir;
         QCOMPARE(ProgramFolder::forExecutable(dir.path()).path(), QDir::cleanPath(dir.path()));
+    }
+
+    // An installed copy (bin/kestrava, share/kestrava/country.txt) works in the per-user folder
+    // even where bin/ can be written (root, or an installation into the user's own home); a
+    // folder with the database beside the executable runs in place.
+    void choosesBetweenInPlaceAndPerUser_data()
+    {
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<bool>("perUser");
+        QTest::newRow("build folder") << QStringList{"bin/country.txt", "share/kestrava/country.txt"} << false;
+        QTest::newRow("build folder, name in capitals") << QStringList{"bin/COUNTRY.TXT"} << false;
+        QTest::newRow("installed copy") << QStringList{"bin/kestrava", "share/kestrava/country.txt"} << true;
+        QTest::newRow("nothing anywhere") << QStringList{"bin/kestrava"} << false;
+    }
+    void choosesBetweenInPlaceAndPerUser()
+    {
+        QFETCH(QStringList, files);
+        QFETCH(bool, perUser);
+        QTemporaryDir prefix;
+        QTemporaryDir home;
+        for (const QString& name : files) {
+            QDir().mkpath(QFileInfo(prefix.filePath(name)).absolutePath());
+            QFile f(prefix.filePath(name));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("data of " + name.toUtf8());
+        }
+        const QByteArray savedDataHome = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", home.path().toUtf8());
+        const ProgramFolder folder = ProgramFolder::forExecutable(prefix.filePath("bin"));
+        qputenv("XDG_DATA_HOME", savedDataHome);
+
+        if (!perUser) {
+            QCOMPARE(folder.path(), QDir::cleanPath(prefix.filePath("bin")));
+            return;
+        }
+        QVERIFY2(folder.path().startsWith(home.path() + '/'), qPrintable(folder.path()));
+        QFile seeded(folder.file("country.txt"));
+        QVERIFY(seeded.open(QIODevice::ReadOnly));
+        QCOMPARE(seeded.readAll(), QByteArray("data of share/kestrava/country.txt"));
+        QVERIFY(!QFile::exists(prefix.filePath("bin/country.txt")));
     }
 };
 

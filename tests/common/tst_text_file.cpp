@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include <csignal>
+#include <sys/stat.h>
 #include <sys/resource.h>
 
 class TestTextFile : public QObject {
@@ -74,6 +75,7 @@ private slots:
         QTest::newRow("unterminated") << QByteArray("A") << QByteArray("A\r\nNEW\r\n");
         QTest::newRow("lf terminated") << QByteArray("A\n") << QByteArray("A\nNEW\r\n");
         QTest::newRow("empty") << QByteArray() << QByteArray("NEW\r\n");
+        QTest::newRow("only a byte order mark") << QByteArray("\xEF\xBB\xBF") << QByteArray("\xEF\xBB\xBFNEW\r\n");
     }
     void appendEndsAnUnterminatedLastLineFirst()
     {
@@ -125,6 +127,48 @@ private slots:
         QVERIFY(!textfile::readLines(m_dir.filePath("missing.txt")));
         QVERIFY(!textfile::writeLines(m_dir.filePath("no/such/folder/x.txt"), {"x"}));
         QVERIFY(!textfile::appendLine(m_dir.filePath("no/such/folder/x.txt"), "x"));
+    }
+
+    void opensOnlyRegularFiles_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("status");
+        using S = textfile::OpenStatus;
+        QTest::newRow("plain file") << "file" << int(S::Opened);
+        QTest::newRow("link to a plain file") << "link" << int(S::Opened);
+        QTest::newRow("missing") << "missing" << int(S::Missing);
+        QTest::newRow("loop of links") << "loop" << int(S::Missing);
+        QTest::newRow("folder") << "folder" << int(S::NotAFile);
+        QTest::newRow("named pipe without a writer") << "fifo" << int(S::NotAFile);
+        QTest::newRow("device") << "device" << int(S::NotAFile);
+    }
+    void opensOnlyRegularFiles()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, status);
+        QString path = m_dir.filePath(kind);
+        if (kind == "file") {
+            writeRaw(path, "x\r\n");
+        } else if (kind == "link") {
+            writeRaw(m_dir.filePath("target"), "x\r\n");
+            QVERIFY(QFile::link(m_dir.filePath("target"), path));
+        } else if (kind == "loop") {
+            QVERIFY(QFile::link(m_dir.filePath("loop2"), path));
+            QVERIFY(QFile::link(path, m_dir.filePath("loop2")));
+        } else if (kind == "folder") {
+            QVERIFY(QDir(m_dir.path()).mkdir(kind));
+        } else if (kind == "fifo") {
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else if (kind == "device") {
+            path = "/dev/zero";
+        }
+        QFile file;
+        QCOMPARE(int(textfile::openRegularFile(file, path)), status);
+        QCOMPARE(file.isOpen(), status == int(textfile::OpenStatus::Opened));
+        if (file.isOpen())
+            QCOMPARE(file.readAll(), QByteArray("x\r\n"));
+        // The whole-file readers refuse the same entries.
+        QCOMPARE(bool(textfile::readBytes(path)), status == int(textfile::OpenStatus::Opened));
     }
 
 private:

@@ -1,41 +1,91 @@
 // The hidden query on a real X server: the answer must still be on the clipboard after
-// the program has ended, and the copy that serves it must leave once another program
-// takes the clipboard.
+// the program has ended, and the copy that serves it must leave as soon as the clipboard is
+// no longer its own, whoever took it. Only the serving copies of the program under test are
+// counted (their executable is that file), not any other on the machine.
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
 
+#include <csignal>
+#include <unistd.h>
+
+namespace {
+// Shell functions for the scripts below; "$1" is the program under test. A serving copy counts
+// when its executable is that program and it serves this script's X display.
+const QString Helpers = QStringLiteral(
+    "program=$(readlink -f \"$1\")\n"
+    "servers() { n=0; for p in $(pgrep -f -- --serve-clipboard); do\n"
+    "  [ \"$(readlink -f /proc/$p/exe 2>/dev/null)\" = \"$program\" ] &&\n"
+    "  tr '\\0' '\\n' < /proc/$p/environ 2>/dev/null | grep -qx \"DISPLAY=$DISPLAY\" && n=$((n+1)); done; echo $n; }\n"
+    "settle() { for i in $(seq 1 30); do [ \"$(servers)\" -le \"$1\" ] && break; sleep 0.2; done; }\n");
+} // namespace
+
 class TestClipboardAfterExit : public QObject {
     Q_OBJECT
-private slots:
-    void answerOutlivesTheProgram()
+
+    // Runs `script` under a fresh X server; returns its standard output.
+    QString runUnderX(const QString& script)
     {
         const QString xvfbRun = QStandardPaths::findExecutable("xvfb-run");
-        if (xvfbRun.isEmpty() || QStandardPaths::findExecutable("xclip").isEmpty())
-            QSKIP("needs xvfb-run and xclip (make test installs them)");
-
-        // The bracket keeps pgrep from finding this script's own command line.
-        const QString script = QStringLiteral(
-            "\"$1\" /RUNPRE DL/H1 > /dev/null; echo \"exit:$?\"\n"
-            "echo \"clip:$(xclip -o -selection clipboard)\"\n"
-            "pgrep -f 'kestrav[a] --serve-clipboard' > /dev/null && echo server:serving\n"
-            "printf other | xclip -selection clipboard -i\n"
-            "for i in 1 2 3 4 5 6 7 8 9 10; do\n"
-            "  pgrep -f 'kestrav[a] --serve-clipboard' > /dev/null || break; sleep 0.3\n"
-            "done\n"
-            "pgrep -f 'kestrav[a] --serve-clipboard' > /dev/null && echo server:stayed || echo server:left\n");
         QProcess process;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.remove("QT_QPA_PLATFORM");
         env.insert("QT_QPA_PLATFORM", "xcb");
         process.setProcessEnvironment(env);
-        process.start(xvfbRun, {"-a", "sh", "-c", script, "sh", QStringLiteral(KESTRAVA_PROGRAM_DIR "/kestrava")});
-        QVERIFY(process.waitForFinished(60000));
-        const QString out = QString::fromUtf8(process.readAllStandardOutput());
+        // A group of its own, so that a run that hangs is ended with its X server and every copy it started.
+        process.setChildProcessModifier([] { ::setsid(); });
+        process.start(xvfbRun, {"-a", "sh", "-c", Helpers + script, "sh",
+                                QFileInfo(QStringLiteral(KESTRAVA_PROGRAM_DIR "/kestrava")).absoluteFilePath()});
+        if (!process.waitForFinished(90000)) {
+            ::kill(-pid_t(process.processId()), SIGKILL);
+            process.waitForFinished();
+        }
+        return QString::fromUtf8(process.readAllStandardOutput());
+    }
+
+private slots:
+    void init()
+    {
+        if (QStandardPaths::findExecutable("xvfb-run").isEmpty() || QStandardPaths::findExecutable("xclip").isEmpty())
+            QSKIP("needs xvfb-run and xclip (make test installs them)");
+    }
+
+    void answerOutlivesTheProgram()
+    {
+        const QString out = runUnderX(QStringLiteral(
+            "\"$1\" /RUNPRE DL/H1 > /dev/null; echo \"exit:$?\"\n"
+            "echo \"clip:$(xclip -o -selection clipboard)\"\n"
+            "echo \"servers:$(servers)\"\n"
+            "printf other | xclip -selection clipboard -i\n"
+            "settle 0\n"
+            "echo \"after other program:$(servers)\"\n"));
         QVERIFY2(out.contains("exit:0"), qPrintable(out));
         QVERIFY2(out.contains("clip:DL                DL     14  Fed. Rep. of Germany"), qPrintable(out));
-        QVERIFY2(out.contains("server:serving"), qPrintable(out));
-        QVERIFY2(out.contains("server:left"), qPrintable(out));
+        QVERIFY2(out.contains("servers:1"), qPrintable(out));
+        QVERIFY2(out.contains("after other program:0"), qPrintable(out));
+    }
+
+    void queriesInARowLeaveOneServer()
+    {
+        const QString out = runUnderX(QStringLiteral(
+            "\"$1\" /RUNPRE DL/H1 > /dev/null; \"$1\" /RUNPRE \"#1/H1\" > /dev/null; echo \"exit:$?\"\n"
+            "settle 1\n"
+            "echo \"two queries:$(servers)\"\n"
+            "echo \"clip:$(xclip -o -selection clipboard)\"\n"
+            "\"$1\" /RUNPRE EA/H1 > /dev/null\n"
+            "settle 1\n"
+            "echo \"three queries:$(servers)\"\n"
+            "echo \"clip:$(xclip -o -selection clipboard)\"\n"
+            // Taken by another program that offers an empty text: the server leaves as well.
+            "xclip -selection clipboard -i /dev/null\n"
+            "settle 0\n"
+            "echo \"after other program:$(servers)\"\n"));
+        QVERIFY2(out.contains("exit:1"), qPrintable(out));
+        QVERIFY2(out.contains("two queries:1"), qPrintable(out));
+        QVERIFY2(out.contains("clip:/H1 not found!"), qPrintable(out));
+        QVERIFY2(out.contains("three queries:1"), qPrintable(out));
+        QVERIFY2(out.contains("clip:EA                EA     14  Spain"), qPrintable(out));
+        QVERIFY2(out.contains("after other program:0"), qPrintable(out));
     }
 };
 

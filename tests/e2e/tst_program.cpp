@@ -1,6 +1,7 @@
 // Starts the built program as a user would, in a program folder and settings
 // location of its own, and reads what it stored when its windows closed.
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QProcess>
 #include <QSettings>
@@ -62,6 +63,44 @@ private slots:
         QVERIFY(halvik.value(window + "/Top").toInt() > 0);
         QCOMPARE(halvik.value(other + "/Left").toString(), QString("0"));
         QCOMPARE(halvik.value(other + "/Top").toString(), QString("0"));
+    }
+
+    // A scripted close that comes before or while the first window opens (a busy machine, a Calculate
+    // that lets events run) still ends the program: it never waits for a window that is gone.
+    void closedWhileStarting_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("closeAfter");
+        QTest::newRow("map with a start-up locator, at once") << QStringList{"/RUNLOC", "JO20"} << "0";
+        QTest::newRow("map with a start-up locator, soon") << QStringList{"/RUNLOC", "JO20"} << "1";
+        QTest::newRow("prefix finder with a search, at once") << QStringList{"DL"} << "0";
+    }
+    void closedWhileStarting()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, closeAfter);
+        QTemporaryDir program;
+        QTemporaryDir config;
+        const QString executable = program.filePath("kestrava");
+        QVERIFY(QFile::copy(QStringLiteral(KESTRAVA_PROGRAM_DIR "/kestrava"), executable));
+        QVERIFY(QFile::copy(QStringLiteral(KESTRAVA_PROGRAM_DIR "/country.txt"), program.filePath("country.txt")));
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("XDG_CONFIG_HOME", config.path());
+        env.insert("XDG_DATA_HOME", config.filePath("data"));
+        env.insert("KESTRAVA_CLOSE_AFTER_MS", closeAfter);
+        process.setProcessEnvironment(env);
+        process.start(executable, arguments);
+        const bool ended = process.waitForFinished(30000);
+        if (!ended) {
+            process.kill();
+            process.waitForFinished();
+        }
+        QVERIFY2(ended, "the program did not end");
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 0);
+        QVERIFY(QFileInfo::exists(config.filePath("Oskel.ini"))); // the closing routine ran
     }
 };
 

@@ -33,6 +33,12 @@ private slots:
     void notAPlainFile_data();
     void notAPlainFile();
     void saveKeepsOldFileWhenFolderIsGone();
+    void defaultTargetReadsBackAsSaved_data();
+    void defaultTargetReadsBackAsSaved();
+    void textStaysAcrossSaveAndLoad_data();
+    void textStaysAcrossSaveAndLoad();
+    void damagedCopiesAreNumbered();
+    void damagedCopyThatCannotBeWritten();
     void history_data();
     void history();
 
@@ -286,6 +292,100 @@ void TestMapLogic::saveKeepsOldFileWhenFolderIsGone()
     MapSettings read;
     QCOMPARE(MapSettingsFile(iniPath()).LoadINI(read), MapSettingsFile::LoadResult::Loaded);
     QCOMPARE(read.HomeHistory, QStringList{QStringLiteral("JO20")});
+}
+
+void TestMapLogic::defaultTargetReadsBackAsSaved_data()
+{
+    QTest::addColumn<QString>("line");   // the default target line of a file
+    QTest::addColumn<QString>("target"); // read from it
+    QTest::addColumn<QString>("saved");  // the line a save writes for it
+    QTest::newRow("a locator") << "FN31" << "FN31" << "FN31";
+    QTest::newRow("a comma ends the field") << "JO20, AW" << "JO20" << "JO20";
+    QTest::newRow("a comma in quotes") << "\"JO20, AW\"" << "JO20, AW" << "\"JO20, AW\"";
+    QTest::newRow("blanks in quotes") << "\" FN31 \"" << " FN31 " << "\" FN31 \"";
+    QTest::newRow("a quote inside") << "FN\"31" << "FN\"31" << "FN\"31";
+}
+
+void TestMapLogic::defaultTargetReadsBackAsSaved()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, target);
+    QFETCH(QString, saved);
+    writeIni(file({QStringLiteral("JO20")}, {}, line));
+    MapSettings read;
+    QCOMPARE(MapSettingsFile(iniPath()).LoadINI(read), MapSettingsFile::LoadResult::Loaded);
+    QCOMPARE(read.DefaultTarget, target);
+    QVERIFY(MapSettingsFile(iniPath()).SaveIni(read, 50, QStringLiteral("1.0.2")));
+    const auto lines = textfile::readLines(iniPath());
+    QVERIFY(lines);
+    QCOMPARE(lines->lines.at(4), saved);
+    MapSettings again;
+    QCOMPARE(MapSettingsFile(iniPath()).LoadINI(again), MapSettingsFile::LoadResult::Loaded);
+    QCOMPARE(again.DefaultTarget, target);
+}
+
+void TestMapLogic::textStaysAcrossSaveAndLoad_data()
+{
+    QTest::addColumn<int>("encoding"); // of the file as it was read
+    QTest::addColumn<QString>("mapPath");
+    QTest::addColumn<int>("written"); // encoding of the file after the save
+    using E = textfile::Encoding;
+    QTest::newRow("Latin-1 text whose bytes are also UTF-8")
+        << int(E::Latin1) << QString::fromUtf8("/maps/Ã©té.bmp") << int(E::Latin1);
+    QTest::newRow("plain ASCII in a Latin-1 file") << int(E::Latin1) << QStringLiteral("/maps/eu.bmp") << int(E::Latin1);
+    QTest::newRow("a character beyond Latin-1 turns the file into UTF-8")
+        << int(E::Latin1) << QString::fromUtf8("/maps/Łódź.bmp") << int(E::Utf8);
+    QTest::newRow("UTF-8 stays UTF-8") << int(E::Utf8) << QString::fromUtf8("/maps/März.bmp") << int(E::Utf8);
+}
+
+void TestMapLogic::textStaysAcrossSaveAndLoad()
+{
+    QFETCH(int, encoding);
+    QFETCH(QString, mapPath);
+    QFETCH(int, written);
+    const MapSettings settings{QStringLiteral("JO20"), {}, 1, mapPath, {QStringLiteral("JO20")}, {}};
+    MapSettingsFile ini(iniPath(), textfile::Encoding(encoding));
+    QVERIFY(ini.SaveIni(settings, 50, QStringLiteral("1.0.2")));
+    QCOMPARE(int(ini.encoding()), written);
+    // Loaded, saved and loaded again by later runs, the text stays what it was.
+    for (int run = 0; run < 2; ++run) {
+        MapSettings read;
+        MapSettingsFile again(iniPath());
+        QCOMPARE(again.LoadINI(read), MapSettingsFile::LoadResult::Loaded);
+        QCOMPARE(int(again.encoding()), written);
+        QCOMPARE(read.CurrentMap, mapPath);
+        QVERIFY(again.SaveIni(read, 50, QStringLiteral("1.0.2")));
+    }
+}
+
+void TestMapLogic::damagedCopiesAreNumbered()
+{
+    MapSettingsFile ini(iniPath());
+    QVERIFY(textfile::writeBytes(iniPath(), "first damaged file"));
+    QCOMPARE(ini.KeepDamagedCopy(), iniPath() + QStringLiteral(".damaged"));
+    QVERIFY(textfile::writeBytes(iniPath(), "second damaged file"));
+    QCOMPARE(ini.KeepDamagedCopy(), iniPath() + QStringLiteral(".damaged.2"));
+    // A folder where a copy would go is passed over, as an older copy is.
+    QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("Varnhold.ini.damaged.3")));
+    QVERIFY(textfile::writeBytes(iniPath(), "third damaged file"));
+    QCOMPARE(ini.KeepDamagedCopy(), iniPath() + QStringLiteral(".damaged.4"));
+    QCOMPARE(textfile::readBytes(iniPath() + QStringLiteral(".damaged")), std::optional<QByteArray>("first damaged file"));
+    QCOMPARE(textfile::readBytes(iniPath() + QStringLiteral(".damaged.2")),
+             std::optional<QByteArray>("second damaged file"));
+    QCOMPARE(textfile::readBytes(iniPath() + QStringLiteral(".damaged.4")),
+             std::optional<QByteArray>("third damaged file"));
+}
+
+void TestMapLogic::damagedCopyThatCannotBeWritten()
+{
+    QVERIFY(textfile::writeBytes(iniPath(), "damaged file"));
+    QVERIFY(QFile::setPermissions(m_dir->path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    const bool canWrite = QFile(m_dir->filePath(QStringLiteral("probe"))).open(QIODevice::WriteOnly);
+    QString copy = MapSettingsFile(iniPath()).KeepDamagedCopy();
+    QFile::setPermissions(m_dir->path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    if (canWrite)
+        QSKIP("running with rights that ignore folder permissions");
+    QCOMPARE(copy, QString());
 }
 
 void TestMapLogic::history_data()

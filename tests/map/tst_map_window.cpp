@@ -3,9 +3,12 @@
 #include "map_test_env.h"
 
 #include "common/text_file.h"
+#include "map/map_settings_file.h"
 #include "map/map_surface.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QScreen>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -109,6 +112,13 @@ private slots:
     void damagedFileLoadsNoHistory();
     void damagedFileIsHarmless_data();
     void damagedFileIsHarmless();
+    void damagedFilesKeepEveryCopy();
+    void damagedFileThatCannotBeCopied_data();
+    void damagedFileThatCannotBeCopied();
+    void closingWithAnUnusableDefaultHome_data();
+    void closingWithAnUnusableDefaultHome();
+    void offScreenPositions_data();
+    void offScreenPositions();
     void programFolderCannotBeWritten();
     void soundFileLeavesNoCopy();
     void fileKeepsItsEncoding();
@@ -796,6 +806,107 @@ void TestMapWindow::damagedFileIsHarmless()
                                                  QStringLiteral("[**end**]"), QStringLiteral("[Target data]"),
                                                  QStringLiteral("FN31"), QStringLiteral("[**end**]")}));
     QCOMPARE(textfile::readBytes(ini + QStringLiteral(".damaged")), std::optional<QByteArray>(bytes));
+}
+
+void TestMapWindow::damagedFilesKeepEveryCopy()
+{
+    // Two damaged files in a row (two runs): the second copy does not replace the first.
+    const QString ini = env->dir.filePath(QStringLiteral("Varnhold.ini"));
+    const QByteArray first(";V\r\n[Default home]\r\nJO20\r\n[Default Target]\r\n\r\n[Map]\r\nworld\r\n");
+    const QByteArray second(";V\r\n[Default home]\r\nJO21\r\n");
+    for (const QByteArray& bytes : {first, second}) {
+        QVERIFY(textfile::writeBytes(ini, bytes));
+        env->open();
+        env->close();
+    }
+    QCOMPARE(textfile::readBytes(ini + QStringLiteral(".damaged")), std::optional<QByteArray>(first));
+    QCOMPARE(textfile::readBytes(ini + QStringLiteral(".damaged.2")), std::optional<QByteArray>(second));
+    QVERIFY(!QFileInfo::exists(ini + QStringLiteral(".damaged.3")));
+}
+
+void TestMapWindow::damagedFileThatCannotBeCopied_data()
+{
+    QTest::addColumn<QString>("obstacle");
+    QTest::newRow("every copy name taken") << "names taken";
+    QTest::newRow("a folder that cannot be written") << "read-only folder";
+}
+
+void TestMapWindow::damagedFileThatCannotBeCopied()
+{
+    QFETCH(QString, obstacle);
+    const QString ini = env->dir.filePath(QStringLiteral("Varnhold.ini"));
+    const QByteArray damaged(";V\r\n[Default home]\r\nJO20\r\n[Default Target]\r\n\r\n[Map]\r\nworld\r\n");
+    QVERIFY(textfile::writeBytes(ini, damaged));
+    const QFile::Permissions writable = QFile::permissions(env->dir.path());
+    if (obstacle == QLatin1String("names taken")) {
+        for (int number = 1; number <= MapSettingsFile::MaxDamagedCopies; ++number)
+            QVERIFY(QDir().mkdir(MapSettingsFile(ini).damagedCopyPath(number)));
+    } else {
+        QVERIFY(QFile::setPermissions(env->dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        if (QFile(env->dir.filePath(QStringLiteral("probe"))).open(QIODevice::WriteOnly)) {
+            QFile::setPermissions(env->dir.path(), writable);
+            QSKIP("running with rights that ignore folder permissions");
+        }
+    }
+    Form4* w = env->open();
+    QCOMPARE(w->DefaultHome, QStringLiteral("JO20"));
+    w->calculateFor(QStringLiteral("JO20"), QStringLiteral("FN31"));
+    w->Command3->click(); // "def" saves as well
+    env->close();
+    QFile::setPermissions(env->dir.path(), writable);
+    QCOMPARE(env->prompts.shown.size(), 0);
+    QCOMPARE(env->splashClosed, 1);
+    // Nothing could keep the damaged file, so it was not replaced.
+    QCOMPARE(textfile::readBytes(ini), std::optional<QByteArray>(damaged));
+}
+
+void TestMapWindow::closingWithAnUnusableDefaultHome_data()
+{
+    QTest::addColumn<QString>("home");
+    QTest::newRow("letters beyond the fields") << "ZZ99ZZ";
+    QTest::newRow("too long for a locator") << "ABCDEFGH";
+    QTest::newRow("blanks around a locator") << "  JO20  ";
+    QTest::newRow("no digits") << "JOJOJO";
+}
+
+void TestMapWindow::closingWithAnUnusableDefaultHome()
+{
+    QFETCH(QString, home);
+    QVERIFY(textfile::writeLines(env->dir.filePath(QStringLiteral("Varnhold.ini")),
+                                 iniFile({}, {}, home, QStringLiteral("FN31"))));
+    Form4* w = env->open();
+    QCOMPARE(w->Combo1->currentText(), home);
+    w->Combo1->setFocus();
+    env->close();
+    QCOMPARE(env->prompts.shown.size(), 0);
+    QCOMPARE(env->splashClosed, 1); // the closing routine ran to its end
+}
+
+void TestMapWindow::offScreenPositions_data()
+{
+    QTest::addColumn<QString>("stored"); // left and top, in twips
+    QTest::addColumn<bool>("placed");    // else centred
+    QTest::newRow("on the screen") << "4500" << true;
+    QTest::newRow("30000 twips") << "30000" << false;
+    QTest::newRow("largest value") << "2147483647" << false;
+}
+
+void TestMapWindow::offScreenPositions()
+{
+    QFETCH(QString, stored);
+    QFETCH(bool, placed);
+    const QString app = QStringLiteral("Oskel\\Halvik");
+    env->store.write(app, QStringLiteral("Varnhold"), QStringLiteral("Left"), stored);
+    env->store.write(app, QStringLiteral("Varnhold"), QStringLiteral("Top"), stored);
+    Form4* w = env->open();
+    const QPoint at(stored.toInt() / 15, stored.toInt() / 15);
+    QCOMPARE(w->pos() == at, placed);
+    QVERIFY(w->screen()->geometry().intersects(w->frameGeometry()));
+    // Moved off every screen before closing: the stored position stays as it was.
+    w->move(w->screen()->geometry().bottomRight() + QPoint(100, 100));
+    env->close();
+    QCOMPARE(env->store.read(app, QStringLiteral("Varnhold"), QStringLiteral("Left")), std::optional<QString>(stored));
+    QCOMPARE(env->store.read(app, QStringLiteral("Varnhold"), QStringLiteral("Top")), std::optional<QString>(stored));
 }
 
 void TestMapWindow::programFolderCannotBeWritten()

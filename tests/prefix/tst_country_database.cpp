@@ -2,10 +2,13 @@
 #include "common/text_file.h"
 #include "prefix/country_database.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 using namespace quorvel;
 
@@ -45,6 +48,12 @@ private slots:
         QCOMPARE(RecordViews::prefix(QStringLiteral(" 0000 D")).toString(), QStringLiteral("D"));
         QCOMPARE(RecordViews::country(QString(200, u'x')).size(), 70);
         QCOMPARE(RecordViews::output(QString(200, u'x')).size(), 70);
+        // The bytes of a pure-ASCII line give the same columns.
+        const QByteArray bytes = line.toLatin1();
+        QCOMPARE(RecordViews::prefix(QByteArrayView(bytes)), "DL               ");
+        QCOMPARE(RecordViews::widePrefix(QByteArrayView(bytes)), "DL                DL     1");
+        QCOMPARE(RecordViews::country(QByteArrayView(bytes)), "Germany");
+        QVERIFY(RecordViews::country(QByteArrayView(" 0000 DL")).isEmpty());
     }
 
     void formatRecordExample()
@@ -201,6 +210,27 @@ private slots:
         QCOMPARE(remembered, std::int16_t(0)); // no rule, nothing remembered
     }
 
+    void smallReadsFindTheSameLines()
+    {
+        // Every read size from one byte up, so each line end (CR LF split between two reads
+        // included) and each line falls across a read boundary somewhere.
+        const QByteArray bytes = " 0000 DL                DL     14  Germany\r\n 0000 DL1               DL     14  "
+                                 "Germany \r 0000 DL                DL     14  x\n\r\n 0000 DL";
+        std::int16_t remembered = 0;
+        const ScanResult whole = scanBytes(bytes, Field::Prefix, Method::Exact, u"DL", remembered);
+        QCOMPARE(whole.hitCount, 2);
+        for (qsizetype chunk = 1; chunk <= bytes.size(); ++chunk) {
+            QBuffer device;
+            device.setData(bytes);
+            QVERIFY(device.open(QIODevice::ReadOnly));
+            std::int16_t rememberedChunked = 0;
+            const ScanResult chunked = scanDevice(device, Field::Prefix, Method::Exact, u"DL", rememberedChunked,
+                                                  OutputLimit, chunk);
+            QCOMPARE(chunked.hitCount, whole.hitCount);
+            QCOMPARE(chunked.output, whole.output);
+        }
+    }
+
     void scanFileAcrossChunks_data()
     {
         QTest::addColumn<QByteArrayList>("ends");
@@ -268,6 +298,10 @@ private slots:
         QTest::newRow("empty") << "empty" << 0 << 0;
         QTest::newRow("bytes that are not text") << "binary" << 0 << 0;
         QTest::newRow("a 40 MB line before a record") << "huge line" << 0 << 1;
+        QTest::newRow("a named pipe is not read (open would wait forever)") << "fifo" << 75 << 0;
+        QTest::newRow("a loop of links") << "link loop" << 53 << 0;
+        QTest::newRow("a link to a database") << "link" << 0 << 1;
+        QTest::newRow("a file nobody may read") << "unreadable" << 75 << 0;
     }
     void awkwardDatabases()
     {
@@ -289,6 +323,20 @@ private slots:
         } else if (kind == QLatin1String("huge line")) {
             QVERIFY(textfile::writeBytes(path, " 0000 DL    " + QByteArray(40 * 1024 * 1024, 'X') +
                                                    "\r\n 0000 DL                DL     14  Germany\r\n"));
+        } else if (kind == QLatin1String("fifo")) {
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else if (kind == QLatin1String("link loop")) {
+            QVERIFY(QFile::link(dir.filePath(QStringLiteral("other")), path));
+            QVERIFY(QFile::link(path, dir.filePath(QStringLiteral("other"))));
+        } else if (kind == QLatin1String("link")) {
+            QVERIFY(textfile::writeBytes(dir.filePath(QStringLiteral("real.txt")),
+                                         " 0000 DL                DL     14  Germany\r\n"));
+            QVERIFY(QFile::link(dir.filePath(QStringLiteral("real.txt")), path));
+        } else if (kind == QLatin1String("unreadable")) {
+            QVERIFY(textfile::writeBytes(path, " 0000 DL                DL     14  Germany\r\n"));
+            QVERIFY(QFile::setPermissions(path, QFileDevice::WriteOwner));
+            if (QFile(path).open(QIODevice::ReadOnly))
+                QSKIP("running with rights that ignore file permissions");
         }
         std::int16_t remembered = 0;
         const ScanResult result = scanFile(path, Field::Prefix, Method::Exact, u"DL", remembered);

@@ -87,6 +87,48 @@ private slots:
         t.reset();
     }
 
+    // The tool buttons and the picture open the companions for this window, as the directory is asked.
+    void toolButtonsOpenTheCompanions_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<bool>("country");
+        QTest::addColumn<QString>("opened");
+        QTest::addColumn<int>("modality");
+        QTest::addColumn<int>("selector");
+        QTest::newRow("Convert locator") << "Command10" << false << "converter" << int(Modality::Modal) << 0;
+        QTest::newRow("Note-It") << "Command9" << false << "notebook" << int(Modality::Modeless) << 0;
+        QTest::newRow("Note-It from the country field")
+            << "Command9" << true << "notebook" << int(Modality::Modeless) << 0;
+        QTest::newRow("Help") << "Command2" << false << "manual" << int(Modality::Modal) << -1;
+        QTest::newRow("About") << "Command8" << true << "about" << int(Modality::Modal) << 0;
+        QTest::newRow("the side picture") << "Image1" << false << "about" << int(Modality::Modal) << 0;
+    }
+    void toolButtonsOpenTheCompanions()
+    {
+        QFETCH(QString, control);
+        QFETCH(bool, country);
+        QFETCH(QString, opened);
+        QFETCH(int, modality);
+        QFETCH(int, selector);
+        if (country)
+            window().Option2->setChecked(true);
+        window().Command7->setFocus(); // somewhere else than the search box
+        auto* widget = window().findChild<QWidget*>(control);
+        QVERIFY(widget);
+        QVERIFY(widget->isEnabled());
+        t->windows.requests.clear();
+        QTest::mouseClick(widget, Qt::LeftButton);
+
+        QCOMPARE(t->windows.names(), QStringList{opened});
+        const RecordingWindowDirectory::Request& request = t->windows.requests.first();
+        QCOMPARE(request.owner.data(), static_cast<QWidget*>(form.data()));
+        QCOMPARE(int(request.modality), modality);
+        QCOMPARE(request.selector, selector);
+        // The search box has the focus first, so it has it again when a modal companion closes.
+        QCOMPARE(window().focusWidget(), country ? window().Text2 : window().Text1);
+        QVERIFY(t->prompts.shown.isEmpty());
+    }
+
     void controlsAtStart()
     {
         QVERIFY(window().Option1->isChecked());
@@ -104,12 +146,13 @@ private slots:
         QCOMPARE(window().Option4->toolTip(), QStringLiteral("Search a partial match anywhere in a prefix/country "));
         QCOMPARE(window().Text1->palette().color(QPalette::Base), QColor(255, 255, 0));
         QVERIFY(QFontInfo(window().Text3->font()).fixedPitch());
-        // Dialogs of later issues: their buttons are there but disabled.
-        for (QWidget* later : {static_cast<QWidget*>(window().Command3), static_cast<QWidget*>(window().Command6),
-                               static_cast<QWidget*>(window().Command10), static_cast<QWidget*>(window().Command9),
-                               static_cast<QWidget*>(window().Command2), static_cast<QWidget*>(window().Command8)})
-            QVERIFY2(!later->isEnabled(), qPrintable(later->objectName()));
-        QVERIFY(window().Command1->isEnabled() && window().Command7->isEnabled());
+        // Every button can be pressed.
+        for (QWidget* tool : {static_cast<QWidget*>(window().Command1), static_cast<QWidget*>(window().Command7),
+                              static_cast<QWidget*>(window().Command3), static_cast<QWidget*>(window().Command6),
+                              static_cast<QWidget*>(window().Command10), static_cast<QWidget*>(window().Command9),
+                              static_cast<QWidget*>(window().Command2), static_cast<QWidget*>(window().Command8),
+                              static_cast<QWidget*>(window().Image1)})
+            QVERIFY2(tool->isEnabled(), qPrintable(tool->objectName()));
     }
 
     void headingsStandOverTheirColumns()
@@ -404,21 +447,46 @@ private slots:
     void hiddenMode_data()
     {
         QTest::addColumn<QString>("argument");
+        QTest::addColumn<QString>("database"); // "fixture", "missing" or "folder"
+        QTest::addColumn<bool>("outputWritten");
         QTest::addColumn<QString>("answer");
-        QTest::newRow("hit") << "DL/H1" << DlLine;
-        QTest::newRow("no hit") << "#1/H1" << "/H1 not found!";
-        QTest::newRow("lower-case switch") << "DL1/h" << Dl1Line;
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QStringList>("messages"); // titles, in order
+        QTest::newRow("hit") << "DL/H1" << "fixture" << true << DlLine << 0 << QStringList{};
+        QTest::newRow("no hit") << "#1/H1" << "fixture" << true << "/H1 not found!" << 1 << QStringList{};
+        QTest::newRow("lower-case switch") << "DL1/h" << "fixture" << true << Dl1Line << 0 << QStringList{};
+        QTest::newRow("database missing: a failure, not a miss")
+            << "DL/H1" << "missing" << true << "/H1 not found!" << 2 << QStringList{"Error nr:53"};
+        QTest::newRow("database is a folder") << "DL/H1" << "folder" << true << "/H1 not found!" << 2
+                                              << QStringList{"Error nr:75"};
+        QTest::newRow("key too long for Exact: not found")
+            << "ABCDEFGHIJK/H1" << "fixture" << true << "/H1 not found!" << 1 << QStringList{"Error nr:5"};
+        QTest::newRow("answer found but not written") << "DL/H1" << "fixture" << false << DlLine << 2 << QStringList{};
+        QTest::newRow("answer not found and not written")
+            << "#1/H1" << "fixture" << false << "/H1 not found!" << 2 << QStringList{};
     }
     void hiddenMode()
     {
         QFETCH(QString, argument);
+        QFETCH(QString, database);
+        QFETCH(bool, outputWritten);
         QFETCH(QString, answer);
+        QFETCH(int, status);
+        QFETCH(QStringList, messages);
+        if (database != QLatin1String("fixture"))
+            QVERIFY(QFile::remove(t->path(QStringLiteral("country.txt"))));
+        if (database == QLatin1String("folder"))
+            QVERIFY(QDir(t->dir.path()).mkdir(QStringLiteral("country.txt")));
+        t->clipboard.outputWritten = outputWritten;
         t->context.values.StartupArgument = argument;
         window().Activate();
         QCOMPARE(t->clipboard.texts, QStringList{answer});
-        QCOMPARE(t->exits, QList<int>{0});
+        QCOMPARE(t->exits, QList<int>{status});
         QVERIFY(!window().isVisible());
-        QVERIFY(t->prompts.shown.isEmpty());
+        QStringList titles;
+        for (const auto& shown : t->prompts.shown)
+            titles << shown.title;
+        QCOMPARE(titles, messages);
         QVERIFY(t->store.writeOrder.isEmpty()); // nothing saved
     }
 

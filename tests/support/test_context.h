@@ -16,8 +16,13 @@
 // Keeps what the hidden prefix query would hand to the desktop.
 class RecordingClipboardHandOff : public ClipboardHandOff {
 public:
-    void handOff(const QString& text) override { texts << text; }
+    bool handOff(const QString& text) override
+    {
+        texts << text;
+        return outputWritten;
+    }
     QStringList texts;
+    bool outputWritten = true; // false: standard output could not take the answer
 };
 
 // Everything one test function needs to drive a window as the program would: a fresh,

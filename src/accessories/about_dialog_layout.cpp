@@ -1,0 +1,204 @@
+// The About dialog's controls, pictures and where they stand (twips, 15 to a pixel).
+#include "about_dialog.h"
+
+#include "accessories_logic.h"
+#include "app/app_context.h"
+#include "common/twips.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+
+namespace {
+
+constexpr int WidthTwips = 7200;
+constexpr int HeightTwips = 5760;
+
+QRect twips(int left, int top, int width, int height)
+{
+    return {left / TwipsPerPixel, top / TwipsPerPixel, width / TwipsPerPixel, height / TwipsPerPixel};
+}
+
+QLabel* label(QWidget* parent, const char* name, const QString& text, const QColor& colour, const QRect& place)
+{
+    auto* caption = new QLabel(text, parent);
+    caption->setObjectName(QLatin1String(name));
+    caption->setGeometry(place);
+    caption->setWordWrap(true);
+    caption->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    QPalette palette = caption->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    caption->setPalette(palette);
+    return caption;
+}
+
+// A link label: blue, underlined, a hand over it, the background showing through.
+QLabel* link(QWidget* parent, const char* name, const QString& text, const QRect& place)
+{
+    QLabel* caption = label(parent, name, text, QColor(0, 0, 255), place);
+    caption->setWordWrap(false);
+    QFont font = caption->font();
+    font.setUnderline(true);
+    caption->setFont(font);
+    caption->setCursor(Qt::PointingHandCursor);
+    caption->setAttribute(Qt::WA_TranslucentBackground);
+    return caption;
+}
+
+QLabel* picture(QWidget* parent, const char* name, const QPixmap& pixmap, const QRect& place)
+{
+    auto* image = new QLabel(parent);
+    image->setObjectName(QLatin1String(name));
+    image->setGeometry(place);
+    image->setAlignment(Qt::AlignCenter);
+    image->setPixmap(pixmap);
+    return image;
+}
+
+// The program's picture: a globe with its locator grid and a bearing line.
+QPixmap globePicture(int size, const QString& caption)
+{
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const int textHeight = caption.isEmpty() ? 0 : 14;
+    const double diameter = size - textHeight - 4;
+    const QRectF globe((size - diameter) / 2.0, 2, diameter, diameter);
+    painter.setBrush(QColor(70, 130, 200));
+    painter.setPen(QPen(QColor(0, 0, 128), 1.5));
+    painter.drawEllipse(globe);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(QColor(255, 255, 255, 170), 1));
+    QPainterPath clip;
+    clip.addEllipse(globe);
+    painter.setClipPath(clip);
+    for (int i = 1; i < 4; ++i) {
+        const double w = globe.width() * i / 4.0;
+        painter.drawEllipse(QRectF(globe.center().x() - w / 2, globe.top(), w, globe.height()));
+        const double y = globe.top() + globe.height() * i / 4.0;
+        painter.drawLine(QPointF(globe.left(), y), QPointF(globe.right(), y));
+    }
+    painter.setPen(QPen(QColor(200, 0, 0), 2));
+    painter.drawLine(globe.center() + QPointF(-diameter / 4, diameter / 6),
+                     globe.center() + QPointF(diameter / 3.5, -diameter / 4.5));
+    painter.setClipping(false);
+    if (!caption.isEmpty()) {
+        QFont font(QStringLiteral("MS Sans Serif"));
+        font.setPointSize(8);
+        font.setBold(true);
+        painter.setFont(font);
+        painter.setPen(QColor(0, 0, 128));
+        painter.drawText(QRectF(0, size - textHeight, size, textHeight), Qt::AlignCenter, caption);
+    }
+    return pixmap;
+}
+
+// The donation picture: a coin-yellow button with a euro sign.
+QPixmap donationPicture(QSize size)
+{
+    QPixmap pixmap(size);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF badge = QRectF(QPointF(0, 0), QSizeF(size)).adjusted(1, 1, -1, -1);
+    painter.setPen(QPen(QColor(160, 110, 0), 1.5));
+    painter.setBrush(QColor(255, 196, 57));
+    painter.drawRoundedRect(badge, 8, 8);
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPointSize(9);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.setPen(QColor(0, 48, 135));
+    painter.drawText(badge, Qt::AlignCenter, QStringLiteral("Donate \u20AC"));
+    return pixmap;
+}
+
+QFrame* line(QWidget* parent, const char* name, const QColor& colour, const QRect& place)
+{
+    auto* rule = new QFrame(parent);
+    rule->setObjectName(QLatin1String(name));
+    rule->setGeometry(place);
+    rule->setAutoFillBackground(true);
+    QPalette palette = rule->palette();
+    palette.setColor(QPalette::Window, colour);
+    rule->setPalette(palette);
+    return rule;
+}
+
+} // namespace
+
+void frmAbout::buildControls()
+{
+    setFixedSize(WidthTwips / TwipsPerPixel, HeightTwips / TwipsPerPixel);
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, QColor(214, 245, 214));
+    setPalette(palette);
+
+    Image1 = picture(this, "Image1", globePicture(64, QString()), twips(240, 240, 960, 960));
+    Image2 = picture(this, "Image2", globePicture(64, m_context.info.title), twips(240, 1440, 960, 1080));
+
+    lblVersion = label(this, "lblVersion", QStringLiteral("Version"), QColor(192, 0, 0), twips(1440, 240, 5520, 300));
+    QFont bold = lblVersion->font();
+    bold.setBold(true);
+    bold.setPointSize(bold.pointSize() + 2);
+    lblVersion->setFont(bold);
+    Label3 = label(this, "Label3", QStringLiteral("\u00A9 2026 the Kestrava developers"), QColor(192, 0, 0),
+                   twips(1440, 600, 5520, 255));
+    lblDescription =
+        label(this, "lblDescription",
+              QStringLiteral("Kestrava combines Quorvel and Varnhold in one! This allows you to find a prefix, country "
+                             "or locator. Shows you the locator on (any) map and calaculates the distance, azimuth, "
+                             "longitude and latitude between two Maidenhead locators..."),
+              Qt::black, twips(1440, 960, 5520, 1020));
+
+    Label1 = link(this, "Label1", QStringLiteral("e-mail-> ") + m_context.info.makerMail, twips(1440, 2040, 3960, 255));
+    Label2 = link(this, "Label2", QStringLiteral("URL-> ") + m_context.info.homePage, twips(1440, 2340, 3960, 255));
+    Label4 = label(this, "Label4", QStringLiteral("Updates and maps:"), Qt::black, twips(1440, 2640, 1800, 255));
+    Label5 = link(this, "Label5", m_context.info.programPage(), twips(3300, 2640, 3660, 255));
+    Image3 = picture(this, "Image3", donationPicture(QSize(84, 32)), twips(5640, 2040, 1320, 540));
+    Image3->setCursor(Qt::PointingHandCursor);
+    Image3->setToolTip(QStringLiteral("Make a donation to support this and all other Oskel projects. thank you!"));
+
+    lblData = label(this, "lblData", accessories::DataNotice(), QColor(0, 64, 0), twips(1440, 2970, 5520, 600));
+    QFont small = lblData->font();
+    small.setPointSizeF(small.pointSizeF() * 0.9);
+    lblData->setFont(small);
+
+    // An etched rule: a grey line with a white one under it.
+    Line1 = line(this, "Line1", QColor(128, 128, 128), twips(240, 3690, 6720, 15));
+    Line2 = line(this, "Line2", Qt::white, twips(240, 3705, 6720, 15));
+
+    lblDisclaimer = label(this, "lblDisclaimer",
+                          QStringLiteral("Kestrava is free of charge. You may copy it and pass it on, unchanged and "
+                                         "complete, but not sell it. It comes as it is, without any warranty. A "
+                                         "donation is never required; it keeps this and the other Oskel projects "
+                                         "going. - the Kestrava developers"),
+                          QColor(204, 85, 0), twips(240, 3810, 6720, 1080));
+
+    cmdSysInfo = new QPushButton(QStringLiteral("&System Info..."), this);
+    cmdSysInfo->setObjectName(QStringLiteral("cmdSysInfo"));
+    // Like every dialog button, it takes Enter while it has the focus; otherwise Enter is OK's.
+    cmdSysInfo->setAutoDefault(true);
+    cmdSysInfo->setGeometry(twips(3960, 5040, 1500, 420));
+    cmdOK = new QPushButton(QStringLiteral("OK"), this);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK->setDefault(true);
+    cmdOK->setGeometry(twips(5580, 5040, 1380, 420));
+    setTabOrder(cmdOK, cmdSysInfo);
+}
+
+void frmAbout::paintEvent(QPaintEvent* event)
+{
+    QDialog::paintEvent(event);
+    // The background picture: a faint locator grid over the pale green.
+    QPainter painter(this);
+    painter.setPen(QPen(QColor(196, 234, 196), 1));
+    for (int x = 0; x < width(); x += 32)
+        painter.drawLine(x, 0, x, height());
+    for (int y = 0; y < height(); y += 16)
+        painter.drawLine(0, y, width(), y);
+}

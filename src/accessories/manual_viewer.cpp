@@ -1,0 +1,79 @@
+#include "manual_viewer.h"
+
+#include "accessories_logic.h"
+#include "app/app_context.h"
+#include "common/text_file.h"
+#include "common/twips.h"
+#include "dialog_placement.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+
+namespace {
+
+// Wide enough for the manuals' 72 columns in "Courier New" 9 beside the scroll bar.
+constexpr int WidthTwips = 9000;
+constexpr int HeightTwips = 7200;
+constexpr int BannerTwips = 375;
+
+} // namespace
+
+Help::Help(AppContext& context, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      m_context(context)
+{
+    setObjectName(QStringLiteral("Help"));
+    setWindowTitle(QStringLiteral("Help: "));
+    setFixedSize(WidthTwips / TwipsPerPixel, HeightTwips / TwipsPerPixel);
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, QColor(224, 224, 224));
+    setPalette(palette);
+
+    Label1 = new QLabel(QStringLiteral("HELP"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setAlignment(Qt::AlignCenter);
+    Label1->setAutoFillBackground(true);
+    QPalette banner = Label1->palette();
+    banner.setColor(QPalette::Window, QColor(128, 128, 128));
+    banner.setColor(QPalette::WindowText, Qt::white);
+    Label1->setPalette(banner);
+    QFont bannerFont = Label1->font();
+    bannerFont.setPointSize(12);
+    bannerFont.setBold(true);
+    bannerFont.setUnderline(true);
+    Label1->setFont(bannerFont);
+    Label1->setGeometry(0, 0, width(), BannerTwips / TwipsPerPixel);
+
+    Text1 = new QPlainTextEdit(this);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    Text1->setReadOnly(true);
+    // Locked, yet the text can be selected and copied.
+    Text1->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    QFont font(QStringLiteral("Courier New"));
+    font.setStyleHint(QFont::TypeWriter);
+    font.setFixedPitch(true);
+    font.setPointSize(9);
+    Text1->setFont(font);
+    QPalette paper = Text1->palette();
+    paper.setColor(QPalette::Base, Qt::white);
+    paper.setColor(QPalette::Text, QColor(64, 64, 64));
+    Text1->setPalette(paper);
+    const int top = Label1->height() + 2;
+    Text1->setGeometry(2, top, width() - 4, height() - top - 2);
+
+    Load();
+    centreOnOwner(this, parent);
+}
+
+void Help::Load()
+{
+    const accessories::ManualChoice manual = accessories::ChooseManual(m_context.values.ManualSelector);
+    setWindowTitle(manual.title);
+    // Without the manual the window stays empty under its title; nothing is reported.
+    const std::optional<textfile::Lines> file = textfile::readLines(m_context.folder.file(manual.fileName));
+    if (!file)
+        return;
+    Text1->setPlainText(accessories::BoxText(file->lines));
+}

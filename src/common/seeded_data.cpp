@@ -1,0 +1,182 @@
+#include "seeded_data.h"
+
+#include "program_folder.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+
+namespace seededdata {
+namespace {
+
+constexpr auto SeededKey = QLatin1String("seeded");
+constexpr auto NoticedKey = QLatin1String("noticed");
+
+// Hex SHA-256 of a file's bytes; empty when it cannot be read.
+QString hashOf(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!hash.addData(&file))
+        return {};
+    return QString::fromLatin1(hash.result().toHex());
+}
+
+// The record: relative path → {"seeded": hash of the copy as written, "noticed": hash of the
+// installed file the user was last told about}. A damaged record counts as empty, which keeps
+// every file the user has.
+class Record {
+public:
+    explicit Record(QString path) : m_path(std::move(path))
+    {
+        QFile file(m_path);
+        if (file.size() > 16 * 1024 * 1024 || !file.open(QIODevice::ReadOnly))
+            return;
+        const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
+        m_files = document.object().value(QLatin1String("files")).toObject();
+    }
+
+    QString get(const QString& relative, QLatin1String key) const
+    {
+        return m_files.value(relative).toObject().value(key).toString();
+    }
+
+    void set(const QString& relative, QLatin1String key, const QString& value)
+    {
+        QJsonObject entry = m_files.value(relative).toObject();
+        if (entry.value(key).toString() == value)
+            return;
+        entry.insert(key, value);
+        m_files.insert(relative, entry);
+        m_changed = true;
+    }
+
+    // A record that cannot be written costs nothing but a repeated notice: the next start
+    // finds unchanged copies equal to the installed files and records them again.
+    void save() const
+    {
+        if (!m_changed)
+            return;
+        QJsonObject root;
+        root.insert(QLatin1String("files"), m_files);
+        QSaveFile file(m_path);
+        if (file.open(QIODevice::WriteOnly)) {
+            file.write(QJsonDocument(root).toJson());
+            file.commit();
+        }
+    }
+
+private:
+    QString m_path;
+    QJsonObject m_files;
+    bool m_changed = false;
+};
+
+void makeUserWritable(const QString& path)
+{
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+}
+
+// Writes the installed file over `target` (aside first, then moved over it), so a failed
+// write leaves the user's copy whole.
+bool replaceWith(const QString& source, const QString& target)
+{
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    while (!in.atEnd()) {
+        const QByteArray chunk = in.read(1 << 16);
+        if (chunk.isEmpty() || out.write(chunk) != chunk.size()) {
+            out.cancelWriting();
+            return false;
+        }
+    }
+    if (!out.commit())
+        return false;
+    makeUserWritable(target);
+    return true;
+}
+
+} // namespace
+
+Outcome Synchronise(const QString& installed, const QString& userFolder)
+{
+    Outcome outcome;
+    QDir().mkpath(userFolder);
+    const ProgramFolder user(userFolder);
+    const QString recordName = QString::fromUtf16(SeededDataRecordName);
+    Record record(user.file(recordName));
+
+    const QDir source(installed);
+    QDirIterator it(installed, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString entry = it.next();
+        const QString relative = source.relativeFilePath(entry);
+        if (relative.compare(recordName, Qt::CaseInsensitive) == 0)
+            continue;
+        const QString target = user.file(relative);
+        const QFileInfo info(entry);
+        if (info.isDir()) {
+            QDir().mkpath(target);
+            continue;
+        }
+        if (!info.isFile() || info.isExecutable())
+            continue;
+
+        const QString fresh = hashOf(entry);
+        if (fresh.isEmpty())
+            continue; // an installed file we cannot read: nothing to offer
+        if (!QFileInfo::exists(target)) {
+            QDir().mkpath(QFileInfo(target).absolutePath());
+            if (QFile::copy(entry, target)) {
+                makeUserWritable(target);
+                record.set(relative, SeededKey, fresh);
+                outcome.copied << relative;
+            } else {
+                outcome.failed << relative;
+                outcome.notices << QStringLiteral("Could not copy %1 to %2.").arg(entry, target);
+            }
+            continue;
+        }
+
+        const QString current = hashOf(target);
+        if (current == fresh) {
+            record.set(relative, SeededKey, fresh); // the same bytes as installed: ours to update later
+            continue;
+        }
+        const QString seeded = record.get(relative, SeededKey);
+        if (!current.isEmpty() && current == seeded) {
+            if (replaceWith(entry, target)) {
+                record.set(relative, SeededKey, fresh);
+                outcome.replaced << relative;
+            } else {
+                outcome.failed << relative;
+                outcome.notices
+                    << QStringLiteral("Could not update %1 from %2; the old copy is unchanged.").arg(target, entry);
+            }
+            continue;
+        }
+        // Changed by the user (or put there before copies were recorded): theirs to keep.
+        outcome.kept << relative;
+        if (record.get(relative, NoticedKey) != fresh) {
+            record.set(relative, NoticedKey, fresh);
+            outcome.notices << QStringLiteral("Kept your changed %1; the newer %2 installed with this "
+                                              "version was not copied over it.")
+                                   .arg(target, entry);
+        }
+    }
+    record.save();
+    return outcome;
+}
+
+} // namespace seededdata

@@ -1,0 +1,145 @@
+// The converter's controls and where they stand (twips, 15 to a pixel).
+#include "locator_converter.h"
+
+#include "common/twips.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
+#include <QPushButton>
+
+namespace {
+
+constexpr int WidthTwips = 4440;
+constexpr int HeightTwips = 5160;
+
+QRect twips(int left, int top, int width, int height)
+{
+    return {left / TwipsPerPixel, top / TwipsPerPixel, width / TwipsPerPixel, height / TwipsPerPixel};
+}
+
+// The picture of the two copy buttons: two sheets of paper, the front one written on.
+QIcon copyPicture()
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setPen(QColor(64, 64, 64));
+    painter.setBrush(QColor(224, 224, 224));
+    painter.drawRect(1, 1, 9, 11);
+    painter.setBrush(Qt::white);
+    painter.drawRect(5, 4, 9, 11);
+    painter.setPen(QColor(0, 0, 128));
+    for (int y = 7; y <= 12; y += 2)
+        painter.drawLine(7, y, 12, y);
+    return QIcon(pixmap);
+}
+
+QGroupBox* frame(QWidget* parent, const char* name, const QString& caption, const QRect& place)
+{
+    auto* box = new QGroupBox(caption, parent);
+    box->setObjectName(QLatin1String(name));
+    box->setGeometry(place);
+    return box;
+}
+
+QLabel* label(QWidget* parent, const char* name, const QString& caption, const QRect& place, bool result = false)
+{
+    auto* text = new QLabel(caption, parent);
+    text->setObjectName(QLatin1String(name));
+    text->setGeometry(place);
+    if (result) {
+        QPalette palette = text->palette();
+        palette.setColor(QPalette::WindowText, QColor(0, 0, 128));
+        text->setPalette(palette);
+        text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    }
+    return text;
+}
+
+QLineEdit* box(QWidget* parent, const char* name, int maxLength, const QString& tip, const QRect& place)
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(QLatin1String(name));
+    edit->setMaxLength(maxLength);
+    edit->setToolTip(tip);
+    edit->setGeometry(place);
+    return edit;
+}
+
+QComboBox* hemisphere(QWidget* parent, const char* name, const QRect& place)
+{
+    auto* combo = new QComboBox(parent);
+    combo->setObjectName(QLatin1String(name));
+    combo->setEditable(true);
+    // Enter in the box must not add what was typed to the list.
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    combo->setGeometry(place);
+    return combo;
+}
+
+QPushButton* button(QWidget* parent, const char* name, const QString& caption, const QRect& place)
+{
+    auto* push = new QPushButton(caption, parent);
+    push->setObjectName(QLatin1String(name));
+    // Enter belongs to the boxes; no button is pressed by it.
+    push->setAutoDefault(false);
+    push->setGeometry(place);
+    return push;
+}
+
+QPushButton* copyButton(QWidget* parent, const char* name, const QRect& place)
+{
+    QPushButton* push = button(parent, name, QString(), place);
+    push->setIcon(copyPicture());
+    return push;
+}
+
+} // namespace
+
+void LocatorConverter::buildControls()
+{
+    setFixedSize(WidthTwips / TwipsPerPixel, HeightTwips / TwipsPerPixel);
+
+    Frame1 =
+        frame(this, "Frame1", QStringLiteral("Maidenhead Locator Calculator/Converter"), twips(120, 60, 4200, 4440));
+    Frame2 = frame(Frame1, "Frame2", QStringLiteral("Convert Locators"), twips(120, 300, 3960, 4020));
+
+    Frame3 = frame(Frame2, "Frame3", QStringLiteral("Maiden to Decimal coordinates"), twips(120, 300, 3720, 1740));
+    Label1 = label(Frame3, "Label1", QStringLiteral("Maidenhead:"), twips(120, 390, 1200, 255));
+    Text1 = box(Frame3, "Text1", 6, QStringLiteral("Maidenhead locator, Example: JO20AW"), twips(1320, 330, 1140, 330));
+    Command6 = button(Frame3, "Command6", QStringLiteral("OK"), twips(3120, 315, 480, 360));
+    Label2 = label(Frame3, "Label2", QStringLiteral("Longitude:"), twips(120, 870, 1080, 255));
+    Label4 = label(Frame3, "Label4", QStringLiteral("0°"), twips(1320, 870, 1680, 255), true);
+    Label3 = label(Frame3, "Label3", QStringLiteral("Latitude:"), twips(120, 1230, 1080, 255));
+    Label5 = label(Frame3, "Label5", QStringLiteral("0°"), twips(1320, 1230, 1680, 255), true);
+    Command10 = copyButton(Frame3, "Command10", twips(3120, 1020, 480, 480));
+
+    Frame4 = frame(Frame2, "Frame4", QStringLiteral("Decimal Coordinates to Maiden"), twips(120, 2160, 3720, 1740));
+    Label16 = label(Frame4, "Label16", QStringLiteral("Longitude:"), twips(120, 390, 1080, 255));
+    Text2 = box(Frame4, "Text2", 10, QStringLiteral("Longitude, Example: 4.041"), twips(1320, 330, 1080, 330));
+    Combo3 = hemisphere(Frame4, "Combo3", twips(2460, 330, 600, 330));
+    Label17 = label(Frame4, "Label17", QStringLiteral("Latitude:"), twips(120, 780, 1080, 255));
+    Text3 = box(Frame4, "Text3", 10, QStringLiteral("Latitude, Example: 50.93"), twips(1320, 720, 1080, 330));
+    Combo4 = hemisphere(Frame4, "Combo4", twips(2460, 720, 600, 330));
+    Command7 = button(Frame4, "Command7", QStringLiteral("OK"), twips(3120, 315, 480, 735));
+    Label18 = label(Frame4, "Label18", QStringLiteral("Maidenhead:"), twips(120, 1260, 1200, 255));
+    Label19 = label(Frame4, "Label19", QStringLiteral("none"), twips(1320, 1260, 1680, 255), true);
+    Command9 = copyButton(Frame4, "Command9", twips(3120, 1140, 480, 480));
+
+    Command2 = button(this, "Command2", QStringLiteral("E&xit"), twips(3240, 4620, 1080, 390));
+
+    setTabOrder(Text1, Command6);
+    setTabOrder(Command6, Command10);
+    setTabOrder(Command10, Text2);
+    setTabOrder(Text2, Combo3);
+    setTabOrder(Combo3, Text3);
+    setTabOrder(Text3, Combo4);
+    setTabOrder(Combo4, Command7);
+    setTabOrder(Command7, Command9);
+    setTabOrder(Command9, Command2);
+}

@@ -1,0 +1,48 @@
+#include "prefix/add_prefix.h"
+
+#include "prefix/country_database.h"
+
+#include <QFileInfo>
+
+namespace quorvel {
+
+EntryCheck PrepareEntry(PrefixEntry& entry)
+{
+    const QString zone = entry.zone.isEmpty() ? QStringLiteral("  ") : entry.zone;
+    if (zone.size() > 2)
+        return EntryCheck::ZoneTooLong;
+    // The empty zone stays two blanks in the box even when the prefix check fails next.
+    entry.zone = zone;
+    if (entry.prefix.isEmpty())
+        return EntryCheck::NoPrefix;
+    if (entry.dxcc.isEmpty())
+        entry.dxcc = QString(6, u' ');
+    return EntryCheck::Ok;
+}
+
+QString DxccProposal(const QString& prefix) { return prefix.left(5).toUpper(); }
+
+int AppendEntry(const QString& path, const PrefixEntry& entry)
+{
+    if (appendRecord(path, entry.prefix, entry.dxcc, entry.zone, entry.country))
+        return 0;
+    return QFileInfo(QFileInfo(path).absolutePath()).isDir() ? FileAccessError : PathNotFound;
+}
+
+QString AddPrefixHelpText()
+{
+    const QChar cr = u'\r';
+    return QStringLiteral("You can add a prefix to the database (be sure that the prefix does not already exist in "
+                          "the database).") +
+           cr +
+           QStringLiteral("You always need to enter a prefix. A country or CQ-zone is not needed if you don't know "
+                          "it.") +
+           cr +
+           QStringLiteral("If you don't know the correct continent, cq-zon or itu-zone then type 2 spaces in the "
+                          "selection-box or select the blank entry on the end of the list of the selection box.") +
+           cr + cr + QStringLiteral("When your changes are made, then save the file.") + cr +
+           QStringLiteral("Note: if you are using 'WordPad' to edit your database it will ask you to save the "
+                          "document in a different file-format. Select 'TEXT DOCUMENT' to save the database-file!!");
+}
+
+} // namespace quorvel

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+
+// The add-prefix dialog's rules without its widgets: the checks of an entry in the order the
+// dialog makes them, the DXCC proposal, the append with its error number, and the texts.
+namespace quorvel {
+
+// The four boxes of the dialog as the user left them.
+struct PrefixEntry {
+    QString prefix;
+    QString country;
+    QString dxcc;
+    QString zone;
+};
+
+enum class EntryCheck {
+    Ok,
+    ZoneTooLong, // more than 2 characters in the zone box (checked first)
+    NoPrefix,    // the prefix box is empty
+};
+
+// Fills in what an empty box stands for (an empty zone becomes two blanks, an empty DXCC six
+// blanks) and checks the entry: the zone first, then the prefix. A failed check changes nothing.
+EntryCheck PrepareEntry(PrefixEntry& entry);
+
+// The text the DXCC box gets when it receives the focus: the prefix's first 5 characters, upper case.
+QString DxccProposal(const QString& prefix);
+
+// Appends the entry's record to the database at `path` (created when missing). Returns 0, or the
+// run-time error number of the failure: 76 when the folder does not exist, 75 otherwise.
+int AppendEntry(const QString& path, const PrefixEntry& entry);
+
+// The dialog's help message: five paragraphs joined by CR, an empty line after the third.
+QString AddPrefixHelpText();
+
+inline constexpr auto ZoneTooLongText = "To many characters in your 'CQ-zone' selection! Maximum 2 characters.";
+inline constexpr auto ZoneTooLongTitle = "To many characters";
+inline constexpr auto NoPrefixText = "You MUST enter a prefix to able to add it to the database!";
+inline constexpr auto NoPrefixTitle = "No prefix";
+inline constexpr auto ConfirmAddText = "Are you sure to Add this prefix to the database?";
+inline constexpr auto ConfirmAddTitle = "Add Prefix";
+inline constexpr auto AddFailedText = "Could not add prefix to database. (cd-rom?)";
+inline constexpr auto AddPrefixHelpTitle = "Help on ADD/EDIT DATABASE";
+
+} // namespace quorvel

@@ -1,0 +1,126 @@
+#include "accessories/manual_viewer.h"
+#include "app/app_context.h"
+#include "common/prompts.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+class tst_manual_viewer : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void window();
+    void manualBySelector_data();
+    void manualBySelector();
+    void readOnlyButSelectable();
+
+private:
+    void writeFile(const QString& name, const QByteArray& bytes);
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    RecordingPrompts m_prompts;
+    AppContext m_context;
+};
+
+void tst_manual_viewer::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_prompts.shown.clear();
+    m_context.folder = ProgramFolder(m_dir->path());
+    m_context.prompts = &m_prompts;
+    m_context.values.ManualSelector = 0;
+}
+
+void tst_manual_viewer::writeFile(const QString& name, const QByteArray& bytes)
+{
+    QFile file(m_dir->filePath(name));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+void tst_manual_viewer::window()
+{
+    Help help(m_context);
+    QCOMPARE(help.Label1->text(), QStringLiteral("HELP"));
+    QCOMPARE(help.Label1->palette().color(QPalette::WindowText), QColor(Qt::white));
+    QVERIFY(help.Label1->font().bold());
+    QVERIFY(help.Label1->font().underline());
+    QCOMPARE(help.Label1->font().pointSize(), 12);
+    QCOMPARE(help.Text1->font().family(), QStringLiteral("Courier New"));
+    QCOMPARE(help.Text1->font().pointSize(), 9);
+    QCOMPARE(help.Text1->palette().color(QPalette::Base), QColor(Qt::white));
+    QCOMPARE(help.Text1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    QVERIFY(!(help.windowFlags() & Qt::WindowMinimizeButtonHint));
+    QVERIFY(!(help.windowFlags() & Qt::WindowMaximizeButtonHint));
+    // 72 columns of the manual font fit beside the scroll bar.
+    const int columns = QFontMetrics(help.Text1->font()).horizontalAdvance(QString(72, u'M'));
+    QVERIFY2(columns + help.Text1->verticalScrollBar()->sizeHint().width() + 16 <= help.Text1->width(),
+             qPrintable(QString::number(columns)));
+}
+
+void tst_manual_viewer::manualBySelector_data()
+{
+    QTest::addColumn<int>("selector");
+    QTest::addColumn<QString>("fileName"); // empty: no manual files at all
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("from the prefix finder") << -1 << "quorvel.txt" << "Help: Manual Quorvel"
+                                            << "Quorvel manual\nline two\n";
+    QTest::newRow("from the map window") << 0 << "varnhold.txt" << "Help: Manual Varnhold"
+                                         << "Varnhold manual\nline two\n";
+    QTest::newRow("file name in another case") << -1 << "QUORVEL.TXT" << "Help: Manual Quorvel"
+                                               << "Quorvel manual\nline two\n";
+    QTest::newRow("prefix finder manual missing") << -1 << "" << "Help: Manual Quorvel" << "";
+    QTest::newRow("map manual missing") << 0 << "" << "Help: Manual Varnhold" << "";
+}
+
+void tst_manual_viewer::manualBySelector()
+{
+    QFETCH(int, selector);
+    QFETCH(QString, fileName);
+    QFETCH(QString, title);
+    QFETCH(QString, text);
+    if (!fileName.isEmpty()) {
+        // Both manuals are there; the viewer must pick the right one. The last line has no line end.
+        const QByteArray other = fileName.compare(QLatin1String("varnhold.txt"), Qt::CaseInsensitive) == 0
+                                     ? QByteArray("Quorvel manual\r\nline two")
+                                     : QByteArray("Varnhold manual\r\nline two");
+        writeFile(fileName, text.toUtf8().replace("\n", "\r\n").chopped(2));
+        writeFile(fileName.compare(QLatin1String("varnhold.txt"), Qt::CaseInsensitive) == 0 ? "quorvel.txt"
+                                                                                            : "varnhold.txt",
+                  other);
+    }
+    m_context.values.ManualSelector = static_cast<std::int16_t>(selector);
+    Help help(m_context);
+    help.show();
+    QCOMPARE(help.windowTitle(), title);
+    QCOMPARE(help.Text1->toPlainText(), text);
+    QVERIFY(m_prompts.shown.isEmpty());
+}
+
+void tst_manual_viewer::readOnlyButSelectable()
+{
+    writeFile(QStringLiteral("varnhold.txt"), "Calculate\r\n");
+    Help help(m_context);
+    help.show();
+    QVERIFY(help.Text1->isReadOnly());
+    help.Text1->setFocus();
+    QTest::keyClicks(help.Text1, QStringLiteral("typed"));
+    QTest::keyClick(help.Text1, Qt::Key_Delete);
+    QTest::keyClick(help.Text1, Qt::Key_Backspace);
+    QCOMPARE(help.Text1->toPlainText(), QStringLiteral("Calculate\n"));
+
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(help.Text1, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(help.Text1, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("Calculate\n"));
+}
+
+QTEST_MAIN(tst_manual_viewer)
+#include "tst_manual_viewer.moc"

@@ -1,0 +1,191 @@
+#include "accessories/notebook.h"
+#include "app/app_context.h"
+#include "common/prompts.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTest>
+
+class tst_notebook : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void window();
+    void loadAndSave_data();
+    void loadAndSave();
+    void closingWays_data();
+    void closingWays();
+    void savedOnlyOnce();
+    void failedWriteClosesQuietly();
+
+private:
+    QString notesPath() const { return m_dir->filePath(QStringLiteral("noteit.txt")); }
+    void writeNotes(const QByteArray& bytes);
+    QByteArray readNotes() const;
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    RecordingPrompts m_prompts;
+    AppContext m_context;
+};
+
+void tst_notebook::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_prompts.shown.clear();
+    m_context.folder = ProgramFolder(m_dir->path());
+    m_context.prompts = &m_prompts;
+}
+
+void tst_notebook::writeNotes(const QByteArray& bytes)
+{
+    QFile file(notesPath());
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QByteArray tst_notebook::readNotes() const
+{
+    QFile file(notesPath());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void tst_notebook::window()
+{
+    NoteIt notebook(m_context);
+    QCOMPARE(notebook.windowTitle(), QStringLiteral("Note-IT: Your Notes"));
+    QCOMPARE(notebook.Label1->text(), QStringLiteral("Note-It"));
+    QCOMPARE(notebook.Label1->alignment() & Qt::AlignHCenter, Qt::AlignHCenter);
+    QVERIFY(notebook.Label1->font().bold());
+    QVERIFY(notebook.Label1->font().underline());
+    QCOMPARE(notebook.Label1->font().pointSize(), 12);
+    QCOMPARE(notebook.Label1->palette().color(QPalette::Window), QColor(255, 255, 0));
+    QCOMPARE(notebook.palette().color(QPalette::Window).green() > notebook.palette().color(QPalette::Window).red(),
+             true);
+    QVERIFY(!notebook.Text1->isReadOnly());
+    QCOMPARE(notebook.Text1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    QCOMPARE(notebook.Text1->palette().color(QPalette::Text), QColor(Qt::black));
+    QVERIFY(!(notebook.windowFlags() & Qt::WindowMinimizeButtonHint));
+    QVERIFY(!(notebook.windowFlags() & Qt::WindowMaximizeButtonHint));
+    // The box fills the window below the banner.
+    QVERIFY(notebook.Text1->geometry().top() >= notebook.Label1->geometry().bottom());
+    QVERIFY(notebook.Text1->geometry().bottom() >= notebook.height() - 4);
+    QVERIFY(m_prompts.shown.isEmpty());
+}
+
+void tst_notebook::loadAndSave_data()
+{
+    QTest::addColumn<bool>("exists");
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed"); // replaces the box's text when not null
+    QTest::addColumn<QByteArray>("saved");
+    QTest::newRow("first use") << false << QByteArray() << "" << "73 de PA3\nQSL via bureau" << QByteArray("73 de PA3\r\nQSL via bureau");
+    QTest::newRow("first use closed without typing") << false << QByteArray() << "" << QString() << QByteArray("");
+    QTest::newRow("CR LF file stays byte for byte") << true << QByteArray("one\r\ntwo\r\nthree\r\n") << "one\ntwo\nthree\n"
+                                                   << QString() << QByteArray("one\r\ntwo\r\nthree\r\n");
+    QTest::newRow("last line gains its line end") << true << QByteArray("one\r\ntwo") << "one\ntwo\n" << QString()
+                                                  << QByteArray("one\r\ntwo\r\n");
+    QTest::newRow("empty text gives an empty file") << true << QByteArray("one\r\n") << "one\n" << ""
+                                                    << QByteArray("");
+    QTest::newRow("LF-only lines keep their lines") << true << QByteArray("one\ntwo\n") << "one\ntwo\n" << QString()
+                                                    << QByteArray("one\r\ntwo\r\n");
+    QTest::newRow("lone CR ends a line") << true << QByteArray("one\rtwo\r") << "one\ntwo\n" << QString()
+                                         << QByteArray("one\r\ntwo\r\n");
+    QTest::newRow("empty lines kept") << true << QByteArray("\r\n\r\nx\r\n") << "\n\nx\n" << QString()
+                                      << QByteArray("\r\n\r\nx\r\n");
+    QTest::newRow("Latin-1 notes stay Latin-1") << true << QByteArray("Gr\xfc\xdf" "e\r\n")
+                                                << QString::fromUtf8("Grüße\n") << QString()
+                                                << QByteArray("Gr\xfc\xdf" "e\r\n");
+    QTest::newRow("UTF-8 notes stay UTF-8") << true << QByteArray("Gr\xc3\xbc\xc3\x9f" "e\r\n")
+                                            << QString::fromUtf8("Grüße\n") << QString::fromUtf8("Grüße\n73\n")
+                                            << QByteArray("Gr\xc3\xbc\xc3\x9f" "e\r\n73\r\n");
+}
+
+void tst_notebook::loadAndSave()
+{
+    QFETCH(bool, exists);
+    QFETCH(QByteArray, file);
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(QByteArray, saved);
+    if (exists)
+        writeNotes(file);
+
+    auto* notebook = new NoteIt(m_context);
+    notebook->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<NoteIt> guard(notebook);
+    notebook->show();
+    QCOMPARE(notebook->Text1->toPlainText(), box);
+    if (!typed.isNull())
+        notebook->Text1->setPlainText(typed);
+    QVERIFY(notebook->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(guard.isNull());
+
+    QVERIFY(QFile::exists(notesPath()));
+    QCOMPARE(readNotes(), saved);
+    QVERIFY(m_prompts.shown.isEmpty());
+}
+
+void tst_notebook::closingWays_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("close box") << "close";
+    QTest::newRow("Esc") << "escape";
+    QTest::newRow("owner window goes away") << "owner";
+}
+
+void tst_notebook::closingWays()
+{
+    QFETCH(QString, how);
+    QWidget owner;
+    owner.resize(600, 400);
+    owner.show();
+    auto* notebook = new NoteIt(m_context, &owner);
+    notebook->show();
+    notebook->Text1->setPlainText(QStringLiteral("CQ DX\n"));
+    if (how == QLatin1String("close"))
+        notebook->close();
+    else if (how == QLatin1String("escape"))
+        QTest::keyClick(notebook, Qt::Key_Escape);
+    else
+        delete notebook;
+    QCOMPARE(readNotes(), QByteArray("CQ DX\r\n"));
+}
+
+void tst_notebook::savedOnlyOnce()
+{
+    {
+        NoteIt notebook(m_context);
+        notebook.show();
+        notebook.Text1->setPlainText(QStringLiteral("first"));
+        notebook.close();
+        QCOMPARE(readNotes(), QByteArray("first"));
+        // Notes written meanwhile by another opening are not overwritten when this closed window goes.
+        writeNotes("later\r\n");
+    }
+    QCOMPARE(readNotes(), QByteArray("later\r\n"));
+}
+
+void tst_notebook::failedWriteClosesQuietly()
+{
+    // A folder where the file should be: it cannot be read and cannot be replaced.
+    QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("noteit.txt")));
+    QPointer<NoteIt> notebook = new NoteIt(m_context);
+    notebook->setAttribute(Qt::WA_DeleteOnClose);
+    notebook->show();
+    QVERIFY(notebook->Text1->toPlainText().isEmpty());
+    notebook->Text1->setPlainText(QStringLiteral("lost"));
+    QVERIFY(notebook->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(notebook.isNull());
+    QVERIFY(QFileInfo(notesPath()).isDir());
+    QVERIFY(m_prompts.shown.isEmpty());
+}
+
+QTEST_MAIN(tst_notebook)
+#include "tst_notebook.moc"

@@ -1,0 +1,89 @@
+// The map settings file Varnhold.ini on any bytes: loaded, saved and loaded again, it keeps
+// what was loaded (as the save writes it: default locators upper-cased, blank history entries
+// left out), in whatever encoding the file was read.
+#include "common/field_parse.h"
+#include "map/map_settings_file.h"
+
+#include <QFile>
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+
+// A property that does not hold: say which, and end as libFuzzer expects of a finding.
+#define CHECK(condition)                                                                          \
+    do {                                                                                          \
+        if (!(condition)) {                                                                       \
+            std::fprintf(stderr, "property failed: %s (line %d)\n", #condition, __LINE__);      \
+            std::abort();                                                                         \
+        }                                                                                         \
+    } while (false)
+
+namespace {
+
+
+const QString& path()
+{
+    // In memory where the system has such a folder: every write is synced to disk.
+    static QTemporaryDir dir(QFileInfo(QStringLiteral("/dev/shm")).isWritable()
+                                 ? QStringLiteral("/dev/shm/kestrava-fuzz-XXXXXX")
+                                 : QDir::tempPath() + QStringLiteral("/kestrava-fuzz-XXXXXX"));
+    static const QString file = dir.filePath(QStringLiteral("Varnhold.ini"));
+    return file;
+}
+
+QStringList withoutBlankEntries(const QStringList& history)
+{
+    QStringList kept;
+    for (const QString& entry : history) {
+        if (!entry.trimmed().isEmpty())
+            kept << entry;
+    }
+    return kept;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    {
+        QFile file(path());
+        CHECK(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        CHECK(file.write(reinterpret_cast<const char*>(data), qint64(size)) == qint64(size));
+    }
+    MapSettings loaded;
+    MapSettingsFile first(path());
+    const MapSettingsFile::LoadResult result = first.LoadINI(loaded);
+    CHECK(result != MapSettingsFile::LoadResult::Missing);
+    CHECK(loaded.HomeHistory.size() <= MapSettingsFile::BufferSize);
+    CHECK(loaded.TargetHistory.size() <= MapSettingsFile::BufferSize);
+    if (result == MapSettingsFile::LoadResult::Damaged)
+        CHECK(loaded.HomeHistory.isEmpty() && loaded.TargetHistory.isEmpty());
+
+    // Saved with room for every entry a file can bring in.
+    CHECK(first.SaveIni(loaded, MapSettingsFile::BufferSize, QStringLiteral("1.0.2")));
+    MapSettings reloaded;
+    MapSettingsFile second(path());
+    CHECK(second.LoadINI(reloaded) == MapSettingsFile::LoadResult::Loaded);
+    CHECK(reloaded.DefaultHome == loaded.DefaultHome.toUpper());
+    CHECK(reloaded.DefaultTarget == loaded.DefaultTarget.toUpper());
+    CHECK(reloaded.MapType == loaded.MapType);
+    CHECK(reloaded.CurrentMap == loaded.CurrentMap);
+    CHECK(reloaded.HomeHistory == withoutBlankEntries(loaded.HomeHistory));
+    CHECK(reloaded.TargetHistory == withoutBlankEntries(loaded.TargetHistory));
+    CHECK(second.encoding() == first.encoding());
+
+    // Saved again, the file does not change any more.
+    QFile written(path());
+    CHECK(written.open(QIODevice::ReadOnly));
+    const QByteArray once = written.readAll();
+    written.close();
+    CHECK(second.SaveIni(reloaded, MapSettingsFile::BufferSize, QStringLiteral("1.0.2")));
+    CHECK(written.open(QIODevice::ReadOnly));
+    CHECK(written.readAll() == once);
+    return 0;
+}

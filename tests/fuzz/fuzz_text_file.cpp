@@ -1,0 +1,84 @@
+// The program's text files on any bytes: read, written back and appended to, a file keeps its
+// lines and its encoding.
+#include "common/text_file.h"
+
+#include <QFile>
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+
+// A property that does not hold: say which, and end as libFuzzer expects of a finding.
+#define CHECK(condition)                                                                          \
+    do {                                                                                          \
+        if (!(condition)) {                                                                       \
+            std::fprintf(stderr, "property failed: %s (line %d)\n", #condition, __LINE__);      \
+            std::abort();                                                                         \
+        }                                                                                         \
+    } while (false)
+
+namespace {
+
+
+const QString& folder()
+{
+    // In memory where the system has such a folder: every write is synced to disk.
+    static QTemporaryDir dir(QFileInfo(QStringLiteral("/dev/shm")).isWritable()
+                                 ? QStringLiteral("/dev/shm/kestrava-fuzz-XXXXXX")
+                                 : QDir::tempPath() + QStringLiteral("/kestrava-fuzz-XXXXXX"));
+    static const QString path = dir.path();
+    return path;
+}
+
+} // namespace
+
+// Input: the file's bytes, then after the last 0xFF byte a line to append (UTF-8).
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const QByteArray input(reinterpret_cast<const char*>(data), qsizetype(size));
+    const qsizetype split = input.lastIndexOf('\xFF');
+    const QByteArray bytes = split < 0 ? input : input.left(split);
+    QString line = split < 0 ? QString() : QString::fromUtf8(input.mid(split + 1));
+    line.remove(u'\r').remove(u'\n');
+
+    // Decoding and encoding again gives the same bytes (less a UTF-8 byte order mark, which the
+    // decoder drops).
+    const textfile::Decoded decoded = textfile::decode(bytes);
+    const bool bom = decoded.encoding == textfile::Encoding::Utf8 && bytes.startsWith("\xEF\xBB\xBF");
+    CHECK(textfile::encode(decoded.text, decoded.encoding) == (bom ? bytes.mid(3) : bytes));
+
+    const QString path = folder() + QStringLiteral("/file.txt");
+    CHECK(textfile::writeBytes(path, bytes));
+    const auto read = textfile::readLines(path);
+    CHECK(read.has_value());
+    CHECK(read->encoding == decoded.encoding);
+    CHECK(read->lines == textfile::splitLines(decoded.text));
+
+    // Written back in its own encoding, it reads the same.
+    CHECK(textfile::writeLines(path, read->lines, read->encoding));
+    const auto again = textfile::readLines(path);
+    CHECK(again.has_value());
+    CHECK(again->lines == read->lines);
+    CHECK(again->encoding == read->encoding);
+
+    // An appended line becomes the last line, after everything that was there.
+    // (A line that cannot be stored in the file's encoding, or one that would open the file with
+    // U+FEFF, which reads as a byte order mark, does not come back as it was.)
+    const bool representable =
+        (read->encoding == textfile::Encoding::Utf8 ||
+         std::all_of(line.cbegin(), line.cend(), [](QChar c) { return c.unicode() <= 0xFF; })) &&
+        !(decoded.text.isEmpty() && line.startsWith(QChar(0xFEFF)));
+    CHECK(textfile::appendLine(path, line));
+    const auto appended = textfile::readLines(path);
+    CHECK(appended.has_value());
+    CHECK(appended->lines.size() == read->lines.size() + 1);
+    CHECK(appended->lines.first(read->lines.size()) == read->lines);
+    if (representable && appended->encoding == read->encoding)
+        CHECK(appended->lines.last() == line);
+    return 0;
+}

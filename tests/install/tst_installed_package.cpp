@@ -1,0 +1,313 @@
+// The Debian package as a user gets it: unpacked with dpkg-deb into a root of its own, made
+// read-only, and run from there with a home of its own. The program answers a hidden query,
+// keeps its data in the per-user folder, and a newer package replaces only what the user left
+// alone.
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QString Germany = QStringLiteral("DL                DL     14  Fed. Rep. of Germany\n");
+// A record line in country.txt's fixed columns, and what the hidden query prints for it.
+QByteArray recordLine(const char* prefix, const char* country)
+{
+    return QStringLiteral(" 0000 %1 %2 %3  %4\r\n")
+        .arg(QLatin1String(prefix), -17)
+        .arg(QLatin1String(prefix), -6)
+        .arg(QStringLiteral("14"))
+        .arg(QLatin1String(country))
+        .toLatin1();
+}
+QString answerLine(const char* prefix, const char* country)
+{
+    return QString::fromLatin1(recordLine(prefix, country).mid(6).chopped(2)) + u'\n';
+}
+
+QByteArray read(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+// Whether the program said something of its own on standard error (Qt's platform notes aside).
+bool notices(const QString& err) { return err.contains(QRegularExpression(QStringLiteral("(^|\n)kestrava: "))); }
+
+struct Run {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+} // namespace
+
+class TestInstalledPackage : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_root;
+    QString m_package;
+
+    QString installed(const QString& path) const { return m_root.filePath(QStringLiteral("usr/") + path); }
+
+    // Every file below the root with its SHA-256, to show that running changed nothing there.
+    QMap<QString, QByteArray> snapshot() const
+    {
+        QMap<QString, QByteArray> files;
+        QDirIterator it(m_root.path(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            files.insert(path, QCryptographicHash::hash(read(path), QCryptographicHash::Sha256));
+        }
+        return files;
+    }
+
+    // Write bits on or off for the whole root (a user cannot write an installed program's files;
+    // for root the bits say so, and the snapshot checks it).
+    void setWritable(bool writable)
+    {
+        QStringList paths{m_root.path()};
+        QDirIterator it(m_root.path(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext())
+            paths << it.next();
+        for (const QString& path : paths) {
+            const QFileInfo info(path);
+            if (info.isSymLink())
+                continue;
+            QFile::Permissions permissions = info.permissions();
+            const QFile::Permissions write = QFile::WriteOwner | QFile::WriteUser;
+            QFile::setPermissions(path, writable ? permissions | write
+                                                 : permissions & ~(write | QFile::WriteGroup | QFile::WriteOther));
+        }
+    }
+
+    // A newer package: the same files with a country.txt that has one more prefix.
+    void upgradeCountryDatabase(const QByteArray& line)
+    {
+        setWritable(true);
+        QFile file(installed("share/kestrava/country.txt"));
+        QVERIFY(file.open(QIODevice::Append));
+        file.write(line);
+        file.close();
+        setWritable(false);
+    }
+
+    Run run(const QTemporaryDir& home, const QStringList& arguments, bool headless = true) const
+    {
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_DATA_HOME", "XDG_CONFIG_HOME"})
+            env.remove(QString::fromLatin1(name));
+        if (headless)
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("HOME"), home.path());
+        process.setProcessEnvironment(env);
+        process.setWorkingDirectory(home.path());
+        process.start(installed("bin/kestrava"), arguments);
+        Run result;
+        if (!process.waitForFinished(60000)) {
+            process.kill();
+            process.waitForFinished();
+            return result;
+        }
+        result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        result.out = QString::fromUtf8(process.readAllStandardOutput());
+        result.err = QString::fromUtf8(process.readAllStandardError());
+        return result;
+    }
+
+    static QString userData(const QTemporaryDir& home, const QString& name)
+    {
+        return home.filePath(QStringLiteral(".local/share/Kestrava/Kestrava/") + name);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        const QStringList packages =
+            QDir(QStringLiteral(KESTRAVA_PACKAGE_DIR)).entryList({QStringLiteral("kestrava_*.deb")}, QDir::Files);
+        QVERIFY2(packages.size() == 1, qPrintable(QStringLiteral("one package expected in %1, found: %2")
+                                                      .arg(QStringLiteral(KESTRAVA_PACKAGE_DIR), packages.join(u' '))));
+        m_package = QStringLiteral(KESTRAVA_PACKAGE_DIR "/") + packages.first();
+    }
+
+    void init()
+    {
+        // A fresh unpacked package for each test.
+        setWritable(true);
+        QDir(m_root.path()).removeRecursively();
+        QVERIFY(QDir().mkpath(m_root.path()));
+        QProcess dpkg;
+        dpkg.start(QStringLiteral("dpkg-deb"), {QStringLiteral("-x"), m_package, m_root.path()});
+        QVERIFY2(dpkg.waitForFinished(60000) && dpkg.exitCode() == 0, dpkg.readAllStandardError().constData());
+        setWritable(false);
+    }
+
+    void cleanupTestCase() { setWritable(true); }
+
+    void holdsTheProgramAndItsFilesWhereTheDesktopLooks()
+    {
+        QVERIFY(QFileInfo(installed("bin/kestrava")).isExecutable());
+        QStringList expected{
+            "share/applications/org.kestrava.Kestrava.desktop",
+            "share/metainfo/org.kestrava.Kestrava.metainfo.xml",
+            "share/icons/hicolor/scalable/apps/org.kestrava.Kestrava.svg",
+            "share/man/man1/kestrava.1.gz",
+            "share/doc/kestrava/copyright",
+            "share/doc/kestrava/changelog.gz",
+        };
+        for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
+            expected << QStringLiteral("share/icons/hicolor/%1x%1/apps/org.kestrava.Kestrava.png").arg(size);
+        for (const QString& path : expected)
+            QVERIFY2(QFileInfo(installed(path)).isFile(), qPrintable(path));
+
+        // Every run-time data file, byte for byte; nothing that only the build needs.
+        const QRegularExpression buildOnly(QStringLiteral(KESTRAVA_DATA_BUILD_ONLY));
+        const QDir data(QStringLiteral(KESTRAVA_DATA_DIR));
+        QDirIterator it(data.path(), QDir::Files, QDirIterator::Subdirectories);
+        int files = 0;
+        while (it.hasNext()) {
+            const QString relative = data.relativeFilePath(it.next());
+            const QString target = installed(QStringLiteral("share/kestrava/") + relative);
+            if (buildOnly.match(relative).hasMatch()) {
+                QVERIFY2(!QFile::exists(target), qPrintable(relative));
+                continue;
+            }
+            QVERIFY2(read(target) == read(data.filePath(relative)), qPrintable(relative));
+            ++files;
+        }
+        QVERIFY(files >= 2); // country.txt and its notice at least
+
+        // Only the program itself: no screenshot maker, no tests, no libraries.
+        QCOMPARE(QDir(installed("bin")).entryList(QDir::Files), QStringList{"kestrava"});
+        QVERIFY(!QFile::exists(installed("lib")) && !QFile::exists(installed("include")));
+    }
+
+    // The menu entry starts the installed program and finds its icon; the metainfo names the menu
+    // entry (appstreamcli checks the installed tree as a software centre reads it).
+    void theMenuEntryFindsTheProgramAndItsIcon()
+    {
+        const QString entry = QString::fromUtf8(read(installed("share/applications/org.kestrava.Kestrava.desktop")));
+        const auto value = [&entry](const char* key) {
+            return QRegularExpression(QStringLiteral("(?:^|\n)%1=([^\n]*)").arg(QLatin1String(key)))
+                .match(entry)
+                .captured(1);
+        };
+        QCOMPARE(value("Exec").section(u' ', 0, 0), QStringLiteral("kestrava"));
+        QVERIFY(QFileInfo(installed("bin/kestrava")).isExecutable());
+        const QString icon = value("Icon");
+        QVERIFY(QFile::exists(installed(QStringLiteral("share/icons/hicolor/scalable/apps/%1.svg").arg(icon))));
+        QVERIFY(QFile::exists(installed(QStringLiteral("share/icons/hicolor/48x48/apps/%1.png").arg(icon))));
+
+        QProcess appstream;
+        appstream.start(QStringLiteral("appstreamcli"),
+                        {QStringLiteral("validate-tree"), QStringLiteral("--no-net"), m_root.path()});
+        QVERIFY(appstream.waitForFinished(60000));
+        const QString report = QString::fromUtf8(appstream.readAllStandardOutput() + appstream.readAllStandardError());
+        QVERIFY2(appstream.exitStatus() == QProcess::NormalExit && appstream.exitCode() == 0, qPrintable(report));
+        QVERIFY2(!report.contains(QRegularExpression(QStringLiteral("(^|\\s)[EW]: "))), qPrintable(report));
+    }
+
+    // The package, its changelog, the metainfo's newest release and the manual page all name the
+    // version the program is built as.
+    void describesThisVersion()
+    {
+        QProcess field;
+        field.start(QStringLiteral("dpkg-deb"), {QStringLiteral("--field"), m_package, QStringLiteral("Version")});
+        QVERIFY(field.waitForFinished(30000));
+        QCOMPARE(QString::fromUtf8(field.readAllStandardOutput()).trimmed(), QStringLiteral(KESTRAVA_VERSION));
+
+        const auto unzipped = [](const QString& path) {
+            QProcess gzip;
+            gzip.start(QStringLiteral("gzip"), {QStringLiteral("-dc"), path});
+            gzip.waitForFinished(30000);
+            return QString::fromUtf8(gzip.readAllStandardOutput());
+        };
+        QVERIFY(unzipped(installed("share/doc/kestrava/changelog.gz"))
+                    .startsWith(QStringLiteral("kestrava (" KESTRAVA_VERSION ") ")));
+        QVERIFY(unzipped(installed("share/man/man1/kestrava.1.gz"))
+                    .contains(QStringLiteral("\"Kestrava " KESTRAVA_VERSION "\"")));
+
+        const QString metainfo =
+            QString::fromUtf8(read(installed("share/metainfo/org.kestrava.Kestrava.metainfo.xml")));
+        const QRegularExpressionMatch release =
+            QRegularExpression(QStringLiteral("<release version=\"([^\"]+)\"")).match(metainfo);
+        QVERIFY(release.hasMatch());
+        QCOMPARE(release.captured(1), QStringLiteral(KESTRAVA_VERSION));
+    }
+
+    void answersAHiddenQueryFromAReadOnlyInstallation()
+    {
+        QTemporaryDir home;
+        const auto before = snapshot();
+        const Run answer = run(home, {QStringLiteral("DL/H1")});
+        QCOMPARE(answer.exitCode, 0);
+        QCOMPARE(answer.out, Germany);
+        QVERIFY2(!notices(answer.err), qPrintable(answer.err));
+
+        // The per-user folder was seeded; the installation was not touched.
+        QCOMPARE(read(userData(home, "country.txt")), read(installed("share/kestrava/country.txt")));
+        QVERIFY(QFile::exists(userData(home, ".kestrava-seeded.json")));
+        QVERIFY(snapshot() == before);
+    }
+
+    void anUpgradeKeepsWhatTheUserChanged_data()
+    {
+        QTest::addColumn<bool>("userEdits");
+        QTest::newRow("unchanged copy gets the new prefix") << false;
+        QTest::newRow("edited copy is kept") << true;
+    }
+    void anUpgradeKeepsWhatTheUserChanged()
+    {
+        QFETCH(bool, userEdits);
+        QTemporaryDir home;
+        QCOMPARE(run(home, {QStringLiteral("DL/H1")}).out, Germany); // the first start seeds
+
+        if (userEdits) {
+            QFile mine(userData(home, "country.txt"));
+            QVERIFY(mine.open(QIODevice::Append));
+            mine.write(recordLine("QQ7", "My own island"));
+        }
+        const QByteArray userCopy = read(userData(home, "country.txt"));
+        upgradeCountryDatabase(recordLine("QZ1", "Newland"));
+
+        const Run upgraded = run(home, {QStringLiteral("QZ1/H1")});
+        if (userEdits) {
+            QCOMPARE(upgraded.out, QStringLiteral("/H1 not found!\n"));
+            QVERIFY2(upgraded.err.contains(QStringLiteral("Kept your changed ") + userData(home, "country.txt")),
+                     qPrintable(upgraded.err));
+            QCOMPARE(read(userData(home, "country.txt")), userCopy);
+            QCOMPARE(run(home, {QStringLiteral("QQ7/H1")}).out, answerLine("QQ7", "My own island"));
+        } else {
+            QCOMPARE(upgraded.exitCode, 0);
+            QCOMPARE(upgraded.out, answerLine("QZ1", "Newland"));
+            QVERIFY2(!notices(upgraded.err), qPrintable(upgraded.err));
+            QCOMPARE(read(userData(home, "country.txt")), read(installed("share/kestrava/country.txt")));
+        }
+        // The notice comes once; later starts are quiet.
+        const Run later = run(home, {QStringLiteral("DL/H1")});
+        QVERIFY2(!notices(later.err), qPrintable(later.err));
+    }
+
+    void answersHelpAndVersionWithoutADisplay()
+    {
+        QTemporaryDir home;
+        const Run version = run(home, {QStringLiteral("--version")}, false);
+        QCOMPARE(version.exitCode, 0);
+        QVERIFY2(version.out.startsWith(QStringLiteral("kestrava " KESTRAVA_VERSION "\n")), qPrintable(version.out));
+        const Run help = run(home, {QStringLiteral("--help")}, false);
+        QCOMPARE(help.exitCode, 0);
+        QVERIFY(help.out.startsWith(QStringLiteral("Usage: kestrava")));
+        QCOMPARE(help.err, QString());
+        // Nothing was seeded for that: no window, no program folder.
+        QVERIFY(!QFile::exists(userData(home, "")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestInstalledPackage)
+#include "tst_installed_package.moc"

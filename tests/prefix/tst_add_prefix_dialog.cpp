@@ -1,0 +1,346 @@
+// The add-prefix dialog driven as the user drives it: the record it appends, its checks and
+// messages, the DXCC proposal, help, Exit and Edit.
+#include "app/app_context.h"
+#include "common/prompts.h"
+#include "common/settings_store.h"
+#include "common/shell.h"
+#include "common/text_file.h"
+#include "prefix/add_prefix_dialog.h"
+#include "prefix/country_database.h"
+#include "test_context.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+using Answer = Prompts::Answer;
+
+const QString ConfirmText = QStringLiteral("Are you sure to Add this prefix to the database?");
+const QString ZoneText = QStringLiteral("To many characters in your 'CQ-zone' selection! Maximum 2 characters.");
+const QString NoPrefixText = QStringLiteral("You MUST enter a prefix to able to add it to the database!");
+const QByteArray Existing = "DL                DL     14  Germany\r\n";
+
+QByteArray readRaw(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+} // namespace
+
+class TestAddPrefixDialog : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestContext> t;
+    std::unique_ptr<Form2> dialog;
+
+    QString database() const { return t->path(QStringLiteral("country.txt")); }
+    QStringList messages() const
+    {
+        QStringList list;
+        for (const auto& shown : t->prompts.shown)
+            list << shown.title + QStringLiteral(" | ") + shown.text;
+        return list;
+    }
+    void fill(const QString& prefix, const QString& country, const QString& dxcc, const QString& zone)
+    {
+        dialog->Text1->setText(prefix);
+        dialog->Text2->setText(country);
+        dialog->Text3->setText(dxcc);
+        dialog->Combo2->setEditText(zone);
+    }
+
+private slots:
+    void init()
+    {
+        t = std::make_unique<TestContext>();
+        t->write(QStringLiteral("country.txt"), Existing);
+        t->context.values.WindowsFamily = 1;
+        dialog = std::make_unique<Form2>(t->context);
+    }
+    void cleanup()
+    {
+        dialog.reset();
+        t.reset();
+    }
+
+    void layout()
+    {
+        Form2& d = *dialog;
+        QCOMPARE(d.windowTitle(), QStringLiteral("Add Prefix To Database"));
+        QCOMPARE(d.size(), QSize(5205 / 15, 3960 / 15));
+        QVERIFY(!(d.windowFlags() & Qt::WindowMinimizeButtonHint));
+        QVERIFY(!(d.windowFlags() & Qt::WindowMaximizeButtonHint));
+        QCOMPARE(d.Frame1->title(), QString());
+        const QList<QPair<QLabel*, QString>> labels{
+            {d.Label1, "Prefix:"}, {d.Label2, "Country:"}, {d.Label3, "DXCC:"}, {d.Label4, "CQ-Zone:"}};
+        for (const auto& [label, caption] : labels) {
+            QCOMPARE(label->text(), caption);
+            QCOMPARE(label->parentWidget(), d.Frame1);
+        }
+        QCOMPARE(d.Text1->maxLength(), 10);
+        QCOMPARE(d.Text2->maxLength(), 40);
+        QCOMPARE(d.Text3->maxLength(), 6);
+        for (QWidget* bold : {static_cast<QWidget*>(d.Text1), static_cast<QWidget*>(d.Text2),
+                              static_cast<QWidget*>(d.Text3), static_cast<QWidget*>(d.Combo2)}) {
+            QVERIFY2(bold->font().bold(), qPrintable(bold->objectName()));
+            QCOMPARE(bold->font().family(), QStringLiteral("MS Sans Serif"));
+        }
+        QVERIFY(!d.Command1->font().bold());
+        QCOMPARE(d.Command1->text(), QStringLiteral("Add "));
+        QCOMPARE(d.Command1->toolTip(), QStringLiteral("Add entered Prefix to DXCC database"));
+        QCOMPARE(d.Command4->text(), QStringLiteral("Edit"));
+        QCOMPARE(d.Command4->toolTip(), QStringLiteral("Start external editor"));
+        QCOMPARE(d.Command2->text(), QStringLiteral("Exit"));
+        QCOMPARE(d.Command3->text(), QStringLiteral("Help"));
+        for (QWidget* inFrame :
+             {static_cast<QWidget*>(d.Text1), static_cast<QWidget*>(d.Combo2), static_cast<QWidget*>(d.Command1),
+              static_cast<QWidget*>(d.Command4), static_cast<QWidget*>(d.Picture1)})
+            QCOMPARE(inFrame->parentWidget(), d.Frame1);
+        // Exit and Help below the frame, at the left and the right.
+        QCOMPARE(d.Command2->parentWidget(), &d);
+        QVERIFY(d.Command2->y() >= d.Frame1->geometry().bottom());
+        QVERIFY(d.Command3->x() > d.width() / 2 && d.Command2->x() < d.width() / 2);
+        QVERIFY(d.Command3->y() == d.Command2->y());
+    }
+
+    void zoneList()
+    {
+        QStringList expected;
+        for (int zone = 0; zone <= 40; ++zone)
+            expected << QString::asprintf("%02d", zone);
+        expected << QStringLiteral("  ");
+        QStringList items;
+        for (int i = 0; i < dialog->Combo2->count(); ++i)
+            items << dialog->Combo2->itemText(i);
+        QCOMPARE(items, expected);
+        QCOMPARE(items.size(), 42);
+        QVERIFY(dialog->Combo2->isEditable());
+        QCOMPARE(dialog->Combo2->currentText(), QStringLiteral("14"));
+    }
+
+    void addPrefix_data()
+    {
+        QTest::addColumn<QByteArray>("before"); // the database before; "<none>" for no file
+        QTest::addColumn<QStringList>("input"); // prefix, country, DXCC, zone
+        QTest::addColumn<int>("answer");        // to the question, when asked
+        QTest::addColumn<QByteArray>("appended");
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<QStringList>("after"); // the four boxes afterwards
+
+        const QString ask = QStringLiteral("Add Prefix | ") + ConfirmText;
+        const QString six(6, u' ');
+        QTest::newRow("dl Germany, empty DXCC, zone 14")
+            << Existing << QStringList{"dl", "Germany", "", "14"} << int(Answer::Yes)
+            << QByteArray(" 0000 DL                       14  Germany \r\n") << QStringList{ask}
+            << QStringList{"", "", six, "14"};
+        QTest::newRow("zone 5 stays one digit")
+            << Existing << QStringList{"EA8", "Canary Islands", "EA8", "5"} << int(Answer::Yes)
+            << QByteArray(" 0000 EA8               EA8    5   Canary Islands \r\n") << QStringList{ask}
+            << QStringList{"", "", "EA8", "5"};
+        QTest::newRow("zone cleared: two blanks")
+            << Existing << QStringList{"zz9", "Nowhere", "zz", ""} << int(Answer::Yes)
+            << QByteArray(" 0000 ZZ9               ZZ         Nowhere \r\n") << QStringList{ask}
+            << QStringList{"", "", "zz", "  "};
+        QTest::newRow("country keeps its case")
+            << Existing << QStringList{"DA0", "Federal Republic of germany", "DL", "14"} << int(Answer::Yes)
+            << QByteArray(" 0000 DA0               DL     14  Federal Republic of germany \r\n") << QStringList{ask}
+            << QStringList{"", "", "DL", "14"};
+        QTest::newRow("longest entry: 76 characters")
+            << Existing << QStringList{"ABCDEFGHIJ", "A country name of forty characters......", "ABCDEF", "40"}
+            << int(Answer::Yes)
+            << QByteArray(" 0000 ABCDEFGHIJ        ABCDEF 40  A country name of forty characters...... \r\n")
+            << QStringList{ask} << QStringList{"", "", "ABCDEF", "40"};
+        QTest::newRow("last line without its line end gets one first")
+            << QByteArray("DL                DL     14  Germany") << QStringList{"dl", "Germany", "", "14"}
+            << int(Answer::Yes) << QByteArray("\r\n 0000 DL                       14  Germany \r\n") << QStringList{ask}
+            << QStringList{"", "", six, "14"};
+        QTest::newRow("missing database is created")
+            << QByteArray("<none>") << QStringList{"dl", "Germany", "DL", "14"} << int(Answer::Yes)
+            << QByteArray(" 0000 DL                DL     14  Germany \r\n") << QStringList{ask}
+            << QStringList{"", "", "DL", "14"};
+        QTest::newRow("No writes nothing and clears prefix and country")
+            << Existing << QStringList{"dl", "Germany", "DL", "14"} << int(Answer::No) << QByteArray()
+            << QStringList{ask} << QStringList{"", "", "DL", "14"};
+        QTest::newRow("zone 123: too many characters")
+            << Existing << QStringList{"dl", "Germany", "DL", "123"} << int(Answer::Yes) << QByteArray()
+            << QStringList{QStringLiteral("To many characters | ") + ZoneText}
+            << QStringList{"dl", "Germany", "DL", "123"};
+        QTest::newRow("zone of 3 reported before an empty prefix")
+            << Existing << QStringList{"", "Germany", "", "123"} << int(Answer::Yes) << QByteArray()
+            << QStringList{QStringLiteral("To many characters | ") + ZoneText} << QStringList{"", "Germany", "", "123"};
+        QTest::newRow("empty prefix with a valid zone")
+            << Existing << QStringList{"", "Germany", "DL", "14"} << int(Answer::Yes) << QByteArray()
+            << QStringList{QStringLiteral("No prefix | ") + NoPrefixText} << QStringList{"", "Germany", "DL", "14"};
+    }
+    void addPrefix()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QStringList, input);
+        QFETCH(int, answer);
+        QFETCH(QByteArray, appended);
+        QFETCH(QStringList, shown);
+        QFETCH(QStringList, after);
+        if (before == "<none>")
+            QVERIFY(QFile::remove(database()));
+        else
+            QVERIFY(textfile::writeBytes(database(), before));
+        fill(input[0], input[1], input[2], input[3]);
+        t->prompts.answers << Answer(answer);
+
+        dialog->Command1->click();
+
+        QCOMPARE(messages(), shown);
+        if (!t->prompts.shown.isEmpty()) {
+            const auto& first = t->prompts.shown.first();
+            const bool question = first.buttons == Prompts::Buttons::YesNo;
+            QCOMPARE(first.icon, question ? Prompts::Icon::Information : Prompts::Icon::Warning);
+        }
+        QCOMPARE(readRaw(database()), (before == "<none>" ? QByteArray() : before) + appended);
+        QCOMPARE((QStringList{dialog->Text1->text(), dialog->Text2->text(), dialog->Text3->text(),
+                              dialog->Combo2->currentText()}),
+                 after);
+    }
+
+    // What the dialog appends is what the prefix finder's next search finds.
+    void addedPrefixIsFound()
+    {
+        fill(QStringLiteral("zz9"), QStringLiteral("Nowhere Island"), QString(), QStringLiteral("14"));
+        dialog->Command1->click();
+        std::int16_t remembered = 0;
+        const auto exact =
+            quorvel::scanFile(database(), quorvel::Field::Prefix, quorvel::Method::Exact, u"ZZ9", remembered);
+        QCOMPARE(exact.hitCount, 1);
+        QCOMPARE(exact.output, QStringLiteral("ZZ9") + QString(22, u' ') + QStringLiteral("14  Nowhere Island \r\n"));
+        const auto country =
+            quorvel::scanFile(database(), quorvel::Field::Country, quorvel::Method::Partial, u"NOWHERE", remembered);
+        QCOMPARE(country.hitCount, 1);
+    }
+
+    void failedWriteKeepsTheBoxes_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("database is a folder") << QStringLiteral("folder") << QStringLiteral("Error nr:75");
+        QTest::newRow("program folder is gone") << QStringLiteral("gone") << QStringLiteral("Error nr:76");
+    }
+    void failedWriteKeepsTheBoxes()
+    {
+        QFETCH(QString, damage);
+        QFETCH(QString, title);
+        if (damage == QLatin1String("folder")) {
+            QVERIFY(QFile::remove(database()));
+            QVERIFY(QDir(t->dir.path()).mkdir(QStringLiteral("country.txt")));
+        } else {
+            t->context.folder = ProgramFolder(t->dir.filePath(QStringLiteral("gone")));
+        }
+        fill(QStringLiteral("dl"), QStringLiteral("Germany"), QStringLiteral("DL"), QStringLiteral("14"));
+        dialog->Command1->click();
+        QCOMPARE(t->prompts.shown.size(), 2);
+        QCOMPARE(t->prompts.shown[1].text, QStringLiteral("Could not add prefix to database. (cd-rom?)"));
+        QCOMPARE(t->prompts.shown[1].title, title);
+        QCOMPARE(t->prompts.shown[1].icon, Prompts::Icon::Warning);
+        QCOMPARE(dialog->Text1->text(), QStringLiteral("dl"));
+        QCOMPARE(dialog->Text2->text(), QStringLiteral("Germany"));
+        QVERIFY(!QFileInfo::exists(t->dir.filePath(QStringLiteral("gone"))));
+    }
+
+    void dxccProposal_data()
+    {
+        QTest::addColumn<QString>("prefix");
+        QTest::addColumn<QString>("typedBefore");
+        QTest::addColumn<QString>("proposed");
+        QTest::newRow("ea8") << QStringLiteral("ea8") << QString() << QStringLiteral("EA8");
+        QTest::newRow("first five characters") << QStringLiteral("dl1abcdefg") << QString() << QStringLiteral("DL1AB");
+        QTest::newRow("no prefix: empty") << QString() << QStringLiteral("XX") << QString();
+        QTest::newRow("typed text replaced") << QStringLiteral("oh0") << QStringLiteral("OHX") << QStringLiteral("OH0");
+    }
+    void dxccProposal()
+    {
+        QFETCH(QString, prefix);
+        QFETCH(QString, typedBefore);
+        QFETCH(QString, proposed);
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
+        dialog->Text3->setText(typedBefore);
+        dialog->Text1->setFocus();
+        QTest::keyClicks(dialog->Text1, prefix);
+        QTest::keyClick(dialog->Text1, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), dialog->Text3);
+        QCOMPARE(dialog->Text3->text(), proposed);
+        // The proposal arrives selected, ready to be kept or typed over; what is typed once the
+        // box has the focus stays.
+        QCOMPARE(dialog->Text3->selectedText(), proposed);
+        QTest::keyClick(dialog->Text3, Qt::Key_End);
+        QTest::keyClicks(dialog->Text3, QStringLiteral("Z"));
+        QCOMPARE(dialog->Text3->text(), proposed + QStringLiteral("Z"));
+    }
+
+    // Coming back to the dialog (after a message box, say) is no move into the box.
+    void proposalNotRepeatedWhenTheDialogIsActivatedAgain()
+    {
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
+        dialog->Text1->setText(QStringLiteral("ea8"));
+        dialog->Text3->setFocus(Qt::TabFocusReason);
+        dialog->Text3->setText(QStringLiteral("EA"));
+        QFocusEvent back(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+        QApplication::sendEvent(dialog->Text3, &back);
+        QCOMPARE(dialog->Text3->text(), QStringLiteral("EA"));
+    }
+
+    void help()
+    {
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
+        dialog->Text2->setFocus();
+        dialog->Command3->click();
+        QCOMPARE(t->prompts.shown.size(), 1);
+        QCOMPARE(t->prompts.shown[0].title, QStringLiteral("Help on ADD/EDIT DATABASE"));
+        QCOMPARE(t->prompts.shown[0].icon, Prompts::Icon::Information);
+        QCOMPARE(t->prompts.shown[0].text,
+                 QStringLiteral("You can add a prefix to the database (be sure that the prefix does not already exist "
+                                "in the database).\r"
+                                "You always need to enter a prefix. A country or CQ-zone is not needed if you don't "
+                                "know it.\r"
+                                "If you don't know the correct continent, cq-zon or itu-zone then type 2 spaces in the "
+                                "selection-box or select the blank entry on the end of the list of the selection "
+                                "box.\r\r"
+                                "When your changes are made, then save the file.\r"
+                                "Note: if you are using 'WordPad' to edit your database it will ask you to save the "
+                                "document in a different file-format. Select 'TEXT DOCUMENT' to save the "
+                                "database-file!!"));
+        QCOMPARE(QApplication::focusWidget(), dialog->Text1);
+    }
+
+    void exitClosesTheDialog()
+    {
+        dialog->open();
+        QSignalSpy finished(dialog.get(), &QDialog::finished);
+        dialog->Command2->click();
+        QVERIFY(!dialog->isVisible());
+        QCOMPARE(finished.size(), 1);
+        QVERIFY(t->prompts.shown.isEmpty());
+    }
+
+    // Opened on its own, Edit starts the default editor of the system's family on the database.
+    void editStartsTheEditorOnTheDatabase()
+    {
+        dialog->Command4->click();
+        QCOMPARE(t->shell.started.size(), 1);
+        QCOMPARE(t->shell.started[0].last(), database());
+        QCOMPARE(t->shell.started[0].size(), 2);
+        QVERIFY(t->prompts.shown.isEmpty());
+    }
+};
+
+QTEST_MAIN(TestAddPrefixDialog)
+#include "tst_add_prefix_dialog.moc"

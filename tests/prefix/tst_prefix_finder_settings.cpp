@@ -1,0 +1,579 @@
+// The prefix finder's settings file, Font switch and external editor, through the real window:
+// files read at activation, Save Settings, and the editor started through the recording t->shell.
+#include "app/app_context.h"
+#include "common/desktop_services.h"
+#include "common/prompts.h"
+#include "common/settings_store.h"
+#include "common/shell.h"
+#include "common/text_file.h"
+#include "prefix/add_prefix_dialog.h"
+#include "prefix/prefix_finder_window.h"
+#include "test_context.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+
+const QStringList Descriptions{QStringLiteral("[search methode type 1=EXACT, 2=PARTIAL, 3=ALL, 4=COMPARE, 5=CALL]"),
+                               QStringLiteral("[Clear Next Output -1=YES 0=NO]"),
+                               QStringLiteral("[Text Color (between 0 and 15)]"),
+                               QStringLiteral("[Text Background color (between 0 and 15)]"),
+                               QStringLiteral("[Fontname (default = Fixedsys)]"),
+                               QStringLiteral("[FontSize]"),
+                               QStringLiteral("[Fontbold (-1=YES 0=NO)]"),
+                               QStringLiteral("[Defaultfont (0=standard win font)]"),
+                               QStringLiteral("[Default editor (empty = MS wordpad else specify path and filename)]"),
+                               QStringLiteral("[Search Prefix = 0, search country = 1, search locator = 2]"),
+                               QStringLiteral("[AutoSearch]")};
+
+// A settings file made of the three comment lines and the given values, each after its description:
+// 8 values end the file after line 19, 9 after line 21, 10 after line 23, 11 make the whole file.
+QByteArray settingsFile(const QStringList& values)
+{
+    QStringList lines{QStringLiteral(";Quorvel"), QStringLiteral(";Freeware"),
+                      QStringLiteral(";Default startup values:")};
+    for (qsizetype i = 0; i < values.size(); ++i)
+        lines << Descriptions.at(i) << values.at(i);
+    return (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
+}
+
+QByteArray readRaw(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+} // namespace
+
+class TestPrefixFinderSettings : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestContext> t;
+    QPointer<Form1> form;
+
+    Form1& window() { return *form; }
+    QString iniPath() const { return t->dir.filePath(QStringLiteral("Quorvel.ini")); }
+    void newWindow()
+    {
+        if (form) {
+            form->setAttribute(Qt::WA_DeleteOnClose, false);
+            delete form.data();
+        }
+        form = new Form1(t->context);
+        window().Activate();
+    }
+
+    // The state of the controls that the settings file sets, in one line.
+    QString state()
+    {
+        Form1& w = window();
+        QString method = QStringLiteral("none");
+        const QList<QPair<QRadioButton*, const char*>> methods{{w.Option3, "Exact"},
+                                                               {w.Option4, "Partial"},
+                                                               {w.Option5, "Any"},
+                                                               {w.Option6, "Compare"},
+                                                               {w.Option8, "Call"}};
+        for (const auto& [option, name] : methods) {
+            if (option->isChecked())
+                method = QLatin1String(name);
+        }
+        const QString field = w.Option2->isChecked()   ? QStringLiteral("COUNTRY")
+                              : w.Option7->isChecked() ? QStringLiteral("LOCATOR")
+                                                       : QStringLiteral("PREFIX");
+        const QPalette palette = w.Text3->palette();
+        const QColor text = palette.color(QPalette::Text);
+        const QColor base = palette.color(QPalette::Base);
+        const QString textName =
+            text == QApplication::palette(w.Text3).color(QPalette::Text) ? QStringLiteral("default") : text.name();
+        const QString baseName = base == palette.color(QPalette::Light) ? QStringLiteral("light") : base.name();
+        const QFont font = w.Text3->font();
+        return QStringLiteral("%1 %2 clear=%3 font=%4 auto=%5 text=%6 back=%7 box='%8' %9%10")
+            .arg(method, field)
+            .arg(w.Check3->isChecked())
+            .arg(w.Check2->isChecked())
+            .arg(w.chkAuto->isChecked())
+            .arg(textName, baseName, font.family())
+            .arg(font.pointSizeF())
+            .arg(font.bold() ? QStringLiteral(" bold") : QString());
+    }
+    QString userFont() const
+    {
+        return QStringLiteral("'%1' %2 %3").arg(form->UserFontName).arg(form->UserFontSize).arg(form->UserFontBold);
+    }
+
+private slots:
+    void init()
+    {
+        t = std::make_unique<TestContext>();
+        t->copyFixture(QStringLiteral("prefix/country.txt"), QStringLiteral("country.txt"));
+    }
+    void cleanup()
+    {
+        if (form) {
+            form->setAttribute(Qt::WA_DeleteOnClose, false);
+            delete form.data();
+        }
+        t.reset();
+    }
+
+    // Without a file the controls keep their start state; the Font switch then gives the standard
+    // font and the failure defaults of the user font.
+    void withoutFileTheWindowKeepsItsStartState()
+    {
+        newWindow();
+        QCOMPARE(state(), QStringLiteral("Exact PREFIX clear=1 font=1 auto=1 text=default back=light "
+                                         "box='Courier New' 9.75 bold"));
+        QCOMPARE(userFont(), QStringLiteral("'Courier New' 10 -1"));
+        window().Check2->click();
+        QCOMPARE(state(), QStringLiteral("Exact PREFIX clear=1 font=0 auto=1 text=default back=light "
+                                         "box='Courier New' 10"));
+        window().Check2->click();
+        QCOMPARE(state(), QStringLiteral("Exact PREFIX clear=1 font=1 auto=1 text=default back=light "
+                                         "box='Courier New' 10 bold"));
+        QVERIFY(t->prompts.shown.isEmpty());
+        QVERIFY(!QFileInfo::exists(iniPath()));
+    }
+
+    void settingsFiles_data()
+    {
+        QTest::addColumn<QStringList>("values");
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<QString>("userFont");
+        QTest::addColumn<QString>("editor");
+
+        const QStringList whole{
+            " 2 ", " 0 ", " 4 ", " 16 ", "Liberation Mono", " 12 ", " 0 ", " 1 ", "/opt/my editor/ed", " 1 ", " 1 "};
+        // The whole file with the value of some lines changed.
+        auto with = [&whole](std::initializer_list<std::pair<int, const char*>> changes) {
+            QStringList values = whole;
+            for (const auto& [line, value] : changes)
+                values[(line - 5) / 2] = QString::fromLatin1(value);
+            return values;
+        };
+        QTest::newRow("whole file: red text on 3D light")
+            << whole
+            << "Partial COUNTRY clear=0 font=1 auto=1 text=#800000 back=light "
+               "box='Liberation Mono' 12"
+            << "'Liberation Mono' 12 0"
+            << "/opt/my editor/ed";
+        QTest::newRow("ends after line 19: Auto takes the initial 0")
+            << whole.mid(0, 8)
+            << "Partial PREFIX clear=0 font=1 auto=0 text=#800000 back=light box='Liberation Mono' 12"
+            << "'Liberation Mono' 12 0"
+            << "";
+        QTest::newRow("ends after line 21")
+            << whole.mid(0, 9)
+            << "Partial PREFIX clear=0 font=1 auto=0 text=#800000 back=light box='Liberation Mono' 12"
+            << "'Liberation Mono' 12 0"
+            << "/opt/my editor/ed";
+        QTest::newRow("ends after line 23")
+            << whole.mid(0, 10)
+            << "Partial COUNTRY clear=0 font=1 auto=0 text=#800000 back=light box='Liberation Mono' 12"
+            << "'Liberation Mono' 12 0"
+            << "/opt/my editor/ed";
+        QTest::newRow("ends after line 17: read fails, nothing applied")
+            << whole.mid(0, 7)
+            << "Exact PREFIX clear=1 font=1 auto=1 text=default back=light box='Courier New' 9.75 bold"
+            << "'Courier New' 10 -1"
+            << "";
+        QTest::newRow("colours 16 on 16: text kept, 3D light")
+            << with({{9, " 16 "}})
+            << "Partial COUNTRY clear=0 font=1 auto=1 text=default back=light "
+               "box='Liberation Mono' 12"
+            << "'Liberation Mono' 12 0"
+            << "/opt/my editor/ed";
+        QTest::newRow("colours 3 on 3: neither changed")
+            << with({{9, " 3 "}, {11, " 3 "}})
+            << "Partial COUNTRY clear=0 font=1 auto=1 text=default back=light box='Liberation Mono' 12"
+            << "'Liberation Mono' 12 0"
+            << "/opt/my editor/ed";
+        QTest::newRow("colours 12 on 1: light red on blue")
+            << with({{9, " 12 "}, {11, " 1 "}})
+            << "Partial COUNTRY clear=0 font=1 auto=1 text=#ff0000 back=#000080 box='Liberation Mono' 12"
+            << "'Liberation Mono' 12 0"
+            << "/opt/my editor/ed";
+        QTest::newRow("colours 16 on 3: fails at the colours, font, field and Auto undone")
+            << with({{9, " 16 "}, {11, " 3 "}, {25, " 0 "}})
+            << "Partial PREFIX clear=0 font=1 auto=1 text=default back=light box='Courier New' 9.75 bold"
+            << "'Courier New' 10 -1"
+            << "/opt/my editor/ed";
+        QTest::newRow("font size 9.75 gives 10") << with({{15, " 9.75 "}})
+                                                 << "Partial COUNTRY clear=0 font=1 auto=1 text=#800000 back=light "
+                                                    "box='Liberation Mono' 10"
+                                                 << "'Liberation Mono' 10 0"
+                                                 << "/opt/my editor/ed";
+        QTest::newRow("font size 0 gives 10, empty name Courier New, bold")
+            << with({{13, ""}, {15, " 0 "}, {17, "-1 "}})
+            << "Partial COUNTRY clear=0 font=1 auto=1 text=#800000 back=light box='Courier New' 10 bold"
+            << "'Courier New' 10 -1"
+            << "/opt/my editor/ed";
+        QTest::newRow("letters in the method line: no method chosen")
+            << with({{5, "abc"}})
+            << "Exact COUNTRY clear=0 font=1 auto=1 text=#800000 back=light "
+               "box='Liberation Mono' 12"
+            << "'Liberation Mono' 12 0"
+            << "/opt/my editor/ed";
+        QTest::newRow("letters in the Font switch line: standard font")
+            << with({{19, "abc"}})
+            << "Partial COUNTRY clear=0 font=0 auto=1 text=#800000 back=light "
+               "box='Courier New' 10"
+            << "'Liberation Mono' 12 0"
+            << "/opt/my editor/ed";
+        QTest::newRow("editor path cut at a comma") << with({{21, "/usr/bin/kate, --new"}})
+                                                    << "Partial COUNTRY clear=0 font=1 auto=1 text=#800000 back=light "
+                                                       "box='Liberation Mono' 12"
+                                                    << "'Liberation Mono' 12 0"
+                                                    << "/usr/bin/kate";
+        QTest::newRow("locator field") << with({{23, " 2 "}})
+                                       << "Partial LOCATOR clear=0 font=1 auto=1 text=#800000 back=light "
+                                          "box='Liberation Mono' 12"
+                                       << "'Liberation Mono' 12 0"
+                                       << "/opt/my editor/ed";
+        QTest::newRow("Auto state 2 is not offered: fails at the last step")
+            << with({{25, " 2 "}})
+            << "Partial COUNTRY clear=0 font=1 auto=1 text=#800000 back=light "
+               "box='Liberation Mono' 12"
+            << "'Courier New' 10 -1"
+            << "/opt/my editor/ed";
+        QTest::newRow("method number too large: read fails")
+            << with({{5, " 40000 "}})
+            << "Exact PREFIX clear=1 font=1 auto=1 text=default back=light box='Courier New' 9.75 bold"
+            << "'Courier New' 10 -1"
+            << "";
+    }
+    void settingsFiles()
+    {
+        QFETCH(QStringList, values);
+        QFETCH(QString, state);
+        QFETCH(QString, userFont);
+        QFETCH(QString, editor);
+        QVERIFY(textfile::writeBytes(iniPath(), settingsFile(values)));
+        newWindow();
+        QCOMPARE(this->state(), state);
+        QCOMPARE(this->userFont(), userFont);
+        QCOMPARE(window().EditorPath, editor);
+        QVERIFY(t->prompts.shown.isEmpty());
+    }
+
+    // Save right after a start without a file, then read back: no method, both colours left alone.
+    void freshSaveReadsBack()
+    {
+        newWindow();
+        window().Command3->click();
+        QCOMPARE(t->prompts.shown.size(), 1);
+        QCOMPARE(t->prompts.shown[0].text, QStringLiteral("Settings saved"));
+        QCOMPARE(t->prompts.shown[0].title, QStringLiteral("Save Settings"));
+        QCOMPARE(t->prompts.shown[0].buttons, Prompts::Buttons::Ok);
+        const auto file = textfile::readLines(iniPath());
+        QVERIFY(file);
+        QCOMPARE(file->lines.size(), 25);
+        QVERIFY(file->lines[0].startsWith(QStringLiteral(";Quorvel")));
+        QVERIFY(file->lines[0].endsWith(QStringLiteral("Kestrava version 1.0.2")));
+        const QStringList values{file->lines[4],  file->lines[6],  file->lines[8],  file->lines[10],
+                                 file->lines[12], file->lines[14], file->lines[16], file->lines[18],
+                                 file->lines[20], file->lines[22], file->lines[24]};
+        QCOMPARE(values,
+                 (QStringList{" 0 ", " 1 ", " 0 ", " 0 ", "Courier New", " 9.75 ", "-1 ", " 1 ", "", " 0 ", " 1 "}));
+
+        window().Option4->click();
+        window().Activate();
+        QCOMPARE(state(), QStringLiteral("Partial PREFIX clear=1 font=1 auto=1 text=default back=light "
+                                         "box='Courier New' 10 bold"));
+    }
+
+    // Two saves in a row give the same bytes; with the Font switch unticked line 15 holds the
+    // standard font's size, whatever the user's size was.
+    void savesRepeatAndTakeTheBoxSize()
+    {
+        QVERIFY(textfile::writeBytes(iniPath(), settingsFile({" 2 ", " 0 ", " 4 ", " 16 ", "Liberation Mono", " 14 ",
+                                                              " 0 ", " 1 ", "kate", " 1 ", " 1 "})));
+        newWindow();
+        window().Command3->click();
+        const QByteArray first = readRaw(iniPath());
+        window().Command3->click();
+        QCOMPARE(readRaw(iniPath()), first);
+        QVERIFY(first.contains("\r\nLiberation Mono\r\n[FontSize]\r\n 14 \r\n"));
+
+        window().Check2->click();
+        window().Command3->click();
+        const QByteArray unticked = readRaw(iniPath());
+        QVERIFY(unticked.contains("\r\n[FontSize]\r\n 10 \r\n"));
+        QVERIFY(unticked.contains("[Defaultfont (0=standard win font)]\r\n 0 \r\n"));
+        QCOMPARE(t->prompts.shown.size(), 3);
+    }
+
+    // Preferences changed in the window and saved come back in a new window (a restart); changes
+    // not saved are replaced by the file's values at the next activation.
+    void savedPreferencesComeBackAfterARestart()
+    {
+        newWindow();
+        window().Option6->click();
+        window().Option2->click();
+        window().Check3->click();
+        window().chkAuto->click();
+        window().Command3->click();
+        newWindow();
+        QCOMPARE(state(), QStringLiteral("Compare COUNTRY clear=0 font=1 auto=0 text=default back=light "
+                                         "box='Courier New' 10 bold"));
+
+        window().Option8->click();
+        window().Check3->click();
+        window().Check2->click();
+        window().Activate();
+        QCOMPARE(state(), QStringLiteral("Compare COUNTRY clear=0 font=1 auto=0 text=default back=light "
+                                         "box='Courier New' 10 bold"));
+    }
+
+    // When the file's Font switch is 0 the box shows the standard font after every activation,
+    // also when the switch was unticked already.
+    void standardFontAfterEveryActivation()
+    {
+        QVERIFY(textfile::writeBytes(
+            iniPath(), settingsFile({" 1 ", " 1 ", " 0 ", " 16 ", "Liberation Mono", " 14 ", "-1 ", " 0 "})));
+        newWindow();
+        QCOMPARE(window().Text3->font().family(), QStringLiteral("Courier New"));
+        QVERIFY(!window().Check2->isChecked());
+        QFont other = window().Text3->font();
+        other.setPointSize(20);
+        window().Text3->setFont(other);
+        window().Activate();
+        QCOMPARE(window().Text3->font().pointSize(), 10);
+        QVERIFY(!window().Text3->font().bold());
+        window().Check2->click();
+        QCOMPARE(window().Text3->font().family(), QStringLiteral("Liberation Mono"));
+        QCOMPARE(window().Text3->font().pointSize(), 14);
+        QVERIFY(window().Text3->font().bold());
+    }
+
+    // A save that cannot be written still says "Settings saved" and leaves the old file whole.
+    void failedSaveLeavesTheOldFile()
+    {
+        const QByteArray old = settingsFile({" 2 ", " 0 ", " 4 ", " 16 ", "Liberation Mono", " 14 ", " 0 ", " 1 "});
+        QVERIFY(textfile::writeBytes(iniPath(), old));
+        newWindow();
+        window().Option6->click();
+        struct rlimit saved;
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit tiny = saved;
+        tiny.rlim_cur = 64;
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &tiny), 0);
+        window().Command3->click();
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, oldHandler);
+        QCOMPARE(t->prompts.shown.size(), 1);
+        QCOMPARE(t->prompts.shown[0].text, QStringLiteral("Settings saved"));
+        QCOMPARE(readRaw(iniPath()), old);
+        QCOMPARE(QDir(t->dir.path()).entryList({QStringLiteral("Quorvel*")}, QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("Quorvel.ini")});
+    }
+
+    // The file is found whatever the case of its name, and written back under that name.
+    void fileNameCaseDoesNotMatter()
+    {
+        const QString lower = t->dir.filePath(QStringLiteral("QUORVEL.INI"));
+        QVERIFY(textfile::writeBytes(lower,
+                                     settingsFile({" 5 ", " 1 ", " 0 ", " 16 ", "Courier New", " 10 ", "-1 ", " 1 "})));
+        newWindow();
+        QVERIFY(window().Option8->isChecked());
+        window().Command3->click();
+        QCOMPARE(QDir(t->dir.path()).entryList({QStringLiteral("*.ini"), QStringLiteral("*.INI")}, QDir::Files),
+                 QStringList{QStringLiteral("QUORVEL.INI")});
+    }
+
+    void editor_data()
+    {
+        QTest::addColumn<QString>("configured"); // line 21 of the settings file; "<none>" for no file;
+                                                 // "<program>" an existing program with blanks in its path
+        QTest::addColumn<QString>("folder");     // program folder below the temporary one
+        QTest::addColumn<int>("startResult");
+        QTest::addColumn<QStringList>("started"); // program and arguments; "DB" is the database path
+        QTest::addColumn<QStringList>("shown");   // title | text
+        QTest::addColumn<QString>("editorAfter");
+
+        const QString reminder = QStringLiteral("Edit Database | Remember to save the database (using Wordpad or your "
+                                                "default Editor defined in QUORVEL.INI) as a 'Text File' when you have "
+                                                "made changes.");
+        QTest::newRow("default on Linux: the desktop's opener")
+            << "<none>"
+            << "" << 0 << QStringList{"xdg-open", "DB"} << QStringList{} << "xdg-open";
+        QTest::newRow("folder with blanks and shell characters")
+            << "<none>"
+            << "Ham Radio; $(touch x) 'q'" << 0 << QStringList{"xdg-open", "DB"} << QStringList{} << "xdg-open";
+        QTest::newRow("configured program with blanks in its folder and name")
+            << "<program>"
+            << "" << 0 << QStringList{"<program>", "DB"} << QStringList{} << "<program>";
+        QTest::newRow("program with arguments")
+            << "kate --new"
+            << "" << 0 << QStringList{"kate", "--new", "DB"} << QStringList{} << "kate --new";
+        QTest::newRow("write.exe: reminder first")
+            << "write.exe"
+            << "" << 0 << QStringList{"write.exe", "DB"} << QStringList{reminder} << "write.exe";
+        QTest::newRow("WRITE.EXE: no reminder")
+            << "WRITE.EXE"
+            << "" << 0 << QStringList{"WRITE.EXE", "DB"} << QStringList{} << "WRITE.EXE";
+        QTest::newRow("missing program")
+            << "/no/such/editor"
+            << "" << 53 << QStringList{"/no/such/editor", "DB"}
+            << QStringList{"Error nr:53 | Could not find editor/wordprocessor '/NO/SUCH/EDITOR'!\rEdit QUORVEL.INI "
+                           "and change the default editor filename."}
+            << "/no/such/editor";
+    }
+    void editor()
+    {
+        QFETCH(QString, configured);
+        QFETCH(QString, folder);
+        QFETCH(int, startResult);
+        QFETCH(QStringList, started);
+        QFETCH(QStringList, shown);
+        QFETCH(QString, editorAfter);
+        if (!folder.isEmpty()) {
+            QVERIFY(QDir(t->dir.path()).mkpath(folder));
+            QVERIFY(QFile::copy(t->dir.filePath(QStringLiteral("country.txt")),
+                                t->dir.filePath(folder + QStringLiteral("/country.txt"))));
+            t->context.folder = ProgramFolder(t->dir.filePath(folder));
+        }
+        // A program file whose folder and name hold blanks: it is taken whole, not split.
+        const QString program = t->path(QStringLiteral("My Editors/ed it"));
+        QVERIFY(QDir(t->dir.path()).mkpath(QStringLiteral("My Editors")));
+        t->write(QStringLiteral("My Editors/ed it"), "#!/bin/sh\n");
+        configured.replace(QLatin1String("<program>"), program);
+        editorAfter.replace(QLatin1String("<program>"), program);
+        started.replaceInStrings(QStringLiteral("<program>"), program);
+        if (configured != QLatin1String("<none>")) {
+            QVERIFY(textfile::writeBytes(
+                t->context.folder.file(QStringLiteral("Quorvel.ini")),
+                settingsFile({" 1 ", " 1 ", " 0 ", " 16 ", "Courier New", " 10 ", "-1 ", " 1 ", configured})));
+        }
+        t->shell.startResult = startResult;
+        newWindow();
+        QCOMPARE(t->context.values.WindowsFamily, std::int16_t(1));
+        window().StartExtEditor();
+
+        started.replaceInStrings(QRegularExpression(QStringLiteral("^DB$")),
+                                 t->context.folder.file(QStringLiteral("country.txt")));
+        QCOMPARE(t->shell.started, QList<QStringList>{started});
+        QStringList messages;
+        for (const auto& message : t->prompts.shown)
+            messages << message.title + QStringLiteral(" | ") + message.text;
+        QCOMPARE(messages, shown);
+        for (const auto& message : t->prompts.shown)
+            QCOMPARE(message.icon, message.title.startsWith(QLatin1String("Error")) ? Prompts::Icon::Warning
+                                                                                    : Prompts::Icon::Information);
+        QCOMPARE(window().EditorPath, editorAfter);
+    }
+
+    // The default chosen stays for the next call and goes into the file at the next save.
+    void defaultEditorIsKept()
+    {
+        newWindow();
+        window().StartExtEditor();
+        window().StartExtEditor();
+        QCOMPARE(t->shell.started.size(), 2);
+        QCOMPARE(t->shell.started[0], t->shell.started[1]);
+        window().Command3->click();
+        QVERIFY(readRaw(iniPath()).contains("[Default editor (empty = MS wordpad else specify path and filename)]\r\n"
+                                            "xdg-open\r\n"));
+    }
+
+    // Through the real desktop shell: a program that is not there is reported, nothing is started.
+    void missingProgramThroughTheDesktopShell()
+    {
+        DesktopShell desktop;
+        t->context.shell = &desktop;
+        QVERIFY(textfile::writeBytes(iniPath(), settingsFile({" 1 ", " 1 ", " 0 ", " 16 ", "Courier New", " 10 ", "-1 ",
+                                                              " 1 ", "kestrava-no-such-editor"})));
+        newWindow();
+        window().StartExtEditor();
+        QCOMPARE(t->prompts.shown.size(), 1);
+        QCOMPARE(t->prompts.shown[0].title, QStringLiteral("Error nr:53"));
+        QVERIFY(t->prompts.shown[0].text.startsWith(
+            QStringLiteral("Could not find editor/wordprocessor 'KESTRAVA-NO-SUCH-EDITOR'!\r")));
+    }
+
+    // Through the real desktop shell: the editor gets the database path as one argument of its
+    // own, blanks, quotes and shell characters of the program folder untouched.
+    void realEditorGetsTheDatabaseAsOneArgument()
+    {
+        DesktopShell desktop;
+        t->context.shell = &desktop;
+        const QString folder = QStringLiteral("Ham Radio; $(touch pwned) 'q' \"x\"");
+        QVERIFY(QDir(t->dir.path()).mkpath(folder));
+        t->context.folder = ProgramFolder(t->path(folder));
+        t->copyFixture(QStringLiteral("prefix/country.txt"), folder + QStringLiteral("/country.txt"));
+        const QString editor = t->path(QStringLiteral("My Editors/record args"));
+        QVERIFY(QDir(t->dir.path()).mkpath(QStringLiteral("My Editors")));
+        t->write(QStringLiteral("My Editors/record args"),
+                 "#!/bin/sh\n"
+                 "d=$(dirname \"$0\")\n"
+                 "printf '%s\\n' \"$#\" \"$@\" > \"$d/args.tmp\" && mv \"$d/args.tmp\" \"$d/args.txt\"\n");
+        QVERIFY(QFile::setPermissions(editor, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        t->write(folder + QStringLiteral("/Quorvel.ini"),
+                 settingsFile({" 1 ", " 1 ", " 0 ", " 16 ", "Courier New", " 10 ", "-1 ", " 1 ", editor}));
+        newWindow();
+        window().StartExtEditor();
+        QVERIFY(t->prompts.shown.isEmpty());
+        const QString args = t->path(QStringLiteral("My Editors/args.txt"));
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(args), 10000);
+        QCOMPARE(QString::fromUtf8(t->read(QStringLiteral("My Editors/args.txt"))),
+                 QStringLiteral("1\n") + t->context.folder.file(QStringLiteral("country.txt")) + u'\n');
+        QVERIFY(QDir(t->dir.path()).entryList({QStringLiteral("pwned")}).isEmpty());
+        QVERIFY(QDir(t->path(folder)).entryList({QStringLiteral("pwned")}).isEmpty());
+        QVERIFY(!QFileInfo::exists(QDir::current().filePath(QStringLiteral("pwned"))));
+    }
+
+    // Add/Edit DXCC asks for the add-prefix dialog, modal, for this window; once it has been
+    // closed the focus is back in the search box of the selected field.
+    void addEditDxccOpensTheAddPrefixDialog()
+    {
+        newWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.data()));
+        window().Option2->click();
+        QVERIFY(window().Command6->isEnabled());
+        QCOMPARE(window().Command6->toolTip(), QStringLiteral("Add a prefix or edit DXCC database"));
+        window().Command6->setFocus();
+        window().Command6->click();
+        QCOMPARE(t->windows.names(), QStringList{QStringLiteral("addPrefix")});
+        QCOMPARE(t->windows.requests[0].owner.data(), form.data());
+        QCOMPARE(t->windows.requests[0].modality, Modality::Modal);
+        QCOMPARE(QApplication::focusWidget(), window().Command6);
+        t->windows.closeLast();
+        QCOMPARE(QApplication::focusWidget(), window().Text2);
+    }
+
+    // A prefix added in the dialog is found by the finder's next search; the dialog's Edit opens
+    // the database with the finder's editor.
+    void dialogWorksOnTheFindersDatabaseAndEditor()
+    {
+        t->write(QStringLiteral("Quorvel.ini"),
+                 settingsFile({" 1 ", " 1 ", " 0 ", " 16 ", "Courier New", " 10 ", "-1 ", " 1 ", "kate --new"}));
+        newWindow();
+        Form2 dialog(t->context, form.data());
+        dialog.Text1->setText(QStringLiteral("zz9"));
+        dialog.Text2->setText(QStringLiteral("Nowhere Island"));
+        dialog.Command1->click();
+        dialog.Command4->click();
+        QCOMPARE(t->shell.started, (QList<QStringList>{{QStringLiteral("kate"), QStringLiteral("--new"),
+                                                        t->path(QStringLiteral("country.txt"))}}));
+
+        window().Text1->setText(QStringLiteral("ZZ9"));
+        window().UserFind();
+        QCOMPARE(window().outputText(),
+                 QStringLiteral("ZZ9") + QString(22, u' ') + QStringLiteral("14  Nowhere Island \r\n"));
+        QCOMPARE(t->prompts.shown.size(), 1); // the question before the record was added
+    }
+};
+
+QTEST_MAIN(TestPrefixFinderSettings)
+#include "tst_prefix_finder_settings.moc"

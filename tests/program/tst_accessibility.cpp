@@ -1,0 +1,156 @@
+// A screen reader reads every control of both main windows by a name of its own: not empty,
+// not the caption of the frame around it, and not shared with another control of the same
+// kind in the window. Walks the windows' accessibility trees as an assistive tool does
+// (KESTRAVA_LIST_CONTROLS=1 lists what it finds).
+#include "map/map_window.h"
+#include "prefix/prefix_finder_window.h"
+#include "program/program_setup.h"
+#include "test_context.h"
+
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QApplication>
+#include <QGroupBox>
+#include <QIcon>
+#include <QPointer>
+#include <QTest>
+
+namespace {
+
+// The kinds a user acts on; labels, frames and scroll bars of a box are not among them.
+bool isControl(QAccessible::Role role)
+{
+    switch (role) {
+    case QAccessible::PushButton:
+    case QAccessible::CheckBox:
+    case QAccessible::RadioButton:
+    case QAccessible::EditableText:
+    case QAccessible::ComboBox:
+    case QAccessible::SpinBox:
+    case QAccessible::Slider:
+    case QAccessible::List:
+    case QAccessible::Table:
+    case QAccessible::Tree:
+    case QAccessible::ButtonMenu:
+    case QAccessible::ButtonDropDown:
+    case QAccessible::Graphic:
+    case QAccessible::Canvas:
+    case QAccessible::Border: // a framed picture box: the map
+        return true;
+    default: return false;
+    }
+}
+
+QString withoutAccessKey(QString text) { return text.remove(u'&').trimmed(); }
+
+struct Control {
+    QString object; // objectName, for the failure message
+    QAccessible::Role role;
+    QString name;
+    QString frame;   // caption of the nearest frame around it
+    QString caption; // the control's own caption, for a button
+};
+
+void collect(QAccessibleInterface* node, const QString& frame, QList<Control>& controls)
+{
+    for (int i = 0; i < node->childCount(); ++i) {
+        QAccessibleInterface* child = node->child(i);
+        if (!child || child->state().invisible)
+            continue;
+        const QString name = withoutAccessKey(child->text(QAccessible::Name));
+        if (isControl(child->role())) {
+            QObject* object = child->object();
+            const auto* button = qobject_cast<const QAbstractButton*>(object);
+            controls << Control{object ? object->objectName() : QStringLiteral("?"), child->role(), name, frame,
+                                button ? withoutAccessKey(button->text()) : QString()};
+            // An editable combo box's own text box is the combo box itself to a screen reader.
+            if (child->role() == QAccessible::ComboBox)
+                continue;
+        }
+        // A frame is announced by its own caption, also inside another frame.
+        if (const auto* box = qobject_cast<const QGroupBox*>(child->object()))
+            controls << Control{box->objectName(), child->role(), name, frame, withoutAccessKey(box->title())};
+        collect(child, child->role() == QAccessible::Grouping ? name : frame, controls);
+    }
+}
+
+} // namespace
+
+class TestAccessibility : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestContext> t;
+    QPointer<QWidget> window;
+
+private slots:
+    void init()
+    {
+        t = std::make_unique<TestContext>();
+        t->copyData(QStringLiteral("country.txt"));
+    }
+    void cleanup()
+    {
+        delete window.data();
+        t.reset();
+    }
+
+    void everyControlHasANameOfItsOwn_data()
+    {
+        QTest::addColumn<QString>("which");
+        QTest::newRow("prefix finder") << "Form1";
+        QTest::newRow("locator map") << "Form4";
+    }
+    void everyControlHasANameOfItsOwn()
+    {
+        QFETCH(QString, which);
+        window = which == "Form1" ? static_cast<QWidget*>(new Form1(t->context)) : new Form4(t->context);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+
+        QAccessibleInterface* root = QAccessible::queryAccessibleInterface(window);
+        QVERIFY(root);
+        QList<Control> controls;
+        collect(root, QString(), controls);
+        QVERIFY(controls.size() >= 15);
+
+        QSet<QString> seen;
+        for (const Control& control : controls) {
+            const QString where = QStringLiteral("%1 (role %2, name \"%3\", in \"%4\")")
+                                      .arg(control.object)
+                                      .arg(int(control.role))
+                                      .arg(control.name, control.frame);
+            if (qEnvironmentVariableIsSet("KESTRAVA_LIST_CONTROLS"))
+                qInfo().noquote() << where;
+            QVERIFY2(!control.name.isEmpty(), qPrintable(where));
+            if (control.role == QAccessible::Grouping) {
+                QVERIFY2(control.name == control.caption, qPrintable(where));
+                continue;
+            }
+            // A button captioned like its frame ("Find" in the Find frame) is named by its own caption.
+            QVERIFY2(control.name.compare(withoutAccessKey(control.frame), Qt::CaseInsensitive) != 0 ||
+                         control.name == control.caption,
+                     qPrintable(where));
+            const QString key = QString::number(int(control.role)) + u':' + control.name.toLower();
+            QVERIFY2(!seen.contains(key), qPrintable(QStringLiteral("another control has the name of ") + where));
+            seen.insert(key);
+        }
+    }
+
+    // The program's own icon on both windows, in every size of the icon theme.
+    void bothWindowsShowTheProgramIcon()
+    {
+        QApplication::setWindowIcon(ApplicationIcon());
+        QList<QSize> sizes = ApplicationIcon().availableSizes();
+        for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
+            QVERIFY2(sizes.contains(QSize(size, size)), qPrintable(QString::number(size)));
+        QVERIFY(!ApplicationIcon().pixmap(16, 16).isNull());
+
+        for (const QString which : {"Form1", "Form4"}) {
+            delete window.data();
+            window = which == "Form1" ? static_cast<QWidget*>(new Form1(t->context)) : new Form4(t->context);
+            QCOMPARE(window->windowIcon().cacheKey(), QApplication::windowIcon().cacheKey());
+        }
+    }
+};
+
+QTEST_MAIN(TestAccessibility)
+#include "tst_accessibility.moc"
