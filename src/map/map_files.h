@@ -33,7 +33,7 @@ inline const QString MapsFolder = QStringLiteral("Maps");
 inline const QString SavedMapsFolder = QStringLiteral("SavedMaps");
 
 // Larger calibration files are taken as unreadable without being read (a real one has eleven short lines).
-constexpr qint64 MaxCalibrationBytes = 64 * 1024;
+constexpr qint64 MaxCalibrationBytes = qint64{64} * 1024;
 
 // The calibration file of a map picture: the picture's file name cut after its first "." with "ini"
 // appended, in the same folder (europe.gif -> europe.ini, my.big.map.gif -> my.ini). An existing file is

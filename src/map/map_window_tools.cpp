@@ -3,6 +3,8 @@
 // entries of the right-button menu.
 #include "map/map_window.h"
 
+#include "common/clipboard_handoff.h"
+
 #include "app/app_context.h"
 #include "app/launch_services.h"
 #include "common/program_folder.h"
@@ -28,16 +30,6 @@
 namespace {
 
 const QColor PointerCircleColour(15, 0, 0);
-
-// Clipboard texts end their lines the way the platform's programs expect.
-QString ClipboardLineEnd()
-{
-#ifdef Q_OS_WIN
-    return QStringLiteral("\r\n");
-#else
-    return QStringLiteral("\n");
-#endif
-}
 
 // Loads a map picture; only a plain file is read, so a stored path that names a pipe or a device (a
 // hand-edited settings file) cannot hang the window. false when there is no picture.
@@ -138,7 +130,7 @@ void Form4::Command6_Click()
 
 QString Form4::ResultsText() const
 {
-    const QString end = ClipboardLineEnd();
+    const QString end = platformLineEnds(QStringLiteral("\n"));
     // The labels' own leading blanks stay: the captions and values are joined without a blank.
     return QStringLiteral("Home locator:") + Combo1->currentText().toUpper() + end + QStringLiteral("Target Locator:") +
            Combo2->currentText().toUpper() + end + QStringLiteral("Distance:") + Label14->text() + end +
@@ -214,7 +206,7 @@ void Form4::buildMenu()
     menuoptions = new QMenu(QStringLiteral("Options"), this);
     menuoptions->setObjectName(QStringLiteral("menuoptions"));
     const QStringList captions = MenuCaptions(QString());
-    for (int index = 0; index < int(menuopties.size()); ++index) {
+    for (int index = 0; index < static_cast<int>(menuopties.size()); ++index) {
         QAction* entry = menuoptions->addAction(captions.at(index));
         entry->setObjectName(QStringLiteral("menuopties%1").arg(index));
         entry->setSeparator(captions.at(index) == QLatin1String("-"));
@@ -241,7 +233,7 @@ void Form4::menuopties_Click(int index)
     switch (index) {
     case 0: {
         Picture1->drawCircle(QPointF(ClickX, ClickY), MarkerRadius / 1.5, PointerCircleColour);
-        const QString end = ClipboardLineEnd();
+        const QString end = platformLineEnds(QStringLiteral("\n"));
         QGuiApplication::clipboard()->setText(
             QStringLiteral("Mouse Pointer World Coordinates") + end + QStringLiteral("Longitude=") + Label1->text() +
             end + QStringLiteral("Latitude=") + Label2->text() + end + QStringLiteral("Locator=") + ToonMaiden->text());

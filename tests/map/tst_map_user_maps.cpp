@@ -260,8 +260,9 @@ void TestMapUserMaps::calculateOnAUserMap()
             QVERIFY(std::abs(calls[i].radius / worldCalls[i].radius - (75.0 / 400) / 0.8) < 1e-6);
     }
     // The markers sit on the picture pixels of home and target.
-    for (const auto& [marker, lon, lat] : {std::tuple{0, 4.0 + 11 / 12.0 + 1 / 24.0, 50.0 + 11 / 24.0 + 1 / 48.0},
-                                           std::tuple{1, 36.0 + 11 / 12.0 + 1 / 24.0, 55.0 + 11 / 24.0 + 1 / 48.0}}) {
+    for (const auto& [marker, lon, lat] :
+         {std::tuple{std::size_t{0}, 4.0 + 11 / 12.0 + 1 / 24.0, 50.0 + 11 / 24.0 + 1 / 48.0},
+          std::tuple{std::size_t{1}, 36.0 + 11 / 12.0 + 1 / 24.0, 55.0 + 11 / 24.0 + 1 / 48.0}}) {
         const QLabel* image = w->imgLocator[marker];
         QVERIFY(image->isVisible());
         const QPoint centre = image->pos() + QPoint(3, 3) - w->Picture1->contentsRect().topLeft();
