@@ -16,6 +16,8 @@ namespace {
 
 constexpr auto SeededKey = QLatin1String("seeded");
 constexpr auto NoticedKey = QLatin1String("noticed");
+// A record is a few hundred bytes; anything far larger is not one of ours and is not read.
+constexpr qint64 MaxRecordBytes = qint64(16) * 1024 * 1024;
 
 // Hex SHA-256 of a file's bytes; empty when it cannot be read.
 QString hashOf(const QString& path)
@@ -37,7 +39,7 @@ public:
     explicit Record(QString path) : m_path(std::move(path))
     {
         QFile file(m_path);
-        if (file.size() > 16 * 1024 * 1024 || !file.open(QIODevice::ReadOnly))
+        if (file.size() > MaxRecordBytes || !file.open(QIODevice::ReadOnly))
             return;
         const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
         m_files = document.object().value(QLatin1String("files")).toObject();

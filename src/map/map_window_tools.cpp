@@ -3,9 +3,8 @@
 // entries of the right-button menu.
 #include "map/map_window.h"
 
-#include "common/clipboard_handoff.h"
-
 #include "app/app_context.h"
+#include "common/clipboard_handoff.h"
 #include "app/launch_services.h"
 #include "common/program_folder.h"
 #include "common/prompts.h"
