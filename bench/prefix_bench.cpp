@@ -115,7 +115,8 @@ void BM_GrepCountFixed(benchmark::State& state)
 // The hidden query on the shipped database as a whole process, offscreen.
 void BM_HiddenQueryProcess(benchmark::State& state)
 {
-    const std::string command = "QT_QPA_PLATFORM=offscreen '" KESTRAVA_PROGRAM_DIR "/kestrava' '/RUNPRE DL/H1' 2>/dev/null";
+    const std::string command =
+        "QT_QPA_PLATFORM=offscreen '" KESTRAVA_PROGRAM_DIR "/kestrava' '/RUNPRE DL/H1' 2>/dev/null";
     for (auto _ : state) {
         const std::string output = run(command);
         if (output.find("Germany") == std::string::npos)

@@ -1,12 +1,12 @@
 #include "accessories/about_dialog.h"
 
 #include "accessories/accessories_logic.h"
+#include "accessories/dialog_placement.h"
+#include "accessories/system_info.h"
 #include "app/app_context.h"
 #include "app/launch_services.h"
 #include "common/prompts.h"
 #include "common/shell.h"
-#include "accessories/dialog_placement.h"
-#include "accessories/system_info.h"
 
 #include <QEvent>
 #include <QLabel>

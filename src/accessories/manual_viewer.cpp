@@ -1,10 +1,10 @@
 #include "accessories/manual_viewer.h"
 
 #include "accessories/accessories_logic.h"
+#include "accessories/dialog_placement.h"
 #include "app/app_context.h"
 #include "common/text_file.h"
 #include "common/twips.h"
-#include "accessories/dialog_placement.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>

@@ -1,9 +1,9 @@
 #include "accessories/notebook.h"
 
 #include "accessories/accessories_logic.h"
+#include "accessories/dialog_placement.h"
 #include "app/app_context.h"
 #include "common/twips.h"
-#include "accessories/dialog_placement.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>

@@ -102,6 +102,7 @@ int AnswerProgramOption(const ProgramOptions& options, const ProgramInfo& info)
     }
     const QString text = options.option == ProgramOption::Help ? UsageText(info) : VersionText(info);
     const QByteArray bytes = text.toUtf8();
-    const bool written = std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stdout) == std::size_t(bytes.size());
+    const bool written =
+        std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stdout) == std::size_t(bytes.size());
     return written && std::fflush(stdout) == 0 ? 0 : 2;
 }

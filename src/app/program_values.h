@@ -14,11 +14,9 @@ struct ProgramValues {
     std::int32_t FinderLeft = 0;
     std::int32_t MapTop = 0;
     std::int32_t MapLeft = 0;
-    QString StartupArgument;        // consumed once by the first window
+    QString StartupArgument;         // consumed once by the first window
     std::int16_t ManualSelector = 0; // non-zero: prefix finder manual; 0: map manual
     std::int16_t WindowsFamily = 0;
     QString CurrentMap;
     QString PreviousMap;
 };
-
-

@@ -20,15 +20,9 @@ Prompts::Answer MessageBoxPrompts::show(QWidget* parent, const QString& text, co
     box.setText(shownText);
     box.setWindowTitle(title);
     switch (icon) {
-    case Icon::None:
-        box.setIcon(QMessageBox::NoIcon);
-        break;
-    case Icon::Information:
-        box.setIcon(QMessageBox::Information);
-        break;
-    case Icon::Warning:
-        box.setIcon(QMessageBox::Warning);
-        break;
+    case Icon::None: box.setIcon(QMessageBox::NoIcon); break;
+    case Icon::Information: box.setIcon(QMessageBox::Information); break;
+    case Icon::Warning: box.setIcon(QMessageBox::Warning); break;
     }
     if (buttons == Buttons::YesNo) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
@@ -52,8 +46,7 @@ bool DesktopShell::openUrl(const QUrl& url)
 int DesktopShell::startDetached(const QString& program, const QStringList& arguments, QString* why)
 {
     const bool hasPath = program.contains(u'/');
-    const bool found = hasPath ? QFileInfo(program).isExecutable()
-                               : !QStandardPaths::findExecutable(program).isEmpty();
+    const bool found = hasPath ? QFileInfo(program).isExecutable() : !QStandardPaths::findExecutable(program).isEmpty();
     if (program.isEmpty() || !found) {
         if (why)
             *why = QStringLiteral("program not found");

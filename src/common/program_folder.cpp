@@ -46,7 +46,8 @@ ProgramFolder ProgramFolder::forExecutable(const QString& executableFolder)
     // portable copy); an executable without it beside an installed data folder is an installed
     // copy, which works in the per-user folder even where it could write to bin/ (root, or an
     // installation into the user's own home).
-    const bool installedCopy = !holdsDatabase(executableFolder) && QFileInfo(sharedDataFolder(executableFolder)).isDir();
+    const bool installedCopy =
+        !holdsDatabase(executableFolder) && QFileInfo(sharedDataFolder(executableFolder)).isDir();
     const bool runsInPlace = !installedCopy && isWritableFolder(executableFolder);
     return forInstallation(executableFolder, runsInPlace,
                            runsInPlace ? QString() : QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
@@ -86,7 +87,8 @@ QString findCaseInsensitive(const QString& folder, const QString& name)
     QString exact = folder + u'/' + name;
     if (QFileInfo::exists(exact))
         return exact;
-    const QStringList entries = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    const QStringList entries =
+        QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QString& entry : entries) {
         if (entry.compare(name, Qt::CaseInsensitive) == 0)
             return folder + u'/' + entry;

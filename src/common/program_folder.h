@@ -17,8 +17,7 @@ public:
     // folder (it holds the database, or is no installed copy, and can be written), and the per-user
     // data folder. When that folder cannot be made either (a read-only
     // installation and a home that cannot be written), the installed files are read where they are.
-    static ProgramFolder forInstallation(const QString& executableFolder, bool runsInPlace,
-                                         const QString& userFolder);
+    static ProgramFolder forInstallation(const QString& executableFolder, bool runsInPlace, const QString& userFolder);
 
     // Copies the installed data files (not executables) and folders below `installed` into
     // `userFolder`. A file the user already has is replaced only while it is still the copy

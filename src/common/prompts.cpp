@@ -10,8 +10,7 @@ QByteArray StandardErrorPrompts::line(const QString& text, const QString& title)
     return (QStringLiteral("Kestrava: ") + title + QStringLiteral(": ") + flat + u'\n').toUtf8();
 }
 
-Prompts::Answer StandardErrorPrompts::show(QWidget*, const QString& text, const QString& title, Icon,
-                                           Buttons buttons)
+Prompts::Answer StandardErrorPrompts::show(QWidget*, const QString& text, const QString& title, Icon, Buttons buttons)
 {
     const QByteArray out = line(text, title);
     std::fwrite(out.constData(), 1, size_t(out.size()), stderr);
@@ -19,8 +18,7 @@ Prompts::Answer StandardErrorPrompts::show(QWidget*, const QString& text, const 
     return buttons == Buttons::YesNo ? Answer::Yes : Answer::Ok;
 }
 
-Prompts::Answer RecordingPrompts::show(QWidget*, const QString& text, const QString& title, Icon icon,
-                                       Buttons buttons)
+Prompts::Answer RecordingPrompts::show(QWidget*, const QString& text, const QString& title, Icon icon, Buttons buttons)
 {
     shown.append({text, title, icon, buttons});
     if (!answers.isEmpty())

@@ -50,8 +50,7 @@ QSettings* IniSettingsStore::settingsFor(const QString& application, bool forWri
             QDir().mkpath(QFileInfo(path).absolutePath());
         break;
     case textfile::OpenStatus::NotAFile:
-    case textfile::OpenStatus::Failed:
-        return nullptr;
+    case textfile::OpenStatus::Failed: return nullptr;
     }
     file.close();
     auto settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
@@ -114,8 +113,7 @@ QString MemorySettingsStore::id(const QString& application, const QString& secti
     return application + u'|' + section + u'|' + key;
 }
 
-std::optional<QString> MemorySettingsStore::read(const QString& application, const QString& section,
-                                                 const QString& key)
+std::optional<QString> MemorySettingsStore::read(const QString& application, const QString& section, const QString& key)
 {
     if (failReads)
         return std::nullopt;

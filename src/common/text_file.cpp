@@ -60,7 +60,7 @@ OpenStatus openRegularFile(QFile& file, const QString& path)
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return (errno == ENOENT || errno == ENOTDIR || errno == ELOOP || errno == ENAMETOOLONG) ? OpenStatus::Missing
-                                                                                             : OpenStatus::Failed;
+                                                                                                : OpenStatus::Failed;
     struct stat info {};
     if (::fstat(fd, &info) != 0) {
         ::close(fd);

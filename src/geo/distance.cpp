@@ -12,7 +12,7 @@ namespace geo {
 namespace {
 
 // The program's constants are singles; the arithmetic below uses them as they are.
-constexpr float PI = 3.1415927f;                                  // single nearest to pi, 0x40490FDB
+constexpr float PI = 3.1415927f;                                           // single nearest to pi, 0x40490FDB
 constexpr float RAD = static_cast<float>(static_cast<double>(PI) / 180.0); // degrees to radians
 constexpr float R = 6366.2f; // earth radius in km, 0x45C6F19A: one degree of arc is 111.1 km
 
@@ -116,8 +116,8 @@ Path GreatCircle(Position home, SinCos homeLatitude, Position target, SinCos tar
     const double sinLambda = oppositeMeridians ? 0.0 : std::sin(deltaLambda);
     const double cosLambda = oppositeMeridians ? -1.0 : std::cos(deltaLambda);
 
-    const double east = sinLambda * c2;                   // sinD * sinA: > 0 when the target is east
-    const double north = c1 * s2 - s1 * c2 * cosLambda;   // sinD * cosA: > 0 when the path starts north
+    const double east = sinLambda * c2;                 // sinD * sinA: > 0 when the target is east
+    const double north = c1 * s2 - s1 * c2 * cosLambda; // sinD * cosA: > 0 when the path starts north
     const double cosD = s1 * s2 + c1 * c2 * cosLambda;
     const double D = std::atan2(std::sqrt(east * east + north * north), cosD);
 
@@ -183,7 +183,9 @@ void CalcDistance(LocatorState& state)
 
     // Rounded to the nearest tenth of a kilometre, half up, then the tenths are dropped. Distance and
     // azimuth are never negative, so truncation toward zero is Int.
-    const auto tenths = static_cast<long long>(path.distance * 10 + 0.5); // NOLINT(bugprone-incorrect-roundings): half up, as the distance has always been rounded
+    const auto tenths = static_cast<long long>(
+        path.distance * 10 +
+        0.5); // NOLINT(bugprone-incorrect-roundings): half up, as the distance has always been rounded
     SignedIntegerText(tenths / 10, state.DistanceText);
     AssignShortText(state.LongitudeText, column.text.characters, column.text.length); // SignedNumberText(to.longitude)
     AssignShortText(state.LatitudeText, row.text.characters, row.text.length);        // SignedNumberText(to.latitude)

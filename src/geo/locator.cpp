@@ -18,10 +18,7 @@ namespace {
 constexpr int kFieldLetters = 18;     // A–R: 20° of longitude, 10° of latitude
 constexpr int kSubsquareLetters = 24; // A–X: 5' of longitude, 2.5' of latitude
 
-unsigned char Code(const std::string& text, std::size_t i)
-{
-    return static_cast<unsigned char>(text[i]);
-}
+unsigned char Code(const std::string& text, std::size_t i) { return static_cast<unsigned char>(text[i]); }
 
 } // namespace
 
@@ -79,8 +76,8 @@ WorldTexts Maiden2World(std::string& Loc, char decimalSeparator)
     // puts the point in the middle of the subsquare. Double arithmetic, rounded once to single.
     const float longitude = static_cast<float>((Code(Loc, 0) - 65) * 20.0 - 180.0 + (Code(Loc, 2) - 48) * 2.0 +
                                                (Code(Loc, 4) - 64.5) / 12.0);
-    const float latitude = static_cast<float>((Code(Loc, 1) - 65) * 10.0 - 90.0 + (Code(Loc, 3) - 48) +
-                                              (Code(Loc, 5) - 64.5) / 24.0);
+    const float latitude =
+        static_cast<float>((Code(Loc, 1) - 65) * 10.0 - 90.0 + (Code(Loc, 3) - 48) + (Code(Loc, 5) - 64.5) / 24.0);
 
     WorldTexts texts;
     texts.LongitudeText = DisplayNumber(std::fabs(longitude), decimalSeparator);
@@ -101,15 +98,13 @@ void PadLocator(std::string& Loc)
 bool PadTarget(std::string& Loc)
 {
     switch (Loc.size()) {
-    case 6:
-        return true;
+    case 6: return true;
     case 2:
     case 3:
         Loc.resize(2);
         Loc += "55ll";
         return true;
-    default:
-        return false;
+    default: return false;
     }
 }
 

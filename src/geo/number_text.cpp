@@ -2,8 +2,8 @@
 
 #include <bit>
 #include <charconv>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -19,8 +19,7 @@ struct SevenDigits {
     int exponent = 0;
 };
 
-constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,
-                                   1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13};
+constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13};
 
 SevenDigits SevenSignificantDigits(float value)
 {
@@ -162,8 +161,8 @@ void SignedIntegerText(long long value, std::string& out)
 {
     char buffer[24];
     buffer[0] = value < 0 ? '-' : ' ';
-    unsigned long long magnitude = value < 0 ? 0ULL - static_cast<unsigned long long>(value)
-                                             : static_cast<unsigned long long>(value);
+    unsigned long long magnitude =
+        value < 0 ? 0ULL - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
     const auto result = std::to_chars(buffer + 1, buffer + sizeof buffer, magnitude);
     AssignShortText(out, buffer, static_cast<std::size_t>(result.ptr - buffer));
 }

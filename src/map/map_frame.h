@@ -24,8 +24,7 @@ public:
     MapFrame() = default;
     MapFrame(double left, double top, double width, double height, QSize pixels)
         : m_left(left), m_top(top), m_width(width), m_height(height), m_pixels(pixels)
-    {
-    }
+    {}
 
     double left() const { return m_left; }
     double top() const { return m_top; }

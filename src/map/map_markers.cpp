@@ -27,10 +27,9 @@ QPixmap markerPicture(const QColor& outer, const QColor& inner)
 
 MapMarkers::MapMarkers(MapSurface* surface) : QObject(surface), m_surface(surface)
 {
-    const std::array<QPixmap, 4> pictures{markerPicture(QColor(148, 0, 211), Qt::white),
-                                          markerPicture(QColor(128, 128, 0), Qt::white),
-                                          markerPicture(QColor(144, 238, 144), Qt::black),
-                                          markerPicture(QColor(144, 238, 144), Qt::black)};
+    const std::array<QPixmap, 4> pictures{
+        markerPicture(QColor(148, 0, 211), Qt::white), markerPicture(QColor(128, 128, 0), Qt::white),
+        markerPicture(QColor(144, 238, 144), Qt::black), markerPicture(QColor(144, 238, 144), Qt::black)};
     for (std::size_t i = 0; i < imgLocator.size(); ++i) {
         auto* marker = new QLabel(surface);
         marker->setObjectName(QStringLiteral("imgLocator%1").arg(i));

@@ -39,8 +39,7 @@ CalculateTexts ResultTexts(const geo::LocatorState& state, bool sameText)
     const QChar east = longitude < 0 ? QLatin1Char('E') : QLatin1Char('W');
     const QChar north = latitude < 0 ? QLatin1Char('S') : QLatin1Char('N');
     CalculateTexts texts;
-    texts.longitude =
-        QString::fromStdString(geo::SignedNumberText(std::fabs(float(longitude)))) + east + QChar(0x00B0);
+    texts.longitude = QString::fromStdString(geo::SignedNumberText(std::fabs(float(longitude)))) + east + QChar(0x00B0);
     texts.latitude = QString::fromStdString(geo::SignedNumberText(std::fabs(float(latitude)))) + north + QChar(0x00B0);
     texts.kilometres = QString::fromStdString(state.DistanceText) + QStringLiteral(" Km");
     texts.miles = ResultMiles(geo::ParseSignedNumber(state.DistanceText));

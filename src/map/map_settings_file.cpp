@@ -87,9 +87,10 @@ QStringList MapSettingsFile::Lines(const MapSettings& settings, int historyLimit
                                    textfile::Encoding encoding)
 {
     QStringList lines;
-    const QString note = encoding == textfile::Encoding::Latin1 ? QStringLiteral("locator map settings of Kestrava ") +
-                                                                      Latin1Mark + QStringLiteral(" version ")
-                                                                : QStringLiteral("locator map settings of Kestrava version ");
+    const QString note =
+        encoding == textfile::Encoding::Latin1
+            ? QStringLiteral("locator map settings of Kestrava ") + Latin1Mark + QStringLiteral(" version ")
+            : QStringLiteral("locator map settings of Kestrava version ");
     lines << CommentStart + note + version;
     lines << QStringLiteral("[Default home]") << settings.DefaultHome.toUpper();
     lines << QStringLiteral("[Default Target]") << targetLine(settings.DefaultTarget.toUpper());
@@ -146,9 +147,8 @@ MapSettingsFile::LoadResult MapSettingsFile::LoadINI(MapSettings& settings)
     if (!bytes)
         return LoadResult::Missing;
     m_encoding = EncodingOf(*bytes);
-    const QStringList lines = textfile::splitLines(m_encoding == textfile::Encoding::Latin1
-                                                       ? QString::fromLatin1(*bytes)
-                                                       : textfile::decode(*bytes).text);
+    const QStringList lines = textfile::splitLines(
+        m_encoding == textfile::Encoding::Latin1 ? QString::fromLatin1(*bytes) : textfile::decode(*bytes).text);
     LineReader reader(lines);
 
     // The positional head: each value is taken as soon as it is read, so damage further on keeps it.

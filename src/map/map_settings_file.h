@@ -28,8 +28,7 @@ public:
 
     explicit MapSettingsFile(QString path, textfile::Encoding encoding = textfile::Encoding::Utf8)
         : m_path(std::move(path)), m_encoding(encoding)
-    {
-    }
+    {}
     const QString& path() const { return m_path; }
 
     // The lines written for `settings`: each history cut to its first `historyLimit` entries, entries that
@@ -48,9 +47,9 @@ public:
     static textfile::Encoding EncodingOf(QByteArrayView bytes);
 
     enum class LoadResult {
-        Missing,   // the file could not be read: nothing changed
-        Damaged,   // the values read before the damage were taken, the histories were not
-        Loaded,    // everything read, histories included
+        Missing, // the file could not be read: nothing changed
+        Damaged, // the values read before the damage were taken, the histories were not
+        Loaded,  // everything read, histories included
     };
     // Reads the file into `settings`. The histories are replaced only when the whole file reads cleanly.
     // Anything but a plain file counts as missing; a file over MaxFileBytes as damaged, nothing read.

@@ -1,17 +1,17 @@
 #include "map/map_window.h"
 
 #include "app/app_context.h"
-#include "common/window_placement.h"
 #include "app/command_line.h"
 #include "common/field_parse.h"
 #include "common/prompts.h"
 #include "common/text_boxes.h"
+#include "common/twips.h"
+#include "common/window_placement.h"
+#include "geo/number_text.h"
+#include "map/map_markers.h"
 #include "map/map_readout.h"
 #include "map/map_settings_file.h"
-#include "map/map_markers.h"
 #include "map/map_surface.h"
-#include "common/twips.h"
-#include "geo/number_text.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -373,8 +373,8 @@ QString Form4::settingsPath() const { return m_context.folder.file(QStringLitera
 void Form4::SaveIni()
 {
     MapType = Option2->isChecked() ? 1 : 0;
-    MapSettings settings{DefaultHome, DefaultTarget, MapType, m_context.values.CurrentMap, historyOf(Combo1),
-                         historyOf(Combo2)};
+    MapSettings settings{DefaultHome,       DefaultTarget,    MapType, m_context.values.CurrentMap,
+                         historyOf(Combo1), historyOf(Combo2)};
     MapSettingsFile file(settingsPath(), m_settingsEncoding);
     // A damaged file is replaced only once a copy of it is kept: what could not be read is the user's.
     if (m_damagedFileUnkept) {

@@ -20,10 +20,8 @@
 
 namespace {
 
-
 const QColor FrameCaptionColour(0, 0, 255);
 const QColor ValueColour(0, 0, 128);
-
 
 QRect twipsRect(int left, int top, int width, int height) { return {px(left), px(top), px(width), px(height)}; }
 
@@ -192,8 +190,8 @@ void Form4::buildLayout()
         erase->setIcon(binPicture());
         erase->setIconSize(QSize(14, 14));
     }
-    Command8 = button(Frame5, "Command8", QStringLiteral("Calculate"), QStringLiteral("Calculate distance and direction"),
-                      twipsRect(570, 960, 1960, 255));
+    Command8 = button(Frame5, "Command8", QStringLiteral("Calculate"),
+                      QStringLiteral("Calculate distance and direction"), twipsRect(570, 960, 1960, 255));
     for (QComboBox* box : {Combo1, Combo2}) {
         box->setEditable(true);
         box->setInsertPolicy(QComboBox::NoInsert); // the history rule decides what goes into the list

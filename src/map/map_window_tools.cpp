@@ -4,8 +4,8 @@
 #include "map/map_window.h"
 
 #include "app/app_context.h"
-#include "common/clipboard_handoff.h"
 #include "app/launch_services.h"
+#include "common/clipboard_handoff.h"
 #include "common/program_folder.h"
 #include "common/prompts.h"
 #include "map/map_files.h"

@@ -25,8 +25,7 @@ inline char16_t upper(char16_t c)
 }
 
 // Whether upper(v) equals k, k being compared as given (an upper-case key).
-template <typename View>
-inline bool equalsUpper(View v, QStringView k)
+template <typename View> inline bool equalsUpper(View v, QStringView k)
 {
     if (v.size() != k.size())
         return false;
@@ -37,14 +36,12 @@ inline bool equalsUpper(View v, QStringView k)
     return true;
 }
 
-template <typename View>
-inline bool startsWithUpper(View v, QStringView k)
+template <typename View> inline bool startsWithUpper(View v, QStringView k)
 {
     return v.size() >= k.size() && equalsUpper(v.first(k.size()), k);
 }
 
-template <typename View>
-inline bool containsUpper(View v, QStringView k)
+template <typename View> inline bool containsUpper(View v, QStringView k)
 {
     const qsizetype n = k.size();
     if (n == 0)
@@ -59,8 +56,7 @@ inline bool containsUpper(View v, QStringView k)
     return false;
 }
 
-template <typename View>
-inline View trimBlanks(View v)
+template <typename View> inline View trimBlanks(View v)
 {
     qsizetype b = 0;
     qsizetype e = v.size();
@@ -74,8 +70,7 @@ inline View trimBlanks(View v)
 inline bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
 // Exact in the prefix field: the first 10 characters of V are K followed by blanks up to 10.
-template <typename View>
-inline bool exactPrefix(View v, QStringView k)
+template <typename View> inline bool exactPrefix(View v, QStringView k)
 {
     if (v.size() < 10)
         return false;
@@ -90,8 +85,7 @@ inline bool exactPrefix(View v, QStringView k)
 }
 
 // Call: K is a call sign; compare V's first one or two characters with its prefix part.
-template <typename View>
-inline bool callPrefix(View v, QStringView k)
+template <typename View> inline bool callPrefix(View v, QStringView k)
 {
     if (k.size() == 1)
         return upper(unit(v[0])) == k[0].unicode();
@@ -113,33 +107,24 @@ inline bool applyRule(View line, View v, Field field, Method method, QStringView
                 return false;
             }
             return exactPrefix(v, key);
-        case Method::Partial:
-            return containsUpper(v, key);
-        case Method::Any:
-            return containsUpper(RecordViews::widePrefix(line), key);
-        case Method::Compare:
-            return startsWithUpper(v, key);
-        case Method::Call:
-            return callPrefix(v, key);
+        case Method::Partial: return containsUpper(v, key);
+        case Method::Any: return containsUpper(RecordViews::widePrefix(line), key);
+        case Method::Compare: return startsWithUpper(v, key);
+        case Method::Call: return callPrefix(v, key);
         }
         return false;
     }
     switch (method) {
-    case Method::Exact:
-        return equalsUpper(v, key);
+    case Method::Exact: return equalsUpper(v, key);
     case Method::Partial:
-    case Method::Any:
-        return containsUpper(v, key);
-    case Method::Compare:
-        return startsWithUpper(v, key);
-    case Method::Call:
-        return false;
+    case Method::Any: return containsUpper(v, key);
+    case Method::Compare: return startsWithUpper(v, key);
+    case Method::Call: return false;
     }
     return false;
 }
 
-template <typename View>
-inline View fieldView(View line, Field field)
+template <typename View> inline View fieldView(View line, Field field)
 {
     return field == Field::Prefix ? RecordViews::prefix(line) : RecordViews::country(line);
 }
@@ -177,8 +162,8 @@ inline qsizetype findUnit(QByteArrayView text, char c, qsizetype from, qsizetype
 // Scans the lines of `text` into `result` (hits add up over several calls). Returns false
 // when the rule failed (result.error is set).
 template <typename View>
-bool scanInto(View text, Field field, Method method, QStringView key, std::int16_t& rememberedMethod,
-              qsizetype limit, ScanResult& result)
+bool scanInto(View text, Field field, Method method, QStringView key, std::int16_t& rememberedMethod, qsizetype limit,
+              ScanResult& result)
 {
     if (!hasRule(field, method))
         return true;
@@ -313,8 +298,8 @@ ScanResult scan(QStringView text, Field field, Method method, QStringView key, s
     return scanLines(text, field, method, key, rememberedMethod, limit);
 }
 
-ScanResult scanBytes(QByteArrayView bytes, Field field, Method method, QStringView key,
-                     std::int16_t& rememberedMethod, qsizetype limit)
+ScanResult scanBytes(QByteArrayView bytes, Field field, Method method, QStringView key, std::int16_t& rememberedMethod,
+                     qsizetype limit)
 {
     // A pure-ASCII file is scanned as it lies in memory; any other is decoded once.
     if (isAscii(bytes))
@@ -329,15 +314,10 @@ ScanResult scanFile(const QString& path, Field field, Method method, QStringView
     ScanResult result;
     QFile file;
     switch (textfile::openRegularFile(file, path)) {
-    case textfile::OpenStatus::Opened:
-        break;
-    case textfile::OpenStatus::Missing:
-        result.error = FileNotFound;
-        return result;
+    case textfile::OpenStatus::Opened: break;
+    case textfile::OpenStatus::Missing: result.error = FileNotFound; return result;
     case textfile::OpenStatus::NotAFile:
-    case textfile::OpenStatus::Failed:
-        result.error = FileAccessError;
-        return result;
+    case textfile::OpenStatus::Failed: result.error = FileAccessError; return result;
     }
     return scanDevice(file, field, method, key, rememberedMethod, limit);
 }

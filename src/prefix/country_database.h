@@ -29,14 +29,10 @@ enum class Method : std::int16_t { Exact = 3, Partial = 4, Any = 5, Compare = 6,
 // A line is UTF-16 text or, for a pure-ASCII file scanned as it lies, its bytes; a view
 // is of the same kind as its line.
 struct RecordViews {
-    template <typename Line>
-    static auto prefix(const Line& line) { return column(line, 7, 17); } // 7-23
-    template <typename Line>
-    static auto widePrefix(const Line& line) { return column(line, 7, 26); } // 7-32
-    template <typename Line>
-    static auto country(const Line& line) { return column(line, 36, 70); } // 36-105
-    template <typename Line>
-    static auto output(const Line& line) { return column(line, 7, 70); } // 7-76
+    template <typename Line> static auto prefix(const Line& line) { return column(line, 7, 17); }     // 7-23
+    template <typename Line> static auto widePrefix(const Line& line) { return column(line, 7, 26); } // 7-32
+    template <typename Line> static auto country(const Line& line) { return column(line, 36, 70); }   // 36-105
+    template <typename Line> static auto output(const Line& line) { return column(line, 7, 70); }     // 7-76
 
     static QStringView column(QStringView line, qsizetype first, qsizetype width) { return cut(line, first, width); }
     static QByteArrayView column(QByteArrayView line, qsizetype first, qsizetype width)
@@ -45,8 +41,7 @@ struct RecordViews {
     }
 
 private:
-    template <typename View>
-    static View cut(View line, qsizetype first, qsizetype width)
+    template <typename View> static View cut(View line, qsizetype first, qsizetype width)
     {
         if (line.size() < first)
             return {};
@@ -69,7 +64,7 @@ bool hasRule(Field field, Method method);
 
 // Outcome of one pass over the database text.
 struct ScanResult {
-    int error = 0;          // 0; 5 an Exact prefix key longer than 10 characters; 53, 75 (scanFile)
+    int error = 0; // 0; 5 an Exact prefix key longer than 10 characters; 53, 75 (scanFile)
     std::int32_t hitCount = 0;
     QString output;         // the output views of the hits, each + CR LF; at most `limit` characters
     bool overLimit = false; // the hits produced more than `limit` characters (the rest was dropped)
@@ -85,8 +80,8 @@ ScanResult scan(QStringView text, Field field, Method method, QStringView key, s
 // scan() on the bytes of a database file: a pure-ASCII file is scanned in place without
 // decoding; any other is decoded as the program's text files are (UTF-8 when valid, else
 // Latin-1) and scanned as text.
-ScanResult scanBytes(QByteArrayView bytes, Field field, Method method, QStringView key,
-                     std::int16_t& rememberedMethod, qsizetype limit = OutputLimit);
+ScanResult scanBytes(QByteArrayView bytes, Field field, Method method, QStringView key, std::int16_t& rememberedMethod,
+                     qsizetype limit = OutputLimit);
 
 // Run-time error numbers of a scan that cannot read the database.
 inline constexpr int FileNotFound = 53;

@@ -82,8 +82,9 @@ void Form1::buildControls()
     Option7->setGeometry(8, 66, 84, 22);
     Text4 = box(Frame4, "Text4", QStringLiteral("IARU (Maidenhead) Locator. Example: JO20AW"), 6);
     Text4->setGeometry(94, 66, 134, 22);
-    Command1 = pictureButton(Frame4, "Command1", QStringLiteral("&Find"),
-                             QStringLiteral("Starts searching the entire DXCC database"), QStyle::SP_FileDialogContentsView);
+    Command1 =
+        pictureButton(Frame4, "Command1", QStringLiteral("&Find"),
+                      QStringLiteral("Starts searching the entire DXCC database"), QStyle::SP_FileDialogContentsView);
     Command1->setGeometry(8, 92, 100, 28);
     Command7 = pictureButton(Frame4, "Command7", QStringLiteral("&Varnhold..."),
                              QStringLiteral("Varnhold (find Maidenhead locator, direction and distance)"),
@@ -196,8 +197,8 @@ void Form1::buildControls()
                              QStyle::SP_DialogSaveButton);
     Command5->setIcon(QIcon::fromTheme(QStringLiteral("document-print"), Command5->icon()));
     Command5->setGeometry(284, row, 76, 28);
-    Command3 = pictureButton(Frame2, "Command3", QStringLiteral("Save Settings"), QString(),
-                             QStyle::SP_DialogApplyButton);
+    Command3 =
+        pictureButton(Frame2, "Command3", QStringLiteral("Save Settings"), QString(), QStyle::SP_DialogApplyButton);
     Command3->setGeometry(364, row, 104, 28);
     Command6 = pictureButton(Frame2, "Command6", QStringLiteral("Add/Edit DXCC"),
                              QStringLiteral("Add a prefix or edit DXCC database"), QStyle::SP_FileDialogStart);

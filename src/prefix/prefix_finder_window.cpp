@@ -1,17 +1,17 @@
 #include "prefix/prefix_finder_window.h"
 
 #include "app/app_context.h"
-#include "common/desktop_services.h"
-#include "common/window_placement.h"
 #include "app/command_line.h"
 #include "app/window_directory.h"
+#include "common/clipboard_handoff.h"
+#include "common/desktop_services.h"
 #include "common/print_lines.h"
 #include "common/prompts.h"
-#include "prefix/search_methods.h"
-#include "common/text_file.h"
-#include "common/clipboard_handoff.h"
 #include "common/text_boxes.h"
+#include "common/text_file.h"
 #include "common/twips.h"
+#include "common/window_placement.h"
+#include "prefix/search_methods.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -411,9 +411,9 @@ void Form1::reportScanFailure(int error)
 {
     m_scanError = error;
     unsetCursor();
-    const QString text = error == 14
-                             ? QStringLiteral("Sorry, a bit to many items found to display them all. Narrow down your search.")
-                             : QStringLiteral("Error when opening database file.");
+    const QString text =
+        error == 14 ? QStringLiteral("Sorry, a bit to many items found to display them all. Narrow down your search.")
+                    : QStringLiteral("Error when opening database file.");
     m_context.prompts->warning(this, text, QStringLiteral("Error nr:%1").arg(error));
 }
 

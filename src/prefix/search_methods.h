@@ -38,10 +38,10 @@ std::optional<Method> methodBySwitchDigit(int digit);
 
 // A prefix finder start-up argument: "DL", "DL/X1", "DL/H1", "/H".
 struct StartupQuery {
-    QString key;           // the part before the first "/" (the whole argument without one)
-    QString switchText;    // up to three characters from the "/", upper-cased; empty without a "/"
+    QString key;                  // the part before the first "/" (the whole argument without one)
+    QString switchText;           // up to three characters from the "/", upper-cased; empty without a "/"
     std::optional<Method> method; // the method the switch selects; none for a digit 5 to 9
-    bool hidden = false;   // "/H": answer without a window
+    bool hidden = false;          // "/H": answer without a window
 };
 
 // Reads a start-up argument. A switch without a digit, or no switch at all, selects Compare.

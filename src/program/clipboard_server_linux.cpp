@@ -1,5 +1,5 @@
-#include "program/clipboard_server.h"
 #include "common/desktop_services.h"
+#include "program/clipboard_server.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -9,8 +9,8 @@
 
 #include <cerrno>
 #include <csignal>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include <fcntl.h>

@@ -33,12 +33,9 @@ int main(int argc, char* argv[])
 {
     // The detached copy that keeps a hidden query's answer on the clipboard (see clipboard_server.h).
     switch (clipboardServerCall(argc, argv)) {
-    case ClipboardServerCall::Serve:
-        return runClipboardServer(argc, argv);
-    case ClipboardServerCall::Refused:
-        return 1;
-    case ClipboardServerCall::No:
-        break;
+    case ClipboardServerCall::Serve: return runClipboardServer(argc, argv);
+    case ClipboardServerCall::Refused: return 1;
+    case ClipboardServerCall::No: break;
     }
 
     // --help and --version answer before any window system is reached, so they need no display.

@@ -1,7 +1,7 @@
 #include "program/program_setup.h"
 
-#include "app/program_version.h"
 #include "app/command_line.h"
+#include "app/program_version.h"
 #include "common/fonts.h"
 #include "prefix/search_methods.h"
 

@@ -6,13 +6,13 @@
 #include "accessories/manual_viewer.h"
 #include "accessories/notebook.h"
 #include "app/app_context.h"
-#include "program/app_windows.h"
 #include "common/prompts.h"
 #include "common/settings_store.h"
 #include "common/shell.h"
 #include "converter/locator_converter.h"
 #include "map/map_window.h"
 #include "prefix/prefix_finder_window.h"
+#include "program/app_windows.h"
 #include "program/program_setup.h"
 
 #include <QApplication>
@@ -43,7 +43,8 @@ int main(int argc, char* argv[])
     SetUpApplication();
     const QStringList arguments = QCoreApplication::arguments();
     // Absolute: the map window makes the program folder the current directory.
-    const QString out = QDir(arguments.size() > 1 ? arguments.at(1) : QStringLiteral("docs/screenshots")).absolutePath();
+    const QString out =
+        QDir(arguments.size() > 1 ? arguments.at(1) : QStringLiteral("docs/screenshots")).absolutePath();
     if (!QDir().mkpath(out)) {
         std::fprintf(stderr, "cannot create %s\n", qPrintable(out));
         return 1;

@@ -43,10 +43,7 @@ void tst_about_dialog::init()
     m_path = qgetenv("PATH");
 }
 
-void tst_about_dialog::cleanup()
-{
-    qputenv("PATH", m_path);
-}
+void tst_about_dialog::cleanup() { qputenv("PATH", m_path); }
 
 void tst_about_dialog::texts_data()
 {
@@ -103,7 +100,8 @@ void tst_about_dialog::links_data()
     QTest::addColumn<QString>("control");
     QTest::addColumn<QString>("address");
     const ProgramInfo info;
-    QTest::newRow("mail") << "Label1" << "mailto:" + info.makerMail + "?subject=Kestrava v1.0.2";
+    QTest::newRow("mail") << "Label1"
+                          << "mailto:" + info.makerMail + "?subject=Kestrava v1.0.2";
     QTest::newRow("home page") << "Label2" << info.homePage;
     QTest::newRow("program page") << "Label5" << info.programPage();
     QTest::newRow("donation") << "Image3" << info.donationPage();
@@ -165,8 +163,8 @@ void tst_about_dialog::systemInfo_data()
     QTest::addColumn<QString>("started"); // empty: the unavailable message
     QTest::newRow("nothing on the path") << QStringList() << 0 << "";
     QTest::newRow("a system monitor") << QStringList{"gnome-system-monitor"} << 0 << "gnome-system-monitor";
-    QTest::newRow("the first of several") << QStringList{"gnome-system-monitor", "hardinfo", "kinfocenter"} << 0
-                                          << "kinfocenter";
+    QTest::newRow("the first of several")
+        << QStringList{"gnome-system-monitor", "hardinfo", "kinfocenter"} << 0 << "kinfocenter";
     QTest::newRow("a tool that will not start") << QStringList{"hardinfo"} << 75 << "";
     QTest::newRow("not executable is not found") << QStringList{"!kinfocenter"} << 0 << "";
 }

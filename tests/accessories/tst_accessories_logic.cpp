@@ -47,8 +47,12 @@ void tst_accessories_logic::notebookBytes_data()
     QTest::newRow("nothing added after the last line") << "a\nb" << false << QByteArray("a\r\nb");
     QTest::newRow("line ends become CR LF") << "a\nb\n" << false << QByteArray("a\r\nb\r\n");
     QTest::newRow("CR LF is not doubled") << "a\r\nb\r" << false << QByteArray("a\r\nb\r\n");
-    QTest::newRow("UTF-8") << QString::fromUtf8("Grüße\n") << false << QByteArray("Gr\xc3\xbc\xc3\x9f" "e\r\n");
-    QTest::newRow("Latin-1 stays Latin-1") << QString::fromUtf8("Grüße\n") << true << QByteArray("Gr\xfc\xdf" "e\r\n");
+    QTest::newRow("UTF-8") << QString::fromUtf8("Grüße\n") << false
+                           << QByteArray("Gr\xc3\xbc\xc3\x9f"
+                                         "e\r\n");
+    QTest::newRow("Latin-1 stays Latin-1") << QString::fromUtf8("Grüße\n") << true
+                                           << QByteArray("Gr\xfc\xdf"
+                                                         "e\r\n");
 }
 
 void tst_accessories_logic::notebookBytes()
@@ -64,9 +68,12 @@ void tst_accessories_logic::chooseManual_data()
     QTest::addColumn<int>("selector");
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("title");
-    QTest::newRow("prefix finder sets -1") << -1 << "quorvel.txt" << "Help: Manual Quorvel";
-    QTest::newRow("any non-zero value") << 7 << "quorvel.txt" << "Help: Manual Quorvel";
-    QTest::newRow("map window sets 0") << 0 << "varnhold.txt" << "Help: Manual Varnhold";
+    QTest::newRow("prefix finder sets -1") << -1 << "quorvel.txt"
+                                           << "Help: Manual Quorvel";
+    QTest::newRow("any non-zero value") << 7 << "quorvel.txt"
+                                        << "Help: Manual Quorvel";
+    QTest::newRow("map window sets 0") << 0 << "varnhold.txt"
+                                       << "Help: Manual Varnhold";
 }
 
 void tst_accessories_logic::chooseManual()
@@ -85,8 +92,8 @@ void tst_accessories_logic::systemInfoTool_data()
     QTest::addColumn<QString>("chosen");
     QTest::newRow("none installed") << QStringList() << "";
     QTest::newRow("only a system monitor") << QStringList{"gnome-system-monitor"} << "/usr/bin/gnome-system-monitor";
-    QTest::newRow("the hardware report before the monitor") << QStringList{"gnome-system-monitor", "hardinfo"}
-                                                             << "/usr/bin/hardinfo";
+    QTest::newRow("the hardware report before the monitor")
+        << QStringList{"gnome-system-monitor", "hardinfo"} << "/usr/bin/hardinfo";
     QTest::newRow("KDE's first") << QStringList{"lxtask", "hardinfo2", "kinfocenter"} << "/usr/bin/kinfocenter";
     QTest::newRow("unknown tools are not taken") << QStringList{"top", "htop"} << "";
 }

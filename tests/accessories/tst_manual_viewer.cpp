@@ -70,14 +70,21 @@ void tst_manual_viewer::manualBySelector_data()
     QTest::addColumn<QString>("fileName"); // empty: no manual files at all
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("text");
-    QTest::newRow("from the prefix finder") << -1 << "quorvel.txt" << "Help: Manual Quorvel"
+    QTest::newRow("from the prefix finder") << -1 << "quorvel.txt"
+                                            << "Help: Manual Quorvel"
                                             << "Quorvel manual\nline two\n";
-    QTest::newRow("from the map window") << 0 << "varnhold.txt" << "Help: Manual Varnhold"
+    QTest::newRow("from the map window") << 0 << "varnhold.txt"
+                                         << "Help: Manual Varnhold"
                                          << "Varnhold manual\nline two\n";
-    QTest::newRow("file name in another case") << -1 << "QUORVEL.TXT" << "Help: Manual Quorvel"
+    QTest::newRow("file name in another case") << -1 << "QUORVEL.TXT"
+                                               << "Help: Manual Quorvel"
                                                << "Quorvel manual\nline two\n";
-    QTest::newRow("prefix finder manual missing") << -1 << "" << "Help: Manual Quorvel" << "";
-    QTest::newRow("map manual missing") << 0 << "" << "Help: Manual Varnhold" << "";
+    QTest::newRow("prefix finder manual missing") << -1 << ""
+                                                  << "Help: Manual Quorvel"
+                                                  << "";
+    QTest::newRow("map manual missing") << 0 << ""
+                                        << "Help: Manual Varnhold"
+                                        << "";
 }
 
 void tst_manual_viewer::manualBySelector()

@@ -34,10 +34,7 @@
 
 namespace {
 
-QString manualPath(const QString& name)
-{
-    return QStringLiteral(KESTRAVA_DATA_DIR "/") + name;
-}
+QString manualPath(const QString& name) { return QStringLiteral(KESTRAVA_DATA_DIR "/") + name; }
 
 QStringList manualLines(const QString& name)
 {
@@ -48,10 +45,7 @@ QStringList manualLines(const QString& name)
 }
 
 // Lines indented by four blanks or more may be examples (file contents, command lines).
-bool isExample(const QString& line)
-{
-    return line.startsWith(QLatin1String("    ")) && !line.trimmed().isEmpty();
-}
+bool isExample(const QString& line) { return line.startsWith(QLatin1String("    ")) && !line.trimmed().isEmpty(); }
 
 // A line of an example settings file: a section name alone on its line, or a comment.
 bool isFileLine(const QString& line)
@@ -236,11 +230,16 @@ void tst_manuals::namesTheRequiredExamples_data()
 {
     QTest::addColumn<QString>("manual");
     QTest::addColumn<QString>("example");
-    QTest::newRow("a prefix") << "quorvel.txt" << "kestrava DL";
-    QTest::newRow("a method switch") << "quorvel.txt" << "kestrava DL/X1";
-    QTest::newRow("the hidden query") << "quorvel.txt" << "kestrava DL/H1";
-    QTest::newRow("the map from the prefix finder manual") << "quorvel.txt" << "kestrava /RUNLOC JO20";
-    QTest::newRow("the map") << "varnhold.txt" << "kestrava /RUNLOC JO20AW";
+    QTest::newRow("a prefix") << "quorvel.txt"
+                              << "kestrava DL";
+    QTest::newRow("a method switch") << "quorvel.txt"
+                                     << "kestrava DL/X1";
+    QTest::newRow("the hidden query") << "quorvel.txt"
+                                      << "kestrava DL/H1";
+    QTest::newRow("the map from the prefix finder manual") << "quorvel.txt"
+                                                           << "kestrava /RUNLOC JO20";
+    QTest::newRow("the map") << "varnhold.txt"
+                             << "kestrava /RUNLOC JO20AW";
 }
 
 void tst_manuals::namesTheRequiredExamples()

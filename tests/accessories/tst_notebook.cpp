@@ -83,26 +83,34 @@ void tst_notebook::loadAndSave_data()
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("typed"); // replaces the box's text when not null
     QTest::addColumn<QByteArray>("saved");
-    QTest::newRow("first use") << false << QByteArray() << "" << "73 de PA3\nQSL via bureau" << QByteArray("73 de PA3\r\nQSL via bureau");
+    QTest::newRow("first use") << false << QByteArray() << ""
+                               << "73 de PA3\nQSL via bureau" << QByteArray("73 de PA3\r\nQSL via bureau");
     QTest::newRow("first use closed without typing") << false << QByteArray() << "" << QString() << QByteArray("");
-    QTest::newRow("CR LF file stays byte for byte") << true << QByteArray("one\r\ntwo\r\nthree\r\n") << "one\ntwo\nthree\n"
-                                                   << QString() << QByteArray("one\r\ntwo\r\nthree\r\n");
-    QTest::newRow("last line gains its line end") << true << QByteArray("one\r\ntwo") << "one\ntwo\n" << QString()
-                                                  << QByteArray("one\r\ntwo\r\n");
-    QTest::newRow("empty text gives an empty file") << true << QByteArray("one\r\n") << "one\n" << ""
-                                                    << QByteArray("");
-    QTest::newRow("LF-only lines keep their lines") << true << QByteArray("one\ntwo\n") << "one\ntwo\n" << QString()
-                                                    << QByteArray("one\r\ntwo\r\n");
-    QTest::newRow("lone CR ends a line") << true << QByteArray("one\rtwo\r") << "one\ntwo\n" << QString()
-                                         << QByteArray("one\r\ntwo\r\n");
-    QTest::newRow("empty lines kept") << true << QByteArray("\r\n\r\nx\r\n") << "\n\nx\n" << QString()
-                                      << QByteArray("\r\n\r\nx\r\n");
-    QTest::newRow("Latin-1 notes stay Latin-1") << true << QByteArray("Gr\xfc\xdf" "e\r\n")
+    QTest::newRow("CR LF file stays byte for byte")
+        << true << QByteArray("one\r\ntwo\r\nthree\r\n") << "one\ntwo\nthree\n"
+        << QString() << QByteArray("one\r\ntwo\r\nthree\r\n");
+    QTest::newRow("last line gains its line end") << true << QByteArray("one\r\ntwo") << "one\ntwo\n"
+                                                  << QString() << QByteArray("one\r\ntwo\r\n");
+    QTest::newRow("empty text gives an empty file") << true << QByteArray("one\r\n") << "one\n"
+                                                    << "" << QByteArray("");
+    QTest::newRow("LF-only lines keep their lines") << true << QByteArray("one\ntwo\n") << "one\ntwo\n"
+                                                    << QString() << QByteArray("one\r\ntwo\r\n");
+    QTest::newRow("lone CR ends a line") << true << QByteArray("one\rtwo\r") << "one\ntwo\n"
+                                         << QString() << QByteArray("one\r\ntwo\r\n");
+    QTest::newRow("empty lines kept") << true << QByteArray("\r\n\r\nx\r\n") << "\n\nx\n"
+                                      << QString() << QByteArray("\r\n\r\nx\r\n");
+    QTest::newRow("Latin-1 notes stay Latin-1") << true
+                                                << QByteArray("Gr\xfc\xdf"
+                                                              "e\r\n")
                                                 << QString::fromUtf8("Grüße\n") << QString()
-                                                << QByteArray("Gr\xfc\xdf" "e\r\n");
-    QTest::newRow("UTF-8 notes stay UTF-8") << true << QByteArray("Gr\xc3\xbc\xc3\x9f" "e\r\n")
+                                                << QByteArray("Gr\xfc\xdf"
+                                                              "e\r\n");
+    QTest::newRow("UTF-8 notes stay UTF-8") << true
+                                            << QByteArray("Gr\xc3\xbc\xc3\x9f"
+                                                          "e\r\n")
                                             << QString::fromUtf8("Grüße\n") << QString::fromUtf8("Grüße\n73\n")
-                                            << QByteArray("Gr\xc3\xbc\xc3\x9f" "e\r\n73\r\n");
+                                            << QByteArray("Gr\xc3\xbc\xc3\x9f"
+                                                          "e\r\n73\r\n");
 }
 
 void tst_notebook::loadAndSave()

@@ -55,15 +55,24 @@ private slots:
     {
         QTest::addColumn<QString>("line");
         QTest::addColumn<QString>("field");
-        QTest::newRow("plain") << "JO20" << "JO20";
-        QTest::newRow("ends at comma") << "JO20, AW" << "JO20";
-        QTest::newRow("leading blanks dropped") << "   JO20" << "JO20";
-        QTest::newRow("trailing blanks dropped") << "JO20   " << "JO20";
-        QTest::newRow("quoted keeps comma") << "\"C:\\Tools, old\\ed.exe\"" << "C:\\Tools, old\\ed.exe";
-        QTest::newRow("quoted after blanks") << "  \"a b\" , c" << "a b";
-        QTest::newRow("unclosed quote") << "\"abc" << "abc";
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("only comma") << ",x" << "";
+        QTest::newRow("plain") << "JO20"
+                               << "JO20";
+        QTest::newRow("ends at comma") << "JO20, AW"
+                                       << "JO20";
+        QTest::newRow("leading blanks dropped") << "   JO20"
+                                                << "JO20";
+        QTest::newRow("trailing blanks dropped") << "JO20   "
+                                                 << "JO20";
+        QTest::newRow("quoted keeps comma") << "\"C:\\Tools, old\\ed.exe\""
+                                            << "C:\\Tools, old\\ed.exe";
+        QTest::newRow("quoted after blanks") << "  \"a b\" , c"
+                                             << "a b";
+        QTest::newRow("unclosed quote") << "\"abc"
+                                        << "abc";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("only comma") << ",x"
+                                    << "";
     }
     void inputFields()
     {

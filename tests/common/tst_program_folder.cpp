@@ -13,12 +13,24 @@ private slots:
         QTest::addColumn<QString>("existing");
         QTest::addColumn<QString>("asked");
         QTest::addColumn<QString>("found");
-        QTest::newRow("upper case on disk") << "QUORVEL.INI" << "Quorvel.ini" << "QUORVEL.INI";
-        QTest::newRow("lower case on disk") << "quorvel.ini" << "Quorvel.ini" << "quorvel.ini";
-        QTest::newRow("exact") << "Varnhold.ini" << "Varnhold.ini" << "Varnhold.ini";
-        QTest::newRow("nothing there: name as written") << "other.txt" << "Quorvel.ini" << "Quorvel.ini";
-        QTest::newRow("folder and file") << "maps/World.BMP" << "Maps/world.bmp" << "maps/World.BMP";
-        QTest::newRow("new file in existing folder") << "MAPS/x.bmp" << "Maps/new.bmp" << "MAPS/new.bmp";
+        QTest::newRow("upper case on disk") << "QUORVEL.INI"
+                                            << "Quorvel.ini"
+                                            << "QUORVEL.INI";
+        QTest::newRow("lower case on disk") << "quorvel.ini"
+                                            << "Quorvel.ini"
+                                            << "quorvel.ini";
+        QTest::newRow("exact") << "Varnhold.ini"
+                               << "Varnhold.ini"
+                               << "Varnhold.ini";
+        QTest::newRow("nothing there: name as written") << "other.txt"
+                                                        << "Quorvel.ini"
+                                                        << "Quorvel.ini";
+        QTest::newRow("folder and file") << "maps/World.BMP"
+                                         << "Maps/world.bmp"
+                                         << "maps/World.BMP";
+        QTest::newRow("new file in existing folder") << "MAPS/x.bmp"
+                                                     << "Maps/new.bmp"
+                                                     << "MAPS/new.bmp";
     }
     void findsExistingEntriesWhateverTheirCase()
     {
@@ -67,7 +79,7 @@ private slots:
 
     void readOnlyInstallation_data()
     {
-        QTest::addColumn<QString>("layout");     // where the installed data lies
+        QTest::addColumn<QString>("layout");      // where the installed data lies
         QTest::addColumn<bool>("userFolderMade"); // whether the per-user folder can be made
         QTest::addColumn<QString>("chosen");
         QTest::newRow("data beside the executable, home writable") << "beside" << true << "user";

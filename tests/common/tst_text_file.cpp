@@ -6,8 +6,8 @@
 #include <QTest>
 
 #include <csignal>
-#include <sys/stat.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 class TestTextFile : public QObject {
     Q_OBJECT
@@ -119,7 +119,8 @@ private slots:
 
         QVERIFY(!written);
         QCOMPARE(readRaw(path), QByteArray("old content\r\n"));
-        QCOMPARE(QDir(m_dir.path()).entryList({"settings*"}, QDir::Files | QDir::Hidden), QStringList{"settings.ini"}); // nothing left aside
+        QCOMPARE(QDir(m_dir.path()).entryList({"settings*"}, QDir::Files | QDir::Hidden),
+                 QStringList{"settings.ini"}); // nothing left aside
     }
 
     void unreadableFileIsReported()

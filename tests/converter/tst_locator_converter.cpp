@@ -131,14 +131,30 @@ void tst_locator_converter::locatorToDecimal_data()
     QTest::addColumn<QString>("latitude");
     QTest::addColumn<bool>("refused");
     // Each row starts after FN31PR has been converted, so a refusal shows that the labels stay.
-    QTest::newRow("jo20aw with OK") << "jo20aw" << false << "JO20AW" << "4.041667E" << "50.9375N" << false;
-    QTest::newRow("jo20aw with Enter") << "jo20aw" << true << "JO20AW" << "4.041667E" << "50.9375N" << false;
-    QTest::newRow("JO20 completed to JO20LL") << "JO20" << false << "JO20" << "4.958333E" << "50.47917N" << false;
-    QTest::newRow("JO2 refused") << "JO2" << false << "JO2" << "72.70834W" << "41.72917N" << true;
-    QTest::newRow("JO2 with blanks refused") << " JO2  " << true << " JO2  " << "72.70834W" << "41.72917N" << true;
-    QTest::newRow("empty refused") << "" << false << "" << "72.70834W" << "41.72917N" << true;
-    QTest::newRow("off the grid") << "ZZ99ZZ" << false << "ZZ99ZZ" << "340.125E" << "170.0625N" << false;
-    QTest::newRow("no locator characters") << "\?\?!!@@" << false << "\?\?!!@@" << "250.0417W" << "125.0208S" << false;
+    QTest::newRow("jo20aw with OK") << "jo20aw" << false << "JO20AW"
+                                    << "4.041667E"
+                                    << "50.9375N" << false;
+    QTest::newRow("jo20aw with Enter") << "jo20aw" << true << "JO20AW"
+                                       << "4.041667E"
+                                       << "50.9375N" << false;
+    QTest::newRow("JO20 completed to JO20LL") << "JO20" << false << "JO20"
+                                              << "4.958333E"
+                                              << "50.47917N" << false;
+    QTest::newRow("JO2 refused") << "JO2" << false << "JO2"
+                                 << "72.70834W"
+                                 << "41.72917N" << true;
+    QTest::newRow("JO2 with blanks refused") << " JO2  " << true << " JO2  "
+                                             << "72.70834W"
+                                             << "41.72917N" << true;
+    QTest::newRow("empty refused") << "" << false << ""
+                                   << "72.70834W"
+                                   << "41.72917N" << true;
+    QTest::newRow("off the grid") << "ZZ99ZZ" << false << "ZZ99ZZ"
+                                  << "340.125E"
+                                  << "170.0625N" << false;
+    QTest::newRow("no locator characters") << "\?\?!!@@" << false << "\?\?!!@@"
+                                           << "250.0417W"
+                                           << "125.0208S" << false;
 }
 
 void tst_locator_converter::locatorToDecimal()
@@ -195,18 +211,60 @@ void tst_locator_converter::decimalToLocator_data()
     QTest::addColumn<QString>("longitudeBox");
     QTest::addColumn<QString>("latitudeBox");
     QTest::addColumn<QString>("locator");
-    QTest::newRow("commas become points") << "4,041" << "E" << "50,93" << "N" << false << "4.041" << "50.93" << "JO20AW";
-    QTest::newRow("Enter in the latitude box") << "4.041" << "E" << "50.93" << "N" << true << "4.041" << "50.93"
+    QTest::newRow("commas become points") << "4,041"
+                                          << "E"
+                                          << "50,93"
+                                          << "N" << false << "4.041"
+                                          << "50.93"
+                                          << "JO20AW";
+    QTest::newRow("Enter in the latitude box") << "4.041"
+                                               << "E"
+                                               << "50.93"
+                                               << "N" << true << "4.041"
+                                               << "50.93"
                                                << "JO20AW";
-    QTest::newRow("77 W 40.5 N") << "77" << "W" << "40.5" << "N" << false << "77" << "40.5" << "FN10MM";
-    QTest::newRow("minus west equals east") << "-4.041" << "W" << "50.93" << "N" << false << "-4.041" << "50.93"
+    QTest::newRow("77 W 40.5 N") << "77"
+                                 << "W"
+                                 << "40.5"
+                                 << "N" << false << "77"
+                                 << "40.5"
+                                 << "FN10MM";
+    QTest::newRow("minus west equals east") << "-4.041"
+                                            << "W"
+                                            << "50.93"
+                                            << "N" << false << "-4.041"
+                                            << "50.93"
                                             << "JO20AW";
-    QTest::newRow("lower-case e keeps the sign") << "4.041" << "e" << "50.93" << "N" << false << "4.041" << "50.93"
+    QTest::newRow("lower-case e keeps the sign") << "4.041"
+                                                 << "e"
+                                                 << "50.93"
+                                                 << "N" << false << "4.041"
+                                                 << "50.93"
                                                  << "IO70XW";
-    QTest::newRow("south") << "151,2093" << "E" << "33.8688" << "S" << false << "151.2093" << "33.8688" << "QF56OD";
-    QTest::newRow("out of range gives no locator") << "999" << "E" << "0" << "N" << false << "999" << "0" << "";
-    QTest::newRow("no numbers") << "abc" << "E" << "x,y" << "N" << false << "abc" << "x.y" << "JJ00AA";
-    QTest::newRow("nothing typed") << "" << "W" << "" << "S" << true << "" << "" << "JJ00AA";
+    QTest::newRow("south") << "151,2093"
+                           << "E"
+                           << "33.8688"
+                           << "S" << false << "151.2093"
+                           << "33.8688"
+                           << "QF56OD";
+    QTest::newRow("out of range gives no locator") << "999"
+                                                   << "E"
+                                                   << "0"
+                                                   << "N" << false << "999"
+                                                   << "0"
+                                                   << "";
+    QTest::newRow("no numbers") << "abc"
+                                << "E"
+                                << "x,y"
+                                << "N" << false << "abc"
+                                << "x.y"
+                                << "JJ00AA";
+    QTest::newRow("nothing typed") << ""
+                                   << "W"
+                                   << ""
+                                   << "S" << true << ""
+                                   << ""
+                                   << "JJ00AA";
 }
 
 void tst_locator_converter::decimalToLocator()
@@ -259,18 +317,22 @@ void tst_locator_converter::copy_data()
     QTest::addColumn<bool>("convertCoordinates");
     QTest::addColumn<bool>("upperButton");
     QTest::addColumn<QString>("clipboard");
-    QTest::newRow("upper copy right after opening") << "" << false << "" << "" << false << true
-                                                    << "Locator:\nLongitude:0°\nLatitude:0°\n";
-    QTest::newRow("lower copy right after opening") << "" << false << "" << "" << false << false
-                                                    << "Longitude:\nLatitude:\nLocator:NONE\n";
-    QTest::newRow("upper copy takes the box as it stands") << "jo20aw" << false << "" << "" << false << true
-                                                           << "Locator:JO20AW\nLongitude:0°\nLatitude:0°\n";
-    QTest::newRow("upper copy after converting") << "jo20aw" << true << "" << "" << false << true
-                                                 << "Locator:JO20AW\nLongitude:4.041667E\nLatitude:50.9375N\n";
-    QTest::newRow("lower copy after converting") << "" << false << "4,041" << "50,93" << true << false
-                                                 << "Longitude:4.041\nLatitude:50.93\nLocator:JO20AW\n";
-    QTest::newRow("lower copy without converting") << "" << false << "77" << "40.5" << false << false
-                                                   << "Longitude:77\nLatitude:40.5\nLocator:NONE\n";
+    QTest::newRow("upper copy right after opening") << "" << false << ""
+                                                    << "" << false << true << "Locator:\nLongitude:0°\nLatitude:0°\n";
+    QTest::newRow("lower copy right after opening") << "" << false << ""
+                                                    << "" << false << false << "Longitude:\nLatitude:\nLocator:NONE\n";
+    QTest::newRow("upper copy takes the box as it stands")
+        << "jo20aw" << false << ""
+        << "" << false << true << "Locator:JO20AW\nLongitude:0°\nLatitude:0°\n";
+    QTest::newRow("upper copy after converting")
+        << "jo20aw" << true << ""
+        << "" << false << true << "Locator:JO20AW\nLongitude:4.041667E\nLatitude:50.9375N\n";
+    QTest::newRow("lower copy after converting")
+        << "" << false << "4,041"
+        << "50,93" << true << false << "Longitude:4.041\nLatitude:50.93\nLocator:JO20AW\n";
+    QTest::newRow("lower copy without converting")
+        << "" << false << "77"
+        << "40.5" << false << false << "Longitude:77\nLatitude:40.5\nLocator:NONE\n";
 }
 
 void tst_locator_converter::copy()
@@ -309,15 +371,20 @@ void tst_locator_converter::upperCasing_data()
     QTest::addColumn<QString>("box");
     QTest::addColumn<int>("caret");
     QTest::addColumn<QString>("selected");
-    QTest::newRow("typing jo20") << "" << -1 << 0 << "type jo20" << "JO20" << 4 << "";
-    QTest::newRow("a letter typed in the middle") << "jo20" << -1 << 2 << "type a" << "JOA20" << 3 << "";
-    QTest::newRow("a digit does not upper-case") << "jo" << -1 << 2 << "type 2" << "jo2" << 3 << "";
-    QTest::newRow("select all with Ctrl+A keeps the selection") << "jo20aw" << -1 << 6 << "ctrl+a" << "JO20AW" << 6
-                                                                << "JO20AW";
-    QTest::newRow("leaving the box") << "jo20" << -1 << 2 << "focus out" << "JO20" << 2 << "";
-    QTest::newRow("leaving the window keeps the selection") << "jo20aw" << 1 << 3 << "window out" << "JO20AW" << 4
-                                                            << "O20";
-    QTest::newRow("selection made leftwards") << "jo20aw" << 4 << -3 << "window out" << "JO20AW" << 1 << "O20";
+    QTest::newRow("typing jo20") << "" << -1 << 0 << "type jo20"
+                                 << "JO20" << 4 << "";
+    QTest::newRow("a letter typed in the middle") << "jo20" << -1 << 2 << "type a"
+                                                  << "JOA20" << 3 << "";
+    QTest::newRow("a digit does not upper-case") << "jo" << -1 << 2 << "type 2"
+                                                 << "jo2" << 3 << "";
+    QTest::newRow("select all with Ctrl+A keeps the selection") << "jo20aw" << -1 << 6 << "ctrl+a"
+                                                                << "JO20AW" << 6 << "JO20AW";
+    QTest::newRow("leaving the box") << "jo20" << -1 << 2 << "focus out"
+                                     << "JO20" << 2 << "";
+    QTest::newRow("leaving the window keeps the selection") << "jo20aw" << 1 << 3 << "window out"
+                                                            << "JO20AW" << 4 << "O20";
+    QTest::newRow("selection made leftwards") << "jo20aw" << 4 << -3 << "window out"
+                                              << "JO20AW" << 1 << "O20";
 }
 
 void tst_locator_converter::upperCasing()

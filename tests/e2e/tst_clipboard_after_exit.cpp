@@ -52,15 +52,15 @@ private slots:
 
     void answerOutlivesTheProgram()
     {
-        const QString out = runUnderX(QStringLiteral(
-            "\"$1\" /RUNPRE DL/H1 > /dev/null; echo \"exit:$?\"\n"
-            "echo \"clip:$(xclip -o -selection clipboard)\"\n"
-            // Pasted into a terminal or editor, the lines must end the platform's way (no CR).
-            "echo \"cr:$(xclip -o -selection clipboard | tr -dc '\\r' | wc -c)\"\n"
-            "echo \"servers:$(servers)\"\n"
-            "printf other | xclip -selection clipboard -i\n"
-            "settle 0\n"
-            "echo \"after other program:$(servers)\"\n"));
+        const QString out =
+            runUnderX(QStringLiteral("\"$1\" /RUNPRE DL/H1 > /dev/null; echo \"exit:$?\"\n"
+                                     "echo \"clip:$(xclip -o -selection clipboard)\"\n"
+                                     // Pasted into a terminal or editor, the lines must end the platform's way (no CR).
+                                     "echo \"cr:$(xclip -o -selection clipboard | tr -dc '\\r' | wc -c)\"\n"
+                                     "echo \"servers:$(servers)\"\n"
+                                     "printf other | xclip -selection clipboard -i\n"
+                                     "settle 0\n"
+                                     "echo \"after other program:$(servers)\"\n"));
         QVERIFY2(out.contains("exit:0"), qPrintable(out));
         QVERIFY2(out.contains("clip:DL                DL     14  Fed. Rep. of Germany"), qPrintable(out));
         QVERIFY2(out.contains("cr:0"), qPrintable(out));
@@ -70,19 +70,19 @@ private slots:
 
     void queriesInARowLeaveOneServer()
     {
-        const QString out = runUnderX(QStringLiteral(
-            "\"$1\" /RUNPRE DL/H1 > /dev/null; \"$1\" /RUNPRE \"#1/H1\" > /dev/null; echo \"exit:$?\"\n"
-            "settle 1\n"
-            "echo \"two queries:$(servers)\"\n"
-            "echo \"clip:$(xclip -o -selection clipboard)\"\n"
-            "\"$1\" /RUNPRE EA/H1 > /dev/null\n"
-            "settle 1\n"
-            "echo \"three queries:$(servers)\"\n"
-            "echo \"clip:$(xclip -o -selection clipboard)\"\n"
-            // Taken by another program that offers an empty text: the server leaves as well.
-            "xclip -selection clipboard -i /dev/null\n"
-            "settle 0\n"
-            "echo \"after other program:$(servers)\"\n"));
+        const QString out = runUnderX(
+            QStringLiteral("\"$1\" /RUNPRE DL/H1 > /dev/null; \"$1\" /RUNPRE \"#1/H1\" > /dev/null; echo \"exit:$?\"\n"
+                           "settle 1\n"
+                           "echo \"two queries:$(servers)\"\n"
+                           "echo \"clip:$(xclip -o -selection clipboard)\"\n"
+                           "\"$1\" /RUNPRE EA/H1 > /dev/null\n"
+                           "settle 1\n"
+                           "echo \"three queries:$(servers)\"\n"
+                           "echo \"clip:$(xclip -o -selection clipboard)\"\n"
+                           // Taken by another program that offers an empty text: the server leaves as well.
+                           "xclip -selection clipboard -i /dev/null\n"
+                           "settle 0\n"
+                           "echo \"after other program:$(servers)\"\n"));
         QVERIFY2(out.contains("exit:1"), qPrintable(out));
         QVERIFY2(out.contains("two queries:1"), qPrintable(out));
         QVERIFY2(out.contains("clip:/H1 not found!"), qPrintable(out));

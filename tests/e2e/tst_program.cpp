@@ -1,8 +1,8 @@
 // Starts the built program as a user would, in a program folder and settings
 // location of its own, and reads what it stored when its windows closed.
 #include <QDir>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -109,8 +109,10 @@ private slots:
     {
         QTest::addColumn<QString>("fileName");
         QTest::addColumn<QString>("exe");
-        QTest::newRow("renamed") << "kestrava-test" << "kestrava-test";
-        QTest::newRow("with a dotted name") << "kestrava.bin" << "kestrava";
+        QTest::newRow("renamed") << "kestrava-test"
+                                 << "kestrava-test";
+        QTest::newRow("with a dotted name") << "kestrava.bin"
+                                            << "kestrava";
     }
     void closesAtOnceAndKnowsItsFileName()
     {

@@ -11,14 +11,13 @@
 #include <cstring>
 #include <string>
 
-
 // A property that does not hold: say which, and end as libFuzzer expects of a finding.
-#define CHECK(condition)                                                                          \
-    do {                                                                                          \
-        if (!(condition)) {                                                                       \
-            std::fprintf(stderr, "property failed: %s (line %d)\n", #condition, __LINE__);      \
-            std::abort();                                                                         \
-        }                                                                                         \
+#define CHECK(condition)                                                                                               \
+    do {                                                                                                               \
+        if (!(condition)) {                                                                                            \
+            std::fprintf(stderr, "property failed: %s (line %d)\n", #condition, __LINE__);                             \
+            std::abort();                                                                                              \
+        }                                                                                                              \
     } while (false)
 
 namespace {
@@ -30,7 +29,6 @@ bool isCanonical(const std::string& loc)
            loc[2] <= '9' && loc[3] >= '0' && loc[3] <= '9' && loc[4] >= 'A' && loc[4] <= 'X' && loc[5] >= 'A' &&
            loc[5] <= 'X';
 }
-
 
 } // namespace
 

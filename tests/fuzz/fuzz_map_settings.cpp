@@ -4,8 +4,8 @@
 #include "common/field_parse.h"
 #include "map/map_settings_file.h"
 
-#include <QFile>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -13,18 +13,16 @@
 #include <cstdio>
 #include <cstdlib>
 
-
 // A property that does not hold: say which, and end as libFuzzer expects of a finding.
-#define CHECK(condition)                                                                          \
-    do {                                                                                          \
-        if (!(condition)) {                                                                       \
-            std::fprintf(stderr, "property failed: %s (line %d)\n", #condition, __LINE__);      \
-            std::abort();                                                                         \
-        }                                                                                         \
+#define CHECK(condition)                                                                                               \
+    do {                                                                                                               \
+        if (!(condition)) {                                                                                            \
+            std::fprintf(stderr, "property failed: %s (line %d)\n", #condition, __LINE__);                             \
+            std::abort();                                                                                              \
+        }                                                                                                              \
     } while (false)
 
 namespace {
-
 
 const QString& path()
 {

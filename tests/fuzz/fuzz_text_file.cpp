@@ -2,8 +2,8 @@
 // lines and its encoding.
 #include "common/text_file.h"
 
-#include <QFile>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -12,18 +12,16 @@
 #include <cstdio>
 #include <cstdlib>
 
-
 // A property that does not hold: say which, and end as libFuzzer expects of a finding.
-#define CHECK(condition)                                                                          \
-    do {                                                                                          \
-        if (!(condition)) {                                                                       \
-            std::fprintf(stderr, "property failed: %s (line %d)\n", #condition, __LINE__);      \
-            std::abort();                                                                         \
-        }                                                                                         \
+#define CHECK(condition)                                                                                               \
+    do {                                                                                                               \
+        if (!(condition)) {                                                                                            \
+            std::fprintf(stderr, "property failed: %s (line %d)\n", #condition, __LINE__);                             \
+            std::abort();                                                                                              \
+        }                                                                                                              \
     } while (false)
 
 namespace {
-
 
 const QString& folder()
 {
@@ -69,10 +67,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // An appended line becomes the last line, after everything that was there.
     // (A line that cannot be stored in the file's encoding, or one that would open the file with
     // U+FEFF, which reads as a byte order mark, does not come back as it was.)
-    const bool representable =
-        (read->encoding == textfile::Encoding::Utf8 ||
-         std::all_of(line.cbegin(), line.cend(), [](QChar c) { return c.unicode() <= 0xFF; })) &&
-        !(decoded.text.isEmpty() && line.startsWith(QChar(0xFEFF)));
+    const bool representable = (read->encoding == textfile::Encoding::Utf8 ||
+                                std::all_of(line.cbegin(), line.cend(), [](QChar c) { return c.unicode() <= 0xFF; })) &&
+                               !(decoded.text.isEmpty() && line.startsWith(QChar(0xFEFF)));
     CHECK(textfile::appendLine(path, line));
     const auto appended = textfile::readLines(path);
     CHECK(appended.has_value());

@@ -11,10 +11,7 @@
 using namespace geo;
 
 namespace {
-QByteArray Bytes(const std::string& text)
-{
-    return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
-}
+QByteArray Bytes(const std::string& text) { return QByteArray(text.data(), static_cast<qsizetype>(text.size())); }
 } // namespace
 
 class TestGeo : public QObject {
@@ -91,8 +88,8 @@ void TestGeo::maiden2World_data()
         << QByteArray("jo20ab") << '.' << QByteArray("JO20AB") << QByteArray("4.041667E") << QByteArray("50.0625N");
     QTest::newRow("west, rounded as a single")
         << QByteArray("FN31PR") << '.' << QByteArray("FN31PR") << QByteArray("72.70834W") << QByteArray("41.72917N");
-    QTest::newRow("south-east")
-        << QByteArray("QF56OD") << '.' << QByteArray("QF56OD") << QByteArray("151.2083E") << QByteArray("33.85417S");
+    QTest::newRow("south-east") << QByteArray("QF56OD") << '.' << QByteArray("QF56OD") << QByteArray("151.2083E")
+                                << QByteArray("33.85417S");
     QTest::newRow("five characters get L")
         << QByteArray("JO20a") << '.' << QByteArray("JO20AL") << QByteArray("4.041667E") << QByteArray("50.47917N");
     QTest::newRow("next to Greenwich and the equator, plain notation")
@@ -101,13 +98,12 @@ void TestGeo::maiden2World_data()
     QTest::newRow("just west of Greenwich, south of the equator")
         << QByteArray("II99XX") << '.' << QByteArray("II99XX") << QByteArray("0.04166667W")
         << QByteArray("0.02083333S");
-    QTest::newRow("locale's comma")
-        << QByteArray("JO20") << ',' << QByteArray("JO20LL") << QByteArray("4,958333E") << QByteArray("50,47917N");
-    QTest::newRow("characters after the sixth are ignored")
-        << QByteArray("FN31PR77") << '.' << QByteArray("FN31PR77") << QByteArray("72.70834W")
-        << QByteArray("41.72917N");
-    QTest::newRow("too short to decode")
-        << QByteArray("jo2") << '.' << QByteArray("JO2") << QByteArray() << QByteArray();
+    QTest::newRow("locale's comma") << QByteArray("JO20") << ',' << QByteArray("JO20LL") << QByteArray("4,958333E")
+                                    << QByteArray("50,47917N");
+    QTest::newRow("characters after the sixth are ignored") << QByteArray("FN31PR77") << '.' << QByteArray("FN31PR77")
+                                                            << QByteArray("72.70834W") << QByteArray("41.72917N");
+    QTest::newRow("too short to decode") << QByteArray("jo2") << '.' << QByteArray("JO2") << QByteArray()
+                                         << QByteArray();
 }
 
 void TestGeo::maiden2World()
@@ -235,8 +231,8 @@ void TestGeo::numberTexts_data()
     QTest::newRow("whole number") << 5823.0f << QByteArray("5823") << QByteArray(" 5823");
     QTest::newRow("negative") << -4.958333f << QByteArray("-4.958333") << QByteArray("-4.958333");
     QTest::newRow("below 1") << 0.9791667f << QByteArray("0.9791667") << QByteArray(" .9791667");
-    QTest::newRow("rounded as a single") << static_cast<float>(72.708333333333)
-                                         << QByteArray("72.70834") << QByteArray(" 72.70834");
+    QTest::newRow("rounded as a single") << static_cast<float>(72.708333333333) << QByteArray("72.70834")
+                                         << QByteArray(" 72.70834");
     QTest::newRow("trailing zeros dropped") << 50.0625f << QByteArray("50.0625") << QByteArray(" 50.0625");
     QTest::newRow("whole hundreds") << 180.0f << QByteArray("180") << QByteArray(" 180");
     QTest::newRow("zero") << 0.0f << QByteArray("0") << QByteArray(" 0");
@@ -244,8 +240,7 @@ void TestGeo::numberTexts_data()
     QTest::newRow("below 0.1") << 0.04166667f << QByteArray("0.04166667") << QByteArray(" .04166667");
     QTest::newRow("below 0.1, negative") << -0.02083333f << QByteArray("-0.02083333") << QByteArray("-.02083333");
     QTest::newRow("far below 0.1") << 0.00001f << QByteArray("0.00001") << QByteArray(" .00001");
-    QTest::newRow("rounds up to the next power of ten")
-        << 9.9999999f << QByteArray("10") << QByteArray(" 10");
+    QTest::newRow("rounds up to the next power of ten") << 9.9999999f << QByteArray("10") << QByteArray(" 10");
     QTest::newRow("eight digits keep seven") << 12345678.0f << QByteArray("12345680") << QByteArray(" 12345680");
     QTest::newRow("large, plain") << 1e10f << QByteArray("10000000000") << QByteArray(" 10000000000");
 }
@@ -323,8 +318,7 @@ void TestGeo::calcDistance_data()
     row("JO20 to KO20, 1409.84 km truncated", "JO20", "KO20", " 1409", " 82", "-24.95833", " 50.47917", "KO20ll");
     row("JO20 to PM95", "JO20", "PM95", " 9440", " 36", "-138.9583", " 35.47917", "PM95ll");
     row("JO20 to RE78", "JO20", "RE78", " 18742", " 41", "-174.9583", "-41.52083", "RE78ll");
-    row("corner to corner, 359.96 degrees", "AA00aa", "RR99xx", " 19995", " 359", "-179.9583", " 89.97916",
-        "RR99xx");
+    row("corner to corner, 359.96 degrees", "AA00aa", "RR99xx", " 19995", " 359", "-179.9583", " 89.97916", "RR99xx");
     row("antipodes: azimuth 0", "AA00aa", "JR09ax", " 20000", " 0", "-.04166667", " 89.97916", "JR09ax");
     // The four directions.
     row("due north, never 360", "JO20", "JO21", " 111", " 0", "-4.958333", " 51.47917", "JO21ll");
@@ -409,16 +403,16 @@ void TestGeo::calcHomePos_data()
     QTest::addColumn<float>("north");
 
     // The state starts from an earlier measurement to FN31 (73.04166 W, 41.47917 N) with home AA00aa.
-    QTest::newRow("typed in lower case") << QByteArray("jo20") << QByteArray("JO20") << QByteArray(" 0")
-                                         << -4.958333f << 50.47917f;
-    QTest::newRow("full locator") << QByteArray("FN31pr") << QByteArray("FN31PR") << QByteArray(" 0")
-                                  << 72.70834f << 41.72917f;
+    QTest::newRow("typed in lower case") << QByteArray("jo20") << QByteArray("JO20") << QByteArray(" 0") << -4.958333f
+                                         << 50.47917f;
+    QTest::newRow("full locator") << QByteArray("FN31pr") << QByteArray("FN31PR") << QByteArray(" 0") << 72.70834f
+                                  << 41.72917f;
     QTest::newRow("below 0.1 read back") << QByteArray("JJ00aa") << QByteArray("JJ00AA") << QByteArray(" 0")
                                          << -0.04166667f << 0.02083333f;
-    QTest::newRow("too short: nothing happens") << QByteArray("JO2") << QByteArray("AA00aa") << QByteArray(" 5823")
-                                                << 1.5f << 2.5f;
-    QTest::newRow("unusable: previous texts read") << QByteArray("JS00") << QByteArray("JS00") << QByteArray("-1")
-                                                   << 73.04166f << 41.47917f;
+    QTest::newRow("too short: nothing happens")
+        << QByteArray("JO2") << QByteArray("AA00aa") << QByteArray(" 5823") << 1.5f << 2.5f;
+    QTest::newRow("unusable: previous texts read")
+        << QByteArray("JS00") << QByteArray("JS00") << QByteArray("-1") << 73.04166f << 41.47917f;
 }
 
 void TestGeo::calcHomePos()

@@ -27,7 +27,8 @@ std::string LocatorAt(std::size_t n)
     const int sizes[6] = {18, 18, 10, 10, 24, 24};
     const char firsts[6] = {'A', 'A', '0', '0', 'A', 'A'};
     for (int i = 5; i >= 0; --i) {
-        loc[static_cast<std::size_t>(i)] = static_cast<char>(firsts[i] + static_cast<int>(n % static_cast<std::size_t>(sizes[i])));
+        loc[static_cast<std::size_t>(i)] =
+            static_cast<char>(firsts[i] + static_cast<int>(n % static_cast<std::size_t>(sizes[i])));
         n /= static_cast<std::size_t>(sizes[i]);
     }
     return loc;
@@ -215,9 +216,9 @@ void TestGeoGrid::centreTextsAreTheNumberTexts()
     LocatorState state;
     state.HomeLocator = "JO20";
     for (int k = 0; k < 4320; ++k) {
-        const std::string loc = {static_cast<char>('A' + k / 240), static_cast<char>('A' + k / 240),
+        const std::string loc = {static_cast<char>('A' + k / 240),     static_cast<char>('A' + k / 240),
                                  static_cast<char>('0' + k / 24 % 10), static_cast<char>('0' + k / 24 % 10),
-                                 static_cast<char>('a' + k % 24), static_cast<char>('a' + k % 24)};
+                                 static_cast<char>('a' + k % 24),      static_cast<char>('a' + k % 24)};
         state.WorkLocator = loc;
         CalcDistance(state);
         const Position centre = LocatorCentre(loc);
@@ -240,12 +241,13 @@ void TestGeoGrid::numberTextsMatchPrintf()
         if (std::isfinite(value))
             values.push_back(value);
     }
-    for (std::uint32_t bits = std::bit_cast<std::uint32_t>(0.01f); bits < std::bit_cast<std::uint32_t>(200.0f); bits += 97)
+    for (std::uint32_t bits = std::bit_cast<std::uint32_t>(0.01f); bits < std::bit_cast<std::uint32_t>(200.0f);
+         bits += 97)
         values.push_back(std::bit_cast<float>(bits));
     for (int k = 0; k < 4320; ++k) {
-        const std::string loc = {static_cast<char>('A' + k / 240), static_cast<char>('A' + k / 240),
+        const std::string loc = {static_cast<char>('A' + k / 240),     static_cast<char>('A' + k / 240),
                                  static_cast<char>('0' + k / 24 % 10), static_cast<char>('0' + k / 24 % 10),
-                                 static_cast<char>('a' + k % 24), static_cast<char>('a' + k % 24)};
+                                 static_cast<char>('a' + k % 24),      static_cast<char>('a' + k % 24)};
         const Position centre = LocatorCentre(loc);
         values.push_back(centre.longitude);
         values.push_back(centre.latitude);

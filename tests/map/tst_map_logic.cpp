@@ -9,8 +9,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <sys/stat.h>
 #include <QTest>
+#include <sys/stat.h>
 
 class TestMapLogic : public QObject {
     Q_OBJECT
@@ -105,12 +105,16 @@ void TestMapLogic::miles_data()
     QTest::addColumn<QString>("pointerMiles");
     QTest::addColumn<double>("resultKm");
     QTest::addColumn<QString>("resultMiles");
-    QTest::newRow("1234 km") << QStringLiteral("1234 Km") << QStringLiteral("771 Miles") << 1234.0 << QStringLiteral(" 766 Miles");
+    QTest::newRow("1234 km") << QStringLiteral("1234 Km") << QStringLiteral("771 Miles") << 1234.0
+                             << QStringLiteral(" 766 Miles");
     QTest::newRow("3 km") << QStringLiteral("3 Km") << QStringLiteral("2 Miles") << 3.0 << QStringLiteral(" 1 Miles");
-    QTest::newRow("half to even, down: 4 km") << QStringLiteral("4 Km") << QStringLiteral("2 Miles") << 4.0 << QStringLiteral(" 2 Miles");
-    QTest::newRow("half to even, up: 12 km") << QStringLiteral("12 Km") << QStringLiteral("8 Miles") << 12.0 << QStringLiteral(" 7 Miles");
+    QTest::newRow("half to even, down: 4 km")
+        << QStringLiteral("4 Km") << QStringLiteral("2 Miles") << 4.0 << QStringLiteral(" 2 Miles");
+    QTest::newRow("half to even, up: 12 km")
+        << QStringLiteral("12 Km") << QStringLiteral("8 Miles") << 12.0 << QStringLiteral(" 7 Miles");
     QTest::newRow("zero") << QStringLiteral("0 Km") << QStringLiteral("0 Miles") << 0.0 << QStringLiteral(" 0 Miles");
-    QTest::newRow("JO20 to FN31") << QStringLiteral("5823 Km") << QStringLiteral("3639 Miles") << 5823.0 << QStringLiteral(" 3619 Miles");
+    QTest::newRow("JO20 to FN31") << QStringLiteral("5823 Km") << QStringLiteral("3639 Miles") << 5823.0
+                                  << QStringLiteral(" 3619 Miles");
 }
 
 void TestMapLogic::miles()
@@ -126,17 +130,23 @@ void TestMapLogic::miles()
 namespace {
 QStringList reserved()
 {
-    return {QStringLiteral("[reserved]"), QStringLiteral(" "), QStringLiteral("[reserved]"), QStringLiteral(" "),
-            QStringLiteral("[reserved]"), QStringLiteral(" ")};
+    return {QStringLiteral("[reserved]"), QStringLiteral(" "),          QStringLiteral("[reserved]"),
+            QStringLiteral(" "),          QStringLiteral("[reserved]"), QStringLiteral(" ")};
 }
 
 // A file as the program writes it, with the given sections between the fixed lines.
 QStringList file(const QStringList& home, const QStringList& target, const QString& defaultTarget = QString(),
                  const QString& mapType = QStringLiteral(" 0 "))
 {
-    QStringList lines{QStringLiteral(";VARNHOLD, note"), QStringLiteral("[Default home]"), QStringLiteral("JO20AW"),
-                      QStringLiteral("[Default Target]"), defaultTarget, QStringLiteral("[Map]"), mapType,
-                      QStringLiteral("/maps/europe.bmp"), QStringLiteral("[Home data]")};
+    QStringList lines{QStringLiteral(";VARNHOLD, note"),
+                      QStringLiteral("[Default home]"),
+                      QStringLiteral("JO20AW"),
+                      QStringLiteral("[Default Target]"),
+                      defaultTarget,
+                      QStringLiteral("[Map]"),
+                      mapType,
+                      QStringLiteral("/maps/europe.bmp"),
+                      QStringLiteral("[Home data]")};
     lines << home << QStringLiteral("[**end**]") << QStringLiteral("[Target data]") << target
           << QStringLiteral("[**end**]") << reserved();
     return lines;
@@ -160,18 +170,31 @@ void TestMapLogic::saveWritesTheLayout()
     const auto bytes = textfile::readBytes(iniPath());
     QVERIFY(bytes);
     QStringList expected{QStringLiteral(";VARNHOLD, locator map settings of Kestrava version 1.0.2"),
-                         QStringLiteral("[Default home]"), QStringLiteral("JO20AW"), QStringLiteral("[Default Target]"),
-                         QString(), QStringLiteral("[Map]"), QStringLiteral(" 0 "), QString(),
-                         QStringLiteral("[Home data]"), QStringLiteral("JO20AW"), QStringLiteral("[**end**]"),
-                         QStringLiteral("[Target data]"), QStringLiteral("JO20"), QStringLiteral("[**end**]")};
+                         QStringLiteral("[Default home]"),
+                         QStringLiteral("JO20AW"),
+                         QStringLiteral("[Default Target]"),
+                         QString(),
+                         QStringLiteral("[Map]"),
+                         QStringLiteral(" 0 "),
+                         QString(),
+                         QStringLiteral("[Home data]"),
+                         QStringLiteral("JO20AW"),
+                         QStringLiteral("[**end**]"),
+                         QStringLiteral("[Target data]"),
+                         QStringLiteral("JO20"),
+                         QStringLiteral("[**end**]")};
     expected << reserved();
     QCOMPARE(QString::fromUtf8(*bytes), expected.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
 }
 
 void TestMapLogic::roundTrip()
 {
-    MapSettings written{QStringLiteral("JO20AW"), QStringLiteral("FN31"), 1, QStringLiteral("/home/ham/Maps/eu.bmp"),
-                        numbered(QStringLiteral("JO"), 52), {QStringLiteral("FN31"), QStringLiteral("  "), QStringLiteral("RE78")}};
+    MapSettings written{QStringLiteral("JO20AW"),
+                        QStringLiteral("FN31"),
+                        1,
+                        QStringLiteral("/home/ham/Maps/eu.bmp"),
+                        numbered(QStringLiteral("JO"), 52),
+                        {QStringLiteral("FN31"), QStringLiteral("  "), QStringLiteral("RE78")}};
     MapSettingsFile ini(iniPath());
     QVERIFY(ini.SaveIni(written, 50, QStringLiteral("1.0.2")));
     MapSettings read;
@@ -203,17 +226,16 @@ void TestMapLogic::loadRules_data()
     QTest::newRow("empty line between entries is skipped")
         << file({QStringLiteral("JO20"), QString(), QStringLiteral("JO21")}, {}) << loaded << jo20aw << QString() << 0
         << QStringList{QStringLiteral("JO20"), QStringLiteral("JO21")} << QStringList{};
-    QTest::newRow("entries taken as read") << file({QStringLiteral(" jo20 ")}, {}) << loaded << jo20aw << QString()
-                                           << 0 << QStringList{QStringLiteral(" jo20 ")} << QStringList{};
+    QTest::newRow("entries taken as read") << file({QStringLiteral(" jo20 ")}, {}) << loaded << jo20aw << QString() << 0
+                                           << QStringList{QStringLiteral(" jo20 ")} << QStringList{};
     QTest::newRow("52 entries load") << file(numbered(QStringLiteral("H"), 52), numbered(QStringLiteral("T"), 52))
                                      << loaded << jo20aw << QString() << 0 << numbered(QStringLiteral("H"), 52)
                                      << numbered(QStringLiteral("T"), 52);
     QTest::newRow("53 home entries load no history")
         << file(numbered(QStringLiteral("H"), 53), two, QStringLiteral("FN31"), QStringLiteral(" 1 ")) << damaged
         << jo20aw << QStringLiteral("FN31") << 1 << QStringList{} << QStringList{};
-    QTest::newRow("53 target entries load no history")
-        << file(one, numbered(QStringLiteral("T"), 53)) << damaged << jo20aw << QString() << 0 << QStringList{}
-        << QStringList{};
+    QTest::newRow("53 target entries load no history") << file(one, numbered(QStringLiteral("T"), 53)) << damaged
+                                                       << jo20aw << QString() << 0 << QStringList{} << QStringList{};
     QTest::newRow("default target ends at a comma")
         << file(one, two, QStringLiteral("JO20, AW")) << loaded << jo20aw << QStringLiteral("JO20") << 0 << one << two;
     QTest::newRow("quoted default target") << file(one, two, QStringLiteral("\"JO20,AW\"")) << loaded << jo20aw
@@ -225,11 +247,10 @@ void TestMapLogic::loadRules_data()
     QTest::newRow("map type not a number") << file(one, two, QStringLiteral("FN31"), QStringLiteral("world")) << damaged
                                            << jo20aw << QStringLiteral("FN31") << 0 << QStringList{} << QStringList{};
     QStringList endsInHome = file(one, two).mid(0, 10);
-    QTest::newRow("ends inside the home section") << endsInHome << damaged << jo20aw << QString() << 0
-                                                  << QStringList{} << QStringList{};
+    QTest::newRow("ends inside the home section")
+        << endsInHome << damaged << jo20aw << QString() << 0 << QStringList{} << QStringList{};
     QStringList endsInTarget = file(one, two).mid(0, 13);
-    QTest::newRow("ends inside the target section") << endsInTarget << loaded << jo20aw << QString() << 0 << one
-                                                    << two;
+    QTest::newRow("ends inside the target section") << endsInTarget << loaded << jo20aw << QString() << 0 << one << two;
     QTest::newRow("ends in the head") << file(one, two).mid(0, 6) << damaged << jo20aw << QString() << 0
                                       << QStringList{} << QStringList{};
 }
@@ -288,7 +309,8 @@ void TestMapLogic::saveKeepsOldFileWhenFolderIsGone()
     writeIni(file({QStringLiteral("JO20")}, {}));
     const MapSettings settings{QStringLiteral("FN31"), {}, 0, {}, {}, {}};
     // A file that cannot be written aside fails without touching anything.
-    QVERIFY(!MapSettingsFile(m_dir->filePath(QStringLiteral("gone/Varnhold.ini"))).SaveIni(settings, 50, QStringLiteral("1.0.2")));
+    QVERIFY(!MapSettingsFile(m_dir->filePath(QStringLiteral("gone/Varnhold.ini")))
+                 .SaveIni(settings, 50, QStringLiteral("1.0.2")));
     MapSettings read;
     QCOMPARE(MapSettingsFile(iniPath()).LoadINI(read), MapSettingsFile::LoadResult::Loaded);
     QCOMPARE(read.HomeHistory, QStringList{QStringLiteral("JO20")});
@@ -299,11 +321,21 @@ void TestMapLogic::defaultTargetReadsBackAsSaved_data()
     QTest::addColumn<QString>("line");   // the default target line of a file
     QTest::addColumn<QString>("target"); // read from it
     QTest::addColumn<QString>("saved");  // the line a save writes for it
-    QTest::newRow("a locator") << "FN31" << "FN31" << "FN31";
-    QTest::newRow("a comma ends the field") << "JO20, AW" << "JO20" << "JO20";
-    QTest::newRow("a comma in quotes") << "\"JO20, AW\"" << "JO20, AW" << "\"JO20, AW\"";
-    QTest::newRow("blanks in quotes") << "\" FN31 \"" << " FN31 " << "\" FN31 \"";
-    QTest::newRow("a quote inside") << "FN\"31" << "FN\"31" << "FN\"31";
+    QTest::newRow("a locator") << "FN31"
+                               << "FN31"
+                               << "FN31";
+    QTest::newRow("a comma ends the field") << "JO20, AW"
+                                            << "JO20"
+                                            << "JO20";
+    QTest::newRow("a comma in quotes") << "\"JO20, AW\""
+                                       << "JO20, AW"
+                                       << "\"JO20, AW\"";
+    QTest::newRow("blanks in quotes") << "\" FN31 \""
+                                      << " FN31 "
+                                      << "\" FN31 \"";
+    QTest::newRow("a quote inside") << "FN\"31"
+                                    << "FN\"31"
+                                    << "FN\"31";
 }
 
 void TestMapLogic::defaultTargetReadsBackAsSaved()
@@ -332,7 +364,8 @@ void TestMapLogic::textStaysAcrossSaveAndLoad_data()
     using E = textfile::Encoding;
     QTest::newRow("Latin-1 text whose bytes are also UTF-8")
         << int(E::Latin1) << QString::fromUtf8("/maps/Ã©té.bmp") << int(E::Latin1);
-    QTest::newRow("plain ASCII in a Latin-1 file") << int(E::Latin1) << QStringLiteral("/maps/eu.bmp") << int(E::Latin1);
+    QTest::newRow("plain ASCII in a Latin-1 file")
+        << int(E::Latin1) << QStringLiteral("/maps/eu.bmp") << int(E::Latin1);
     QTest::newRow("a character beyond Latin-1 turns the file into UTF-8")
         << int(E::Latin1) << QString::fromUtf8("/maps/Łódź.bmp") << int(E::Utf8);
     QTest::newRow("UTF-8 stays UTF-8") << int(E::Utf8) << QString::fromUtf8("/maps/März.bmp") << int(E::Utf8);
@@ -369,7 +402,8 @@ void TestMapLogic::damagedCopiesAreNumbered()
     QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("Varnhold.ini.damaged.3")));
     QVERIFY(textfile::writeBytes(iniPath(), "third damaged file"));
     QCOMPARE(ini.KeepDamagedCopy(), iniPath() + QStringLiteral(".damaged.4"));
-    QCOMPARE(textfile::readBytes(iniPath() + QStringLiteral(".damaged")), std::optional<QByteArray>("first damaged file"));
+    QCOMPARE(textfile::readBytes(iniPath() + QStringLiteral(".damaged")),
+             std::optional<QByteArray>("first damaged file"));
     QCOMPARE(textfile::readBytes(iniPath() + QStringLiteral(".damaged.2")),
              std::optional<QByteArray>("second damaged file"));
     QCOMPARE(textfile::readBytes(iniPath() + QStringLiteral(".damaged.4")),
@@ -395,14 +429,16 @@ void TestMapLogic::history_data()
     QTest::addColumn<QStringList>("after");
     QTest::newRow("new entry appended upper-cased") << QStringList{QStringLiteral("JO20")} << QStringLiteral("fn31")
                                                     << QStringList{QStringLiteral("JO20"), QStringLiteral("FN31")};
-    QTest::newRow("present entry not added again") << QStringList{QStringLiteral("JO20")} << QStringLiteral("JO20")
-                                                   << QStringList{QStringLiteral("JO20")};
+    QTest::newRow("present entry not added again")
+        << QStringList{QStringLiteral("JO20")} << QStringLiteral("JO20") << QStringList{QStringLiteral("JO20")};
     QTest::newRow("comparison is case-sensitive") << QStringList{QStringLiteral("JO20")} << QStringLiteral("jo20")
                                                   << QStringList{QStringLiteral("JO20"), QStringLiteral("JO20")};
-    QTest::newRow("51st drops the oldest") << numbered(QStringLiteral("T"), 50) << QStringLiteral("NEW")
-                                           << numbered(QStringLiteral("T"), 50).mid(1) + QStringList{QStringLiteral("NEW")};
-    QTest::newRow("a 52-entry list drops one") << numbered(QStringLiteral("T"), 52) << QStringLiteral("NEW")
-                                               << numbered(QStringLiteral("T"), 52).mid(1) + QStringList{QStringLiteral("NEW")};
+    QTest::newRow("51st drops the oldest")
+        << numbered(QStringLiteral("T"), 50) << QStringLiteral("NEW")
+        << numbered(QStringLiteral("T"), 50).mid(1) + QStringList{QStringLiteral("NEW")};
+    QTest::newRow("a 52-entry list drops one")
+        << numbered(QStringLiteral("T"), 52) << QStringLiteral("NEW")
+        << numbered(QStringLiteral("T"), 52).mid(1) + QStringList{QStringLiteral("NEW")};
 }
 
 void TestMapLogic::history()

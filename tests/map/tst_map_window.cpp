@@ -10,9 +10,8 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
-#include <QDir>
-#include <QScreen>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
@@ -20,6 +19,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QStyleOptionButton>
 #include <QTest>
 #include <QTimer>
@@ -48,9 +48,15 @@ QStringList numbered(const QString& prefix, int count)
 QStringList iniFile(const QStringList& home, const QStringList& target, const QString& defaultHome = {},
                     const QString& defaultTarget = {})
 {
-    QStringList lines{QStringLiteral(";VARNHOLD, note"), QStringLiteral("[Default home]"), defaultHome,
-                      QStringLiteral("[Default Target]"), defaultTarget, QStringLiteral("[Map]"), QStringLiteral(" 0 "),
-                      QString(), QStringLiteral("[Home data]")};
+    QStringList lines{QStringLiteral(";VARNHOLD, note"),
+                      QStringLiteral("[Default home]"),
+                      defaultHome,
+                      QStringLiteral("[Default Target]"),
+                      defaultTarget,
+                      QStringLiteral("[Map]"),
+                      QStringLiteral(" 0 "),
+                      QString(),
+                      QStringLiteral("[Home data]")};
     lines << home << QStringLiteral("[**end**]") << QStringLiteral("[Target data]") << target
           << QStringLiteral("[**end**]");
     for (int i = 0; i < 3; ++i)
@@ -177,7 +183,7 @@ void TestMapWindow::calculate_data()
 {
     QTest::addColumn<QString>("home");
     QTest::addColumn<QString>("target");
-    QTest::addColumn<QString>("message"); // "text|title", empty for none
+    QTest::addColumn<QString>("message");    // "text|title", empty for none
     QTest::addColumn<QStringList>("labels"); // km, miles, azimuth, longitude, latitude
     QTest::addColumn<QStringList>("homeHistory");
     QTest::addColumn<QStringList>("targetHistory");
@@ -198,28 +204,28 @@ void TestMapWindow::calculate_data()
                                                  QStringLiteral(" 292 degrees"), QStringLiteral(" 73.04166W°"),
                                                  QStringLiteral(" 41.47917N°")}
                                   << QStringList{jo20} << QStringList{fn31} << JO20 << FN31;
-    QTest::newRow("lower-case target is folded") << jo20 << QStringLiteral("fn31") << QString()
-                                                 << QStringList{QStringLiteral(" 5823 Km"), QStringLiteral(" 3619 Miles"),
-                                                                QStringLiteral(" 292 degrees"), QStringLiteral(" 73.04166W°"),
-                                                                QStringLiteral(" 41.47917N°")}
-                                                 << QStringList{jo20} << QStringList{fn31} << JO20 << FN31;
+    QTest::newRow("lower-case target is folded")
+        << jo20 << QStringLiteral("fn31") << QString()
+        << QStringList{QStringLiteral(" 5823 Km"), QStringLiteral(" 3619 Miles"), QStringLiteral(" 292 degrees"),
+                       QStringLiteral(" 73.04166W°"), QStringLiteral(" 41.47917N°")}
+        << QStringList{jo20} << QStringList{fn31} << JO20 << FN31;
     QTest::newRow("target equals home") << jo20 << jo20 << QString()
                                         << QStringList{QStringLiteral(" 0 Km"), QStringLiteral(" 0 Miles"),
                                                        QStringLiteral(" no degrees"), QStringLiteral(" 4.958333E°"),
                                                        QStringLiteral(" 50.47917N°")}
                                         << QStringList{jo20} << QStringList{jo20} << JO20 << JO20;
-    QTest::newRow("southern eastern target") << jo20 << QStringLiteral("RE78") << QString()
-                                             << QStringList{QStringLiteral(" 18742 Km"), QStringLiteral(" 11648 Miles"),
-                                                            QStringLiteral(" 41 degrees"), QStringLiteral(" 174.9583E°"),
-                                                            QStringLiteral(" 41.52083S°")}
-                                             << QStringList{jo20} << QStringList{QStringLiteral("RE78")} << JO20 << RE78;
-    QTest::newRow("empty target marks home only") << jo20 << QString() << QString() << unchanged << QStringList{jo20}
-                                                  << QStringList{} << JO20 << NoPosition;
+    QTest::newRow("southern eastern target")
+        << jo20 << QStringLiteral("RE78") << QString()
+        << QStringList{QStringLiteral(" 18742 Km"), QStringLiteral(" 11648 Miles"), QStringLiteral(" 41 degrees"),
+                       QStringLiteral(" 174.9583E°"), QStringLiteral(" 41.52083S°")}
+        << QStringList{jo20} << QStringList{QStringLiteral("RE78")} << JO20 << RE78;
+    QTest::newRow("empty target marks home only")
+        << jo20 << QString() << QString() << unchanged << QStringList{jo20} << QStringList{} << JO20 << NoPosition;
     QTest::newRow("three-character target marks home only") << jo20 << QStringLiteral("FN3") << QString() << unchanged
                                                             << QStringList{jo20} << QStringList{} << JO20 << NoPosition;
-    QTest::newRow("seven-character target marks home only") << jo20 << QStringLiteral("FN31LLX") << QString()
-                                                            << unchanged << QStringList{jo20} << QStringList{} << JO20
-                                                            << NoPosition;
+    QTest::newRow("seven-character target marks home only")
+        << jo20 << QStringLiteral("FN31LLX") << QString() << unchanged << QStringList{jo20} << QStringList{} << JO20
+        << NoPosition;
     QTest::newRow("home of three characters") << QStringLiteral("jo2") << fn31 << lengthMessage << unchanged
                                               << QStringList{} << QStringList{} << NoPosition << NoPosition;
     QTest::newRow("home of seven characters") << QStringLiteral("JO20LLX") << fn31 << lengthMessage << unchanged
@@ -227,15 +233,17 @@ void TestMapWindow::calculate_data()
     QTest::newRow("home no locator") << QStringLiteral("ZZ99") << fn31 << invalid << unchanged
                                      << QStringList{QStringLiteral("ZZ99")} << QStringList{fn31} << NoPosition
                                      << NoPosition;
-    QTest::newRow("home no locator without target") << QStringLiteral("ZZ99") << QString() << invalid << unchanged
-                                                    << QStringList{QStringLiteral("ZZ99")} << QStringList{}
-                                                    << NoPosition << NoPosition;
+    QTest::newRow("home no locator without target")
+        << QStringLiteral("ZZ99") << QString() << invalid << unchanged << QStringList{QStringLiteral("ZZ99")}
+        << QStringList{} << NoPosition << NoPosition;
     QTest::newRow("target no locator") << jo20 << QStringLiteral("ZZ99") << invalid << unchanged << QStringList{jo20}
                                        << QStringList{QStringLiteral("ZZ99")} << NoPosition << NoPosition;
-    QTest::newRow("target of blanks") << jo20 << QStringLiteral("   F") << QStringLiteral("Please enter a target locator!|No locator")
-                                      << unchanged << QStringList{} << QStringList{} << NoPosition << NoPosition;
-    QTest::newRow("home of blanks") << QStringLiteral("   JO") << fn31 << QStringLiteral("Please enter a home locator!|No locator")
-                                    << unchanged << QStringList{} << QStringList{fn31} << NoPosition << NoPosition;
+    QTest::newRow("target of blanks") << jo20 << QStringLiteral("   F")
+                                      << QStringLiteral("Please enter a target locator!|No locator") << unchanged
+                                      << QStringList{} << QStringList{} << NoPosition << NoPosition;
+    QTest::newRow("home of blanks") << QStringLiteral("   JO") << fn31
+                                    << QStringLiteral("Please enter a home locator!|No locator") << unchanged
+                                    << QStringList{} << QStringList{fn31} << NoPosition << NoPosition;
 }
 
 void TestMapWindow::calculate()
@@ -386,22 +394,22 @@ void TestMapWindow::readout_data()
     QTest::addColumn<QPointF>("at");
     QTest::addColumn<QStringList>("labels"); // longitude, latitude, locator, km, miles
 
-    QTest::newRow("meridian and equator, no home") << QString() << QPointF(360, 180)
-                                                   << QStringList{QStringLiteral("0.E°"), QStringLiteral("0.S°"),
-                                                                  QStringLiteral("JJ00AA"), QStringLiteral("0 Km"),
-                                                                  QStringLiteral("0 Miles")};
-    QTest::newRow("whole numbers keep the point") << QString() << QPointF(348, 168)
-                                                  << QStringList{QStringLiteral("12.W°"), QStringLiteral("12.N°"),
-                                                                 QStringLiteral("IK31XX"), QStringLiteral("0 Km"),
-                                                                 QStringLiteral("0 Miles")};
-    QTest::newRow("north pole: no locator, distances kept") << QStringLiteral("JO20") << QPointF(360, 90)
-                                                            << QStringList{QStringLiteral("0.E°"), QStringLiteral("90.N°"),
-                                                                           QString(), QStringLiteral("0 Km"),
-                                                                           QStringLiteral("0 Miles")};
-    QTest::newRow("1234 km is 771 miles") << QStringLiteral("JO20") << QPointF(347.958333, 131.1875)
-                                          << QStringList{QStringLiteral("12.0417W°"), QStringLiteral("48.8125N°"),
-                                                         QStringLiteral("IN38XT"), QStringLiteral("1234 Km"),
-                                                         QStringLiteral("771 Miles")};
+    QTest::newRow("meridian and equator, no home")
+        << QString() << QPointF(360, 180)
+        << QStringList{QStringLiteral("0.E°"), QStringLiteral("0.S°"), QStringLiteral("JJ00AA"), QStringLiteral("0 Km"),
+                       QStringLiteral("0 Miles")};
+    QTest::newRow("whole numbers keep the point")
+        << QString() << QPointF(348, 168)
+        << QStringList{QStringLiteral("12.W°"), QStringLiteral("12.N°"), QStringLiteral("IK31XX"),
+                       QStringLiteral("0 Km"), QStringLiteral("0 Miles")};
+    QTest::newRow("north pole: no locator, distances kept")
+        << QStringLiteral("JO20") << QPointF(360, 90)
+        << QStringList{QStringLiteral("0.E°"), QStringLiteral("90.N°"), QString(), QStringLiteral("0 Km"),
+                       QStringLiteral("0 Miles")};
+    QTest::newRow("1234 km is 771 miles")
+        << QStringLiteral("JO20") << QPointF(347.958333, 131.1875)
+        << QStringList{QStringLiteral("12.0417W°"), QStringLiteral("48.8125N°"), QStringLiteral("IN38XT"),
+                       QStringLiteral("1234 Km"), QStringLiteral("771 Miles")};
     QTest::newRow("3 km is 2 miles") << QStringLiteral("JR00AT") << QPointF(360.2083333, 99.1875)
                                      << QStringList{QStringLiteral("0.2083E°"), QStringLiteral("80.8125N°"),
                                                     QStringLiteral("JR00CT"), QStringLiteral("3 Km"),
@@ -410,10 +418,10 @@ void TestMapWindow::readout_data()
                                     << QStringList{QStringLiteral("73.0417W°"), QStringLiteral("41.4792N°"),
                                                    QStringLiteral("FN31LL"), QStringLiteral("5823 Km"),
                                                    QStringLiteral("3639 Miles")};
-    QTest::newRow("invalid home leaves distances") << QStringLiteral("ZZ99") << FN31
-                                                   << QStringList{QStringLiteral("73.0417W°"), QStringLiteral("41.4792N°"),
-                                                                  QStringLiteral("FN31LL"), QStringLiteral("0 Km"),
-                                                                  QStringLiteral("0 Miles")};
+    QTest::newRow("invalid home leaves distances")
+        << QStringLiteral("ZZ99") << FN31
+        << QStringList{QStringLiteral("73.0417W°"), QStringLiteral("41.4792N°"), QStringLiteral("FN31LL"),
+                       QStringLiteral("0 Km"), QStringLiteral("0 Miles")};
 }
 
 void TestMapWindow::readout()
@@ -520,13 +528,13 @@ void TestMapWindow::layout()
         QRect rect; // pixels, in the parent
     };
     const Place places[] = {
-        {"Frame5", {104, 0, 185, 89}}, {"Combo1", {38, 16, 85, 21}},  {"Command3", {122, 16, 29, 18}},
-        {"Combo2", {38, 40, 85, 21}},  {"Command8", {38, 64, 130, 17}}, {"Frame1", {292, 0, 181, 89}},
-        {"Frame2", {476, 0, 125, 89}}, {"Frame4", {604, 0, 85, 89}},    {"Frame3", {692, 0, 105, 89}},
-        {"Image2", {8, 0, 70, 65}},    {"Command1", {159, 68, 21, 20}},
-        {"Command7", {1, 72, 33, 26}}, {"Command13", {32, 72, 33, 26}}, {"Command6", {64, 72, 34, 26}},
-        {"Command10", {152, 16, 17, 19}}, {"Command9", {122, 40, 29, 18}}, {"Command11", {152, 40, 17, 19}},
-        {"Command5", {28, 60, 49, 22}}, {"chkStartup", {8, 70, 93, 17}}, {"Picture1", {0, 96, 798, 411}},
+        {"Frame5", {104, 0, 185, 89}},   {"Combo1", {38, 16, 85, 21}},     {"Command3", {122, 16, 29, 18}},
+        {"Combo2", {38, 40, 85, 21}},    {"Command8", {38, 64, 130, 17}},  {"Frame1", {292, 0, 181, 89}},
+        {"Frame2", {476, 0, 125, 89}},   {"Frame4", {604, 0, 85, 89}},     {"Frame3", {692, 0, 105, 89}},
+        {"Image2", {8, 0, 70, 65}},      {"Command1", {159, 68, 21, 20}},  {"Command7", {1, 72, 33, 26}},
+        {"Command13", {32, 72, 33, 26}}, {"Command6", {64, 72, 34, 26}},   {"Command10", {152, 16, 17, 19}},
+        {"Command9", {122, 40, 29, 18}}, {"Command11", {152, 40, 17, 19}}, {"Command5", {28, 60, 49, 22}},
+        {"chkStartup", {8, 70, 93, 17}}, {"Picture1", {0, 96, 798, 411}},
     };
     for (const Place& place : places) {
         auto* widget = w->findChild<QWidget*>(QLatin1String(place.name));
@@ -535,13 +543,13 @@ void TestMapWindow::layout()
     }
     // Controls placed by their left and top edges only.
     const std::pair<const char*, QPoint> corners[] = {
-        {"Label6", {6, 20}},    {"Label7", {3, 44}},     {"Label12", {14, 13}},  {"Label14", {72, 13}},
-        {"Label17", {72, 24}},  {"Label13", {20, 40}},   {"Label15", {72, 40}},  {"Label8", {8, 56}},
-        {"Label10", {72, 56}},  {"Label9", {18, 72}},    {"Label11", {72, 72}},  {"Label3", {8, 16}},
-        {"Label1", {62, 16}},   {"Label4", {16, 30}},    {"Label2", {62, 30}},   {"Label16", {17, 46}},
-        {"ToonMaiden", {62, 46}}, {"Label5", {11, 62}},  {"ToonAfstand", {62, 62}}, {"Label18", {3, 72}},
-        {"lblMiles", {62, 73}}, {"Option1", {8, 16}},    {"Option2", {8, 38}},   {"Command14", {8, 12}},
-        {"Command2", {56, 12}}, {"Command15", {8, 44}},  {"Command4", {38, 44}}, {"Command12", {66, 44}},
+        {"Label6", {6, 20}},      {"Label7", {3, 44}},    {"Label12", {14, 13}},     {"Label14", {72, 13}},
+        {"Label17", {72, 24}},    {"Label13", {20, 40}},  {"Label15", {72, 40}},     {"Label8", {8, 56}},
+        {"Label10", {72, 56}},    {"Label9", {18, 72}},   {"Label11", {72, 72}},     {"Label3", {8, 16}},
+        {"Label1", {62, 16}},     {"Label4", {16, 30}},   {"Label2", {62, 30}},      {"Label16", {17, 46}},
+        {"ToonMaiden", {62, 46}}, {"Label5", {11, 62}},   {"ToonAfstand", {62, 62}}, {"Label18", {3, 72}},
+        {"lblMiles", {62, 73}},   {"Option1", {8, 16}},   {"Option2", {8, 38}},      {"Command14", {8, 12}},
+        {"Command2", {56, 12}},   {"Command15", {8, 44}}, {"Command4", {38, 44}},    {"Command12", {66, 44}},
     };
     for (const auto& [name, corner] : corners) {
         auto* widget = w->findChild<QWidget*>(QLatin1String(name));
@@ -668,18 +676,21 @@ void TestMapWindow::targetBoxCalculatesOnlyOnPickOrEnter_data()
 {
     QTest::addColumn<QString>("action");
     QTest::addColumn<QString>("km");
-    QTest::newRow("def of the home box") << "Command3" << "0 Km";
-    QTest::newRow("focus to the home box") << "Combo1" << "0 Km";
-    QTest::newRow("Enter") << "Enter" << " 5823 Km";
+    QTest::newRow("def of the home box") << "Command3"
+                                         << "0 Km";
+    QTest::newRow("focus to the home box") << "Combo1"
+                                           << "0 Km";
+    QTest::newRow("Enter") << "Enter"
+                           << " 5823 Km";
 }
 
 void TestMapWindow::targetBoxCalculatesOnlyOnPickOrEnter()
 {
     QFETCH(QString, action);
     QFETCH(QString, km);
-    QVERIFY(textfile::writeLines(env->dir.filePath(QStringLiteral("Varnhold.ini")),
-                                 iniFile({}, {QStringLiteral("RE78"), QStringLiteral("FN31")}, QStringLiteral("JO20"),
-                                         QStringLiteral("FN31"))));
+    QVERIFY(textfile::writeLines(
+        env->dir.filePath(QStringLiteral("Varnhold.ini")),
+        iniFile({}, {QStringLiteral("RE78"), QStringLiteral("FN31")}, QStringLiteral("JO20"), QStringLiteral("FN31"))));
     Form4* w = env->open();
     QVERIFY(QTest::qWaitForWindowActive(w));
     w->Combo2->setFocus();
@@ -777,7 +788,8 @@ void TestMapWindow::storedPosition()
     w->move(0, 120); // closing with the left edge at 0 keeps the stored left
     env->close();
     QCOMPARE(env->store.read(app, QStringLiteral("Varnhold"), QStringLiteral("Left")), std::optional<QString>(left));
-    QCOMPARE(env->store.read(app, QStringLiteral("Varnhold"), QStringLiteral("Top")), std::optional<QString>(QStringLiteral("1800")));
+    QCOMPARE(env->store.read(app, QStringLiteral("Varnhold"), QStringLiteral("Top")),
+             std::optional<QString>(QStringLiteral("1800")));
 }
 
 void TestMapWindow::userMapChoiceShowsWorldMap_data()
@@ -787,12 +799,12 @@ void TestMapWindow::userMapChoiceShowsWorldMap_data()
     QTest::addColumn<bool>("user");       // the User option selected at start
     QTest::addColumn<QString>("written"); // the map type line after closing
     QTest::newRow("user map without a name") << QStringLiteral(" 1 ") << QString() << false << QStringLiteral(" 0 ");
-    QTest::newRow("user map name of four characters") << QStringLiteral(" 1 ") << QStringLiteral("a.gi") << false
-                                                      << QStringLiteral(" 0 ");
+    QTest::newRow("user map name of four characters")
+        << QStringLiteral(" 1 ") << QStringLiteral("a.gi") << false << QStringLiteral(" 0 ");
     QTest::newRow("named user map that is gone: User, empty map")
         << QStringLiteral(" 1 ") << QStringLiteral("/home/ham/Maps/europe.bmp") << true << QStringLiteral(" 1 ");
-    QTest::newRow("world map with a user map named") << QStringLiteral(" 0 ") << QStringLiteral("/home/ham/Maps/europe.bmp")
-                                                     << false << QStringLiteral(" 0 ");
+    QTest::newRow("world map with a user map named")
+        << QStringLiteral(" 0 ") << QStringLiteral("/home/ham/Maps/europe.bmp") << false << QStringLiteral(" 0 ");
 }
 
 void TestMapWindow::userMapChoiceShowsWorldMap()
@@ -864,10 +876,10 @@ void TestMapWindow::historiesAndDefaultsSurviveRestart()
 
     const auto lines = textfile::readLines(env->dir.filePath(QStringLiteral("Varnhold.ini")));
     QVERIFY(lines);
-    QCOMPARE(lines->lines.mid(1, 8), (QStringList{QStringLiteral("[Default home]"), QStringLiteral("JO20AW"),
-                                                 QStringLiteral("[Default Target]"), QStringLiteral("RE78"),
-                                                 QStringLiteral("[Map]"), QStringLiteral(" 0 "), QString(),
-                                                 QStringLiteral("[Home data]")}));
+    QCOMPARE(lines->lines.mid(1, 8),
+             (QStringList{QStringLiteral("[Default home]"), QStringLiteral("JO20AW"),
+                          QStringLiteral("[Default Target]"), QStringLiteral("RE78"), QStringLiteral("[Map]"),
+                          QStringLiteral(" 0 "), QString(), QStringLiteral("[Home data]")}));
 
     w = env->open();
     QCOMPARE(w->Combo1->currentText(), QStringLiteral("JO20AW"));
@@ -920,10 +932,12 @@ void TestMapWindow::damagedFileIsHarmless_data()
         crOnly += QByteArray(100000, char('A' + i % 26)) + '\r';
     crOnly += "[**end**]\r[Target data]\r[**end**]\r";
     QTest::newRow("53 huge entries, CR line ends") << crOnly << QStringLiteral("JO20");
-    QByteArray emptyLines(";V\r\n[Default home]\r\nJO20\r\n[Default Target]\r\n\r\n[Map]\r\n 0 \r\n\r\n[Home data]\r\nJO21\r\n");
+    QByteArray emptyLines(
+        ";V\r\n[Default home]\r\nJO20\r\n[Default Target]\r\n\r\n[Map]\r\n 0 \r\n\r\n[Home data]\r\nJO21\r\n");
     emptyLines += QByteArray(2 * 1024 * 1024, '\r');
     QTest::newRow("millions of empty lines, no end marker") << emptyLines << QStringLiteral("JO20");
-    QByteArray oversized = emptyLines + QByteArray(16 * 1024 * 1024, '\n') + "[**end**]\r\n[Target data]\r\n[**end**]\r\n";
+    QByteArray oversized =
+        emptyLines + QByteArray(16 * 1024 * 1024, '\n') + "[**end**]\r\n[Target data]\r\n[**end**]\r\n";
     QTest::newRow("larger than any settings file: not read") << oversized << QString();
 }
 
@@ -943,9 +957,9 @@ void TestMapWindow::damagedFileIsHarmless()
     // The file is whole again, and what could not be read is kept beside it, byte for byte.
     const auto lines = textfile::readLines(ini);
     QVERIFY(lines);
-    QCOMPARE(lines->lines.mid(8, 6), (QStringList{QStringLiteral("[Home data]"), QStringLiteral("JO20"),
-                                                 QStringLiteral("[**end**]"), QStringLiteral("[Target data]"),
-                                                 QStringLiteral("FN31"), QStringLiteral("[**end**]")}));
+    QCOMPARE(lines->lines.mid(8, 6),
+             (QStringList{QStringLiteral("[Home data]"), QStringLiteral("JO20"), QStringLiteral("[**end**]"),
+                          QStringLiteral("[Target data]"), QStringLiteral("FN31"), QStringLiteral("[**end**]")}));
     QCOMPARE(textfile::readBytes(ini + QStringLiteral(".damaged")), std::optional<QByteArray>(bytes));
 }
 
@@ -1108,8 +1122,8 @@ void TestMapWindow::erase()
     QFETCH(bool, homeButton);
     QFETCH(int, answer);
     const QString ini = env->dir.filePath(QStringLiteral("Varnhold.ini"));
-    const QStringList before = iniFile({QStringLiteral("JO20")}, {QStringLiteral("FN31")}, QStringLiteral("JO20"),
-                                       QStringLiteral("FN31"));
+    const QStringList before =
+        iniFile({QStringLiteral("JO20")}, {QStringLiteral("FN31")}, QStringLiteral("JO20"), QStringLiteral("FN31"));
     QVERIFY(textfile::writeLines(ini, before));
     Form4* w = env->open();
     env->prompts.answers << Prompts::Answer(answer);

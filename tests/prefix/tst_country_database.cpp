@@ -58,8 +58,8 @@ private slots:
 
     void formatRecordExample()
     {
-        const QString line = formatRecord(QStringLiteral("dl"), QStringLiteral("dl"), QStringLiteral("14"),
-                                          QStringLiteral("Germany"));
+        const QString line =
+            formatRecord(QStringLiteral("dl"), QStringLiteral("dl"), QStringLiteral("14"), QStringLiteral("Germany"));
         QCOMPARE(line.size(), 43);
         QCOMPARE(line, QStringLiteral(" 0000 DL") + QString(15, u' ') + QStringLiteral(" DL    ") +
                            QStringLiteral(" 14  Germany "));
@@ -67,8 +67,8 @@ private slots:
         QCOMPARE(formatRecord(QStringLiteral("dl"), {}, QStringLiteral("5"), QStringLiteral("Germany")),
                  QStringLiteral(" 0000 DL") + QString(15, u' ') + QString(7, u' ') + QStringLiteral(" 5   Germany "));
         // A prefix of 17 or more characters is written whole.
-        QVERIFY(formatRecord(QString(18, u'A'), {}, {}, QStringLiteral("X")).startsWith(QStringLiteral(" 0000 ") +
-                                                                                          QString(18, u'A') + u' '));
+        QVERIFY(formatRecord(QString(18, u'A'), {}, {}, QStringLiteral("X"))
+                    .startsWith(QStringLiteral(" 0000 ") + QString(18, u'A') + u' '));
     }
 
     void appendRecordStartsANewLine()
@@ -224,8 +224,8 @@ private slots:
             device.setData(bytes);
             QVERIFY(device.open(QIODevice::ReadOnly));
             std::int16_t rememberedChunked = 0;
-            const ScanResult chunked = scanDevice(device, Field::Prefix, Method::Exact, u"DL", rememberedChunked,
-                                                  OutputLimit, chunk);
+            const ScanResult chunked =
+                scanDevice(device, Field::Prefix, Method::Exact, u"DL", rememberedChunked, OutputLimit, chunk);
             QCOMPARE(chunked.hitCount, whole.hitCount);
             QCOMPARE(chunked.output, whole.output);
         }
@@ -254,7 +254,8 @@ private slots:
         QByteArray bytes;
         int lines = 0;
         while (bytes.size() < 3 * 1024 * 1024 + 17) {
-            bytes += ascii ? " 0000 DL                DL     14  Germany" : " 0000 DL                DL     14  Deutschl\xc3\xa4nd";
+            bytes += ascii ? " 0000 DL                DL     14  Germany"
+                           : " 0000 DL                DL     14  Deutschl\xc3\xa4nd";
             bytes += ends[lines++ % ends.size()];
         }
         QVERIFY(textfile::writeBytes(path, bytes));
@@ -275,7 +276,8 @@ private slots:
         QByteArray bytes;
         while (bytes.size() < 3 * 1024 * 1024)
             bytes += " 0000 DL                DL     14  Germany\r\n";
-        bytes += " 0000 PJ2               PJ2    09  Cura\xc3\xa7" "ao\r\n";
+        bytes += " 0000 PJ2               PJ2    09  Cura\xc3\xa7"
+                 "ao\r\n";
         QVERIFY(textfile::writeBytes(path, bytes));
         std::int16_t remembered = 0;
         ScanResult result = scanFile(path, Field::Country, Method::Exact, QStringLiteral("CURA\u00C7AO"), remembered);
@@ -283,7 +285,8 @@ private slots:
         QCOMPARE(result.output, QStringLiteral("PJ2               PJ2    09  Cura\u00E7ao\r\n"));
         QCOMPARE(remembered, std::int16_t(0)); // the hit on the last line cleared it
         // Latin-1 bytes (not valid UTF-8) are read as Latin-1.
-        QVERIFY(textfile::writeBytes(path, " 0000 PJ2               PJ2    09  Cura\xe7" "ao\r\n"));
+        QVERIFY(textfile::writeBytes(path, " 0000 PJ2               PJ2    09  Cura\xe7"
+                                           "ao\r\n"));
         result = scanFile(path, Field::Country, Method::Partial, QStringLiteral("\u00C7"), remembered);
         QCOMPARE(result.hitCount, 1);
     }
@@ -354,7 +357,8 @@ private slots:
         QCOMPARE(result.hitCount, 1000);
         QVERIFY(result.overLimit);
         QCOMPARE(result.output.size(), OutputLimit);
-        QVERIFY(text.mid(0).remove(QRegularExpression(QStringLiteral("^ 0000 "), QRegularExpression::MultilineOption))
+        QVERIFY(text.mid(0)
+                    .remove(QRegularExpression(QStringLiteral("^ 0000 "), QRegularExpression::MultilineOption))
                     .startsWith(result.output.left(100)));
         // Exactly at the limit is not over it.
         const ScanResult exact = scan(text, Field::Prefix, Method::Exact, u"DL", remembered, 38 * 3);

@@ -1,13 +1,13 @@
 // The prefix finder window driven as the user drives it: Find and the Auto escalation,
 // messages, the output box, the start-up argument, Copy, Print and the locator hand-off.
 #include "app/app_context.h"
-#include "test_context.h"
 #include "app/window_directory.h"
+#include "common/clipboard_handoff.h"
 #include "common/prompts.h"
 #include "common/settings_store.h"
 #include "common/text_file.h"
-#include "common/clipboard_handoff.h"
 #include "prefix/prefix_finder_window.h"
+#include "test_context.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -21,8 +21,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardPaths>
-#include <QTextBlock>
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <QtTest>
 
 namespace {
@@ -197,9 +197,9 @@ private slots:
     void emptyBoxes()
     {
         find(window().Text1, QString());
-        QCOMPARE(messages(), (QList<QPair<QString, QString>>{
-                                 {QStringLiteral("Please enter a prefix of at least 1 character."),
-                                  QStringLiteral("Type prefix")}}));
+        QCOMPARE(messages(),
+                 (QList<QPair<QString, QString>>{{QStringLiteral("Please enter a prefix of at least 1 character."),
+                                                  QStringLiteral("Type prefix")}}));
         QCOMPARE(t->prompts.shown.first().icon, Prompts::Icon::Warning);
         t->prompts.shown.clear();
         window().Option2->setChecked(true);
@@ -247,9 +247,15 @@ private slots:
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("finder");
         // key, the method that finds it after the user's method failed, and the chain's last count.
-        QTest::newRow("Partial finds 1X after Exact, Compare") << "Option8" << "1X" << "Option4";
-        QTest::newRow("Call finds K9ABC") << "Option3" << "K9ABC" << "Option8";
-        QTest::newRow("Any finds H6    3") << "Option3" << "H6    3" << "Option5";
+        QTest::newRow("Partial finds 1X after Exact, Compare") << "Option8"
+                                                               << "1X"
+                                                               << "Option4";
+        QTest::newRow("Call finds K9ABC") << "Option3"
+                                          << "K9ABC"
+                                          << "Option8";
+        QTest::newRow("Any finds H6    3") << "Option3"
+                                           << "H6    3"
+                                           << "Option5";
     }
     void escalationOrder()
     {
@@ -274,7 +280,8 @@ private slots:
         find(window().Text1, QStringLiteral("QQ"));
         // Five more scans; the innermost (Any) reports with the short message, then Partial comes back.
         QCOMPARE(window().EscalationCount, 6);
-        QCOMPARE(messages(), (QList<QPair<QString, QString>>{{QStringLiteral("Nothing Found"), QStringLiteral("Find")}}));
+        QCOMPARE(messages(),
+                 (QList<QPair<QString, QString>>{{QStringLiteral("Nothing Found"), QStringLiteral("Find")}}));
         QCOMPARE(t->prompts.shown.first().icon, Prompts::Icon::Warning);
         QVERIFY(window().Option4->isChecked());
         QCOMPARE(window().SearchMethod, std::int16_t(2));
@@ -302,8 +309,9 @@ private slots:
         window().chkAuto->setChecked(false);
         find(window().Text1, QStringLiteral("QQ"));
         find(window().Text1, QStringLiteral("QQ"));
-        QCOMPARE(messages(), (QList<QPair<QString, QString>>{{LongHint, QStringLiteral("Find")},
-                                                              {QStringLiteral("Nothing Found"), QStringLiteral("Find")}}));
+        QCOMPARE(messages(),
+                 (QList<QPair<QString, QString>>{{LongHint, QStringLiteral("Find")},
+                                                 {QStringLiteral("Nothing Found"), QStringLiteral("Find")}}));
         QCOMPARE(t->prompts.shown[0].icon, Prompts::Icon::Information);
         QCOMPARE(t->prompts.shown[1].icon, Prompts::Icon::Warning);
         QCOMPARE(window().HintShown, std::int16_t(2));
@@ -343,7 +351,8 @@ private slots:
         if (folder)
             QVERIFY(QDir(t->dir.path()).mkdir(QStringLiteral("country.txt")));
         find(window().Text1, QStringLiteral("DL"));
-        QCOMPARE(messages(), (QList<QPair<QString, QString>>{{QStringLiteral("Error when opening database file."), title}}));
+        QCOMPARE(messages(),
+                 (QList<QPair<QString, QString>>{{QStringLiteral("Error when opening database file."), title}}));
         QCOMPARE(t->prompts.shown.first().icon, Prompts::Icon::Warning);
         QCOMPARE(window().EscalationCount, 0); // no escalation
         QVERIFY(window().Option3->isChecked());
@@ -401,15 +410,26 @@ private slots:
         QTest::addColumn<QString>("output");
         QTest::addColumn<QString>("switchText");
         QTest::addColumn<int>("messages");
-        QTest::newRow("DL: Compare") << "DL" << true << "Option6" << "DL" << (DlLine + Dl1Line) << "" << 0;
-        QTest::newRow("dl without Auto: nothing") << "dl" << false << "Option6" << "dl" << "" << "" << 1;
-        QTest::newRow("dl with Auto: nested Find upper-cases") << "dl" << true << "Option3" << "DL" << DlLine << "" << 0;
-        QTest::newRow("DL/X1: Exact") << "DL/X1" << true << "Option3" << "DL" << DlLine << "/X1" << 0;
-        QTest::newRow("DL/x2: Partial") << "L1/x2" << true << "Option4" << "L1"
-                                         << (Dl1Line + QStringLiteral("l1x               lu     13  argentina\r\n"))
-                                         << "/X2" << 0;
-        QTest::newRow("DL/X9: method unchanged") << "DL/X9" << true << "Option3" << "DL" << DlLine << "/X9" << 0;
-        QTest::newRow("QQ/X: no message") << "QQ/X" << false << "Option6" << "QQ" << "" << "/X" << 0;
+        QTest::newRow("DL: Compare") << "DL" << true << "Option6"
+                                     << "DL" << (DlLine + Dl1Line) << "" << 0;
+        QTest::newRow("dl without Auto: nothing") << "dl" << false << "Option6"
+                                                  << "dl"
+                                                  << ""
+                                                  << "" << 1;
+        QTest::newRow("dl with Auto: nested Find upper-cases") << "dl" << true << "Option3"
+                                                               << "DL" << DlLine << "" << 0;
+        QTest::newRow("DL/X1: Exact") << "DL/X1" << true << "Option3"
+                                      << "DL" << DlLine << "/X1" << 0;
+        QTest::newRow("DL/x2: Partial") << "L1/x2" << true << "Option4"
+                                        << "L1"
+                                        << (Dl1Line + QStringLiteral("l1x               lu     13  argentina\r\n"))
+                                        << "/X2" << 0;
+        QTest::newRow("DL/X9: method unchanged") << "DL/X9" << true << "Option3"
+                                                 << "DL" << DlLine << "/X9" << 0;
+        QTest::newRow("QQ/X: no message") << "QQ/X" << false << "Option6"
+                                          << "QQ"
+                                          << ""
+                                          << "/X" << 0;
     }
     void startupArgument()
     {
@@ -458,18 +478,26 @@ private slots:
         QTest::addColumn<QString>("answer");
         QTest::addColumn<int>("status");
         QTest::addColumn<QStringList>("messages"); // titles, in order
-        QTest::newRow("hit") << "DL/H1" << "fixture" << true << DlLine << 0 << QStringList{};
-        QTest::newRow("no hit") << "#1/H1" << "fixture" << true << "/H1 not found!" << 1 << QStringList{};
-        QTest::newRow("lower-case switch") << "DL1/h" << "fixture" << true << Dl1Line << 0 << QStringList{};
+        QTest::newRow("hit") << "DL/H1"
+                             << "fixture" << true << DlLine << 0 << QStringList{};
+        QTest::newRow("no hit") << "#1/H1"
+                                << "fixture" << true << "/H1 not found!" << 1 << QStringList{};
+        QTest::newRow("lower-case switch") << "DL1/h"
+                                           << "fixture" << true << Dl1Line << 0 << QStringList{};
         QTest::newRow("database missing: a failure, not a miss")
-            << "DL/H1" << "missing" << true << "/H1 not found!" << 2 << QStringList{"Error nr:53"};
-        QTest::newRow("database is a folder") << "DL/H1" << "folder" << true << "/H1 not found!" << 2
-                                              << QStringList{"Error nr:75"};
+            << "DL/H1"
+            << "missing" << true << "/H1 not found!" << 2 << QStringList{"Error nr:53"};
+        QTest::newRow("database is a folder")
+            << "DL/H1"
+            << "folder" << true << "/H1 not found!" << 2 << QStringList{"Error nr:75"};
         QTest::newRow("key too long for Exact: not found")
-            << "ABCDEFGHIJK/H1" << "fixture" << true << "/H1 not found!" << 1 << QStringList{"Error nr:5"};
-        QTest::newRow("answer found but not written") << "DL/H1" << "fixture" << false << DlLine << 2 << QStringList{};
+            << "ABCDEFGHIJK/H1"
+            << "fixture" << true << "/H1 not found!" << 1 << QStringList{"Error nr:5"};
+        QTest::newRow("answer found but not written") << "DL/H1"
+                                                      << "fixture" << false << DlLine << 2 << QStringList{};
         QTest::newRow("answer not found and not written")
-            << "#1/H1" << "fixture" << false << "/H1 not found!" << 2 << QStringList{};
+            << "#1/H1"
+            << "fixture" << false << "/H1 not found!" << 2 << QStringList{};
     }
     void hiddenMode()
     {
@@ -533,9 +561,13 @@ private slots:
         QFETCH(int, newLines);
         QByteArray database;
         for (int i = 0; i < 40; ++i)
-            database += QStringLiteral(" 0000 DL%1              DL     14  Germany\r\n").arg(i, 2, 10, QLatin1Char('0')).toLatin1();
+            database += QStringLiteral(" 0000 DL%1              DL     14  Germany\r\n")
+                            .arg(i, 2, 10, QLatin1Char('0'))
+                            .toLatin1();
         for (int i = 0; i < newLines; ++i)
-            database += QStringLiteral(" 0000 VE%1              VE     05  Canada\r\n").arg(i, 2, 10, QLatin1Char('0')).toLatin1();
+            database += QStringLiteral(" 0000 VE%1              VE     05  Canada\r\n")
+                            .arg(i, 2, 10, QLatin1Char('0'))
+                            .toLatin1();
         useDatabase(database);
         QVERIFY(QTest::qWaitForWindowExposed(&window()));
         window().Check3->setChecked(false);
@@ -598,11 +630,16 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("caret");
         // Letters are typed; ^X is Ctrl+X, < is Left, { is Shift+Left.
-        QTest::newRow("typing") << "ve3" << "VE3" << 3;
-        QTest::newRow("caret in the middle") << "ve<3" << "V3E" << 2;
-        QTest::newRow("Ctrl+A then typing replaces") << "ve3^Adl" << "DL" << 2;
-        QTest::newRow("Shift+Left then a shortcut keeps the selection") << "abc{{^Cx" << "AX" << 2;
-        QTest::newRow("paste in lower case") << "d^V" << "DDL" << 3;
+        QTest::newRow("typing") << "ve3"
+                                << "VE3" << 3;
+        QTest::newRow("caret in the middle") << "ve<3"
+                                             << "V3E" << 2;
+        QTest::newRow("Ctrl+A then typing replaces") << "ve3^Adl"
+                                                     << "DL" << 2;
+        QTest::newRow("Shift+Left then a shortcut keeps the selection") << "abc{{^Cx"
+                                                                        << "AX" << 2;
+        QTest::newRow("paste in lower case") << "d^V"
+                                             << "DDL" << 3;
     }
     void upperCasingKeepsSelectionAndCaret()
     {
@@ -639,8 +676,8 @@ private slots:
             return printer;
         };
         window().Command5->click();
-        QCOMPARE(messages(), (QList<QPair<QString, QString>>{
-                                 {QStringLiteral("Do you want to print the found records?"), QStringLiteral("Print")}}));
+        QCOMPARE(messages(), (QList<QPair<QString, QString>>{{QStringLiteral("Do you want to print the found records?"),
+                                                              QStringLiteral("Print")}}));
         QCOMPARE(t->prompts.shown.first().icon, Prompts::Icon::Information);
         QCOMPARE(t->prompts.shown.first().buttons, Prompts::Buttons::YesNo);
         QVERIFY(QFile::exists(pdf));
@@ -650,8 +687,9 @@ private slots:
         process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
         QVERIFY(process.waitForFinished(10000));
         const QString text = QString::fromUtf8(process.readAllStandardOutput());
-        QVERIFY2(text.contains(QStringLiteral("PREFIX COUNTRY                               CONTINENT CQ-ZONE ITU-ZONE")),
-                 qPrintable(text));
+        QVERIFY2(
+            text.contains(QStringLiteral("PREFIX COUNTRY                               CONTINENT CQ-ZONE ITU-ZONE")),
+            qPrintable(text));
         QVERIFY(text.contains(QString(71, u'-')));
         // pdftotext rebuilds the spacing from glyph positions; the words and their order must be there.
         QVERIFY(text.contains(QRegularExpression(QStringLiteral("DL\\s+DL\\s+14\\s+Germany"))));
@@ -675,8 +713,8 @@ private slots:
             t->pdfFileAnswer = pdf;
         window().Command5->click();
         QCOMPARE(t->pdfFileRequests, QStringList{QStringLiteral("Quorvel.pdf")});
-        QCOMPARE(messages(), (QList<QPair<QString, QString>>{
-                                 {QStringLiteral("Do you want to print the found records?"), QStringLiteral("Print")}}));
+        QCOMPARE(messages(), (QList<QPair<QString, QString>>{{QStringLiteral("Do you want to print the found records?"),
+                                                              QStringLiteral("Print")}}));
         QCOMPARE(QFile::exists(pdf), chosen);
         if (!chosen)
             return;
@@ -726,11 +764,21 @@ private slots:
         QTest::addColumn<QStringList>("calls");
         const QStringList shown{QStringLiteral("show")};
         const QStringList handed{QStringLiteral("show"), QStringLiteral("calculate IO91")};
-        QTest::newRow("Enter trims blanks and upper-cases") << " io91 " << "Enter" << "IO91" << handed;
-        QTest::newRow("Find with 4 characters") << "io91" << "Find" << "io91" << handed;
-        QTest::newRow("Find, third character not a digit") << "IOX1" << "Find" << "IOX1" << shown;
-        QTest::newRow("button with a short locator") << "AB" << "Command7" << "AB" << shown;
-        QTest::newRow("a tab is not a blank") << "\tio91" << "Enter" << "\tIO91" << shown;
+        QTest::newRow("Enter trims blanks and upper-cases") << " io91 "
+                                                            << "Enter"
+                                                            << "IO91" << handed;
+        QTest::newRow("Find with 4 characters") << "io91"
+                                                << "Find"
+                                                << "io91" << handed;
+        QTest::newRow("Find, third character not a digit") << "IOX1"
+                                                           << "Find"
+                                                           << "IOX1" << shown;
+        QTest::newRow("button with a short locator") << "AB"
+                                                     << "Command7"
+                                                     << "AB" << shown;
+        QTest::newRow("a tab is not a blank") << "\tio91"
+                                              << "Enter"
+                                              << "\tIO91" << shown;
     }
     void locatorHandOff()
     {
@@ -762,7 +810,8 @@ private slots:
         window().UserFind();
         QVERIFY(t->windows.map.calls.isEmpty());
         QCOMPARE(window().FoundFlag, std::int16_t(0));
-        QCOMPARE(messages(), (QList<QPair<QString, QString>>{{QStringLiteral("Nothing Found"), QStringLiteral("Find")}}));
+        QCOMPARE(messages(),
+                 (QList<QPair<QString, QString>>{{QStringLiteral("Nothing Found"), QStringLiteral("Find")}}));
     }
 
     void startupArgumentAppliedOnce()

@@ -72,37 +72,51 @@ private slots:
     {
         QTest::addColumn<QString>("database"); // what country.txt is
         QTest::addColumn<QString>("argument");
-        QTest::addColumn<bool>("headless");   // false: no display and no platform chosen at all
+        QTest::addColumn<bool>("headless"); // false: no display and no platform chosen at all
         QTest::addColumn<int>("status");
-        QTest::addColumn<QString>("output");  // standard output; "32000" for the cut answer
-        QTest::addColumn<QString>("errors");  // the messages on standard error, one per line
+        QTest::addColumn<QString>("output"); // standard output; "32000" for the cut answer
+        QTest::addColumn<QString>("errors"); // the messages on standard error, one per line
 
         const QString unreadable = QStringLiteral("Kestrava: Error nr:%1: Error when opening database file.\n");
         const QString tooMany = QStringLiteral("Kestrava: To many items found: Sorry, a bit to many items found to "
                                                "display them all. Narrow down your search.\n");
-        QTest::newRow("hit") << "shipped" << "DL/H1" << true << 0 << DlLine << QString();
-        QTest::newRow("no hit") << "shipped" << "#1/H1" << true << 1 << "/H1 not found!\n" << QString();
-        QTest::newRow("lower-case switch, Compare") << "shipped" << "DL/h" << true << 0 << QString() << QString();
-        QTest::newRow("no display and no platform chosen")
-            << "shipped" << "DL/H1" << false << 0 << DlLine << QString();
-        QTest::newRow("database missing") << "missing" << "DL/H1" << true << 2 << "/H1 not found!\n"
+        QTest::newRow("hit") << "shipped"
+                             << "DL/H1" << true << 0 << DlLine << QString();
+        QTest::newRow("no hit") << "shipped"
+                                << "#1/H1" << true << 1 << "/H1 not found!\n"
+                                << QString();
+        QTest::newRow("lower-case switch, Compare") << "shipped"
+                                                    << "DL/h" << true << 0 << QString() << QString();
+        QTest::newRow("no display and no platform chosen") << "shipped"
+                                                           << "DL/H1" << false << 0 << DlLine << QString();
+        QTest::newRow("database missing") << "missing"
+                                          << "DL/H1" << true << 2 << "/H1 not found!\n"
                                           << unreadable.arg(53);
-        QTest::newRow("database is a folder") << "folder" << "DL/H1" << true << 2 << "/H1 not found!\n"
+        QTest::newRow("database is a folder") << "folder"
+                                              << "DL/H1" << true << 2 << "/H1 not found!\n"
                                               << unreadable.arg(75);
-        QTest::newRow("database is a loop of links") << "link loop" << "DL/H1" << true << 2 << "/H1 not found!\n"
+        QTest::newRow("database is a loop of links") << "link loop"
+                                                     << "DL/H1" << true << 2 << "/H1 not found!\n"
                                                      << unreadable.arg(53);
-        QTest::newRow("database is a named pipe") << "fifo" << "DL/H1" << true << 2 << "/H1 not found!\n"
+        QTest::newRow("database is a named pipe") << "fifo"
+                                                  << "DL/H1" << true << 2 << "/H1 not found!\n"
                                                   << unreadable.arg(75);
-        QTest::newRow("database cannot be read") << "unreadable" << "DL/H1" << true << 2 << "/H1 not found!\n"
+        QTest::newRow("database cannot be read") << "unreadable"
+                                                 << "DL/H1" << true << 2 << "/H1 not found!\n"
                                                  << unreadable.arg(75);
-        QTest::newRow("more than 32000 characters, /H") << "shipped" << "/H" << true << 0 << "32000" << tooMany;
-        QTest::newRow("more than 32000 characters, /H0") << "shipped" << "/H0" << true << 0 << "32000" << tooMany;
-        QTest::newRow("more than 32000 characters, A/H3") << "shipped" << "A/H3" << true << 0 << "32000" << tooMany;
+        QTest::newRow("more than 32000 characters, /H") << "shipped"
+                                                        << "/H" << true << 0 << "32000" << tooMany;
+        QTest::newRow("more than 32000 characters, /H0") << "shipped"
+                                                         << "/H0" << true << 0 << "32000" << tooMany;
+        QTest::newRow("more than 32000 characters, A/H3") << "shipped"
+                                                          << "A/H3" << true << 0 << "32000" << tooMany;
         QTest::newRow("empty key with Exact: Auto finds an empty box")
-            << "shipped" << "/H1" << true << 1 << "/H1 not found!\n"
+            << "shipped"
+            << "/H1" << true << 1 << "/H1 not found!\n"
             << "Kestrava: Type prefix: Please enter a prefix of at least 1 character.\n";
-        QTest::newRow("key over 10 characters with Exact")
-            << "shipped" << "ABCDEFGHIJK/H1" << true << 1 << "/H1 not found!\n" << unreadable.arg(5);
+        QTest::newRow("key over 10 characters with Exact") << "shipped"
+                                                           << "ABCDEFGHIJK/H1" << true << 1 << "/H1 not found!\n"
+                                                           << unreadable.arg(5);
     }
     void answers()
     {

@@ -57,21 +57,45 @@ private slots:
         QTest::addColumn<std::optional<Method>>("method");
         QTest::addColumn<bool>("hidden");
         const std::optional<Method> none;
-        QTest::newRow("key alone: Compare") << "DL" << "DL" << "" << std::optional(Method::Compare) << false;
-        QTest::newRow("Exact") << "DL/X1" << "DL" << "/X1" << std::optional(Method::Exact) << false;
-        QTest::newRow("Partial") << "DL/X2" << "DL" << "/X2" << std::optional(Method::Partial) << false;
-        QTest::newRow("Any") << "DL/X3" << "DL" << "/X3" << std::optional(Method::Any) << false;
-        QTest::newRow("Call") << "DL/X4" << "DL" << "/X4" << std::optional(Method::Call) << false;
-        QTest::newRow("digit 0: Compare") << "DL/X0" << "DL" << "/X0" << std::optional(Method::Compare) << false;
-        QTest::newRow("digit 7: none") << "DL/X7" << "DL" << "/X7" << none << false;
-        QTest::newRow("no digit: Compare") << "DL/X" << "DL" << "/X" << std::optional(Method::Compare) << false;
-        QTest::newRow("hidden, lower case") << "dl/h1" << "dl" << "/H1" << std::optional(Method::Exact) << true;
-        QTest::newRow("hidden, empty key") << "/H" << "" << "/H" << std::optional(Method::Compare) << true;
-        QTest::newRow("only three switch characters") << "DL/H12" << "DL" << "/H1" << std::optional(Method::Exact)
-                                                       << true;
-        QTest::newRow("first slash counts") << "DL/X1/H2" << "DL" << "/X1" << std::optional(Method::Exact) << false;
-        QTest::newRow("letter in place of digit") << "DL/HX" << "DL" << "/HX" << std::optional(Method::Compare)
-                                                  << true;
+        QTest::newRow("key alone: Compare") << "DL"
+                                            << "DL"
+                                            << "" << std::optional(Method::Compare) << false;
+        QTest::newRow("Exact") << "DL/X1"
+                               << "DL"
+                               << "/X1" << std::optional(Method::Exact) << false;
+        QTest::newRow("Partial") << "DL/X2"
+                                 << "DL"
+                                 << "/X2" << std::optional(Method::Partial) << false;
+        QTest::newRow("Any") << "DL/X3"
+                             << "DL"
+                             << "/X3" << std::optional(Method::Any) << false;
+        QTest::newRow("Call") << "DL/X4"
+                              << "DL"
+                              << "/X4" << std::optional(Method::Call) << false;
+        QTest::newRow("digit 0: Compare") << "DL/X0"
+                                          << "DL"
+                                          << "/X0" << std::optional(Method::Compare) << false;
+        QTest::newRow("digit 7: none") << "DL/X7"
+                                       << "DL"
+                                       << "/X7" << none << false;
+        QTest::newRow("no digit: Compare") << "DL/X"
+                                           << "DL"
+                                           << "/X" << std::optional(Method::Compare) << false;
+        QTest::newRow("hidden, lower case") << "dl/h1"
+                                            << "dl"
+                                            << "/H1" << std::optional(Method::Exact) << true;
+        QTest::newRow("hidden, empty key") << "/H"
+                                           << ""
+                                           << "/H" << std::optional(Method::Compare) << true;
+        QTest::newRow("only three switch characters") << "DL/H12"
+                                                      << "DL"
+                                                      << "/H1" << std::optional(Method::Exact) << true;
+        QTest::newRow("first slash counts") << "DL/X1/H2"
+                                            << "DL"
+                                            << "/X1" << std::optional(Method::Exact) << false;
+        QTest::newRow("letter in place of digit") << "DL/HX"
+                                                  << "DL"
+                                                  << "/HX" << std::optional(Method::Compare) << true;
     }
     void startupArgument()
     {

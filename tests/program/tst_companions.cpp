@@ -90,16 +90,16 @@ void tst_companions::opensEachCompanion_data()
     QTest::addColumn<QString>("title");
     QTest::newRow("converter") << "converter" << QByteArray("LocatorConverter") << int(Qt::ApplicationModal)
                                << "Locator Converter";
-    QTest::newRow("notebook from the map") << "notebook modal" << QByteArray("NoteIt") << int(Qt::ApplicationModal)
-                                           << "Note-IT: Your Notes";
-    QTest::newRow("notebook from the prefix finder") << "notebook modeless" << QByteArray("NoteIt")
-                                                     << int(Qt::NonModal) << "Note-IT: Your Notes";
-    QTest::newRow("prefix finder manual") << "manual -1" << QByteArray("Help") << int(Qt::ApplicationModal)
-                                          << "Help: Manual Quorvel";
+    QTest::newRow("notebook from the map")
+        << "notebook modal" << QByteArray("NoteIt") << int(Qt::ApplicationModal) << "Note-IT: Your Notes";
+    QTest::newRow("notebook from the prefix finder")
+        << "notebook modeless" << QByteArray("NoteIt") << int(Qt::NonModal) << "Note-IT: Your Notes";
+    QTest::newRow("prefix finder manual")
+        << "manual -1" << QByteArray("Help") << int(Qt::ApplicationModal) << "Help: Manual Quorvel";
     QTest::newRow("map manual") << "manual 0" << QByteArray("Help") << int(Qt::ApplicationModal)
                                 << "Help: Manual Varnhold";
-    QTest::newRow("About from the prefix finder") << "about modal" << QByteArray("frmAbout")
-                                                  << int(Qt::ApplicationModal) << "About Kestrava";
+    QTest::newRow("About from the prefix finder")
+        << "about modal" << QByteArray("frmAbout") << int(Qt::ApplicationModal) << "About Kestrava";
     QTest::newRow("About from the map") << "about modeless" << QByteArray("frmAbout") << int(Qt::NonModal)
                                         << "About Kestrava";
 }
@@ -120,9 +120,8 @@ void tst_companions::opensEachCompanion()
     QCOMPARE(window->windowTitle(), title);
     if (auto* help = qobject_cast<Help*>(window.data())) {
         QCOMPARE(t->context.values.ManualSelector, std::int16_t(request.endsWith(QLatin1String("-1")) ? -1 : 0));
-        QVERIFY(help->Text1->toPlainText().startsWith(title.endsWith(QLatin1String("Quorvel"))
-                                                          ? QLatin1String("QUORVEL")
-                                                          : QLatin1String("VARNHOLD")));
+        QVERIFY(help->Text1->toPlainText().startsWith(
+            title.endsWith(QLatin1String("Quorvel")) ? QLatin1String("QUORVEL") : QLatin1String("VARNHOLD")));
     }
 
     // Closed, it is gone; the owner stays.
@@ -138,10 +137,12 @@ void tst_companions::secondOpeningBringsTheOpenOneForward_data()
     QTest::addColumn<QString>("first");
     QTest::addColumn<QString>("second");
     QTest::addColumn<QByteArray>("className");
-    QTest::newRow("notebook from the prefix finder, then from the map") << "notebook modeless" << "notebook modal"
-                                                                        << QByteArray("NoteIt");
-    QTest::newRow("notebook twice") << "notebook modeless" << "notebook modeless" << QByteArray("NoteIt");
-    QTest::newRow("About from the map twice") << "about modeless" << "about modeless" << QByteArray("frmAbout");
+    QTest::newRow("notebook from the prefix finder, then from the map") << "notebook modeless"
+                                                                        << "notebook modal" << QByteArray("NoteIt");
+    QTest::newRow("notebook twice") << "notebook modeless"
+                                    << "notebook modeless" << QByteArray("NoteIt");
+    QTest::newRow("About from the map twice") << "about modeless"
+                                              << "about modeless" << QByteArray("frmAbout");
 }
 
 void tst_companions::secondOpeningBringsTheOpenOneForward()

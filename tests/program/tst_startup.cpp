@@ -1,11 +1,11 @@
 #include "app/app_context.h"
 #include "app/window_directory.h"
-#include "program/app_windows.h"
 #include "common/prompts.h"
 #include "common/settings_store.h"
 #include "common/shell.h"
 #include "map/map_window.h"
 #include "prefix/prefix_finder_window.h"
+#include "program/app_windows.h"
 #include "program/splash.h"
 #include "recording_window_directory.h"
 
@@ -47,18 +47,41 @@ private slots:
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("argument");
         QTest::addColumn<QString>("opened");
-        QTest::newRow("first run") << QString() << "" << "finder:";
-        QTest::newRow("stored 1") << "1" << "" << "map:";
-        QTest::newRow("stored 0") << "0" << "" << "finder:";
-        QTest::newRow("stored 2") << "2" << "" << "finder:";
-        QTest::newRow("stored garbage") << "abc" << "" << "finder:";
-        QTest::newRow("prefix argument wins over stored map") << "1" << "PA3" << "finder:PA3";
-        QTest::newRow("blanks trimmed, case kept") << "" << " pa3 " << "finder:pa3";
-        QTest::newRow("runloc") << "" << "/RUNLOC io91wm" << "map:IO91WM";
-        QTest::newRow("runpre") << "1" << "/runpre dl" << "finder:DL";
-        QTest::newRow("runloc alone") << "" << "/RUNLOC" << "finder:/RUNLOC";
-        QTest::newRow("runloc glued") << "" << "/RUNLOCIO91" << "map:IO91";
-        QTest::newRow("unknown switch") << "1" << "/XYZABC JO20" << "finder:JO20";
+        QTest::newRow("first run") << QString() << ""
+                                   << "finder:";
+        QTest::newRow("stored 1") << "1"
+                                  << ""
+                                  << "map:";
+        QTest::newRow("stored 0") << "0"
+                                  << ""
+                                  << "finder:";
+        QTest::newRow("stored 2") << "2"
+                                  << ""
+                                  << "finder:";
+        QTest::newRow("stored garbage") << "abc"
+                                        << ""
+                                        << "finder:";
+        QTest::newRow("prefix argument wins over stored map") << "1"
+                                                              << "PA3"
+                                                              << "finder:PA3";
+        QTest::newRow("blanks trimmed, case kept") << ""
+                                                   << " pa3 "
+                                                   << "finder:pa3";
+        QTest::newRow("runloc") << ""
+                                << "/RUNLOC io91wm"
+                                << "map:IO91WM";
+        QTest::newRow("runpre") << "1"
+                                << "/runpre dl"
+                                << "finder:DL";
+        QTest::newRow("runloc alone") << ""
+                                      << "/RUNLOC"
+                                      << "finder:/RUNLOC";
+        QTest::newRow("runloc glued") << ""
+                                      << "/RUNLOCIO91"
+                                      << "map:IO91";
+        QTest::newRow("unknown switch") << "1"
+                                        << "/XYZABC JO20"
+                                        << "finder:JO20";
     }
     void opensTheChosenWindowWithItsArgument()
     {

@@ -17,7 +17,8 @@ struct Record {
     QByteArray country; // column 36 to the end
 };
 
-Record cut(const QByteArray& line) {
+Record cut(const QByteArray& line)
+{
     return {line.mid(6, 17).trimmed(), line.mid(24, 6).trimmed(), line.mid(31, 2), line.mid(35)};
 }
 
@@ -36,7 +37,8 @@ private slots:
     void prefixLeadsToEntity();
 };
 
-void TestCountryTxt::initTestCase() {
+void TestCountryTxt::initTestCase()
+{
     QFile file(QStringLiteral(KESTRAVA_DATA_DIR "/country.txt"));
     QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.errorString()));
     content = file.readAll();
@@ -49,14 +51,17 @@ void TestCountryTxt::initTestCase() {
     QVERIFY(lines.size() > 1000);
 }
 
-void TestCountryTxt::everyLineHasTheRecordLayout() {
+void TestCountryTxt::everyLineHasTheRecordLayout()
+{
     // Every line break is CR LF: as many CR as LF, and no CR inside a line.
     QCOMPARE(content.count('\r'), content.count('\n'));
 
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QByteArray& line = lines.at(i);
         const auto where = [&](const char* what) {
-            return QStringLiteral("line %1, %2: \"%3\"").arg(i + 1).arg(QLatin1StringView(what), QString::fromLatin1(line));
+            return QStringLiteral("line %1, %2: \"%3\"")
+                .arg(i + 1)
+                .arg(QLatin1StringView(what), QString::fromLatin1(line));
         };
         QVERIFY2(!line.contains('\r'), qPrintable(where("stray CR")));
         QVERIFY2(line.size() >= 37, qPrintable(where("too short to be found by country")));
@@ -82,13 +87,15 @@ void TestCountryTxt::everyLineHasTheRecordLayout() {
     }
 }
 
-void TestCountryTxt::prefixLeadsToEntity_data() {
+void TestCountryTxt::prefixLeadsToEntity_data()
+{
     QTest::addColumn<QByteArray>("prefix");
     QTest::addColumn<QByteArray>("dxcc");
     QTest::addColumn<QByteArray>("zone");
     QTest::addColumn<QByteArray>("country");
 
-    QTest::newRow("DL") << QByteArray("DL") << QByteArray("DL") << QByteArray("14") << QByteArray("Fed. Rep. of Germany");
+    QTest::newRow("DL") << QByteArray("DL") << QByteArray("DL") << QByteArray("14")
+                        << QByteArray("Fed. Rep. of Germany");
     QTest::newRow("K") << QByteArray("K") << QByteArray("K") << QByteArray("05")
                        << QByteArray("United States of America");
     QTest::newRow("VK") << QByteArray("VK") << QByteArray("VK") << QByteArray("30") << QByteArray("Australia");
@@ -102,14 +109,15 @@ void TestCountryTxt::prefixLeadsToEntity_data() {
     QTest::newRow("AA0 zone override") << QByteArray("AA0") << QByteArray("K") << QByteArray("04")
                                        << QByteArray("United States of America");
     // Entity known to cty.dat only by exact calls: its primary prefix, upper case.
-    QTest::newRow("3D2/C exact calls only") << QByteArray("3D2/C") << QByteArray("3D2/C") << QByteArray("32")
-                                            << QByteArray("Conway Reef");
+    QTest::newRow("3D2/C exact calls only")
+        << QByteArray("3D2/C") << QByteArray("3D2/C") << QByteArray("32") << QByteArray("Conway Reef");
     // WAE-only entity: kept, with the asterisk that marks it as no DXCC entity.
     QTest::newRow("IT9 WAE entity") << QByteArray("IT9") << QByteArray("*IT9") << QByteArray("15")
                                     << QByteArray("Sicily");
 }
 
-void TestCountryTxt::prefixLeadsToEntity() {
+void TestCountryTxt::prefixLeadsToEntity()
+{
     QFETCH(QByteArray, prefix);
     QFETCH(QByteArray, dxcc);
     QFETCH(QByteArray, zone);

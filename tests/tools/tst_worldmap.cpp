@@ -17,15 +17,12 @@ constexpr int kHeight = 407;
 const QColor kLand(0xec, 0xe3, 0xc4);
 const QColor kSea(0xa9, 0xcb, 0xe6);
 
-int columnOf(double lon) {
-    return std::min(kWidth - 1, static_cast<int>(std::floor((lon + 180.0) * kWidth / 360.0)));
-}
-int rowOf(double lat) {
-    return std::min(kHeight - 1, static_cast<int>(std::floor((90.0 - lat) * kHeight / 180.0)));
-}
+int columnOf(double lon) { return std::min(kWidth - 1, static_cast<int>(std::floor((lon + 180.0) * kWidth / 360.0))); }
+int rowOf(double lat) { return std::min(kHeight - 1, static_cast<int>(std::floor((90.0 - lat) * kHeight / 180.0))); }
 
 // Largest difference of the three channels.
-int distance(QColor a, QColor b) {
+int distance(QColor a, QColor b)
+{
     return std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()), std::abs(a.blue() - b.blue())});
 }
 
@@ -47,12 +44,14 @@ private slots:
     void fieldBoundariesAreGridLines();
 };
 
-void TestWorldMap::initTestCase() {
+void TestWorldMap::initTestCase()
+{
     QVERIFY(map.load(QStringLiteral(KESTRAVA_DATA_DIR "/worldmap.png")));
     map = map.convertToFormat(QImage::Format_RGB32);
 }
 
-void TestWorldMap::pictureCoversTheWholeGlobe() {
+void TestWorldMap::pictureCoversTheWholeGlobe()
+{
     QCOMPARE(map.size(), QSize(kWidth, kHeight));
     // The edges are the edges of the globe: the last column is still 180 E
     // minus less than half a degree, the last row 90 S plus less than half.
@@ -62,7 +61,8 @@ void TestWorldMap::pictureCoversTheWholeGlobe() {
     QCOMPARE(rowOf(90.0), 0);
 }
 
-void TestWorldMap::placesHaveTheirSurface_data() {
+void TestWorldMap::placesHaveTheirSurface_data()
+{
     QTest::addColumn<double>("lon"); // east positive
     QTest::addColumn<double>("lat"); // north positive
     QTest::addColumn<bool>("land");
@@ -82,7 +82,8 @@ void TestWorldMap::placesHaveTheirSurface_data() {
     QTest::newRow("Arctic Ocean near the pole NR78") << 75.0 << 88.0 << false;
 }
 
-void TestWorldMap::placesHaveTheirSurface() {
+void TestWorldMap::placesHaveTheirSurface()
+{
     QFETCH(double, lon);
     QFETCH(double, lat);
     QFETCH(bool, land);
@@ -95,7 +96,8 @@ void TestWorldMap::placesHaveTheirSurface() {
                                                             .arg(describe(pixel), describe(expected))));
 }
 
-void TestWorldMap::fieldBoundariesAreGridLines_data() {
+void TestWorldMap::fieldBoundariesAreGridLines_data()
+{
     QTest::addColumn<bool>("vertical");
     QTest::addColumn<double>("boundary"); // longitude or latitude of the field edge
     QTest::addColumn<double>("along");    // where on the line, in open sea
@@ -108,7 +110,8 @@ void TestWorldMap::fieldBoundariesAreGridLines_data() {
     QTest::newRow("40 N, between GM and GN") << false << 40.0 << -45.0;
 }
 
-void TestWorldMap::fieldBoundariesAreGridLines() {
+void TestWorldMap::fieldBoundariesAreGridLines()
+{
     QFETCH(bool, vertical);
     QFETCH(double, boundary);
     QFETCH(double, along);
