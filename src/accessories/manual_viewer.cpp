@@ -1,6 +1,7 @@
 #include "accessories/manual_viewer.h"
 
 #include "accessories/accessories_logic.h"
+#include "accessories/banner.h"
 #include "accessories/dialog_placement.h"
 #include "app/app_context.h"
 #include "common/text_file.h"
@@ -25,25 +26,8 @@ Help::Help(AppContext& context, QWidget* parent)
     setObjectName(QStringLiteral("Help"));
     setWindowTitle(QStringLiteral("Help: "));
     setFixedSize(WidthTwips / TwipsPerPixel, HeightTwips / TwipsPerPixel);
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, QColor(224, 224, 224));
-    setPalette(palette);
-
-    Label1 = new QLabel(QStringLiteral("HELP"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setAlignment(Qt::AlignCenter);
-    Label1->setAutoFillBackground(true);
-    QPalette banner = Label1->palette();
-    banner.setColor(QPalette::Window, QColor(128, 128, 128));
-    banner.setColor(QPalette::WindowText, Qt::white);
-    Label1->setPalette(banner);
-    QFont bannerFont = Label1->font();
-    bannerFont.setPointSize(12);
-    bannerFont.setBold(true);
-    bannerFont.setUnderline(true);
-    Label1->setFont(bannerFont);
-    Label1->setGeometry(0, 0, width(), BannerTwips / TwipsPerPixel);
+    Label1 =
+        addBanner(this, QStringLiteral("HELP"), QColor(224, 224, 224), QColor(128, 128, 128), Qt::white, BannerTwips);
 
     Text1 = new QPlainTextEdit(this);
     Text1->setObjectName(QStringLiteral("Text1"));

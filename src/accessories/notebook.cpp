@@ -1,6 +1,7 @@
 #include "accessories/notebook.h"
 
 #include "accessories/accessories_logic.h"
+#include "accessories/banner.h"
 #include "accessories/dialog_placement.h"
 #include "app/app_context.h"
 #include "common/twips.h"
@@ -25,25 +26,7 @@ NoteIt::NoteIt(AppContext& context, QWidget* parent)
     setObjectName(QStringLiteral("NoteIt"));
     setWindowTitle(QStringLiteral("Note-IT: Your Notes"));
     setFixedSize(WidthTwips / TwipsPerPixel, HeightTwips / TwipsPerPixel);
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, QColor(0, 160, 0));
-    setPalette(palette);
-
-    Label1 = new QLabel(QStringLiteral("Note-It"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setAlignment(Qt::AlignCenter);
-    Label1->setAutoFillBackground(true);
-    QPalette banner = Label1->palette();
-    banner.setColor(QPalette::Window, QColor(255, 255, 0));
-    banner.setColor(QPalette::WindowText, Qt::black);
-    Label1->setPalette(banner);
-    QFont bannerFont = Label1->font();
-    bannerFont.setPointSize(12);
-    bannerFont.setBold(true);
-    bannerFont.setUnderline(true);
-    Label1->setFont(bannerFont);
-    Label1->setGeometry(0, 0, width(), BannerTwips / TwipsPerPixel);
+    Label1 = addBanner(this, QStringLiteral("Note-It"), QColor(0, 160, 0), QColor(255, 255, 0), Qt::black, BannerTwips);
 
     Text1 = new QPlainTextEdit(this);
     Text1->setObjectName(QStringLiteral("Text1"));

@@ -1,6 +1,7 @@
 // The database scan on any bytes: read in chunks of any size (so lines and CR LF pairs fall
 // across the read-buffer boundary), scanned in place or decoded, it finds the same lines.
 #include "common/text_file.h"
+#include "fuzz_check.h"
 #include "prefix/country_database.h"
 
 #include <QBuffer>
@@ -8,15 +9,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-
-// A property that does not hold: say which, and end as libFuzzer expects of a finding.
-#define CHECK(condition)                                                                                               \
-    do {                                                                                                               \
-        if (!(condition)) {                                                                                            \
-            std::fprintf(stderr, "property failed: %s (line %d)\n", #condition, __LINE__);                             \
-            std::abort();                                                                                              \
-        }                                                                                                              \
-    } while (false)
 
 namespace {
 

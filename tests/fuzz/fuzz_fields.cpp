@@ -1,5 +1,6 @@
 // The readers of stored values on any text: numbers and the input field of the settings files.
 #include "common/field_parse.h"
+#include "fuzz_check.h"
 
 #include <QString>
 
@@ -7,15 +8,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-
-// A property that does not hold: say which, and end as libFuzzer expects of a finding.
-#define CHECK(condition)                                                                                               \
-    do {                                                                                                               \
-        if (!(condition)) {                                                                                            \
-            std::fprintf(stderr, "property failed: %s (line %d)\n", #condition, __LINE__);                             \
-            std::abort();                                                                                              \
-        }                                                                                                              \
-    } while (false)
 
 namespace {} // namespace
 

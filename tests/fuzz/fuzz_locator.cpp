@@ -1,5 +1,6 @@
 // The locator codec and the distance routine on any text and any number: nothing crashes, a
 // locator's centre encodes back to it, and A to B is as far as B to A.
+#include "fuzz_check.h"
 #include "geo/distance.h"
 #include "geo/locator.h"
 #include "geo/number_text.h"
@@ -10,15 +11,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-
-// A property that does not hold: say which, and end as libFuzzer expects of a finding.
-#define CHECK(condition)                                                                                               \
-    do {                                                                                                               \
-        if (!(condition)) {                                                                                            \
-            std::fprintf(stderr, "property failed: %s (line %d)\n", #condition, __LINE__);                             \
-            std::abort();                                                                                              \
-        }                                                                                                              \
-    } while (false)
 
 namespace {
 

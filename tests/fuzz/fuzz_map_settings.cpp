@@ -2,6 +2,7 @@
 // what was loaded (as the save writes it: default locators upper-cased, blank history entries
 // left out), in whatever encoding the file was read.
 #include "common/field_parse.h"
+#include "fuzz_check.h"
 #include "map/map_settings_file.h"
 
 #include <QDir>
@@ -12,15 +13,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-
-// A property that does not hold: say which, and end as libFuzzer expects of a finding.
-#define CHECK(condition)                                                                                               \
-    do {                                                                                                               \
-        if (!(condition)) {                                                                                            \
-            std::fprintf(stderr, "property failed: %s (line %d)\n", #condition, __LINE__);                             \
-            std::abort();                                                                                              \
-        }                                                                                                              \
-    } while (false)
 
 namespace {
 

@@ -1,6 +1,7 @@
 // The program's text files on any bytes: read, written back and appended to, a file keeps its
 // lines and its encoding.
 #include "common/text_file.h"
+#include "fuzz_check.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,15 +12,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-
-// A property that does not hold: say which, and end as libFuzzer expects of a finding.
-#define CHECK(condition)                                                                                               \
-    do {                                                                                                               \
-        if (!(condition)) {                                                                                            \
-            std::fprintf(stderr, "property failed: %s (line %d)\n", #condition, __LINE__);                             \
-            std::abort();                                                                                              \
-        }                                                                                                              \
-    } while (false)
 
 namespace {
 
