@@ -25,7 +25,7 @@ const std::vector<std::pair<float, float>>& Sweep()
         std::vector<std::pair<float, float>> p;
         for (int i = 0; i < 64; ++i)
             for (int j = 0; j < 32; ++j)
-                p.emplace_back(179.3f - i * 5.61f, -87.7f + j * 5.57f);
+                p.emplace_back(179.3f - float(i) * 5.61f, -87.7f + float(j) * 5.57f);
         return p;
     }();
     return positions;
