@@ -39,7 +39,7 @@ QStringList SystemInfoTools()
 QString FindSystemInfoTool(const QStringList& tools, const std::function<QString(const QString&)>& findOnPath)
 {
     for (const QString& tool : tools) {
-        const QString path = findOnPath(tool);
+        QString path = findOnPath(tool);
         if (!path.isEmpty())
             return path;
     }

@@ -183,9 +183,9 @@ void CalcDistance(LocatorState& state)
 
     // Rounded to the nearest tenth of a kilometre, half up, then the tenths are dropped. Distance and
     // azimuth are never negative, so truncation toward zero is Int.
-    const auto tenths = static_cast<long long>(
-        path.distance * 10 +
-        0.5); // NOLINT(bugprone-incorrect-roundings): half up, as the distance has always been rounded
+    // Half up on purpose, as the distance has always been rounded (not lround's half away from zero).
+    // NOLINTNEXTLINE(bugprone-incorrect-roundings)
+    const auto tenths = static_cast<long long>(path.distance * 10 + 0.5);
     SignedIntegerText(tenths / 10, state.DistanceText);
     AssignShortText(state.LongitudeText, column.text.characters, column.text.length); // SignedNumberText(to.longitude)
     AssignShortText(state.LatitudeText, row.text.characters, row.text.length);        // SignedNumberText(to.latitude)
