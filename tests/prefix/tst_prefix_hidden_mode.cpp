@@ -203,14 +203,16 @@ private slots:
 
     void serveClipboardFromTheCommandLineIsAnArgument()
     {
-        // Words of the program's own clipboard-serving mode, typed by a user: an argument of 9 or more
-        // characters that begins with neither switch opens the prefix finder, which closes normally.
+        // Words of the program's own clipboard-serving mode, typed by a user, follow the command-line
+        // rules: an option the program does not know is refused with the usage status, and no
+        // clipboard server (nor any window) starts.
         QProcess process;
         QVERIFY2(run(process, {QStringLiteral("--serve-clipboard"), QStringLiteral("3")}, true, true),
                  "the program did not end");
         QCOMPARE(process.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(process.exitCode(), 0);
-        QVERIFY(QFileInfo::exists(m_config->filePath(QStringLiteral("Oskel.ini")))); // the window's closing routine ran
+        QCOMPARE(process.exitCode(), 64);
+        QVERIFY(process.readAllStandardError().contains("--serve-clipboard"));
+        QVERIFY(!QFileInfo::exists(m_config->filePath(QStringLiteral("Oskel.ini")))); // no window opened
     }
 };
 
