@@ -132,7 +132,12 @@ bool writeLines(const QString& path, const QStringList& lines, Encoding encoding
         text += line;
         text += QLatin1String("\r\n");
     }
-    return writeBytes(path, encode(text, encoding));
+    QByteArray bytes = encode(text, encoding);
+    // A text that itself begins with U+FEFF would lose it to the reader, which takes a leading
+    // EF BB BF as the byte order mark: write the mark in front so the character survives.
+    if (encoding == Encoding::Utf8 && text.startsWith(QChar(0xFEFF)))
+        bytes.prepend("\xEF\xBB\xBF");
+    return writeBytes(path, bytes);
 }
 
 bool appendLine(const QString& path, const QString& line)

@@ -51,6 +51,11 @@ private slots:
         QTest::newRow("utf-8") << QByteArray("Sch\xc3\xb6neck\r\n") << QString::fromUtf8("Schöneck")
                                << int(textfile::Encoding::Utf8);
         QTest::newRow("ascii") << QByteArray("DL\r\n") << QString("DL") << int(textfile::Encoding::Utf8);
+        // The first mark is the byte order mark; the second is text and must survive the write.
+        QTest::newRow("utf-8 text that begins with U+FEFF")
+            << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF"
+                          "DL\r\n")
+            << (QString(QChar(0xFEFF)) + "DL") << int(textfile::Encoding::Utf8);
     }
     void decodesAndWritesBackInTheSameEncoding()
     {
