@@ -1,6 +1,7 @@
 // Tables of the locator codec, the distance routines and the number texts.
 #include "geo/distance.h"
 #include "geo/locator.h"
+#include "geo/long_path.h"
 #include "geo/number_text.h"
 
 #include <QtTest>
@@ -42,6 +43,8 @@ private slots:
     void calcDistanceUnusable();
     void calcHomePos_data();
     void calcHomePos();
+    void longPath_data();
+    void longPath();
 };
 
 void TestGeo::world2Maiden_data()
@@ -431,6 +434,41 @@ void TestGeo::calcHomePos()
     QTEST(Bytes(state.DistanceText), "distance");
     QTEST(state.HomeLongitude, "west");
     QTEST(state.HomeLatitude, "north");
+}
+
+
+void TestGeo::longPath_data()
+{
+    QTest::addColumn<QByteArray>("home");
+    QTest::addColumn<QByteArray>("target");
+    QTest::addColumn<long long>("longKilometres");
+    QTest::addColumn<int>("longAzimuth");
+
+    QTest::newRow("Brussels to New York") << QByteArray("JO20") << QByteArray("FN31") << 34177LL << 112;
+    QTest::newRow("same square: the whole way round") << QByteArray("JO20") << QByteArray("JO20") << 40000LL << 180;
+    QTest::newRow("antipodes: both ways alike") << QByteArray("JJ00aa") << QByteArray("AI99xx") << 20000LL << 180;
+    QTest::newRow("due east on the equator") << QByteArray("JJ00") << QByteArray("LJ00") << 35556LL << 270;
+}
+
+void TestGeo::longPath()
+{
+    QFETCH(QByteArray, home);
+    QFETCH(QByteArray, target);
+    QFETCH(long long, longKilometres);
+    QFETCH(int, longAzimuth);
+
+    LocatorState state;
+    state.HomeLocator = home.toStdString();
+    state.WorkLocator = target.toStdString();
+    CalcDistance(state);
+    const long long shortKilometres = static_cast<long long>(ParseSignedNumber(state.DistanceText));
+    const int shortAzimuth = static_cast<int>(ParseSignedNumber(state.AzimuthText));
+    const LongPath path = LongPathFrom(shortKilometres, shortAzimuth);
+    QCOMPARE(path.kilometres, longKilometres);
+    QCOMPARE(path.azimuth, longAzimuth);
+    // The two ways round make one circumference.
+    QCOMPARE(path.kilometres + shortKilometres, 40000LL);
+    QCOMPARE((path.azimuth - shortAzimuth + 360) % 360, 180);
 }
 
 QTEST_APPLESS_MAIN(TestGeo)
