@@ -19,10 +19,10 @@ void AppWindows::openFinder()
         return;
     }
     // Loading shows the window; it is then the program's active window.
-    m_finder = new Form1(m_context);
+    m_finder = new PrefixFinderWindow(m_context);
     m_activation.addMainWindow(m_finder, [window = m_finder] {
         if (window)
-            window->Activate();
+            window->activate();
     });
     if (m_finder && m_finder->isVisible())
         bringForward(m_finder);
@@ -34,7 +34,7 @@ LocatorMapLink* AppWindows::openMap()
         m_map = new Form4(m_context);
         m_activation.addMainWindow(m_map, [window = m_map] {
             if (window)
-                window->Activate();
+                window->activate();
         });
     }
     return m_map;
@@ -97,7 +97,7 @@ void AppWindows::openAbout(QWidget* owner, Modality modality)
 
 void AppWindows::openAddPrefix(QWidget* owner, std::function<void()> closed)
 {
-    auto* dialog = new Form2(m_context, owner);
+    auto* dialog = new AddPrefixDialog(m_context, owner);
     // Only a dialog the user closed hands back to its owner; one that goes with its owner does not.
     if (closed)
         QObject::connect(dialog, &QDialog::finished, dialog, [closed = std::move(closed)] { closed(); });
@@ -114,5 +114,5 @@ void AppWindows::openMapSelector(QWidget* owner, std::function<void()> closed)
     selector->open();
 }
 
-Form1* AppWindows::finder() const { return m_finder; }
+PrefixFinderWindow* AppWindows::finder() const { return m_finder; }
 Form4* AppWindows::map() const { return m_map; }

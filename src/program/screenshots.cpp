@@ -69,11 +69,11 @@ int main(int argc, char* argv[])
 
     // The prefix finder after a search for VK with Compare: Australia and its islands.
     windows.openFinder();
-    Form1* finder = windows.finder();
-    finder->Option1->click();
-    finder->Option6->click();
-    finder->Text1->setText(QStringLiteral("VK"));
-    finder->Command1->click();
+    PrefixFinderWindow* finder = windows.finder();
+    finder->controls().prefixOption->click();
+    finder->controls().methodOption(quorvel::Method::Compare)->click();
+    finder->controls().prefixBox->setText(QStringLiteral("VK"));
+    finder->controls().findButton->click();
     ok = save(finder, out + QStringLiteral("/prefix-finder.png")) && ok;
 
     // The locator map after Calculate from JO20 to FN31, the markers in their first blink.

@@ -108,12 +108,12 @@ private slots:
         frmSplash splash(*m_context, windows);
         m_context->closeSplash = [&splash] { splash.close(); };
         splash.Load(QString());
-        QPointer<Form1> finder = windows.finder();
+        QPointer<PrefixFinderWindow> finder = windows.finder();
         QVERIFY(finder);
         QVERIFY(finder->isVisible());
         QCOMPARE(finder->pos(), QPoint(100, 80)); // 1500 and 1200 twips
         finder->move(200, 150);
-        finder->chkStartup->setChecked(false);
+        finder->controls().showOnStart->setChecked(false);
         finder->close();
         QVERIFY(splash.isClosed());
         QCOMPARE(m_store.values.value(StartupKey), QString("1"));
@@ -127,8 +127,8 @@ private slots:
         m_context->windows = &windows;
         frmSplash splash(*m_context, windows);
         splash.Load(QString());
-        QPointer<Form1> finder = windows.finder();
-        finder->Activate();
+        QPointer<PrefixFinderWindow> finder = windows.finder();
+        finder->activate();
         finder->move(300, 200); // moved, not yet saved
         windows.openMap();
         QPointer<Form4> map = windows.map();
@@ -151,9 +151,9 @@ private slots:
         AppWindows windows(*m_context);
         m_context->windows = &windows;
         windows.openFinder();
-        Form1* finder = windows.finder();
+        PrefixFinderWindow* finder = windows.finder();
         finder->move(400, 300);
-        finder->Activate();
+        finder->activate();
         QCOMPARE(finder->pos(), QPoint(100, 80));
     }
 
