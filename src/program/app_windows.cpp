@@ -34,7 +34,7 @@ LocatorMapLink* AppWindows::openMap()
         m_map = new Form4(m_context);
         m_activation.addMainWindow(m_map, [window = m_map] {
             if (window)
-                window->activate();
+                window->Activate();
         });
     }
     return m_map;
@@ -76,14 +76,14 @@ void AppWindows::openNotebook(QWidget* owner, Modality modality)
     // is open), the open one comes forward with the notes typed so far.
     if (bringForward(m_notebook))
         return;
-    m_notebook = new NoteIt(m_context, owner);
+    m_notebook = new Notebook(m_context, owner);
     showCompanion(m_notebook, modality);
 }
 
 void AppWindows::openManual(QWidget* owner, int selector)
 {
     m_context.values.ManualSelector = std::int16_t(selector);
-    showCompanion(new Help(m_context, owner), Modality::Modal);
+    showCompanion(new ManualViewer(m_context, owner), Modality::Modal);
 }
 
 void AppWindows::openAbout(QWidget* owner, Modality modality)
@@ -91,7 +91,7 @@ void AppWindows::openAbout(QWidget* owner, Modality modality)
     // The map's About stays open beside the map; asking again brings that one forward.
     if (bringForward(m_about))
         return;
-    m_about = new frmAbout(m_context, owner);
+    m_about = new AboutDialog(m_context, owner);
     showCompanion(m_about, modality);
 }
 

@@ -8,8 +8,8 @@
 struct AppContext;
 class PrefixFinderWindow;
 class Form4;
-class NoteIt;
-class frmAbout;
+class Notebook;
+class AboutDialog;
 class QWidget;
 
 // Opens every window of the program: creates the two main windows on demand and keeps track
@@ -44,6 +44,6 @@ private:
     ProgramActivation m_activation;
     QPointer<PrefixFinderWindow> m_finder;
     QPointer<Form4> m_map;
-    QPointer<NoteIt> m_notebook;
-    QPointer<frmAbout> m_about;
+    QPointer<Notebook> m_notebook;
+    QPointer<AboutDialog> m_about;
 };

@@ -117,12 +117,12 @@ void tst_manuals::initTestCase()
     LocatorConverter converter(m_context);
     collectCaptions(&converter, m_captions);
     {
-        NoteIt notebook(m_context);
+        Notebook notebook(m_context);
         collectCaptions(&notebook, m_captions);
     }
-    Help help(m_context);
+    ManualViewer help(m_context);
     collectCaptions(&help, m_captions);
-    frmAbout about(m_context);
+    AboutDialog about(m_context);
     collectCaptions(&about, m_captions);
 #ifdef KESTRAVA_HAS_ADD_PREFIX
     Form2 addPrefix(m_context);
