@@ -1,6 +1,7 @@
 // The prefix finder's settings file, Font switch and external editor, through the real window:
 // files read at activation, Save Settings, and the editor started through the recording t->shell.
 #include "app/app_context.h"
+#include "app/program_version.h"
 #include "common/desktop_services.h"
 #include "common/prompts.h"
 #include "common/settings_store.h"
@@ -284,7 +285,7 @@ private slots:
         QVERIFY(file);
         QCOMPARE(file->lines.size(), 25);
         QVERIFY(file->lines[0].startsWith(QStringLiteral(";Quorvel")));
-        QVERIFY(file->lines[0].endsWith(QStringLiteral("Kestrava version 1.0.2")));
+        QVERIFY(file->lines[0].endsWith(QStringLiteral("Kestrava version ") + QString::fromLatin1(ProgramVersionText)));
         const QStringList values{file->lines[4],  file->lines[6],  file->lines[8],  file->lines[10],
                                  file->lines[12], file->lines[14], file->lines[16], file->lines[18],
                                  file->lines[20], file->lines[22], file->lines[24]};
