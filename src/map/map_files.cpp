@@ -1,11 +1,13 @@
 #include "map/map_files.h"
 
 #include "common/field_parse.h"
+#include "common/file_lookup.h"
 #include "common/program_folder.h"
 #include "common/text_file.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
 #include <QSet>
 
 #include <cmath>
@@ -83,6 +85,31 @@ QStringList MapPictureNames(const QString& mapsFolder)
             names << entry.fileName();
     }
     return names;
+}
+
+QString dateStampFromText(const QString& shortDateText, const QDate& date)
+{
+    QString text = shortDateText;
+    if (text.isEmpty())
+        return date.toString(QStringLiteral("dd_MM_yyyy"));
+    for (QChar& c : text) {
+        if (c == u'/' || c == u'.' || c == u',')
+            c = u'_';
+    }
+    if (text.indexOf(u'_') == 1)
+        text.prepend(u'0');
+    return text;
+}
+
+QString dateStamp(const QDate& date, const QString& shortDateFormat)
+{
+    return dateStampFromText(QLocale::c().toString(date, shortDateFormat), date);
+}
+
+QString dateStamp()
+{
+    const QDate today = QDate::currentDate();
+    return dateStampFromText(QLocale::system().toString(today, QLocale::ShortFormat), today);
 }
 
 QString ScreenshotName(const QString& dateStamp, int number)

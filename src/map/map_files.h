@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 
@@ -53,6 +54,13 @@ bool IsMapPictureName(const QString& fileName);
 // Screenshots: "Varnhold" + date stamp + "_" + a number of at least two digits + ".bmp".
 constexpr int ScreenshotLimit = 80;
 QString ScreenshotName(const QString& dateStamp, int number);
+// Today's date as text for a screenshot's name, from the system's short date format:
+// "/", "." and "," become "_", and a one-digit first part gets a leading "0".
+QString dateStamp();
+// The same for a given date and short date format (a QLocale format string).
+QString dateStamp(const QDate& date, const QString& shortDateFormat);
+// The same from the short date text itself; `date` gives the "dd_mm_yyyy" fallback.
+QString dateStampFromText(const QString& shortDateText, const QDate& date);
 // The number the next screenshot of `dateStamp` gets in `folder`: the lowest from 0 upward whose file does
 // not exist (whatever the case of its name), but at most ScreenshotLimit, which is then written over.
 int NextScreenshotNumber(const QString& folder, const QString& dateStamp);

@@ -161,7 +161,7 @@ void Form1::Load()
 
 void Form1::Activate()
 {
-    m_context.registrySettings(0);
+    m_context.loadValues();
     const auto& values = m_context.values;
     m_placement.returnToStored();
     if (isMinimized())
@@ -522,7 +522,7 @@ void Form1::closeEvent(QCloseEvent* event)
     auto& values = m_context.values;
     values.StartupChoice = chkStartup->isChecked() ? 0 : 1;
     m_placement.save();
-    m_context.registrySettings(-1);
+    m_context.saveValues();
     m_context.closeSplash();
     event->accept();
 }

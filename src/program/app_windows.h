@@ -7,7 +7,7 @@
 
 struct AppContext;
 class Form1;
-class Form4;
+class MapWindow;
 class NoteIt;
 class frmAbout;
 class QWidget;
@@ -35,7 +35,7 @@ public:
     static bool bringForward(QWidget* window);
 
     Form1* finder() const;
-    Form4* map() const;
+    MapWindow* map() const;
     // Runs each main window's Activate when it becomes the program's active window.
     ProgramActivation& activation() { return m_activation; }
 
@@ -43,7 +43,7 @@ private:
     AppContext& m_context;
     ProgramActivation m_activation;
     QPointer<Form1> m_finder;
-    QPointer<Form4> m_map;
+    QPointer<MapWindow> m_map;
     QPointer<NoteIt> m_notebook;
     QPointer<frmAbout> m_about;
 };

@@ -13,7 +13,7 @@ frmSplash::frmSplash(AppContext& context, WindowDirectory& windows, QObject* par
 
 StartupDecision frmSplash::Load(const QString& argumentText)
 {
-    m_context.registrySettings(0);
+    m_context.loadValues();
     QCoreApplication::processEvents();
     StartupDecision decision = DecideStartup(argumentText, m_context.values.StartupChoice);
     m_context.values.StartupArgument = decision.startupArgument;
