@@ -82,7 +82,7 @@ QString MapSelector::mapsFolder() const { return m_context.folder.file(mapfiles:
 void MapSelector::load()
 {
     const QSignalBlocker quiet(m_ui.mapList);
-    m_ui.mapList->addItems(mapfiles::MapPictureNames(mapsFolder()));
+    m_ui.mapList->addItems(mapfiles::mapPictureNames(mapsFolder()));
     m_ui.mapList->setCurrentRow(-1);
 }
 

@@ -291,7 +291,7 @@ void MapWindow::calculate()
             m_context.prompts->warning(this, QStringLiteral("Invalid locator!"), m_context.info.title);
             return;
         }
-        const readout::CalculateTexts texts = readout::ResultTexts(m_state, home == target);
+        const readout::CalculateTexts texts = readout::resultTexts(m_state, home == target);
         if (home == target)
             m_state.AzimuthText = " no";
         m_ui.resultLongitude->setText(texts.longitude);
@@ -348,15 +348,15 @@ void MapWindow::showPointerPosition(float x, float y)
 {
     const float lonW = MapFrame::longitudeWest(x);
     const float latN = MapFrame::latitudeNorth(y);
-    m_ui.pointerLongitude->setText(readout::PointerDegrees(lonW, QLatin1Char('W'), QLatin1Char('E')));
-    m_ui.pointerLatitude->setText(readout::PointerDegrees(latN, QLatin1Char('N'), QLatin1Char('S')));
+    m_ui.pointerLongitude->setText(readout::pointerDegrees(lonW, QLatin1Char('W'), QLatin1Char('E')));
+    m_ui.pointerLatitude->setText(readout::pointerDegrees(latN, QLatin1Char('N'), QLatin1Char('S')));
     m_ui.pointerLocator->setText(QString::fromStdString(geo::World2Maiden(lonW, latN)));
     m_state.WorkLocator = m_ui.pointerLocator->text().toStdString();
     geo::CalcDistance(m_state);
     if (geo::ParseSignedNumber(m_state.DistanceText) < 0)
         return;
     m_ui.pointerDistance->setText(QString::fromStdString(m_state.DistanceText).trimmed() + QStringLiteral(" Km"));
-    m_ui.pointerMiles->setText(readout::PointerMiles(m_ui.pointerDistance->text()));
+    m_ui.pointerMiles->setText(readout::pointerMiles(m_ui.pointerDistance->text()));
 }
 
 void MapWindow::calculateToPointer()
@@ -374,9 +374,11 @@ QString MapWindow::settingsPath() const { return m_context.folder.file(QStringLi
 void MapWindow::saveSettings()
 {
     m_settings.mapType = m_ui.userOption->isChecked() ? 1 : 0;
-    m_settings.currentMap = m_context.values.CurrentMap;
-    m_settings.homeHistory = historyOf(m_ui.homeBox);
-    m_settings.targetHistory = historyOf(m_ui.targetBox);
+    // The current map is the program's (the map selector sets it), the histories are the boxes' lists.
+    MapSettings written = m_settings;
+    written.currentMap = m_context.values.CurrentMap;
+    written.homeHistory = historyOf(m_ui.homeBox);
+    written.targetHistory = historyOf(m_ui.targetBox);
     MapSettingsFile file(settingsPath(), m_settingsEncoding);
     // A damaged file is replaced only once a copy of it is kept: what could not be read is the user's.
     if (m_damagedFileUnkept) {
@@ -385,7 +387,7 @@ void MapWindow::saveSettings()
         m_damagedFileUnkept = false;
     }
     // A failed write is not reported; the old file stays whole.
-    if (file.save(m_settings, m_historyLimit, m_context.info.version()))
+    if (file.save(written, m_historyLimit, m_context.info.version()))
         m_settingsEncoding = file.encoding();
 }
 
@@ -393,8 +395,6 @@ void MapWindow::loadSettings()
 {
     MapSettings settings = m_settings;
     settings.currentMap = m_context.values.CurrentMap;
-    settings.homeHistory.clear();
-    settings.targetHistory.clear();
     MapSettingsFile file(settingsPath());
     const MapSettingsFile::LoadResult result = file.load(settings);
     if (result == MapSettingsFile::LoadResult::Missing)
@@ -406,6 +406,10 @@ void MapWindow::loadSettings()
     m_context.values.CurrentMap = settings.currentMap;
     setHistory(m_ui.homeBox, historyOf(m_ui.homeBox) + settings.homeHistory);
     setHistory(m_ui.targetBox, historyOf(m_ui.targetBox) + settings.targetHistory);
+    // The current map and the histories live in the program's values and the boxes' lists from here on.
+    settings.currentMap.clear();
+    settings.homeHistory.clear();
+    settings.targetHistory.clear();
     m_settings = std::move(settings);
 }
 

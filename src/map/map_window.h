@@ -27,7 +27,8 @@ public:
 
     // The window's controls, for the tests and the screenshots; the window alone changes what they hold.
     const MapWindowUi& ui() const { return m_ui; }
-    // The defaults and the map choice as the map settings file holds them (the histories are the boxes' lists).
+    // The default locators and the map choice (the current map is values.CurrentMap, the histories are
+    // the boxes' lists).
     const MapSettings& settings() const { return m_settings; }
 
     // Runs each time the window becomes the program's active window.

@@ -68,17 +68,17 @@ void MapWindow::loadUserMap()
         showEmptyMap(); // a picture that cannot be loaded leaves the previous one in place, if there is one
 
     // A missing calibration file reads as empty fields, which give the world frame.
-    const MapCalibration calibration = mapfiles::ReadCalibration(map).calibration;
+    const MapCalibration calibration = mapfiles::readCalibration(map).calibration;
     if (calibration.usesWorldFrame())
         applyScale(float(MapFrame::WorldLeft), float(MapFrame::WorldTop), float(MapFrame::WorldWidth),
                    float(MapFrame::WorldHeight));
     else
-        applyScale(float(calibration.Left), float(calibration.Top), float(calibration.Width),
-                   float(calibration.Height));
+        applyScale(float(calibration.left), float(calibration.top), float(calibration.width),
+                   float(calibration.height));
     m_markerRadius = MapFrame::markerRadiusFor(m_scaleWidth);
     applyWindowSizeRule(true);
-    if (!calibration.Description.isEmpty())
-        setWindowTitle(m_titlePrefix + QStringLiteral(" Map: ") + calibration.Description);
+    if (!calibration.description.isEmpty())
+        setWindowTitle(m_titlePrefix + QStringLiteral(" Map: ") + calibration.description);
 }
 
 void MapWindow::selectUserMaps()
@@ -99,7 +99,7 @@ void MapWindow::mapSelectorClosed()
     if (map == m_context.values.PreviousMap || map.size() <= 4)
         return;
     loadUserMap();
-    const int error = mapfiles::ReadCalibration(map).error;
+    const int error = mapfiles::readCalibration(map).error;
     if (error != 0) {
         m_context.prompts->warning(this,
                                    QStringLiteral("No locator .ini file of map: ") + map.toUpper() +
@@ -155,7 +155,7 @@ void MapWindow::saveMapScreenshot()
 {
     const QString folder = m_context.folder.file(mapfiles::SavedMapsFolder);
     const QString stamp = mapfiles::dateStamp();
-    const QString name = mapfiles::ScreenshotName(stamp, mapfiles::NextScreenshotNumber(folder, stamp));
+    const QString name = mapfiles::screenshotName(stamp, mapfiles::nextScreenshotNumber(folder, stamp));
     // An existing file of that name is replaced, whatever the case of its name.
     const QString path = findCaseInsensitive(folder, name);
 

@@ -96,8 +96,8 @@ void TestMapLogic::pointerDegrees()
     QFETCH(float, value);
     QFETCH(QString, west);
     QFETCH(QString, north);
-    QCOMPARE(readout::PointerDegrees(value, QLatin1Char('W'), QLatin1Char('E')), west);
-    QCOMPARE(readout::PointerDegrees(value, QLatin1Char('N'), QLatin1Char('S')), north);
+    QCOMPARE(readout::pointerDegrees(value, QLatin1Char('W'), QLatin1Char('E')), west);
+    QCOMPARE(readout::pointerDegrees(value, QLatin1Char('N'), QLatin1Char('S')), north);
 }
 
 void TestMapLogic::miles_data()
@@ -124,8 +124,8 @@ void TestMapLogic::miles()
     QFETCH(QString, pointerMiles);
     QFETCH(double, resultKm);
     QFETCH(QString, resultMiles);
-    QCOMPARE(readout::PointerMiles(pointerKm), pointerMiles);
-    QCOMPARE(readout::ResultMiles(resultKm), resultMiles);
+    QCOMPARE(readout::pointerMiles(pointerKm), pointerMiles);
+    QCOMPARE(readout::resultMiles(resultKm), resultMiles);
 }
 
 namespace {

@@ -66,7 +66,7 @@ private:
     QString savedMaps() const { return env->path(QStringLiteral("SavedMaps")); }
     QString screenshot(int number) const
     {
-        return savedMaps() + u'/' + mapfiles::ScreenshotName(mapfiles::dateStamp(), number);
+        return savedMaps() + u'/' + mapfiles::screenshotName(mapfiles::dateStamp(), number);
     }
     void rightClick(MapWindow* w, QPoint pixel);
 
@@ -148,7 +148,7 @@ void TestMapTools::saveMapNumbersTheDay()
         QVERIFY2(QFile::exists(screenshot(expected)), qPrintable(screenshot(expected)));
         const auto& shown = env->prompts.shown.last();
         QCOMPARE(shown.text, QStringLiteral("Current screen (map) saved as ''SavedMaps/") +
-                                 mapfiles::ScreenshotName(mapfiles::dateStamp(), expected) + QStringLiteral("''"));
+                                 mapfiles::screenshotName(mapfiles::dateStamp(), expected) + QStringLiteral("''"));
         QCOMPARE(shown.title, QStringLiteral("Save Screen"));
         QCOMPARE(shown.icon, Prompts::Icon::Information);
     }
