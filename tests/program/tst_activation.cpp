@@ -138,7 +138,7 @@ private slots:
         t->context.values.StartupArgument = QStringLiteral("DL");
         windows->openFinder();
         QVERIFY(t->context.values.StartupArgument.isEmpty());
-        QCOMPARE(windows->finder()->Text1->text(), QStringLiteral("DL"));
+        QCOMPARE(windows->finder()->controls().prefixBox->text(), QStringLiteral("DL"));
     }
 
     // What the user lost when every message box activated the window again.
