@@ -2,6 +2,8 @@
 // copy only while the user has not changed it.
 #include "common/seeded_data.h"
 
+#include "program_run.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -18,12 +20,6 @@ void write(const QString& path, const QByteArray& bytes)
     QFile file(path);
     QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
     file.write(bytes);
-}
-
-QByteArray read(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
 QString record(const QTemporaryDir& user)
@@ -78,7 +74,7 @@ private slots:
             write(installed.filePath("country.txt"), firstInstalled);
             const seededdata::Outcome first = seededdata::Synchronise(installed.path(), user.path());
             QCOMPARE(first.copied, QStringList{"country.txt"});
-            QCOMPARE(read(user.filePath("country.txt")), firstInstalled);
+            QCOMPARE(readRaw(user.filePath("country.txt")), firstInstalled);
             if (userName != "country.txt")
                 QVERIFY(QFile::rename(user.filePath("country.txt"), user.filePath(userName)));
         }
@@ -88,7 +84,7 @@ private slots:
         write(installed.filePath("country.txt"), New);
         const seededdata::Outcome second = seededdata::Synchronise(installed.path(), user.path());
 
-        QCOMPARE(read(user.filePath(userName)), expected);
+        QCOMPARE(readRaw(user.filePath(userName)), expected);
         QCOMPARE(QDir(user.path()).entryList(QDir::Files), QStringList{userName});
         QCOMPARE(second.copied, outcome == "copied" ? QStringList{"country.txt"} : QStringList{});
         QCOMPARE(second.replaced, outcome == "replaced" ? QStringList{"country.txt"} : QStringList{});
@@ -103,7 +99,7 @@ private slots:
         // A third start with the same installed files changes nothing and says nothing.
         const seededdata::Outcome third = seededdata::Synchronise(installed.path(), user.path());
         QVERIFY(third.copied.isEmpty() && third.replaced.isEmpty() && third.notices.isEmpty());
-        QCOMPARE(read(user.filePath(userName)), expected);
+        QCOMPARE(readRaw(user.filePath(userName)), expected);
     }
 
     void aKeptFileIsToldAboutOncePerInstalledVersion()
@@ -121,7 +117,7 @@ private slots:
         const seededdata::Outcome later = seededdata::Synchronise(installed.path(), user.path());
         QCOMPARE(later.notices.size(), 1);
         QCOMPARE(later.kept, QStringList{"country.txt"});
-        QCOMPARE(read(user.filePath("country.txt")), Edited);
+        QCOMPARE(readRaw(user.filePath("country.txt")), Edited);
     }
 
     void copiesFoldersAndDataButNoPrograms()
@@ -141,7 +137,7 @@ private slots:
         QCOMPARE(copied, (QStringList{"Maps/Europe.bmp", "Maps/Europe.ini"}));
         QVERIFY(!QFile::exists(user.filePath("kestrava")));
         QVERIFY(QFileInfo(user.filePath("Maps/Europe.bmp")).isWritable());
-        const QJsonObject files = QJsonDocument::fromJson(read(record(user))).object().value("files").toObject();
+        const QJsonObject files = QJsonDocument::fromJson(readRaw(record(user))).object().value("files").toObject();
         QCOMPARE(files.keys(), (QStringList{"Maps/Europe.bmp", "Maps/Europe.ini"}));
         QCOMPARE(files.value("Maps/Europe.bmp").toObject().value("seeded").toString(),
                  QString::fromLatin1(QCryptographicHash::hash("map", QCryptographicHash::Sha256).toHex()));
@@ -167,7 +163,7 @@ private slots:
         write(installed.filePath("country.txt"), New);
         const seededdata::Outcome outcome = seededdata::Synchronise(installed.path(), user.path());
         QCOMPARE(outcome.kept, QStringList{"country.txt"});
-        QCOMPARE(read(user.filePath("country.txt")), Old);
+        QCOMPARE(readRaw(user.filePath("country.txt")), Old);
     }
 
     void somethingElseInTheFilesPlaceIsLeftAlone()

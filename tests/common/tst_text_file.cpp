@@ -1,12 +1,12 @@
 #include "common/text_file.h"
 
+#include "program_run.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <csignal>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 class TestTextFile : public QObject {
@@ -112,15 +112,12 @@ private slots:
         const QString path = m_dir.filePath("settings.ini");
         writeRaw(path, "old content\r\n");
         // Let the write run out of room part-way, as on a full disk.
-        struct rlimit saved;
-        QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
-        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        struct rlimit tiny = saved;
-        tiny.rlim_cur = 64;
-        QCOMPARE(setrlimit(RLIMIT_FSIZE, &tiny), 0);
-        const bool written = textfile::writeLines(path, QStringList(200, QStringLiteral("new line of text")));
-        setrlimit(RLIMIT_FSIZE, &saved);
-        std::signal(SIGXFSZ, oldHandler);
+        bool written = false;
+        {
+            const FileSizeLimit fullDisk(64);
+            QVERIFY(fullDisk.isSet());
+            written = textfile::writeLines(path, QStringList(200, QStringLiteral("new line of text")));
+        }
 
         QVERIFY(!written);
         QCOMPARE(readRaw(path), QByteArray("old content\r\n"));
@@ -183,11 +180,6 @@ private:
         QFile f(path);
         QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(bytes);
-    }
-    static QByteArray readRaw(const QString& path)
-    {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
     }
     QTemporaryDir m_dir;
 };

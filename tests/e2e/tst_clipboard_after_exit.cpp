@@ -2,12 +2,11 @@
 // the program has ended, and the copy that serves it must leave as soon as the clipboard is
 // no longer its own, whoever took it. Only the serving copies of the program under test are
 // counted (their executable is that file), not any other on the machine.
-#include <QFileInfo>
-#include <QProcess>
+#include "program_run.h"
+
 #include <QStandardPaths>
 #include <QTest>
 
-#include <csignal>
 #include <unistd.h>
 
 namespace {
@@ -24,23 +23,20 @@ const QString Helpers = QStringLiteral(
 class TestClipboardAfterExit : public QObject {
     Q_OBJECT
 
-    // Runs `script` under a fresh X server; returns its standard output.
+    // Runs `script` under a fresh X server, with a copy of the program as "$1"; returns its standard output.
     QString runUnderX(const QString& script)
     {
-        const QString xvfbRun = QStandardPaths::findExecutable("xvfb-run");
-        QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "xcb");
-        process.setProcessEnvironment(env);
+        ProgramSandbox folder;
+        if (!folder.isReady())
+            return QStringLiteral("the program could not be copied");
+        RunOptions options;
+        options.environment.insert("QT_QPA_PLATFORM", "xcb");
+        options.timeoutMs = 90000;
         // A group of its own, so that a run that hangs is ended with its X server and every copy it started.
-        process.setChildProcessModifier([] { ::setsid(); });
-        process.start(xvfbRun, {"-a", "sh", "-c", Helpers + script, "sh",
-                                QFileInfo(QStringLiteral(KESTRAVA_PROGRAM_DIR "/kestrava")).absoluteFilePath()});
-        if (!process.waitForFinished(90000)) {
-            ::kill(-pid_t(process.processId()), SIGKILL);
-            process.waitForFinished();
-        }
-        return QString::fromUtf8(process.readAllStandardOutput());
+        options.inChild = [] { ::setsid(); };
+        return runProgram(QStandardPaths::findExecutable("xvfb-run"),
+                          {"-a", "sh", "-c", Helpers + script, "sh", folder.executable()}, folder.homePath(), options)
+            .out;
     }
 
 private slots:

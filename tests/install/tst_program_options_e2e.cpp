@@ -1,44 +1,24 @@
 // The command-line conventions of the built program: --help and --version answer on standard
 // output without a display and without a window, an unknown option is refused, "--" ends the
 // options, and the manual page shows the same examples as --help.
+#include "program_run.h"
+
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
 
-struct Run {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
 // Without a display and without a platform: anything that made a window would fail here.
-Run run(const QStringList& arguments, bool headless = false)
+ProgramRun run(const QStringList& arguments, bool headless = false)
 {
-    QTemporaryDir home;
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-        env.remove(QString::fromLatin1(name));
-    if (headless)
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath("config"));
-    env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath("data"));
-    process.setProcessEnvironment(env);
-    process.start(QStringLiteral(KESTRAVA_PROGRAM_DIR "/kestrava"), arguments);
-    Run result;
-    if (!process.waitForFinished(30000)) {
-        process.kill();
-        process.waitForFinished();
-        return result;
-    }
-    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    result.out = QString::fromUtf8(process.readAllStandardOutput());
-    result.err = QString::fromUtf8(process.readAllStandardError());
-    return result;
+    ProgramSandbox folder;
+    if (!folder.isReady())
+        return {};
+    RunOptions options;
+    if (!headless)
+        options.environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QString());
+    return folder.run(arguments, options);
 }
 
 } // namespace
@@ -58,7 +38,7 @@ private slots:
     {
         QFETCH(QStringList, arguments);
         QFETCH(QString, begins);
-        const Run result = run(arguments);
+        const ProgramRun result = run(arguments);
         QCOMPARE(result.exitCode, 0);
         QVERIFY2(result.out.startsWith(begins), qPrintable(result.out));
         QCOMPARE(result.err, QString());
@@ -66,7 +46,7 @@ private slots:
 
     void refusesAnUnknownOption()
     {
-        const Run result = run({"--colour"});
+        const ProgramRun result = run({"--colour"});
         QCOMPARE(result.exitCode, 64);
         QCOMPARE(result.out, QString());
         QCOMPARE(result.err,
@@ -75,7 +55,7 @@ private slots:
 
     void endOfOptionsLeavesTheQueryAsItIs()
     {
-        const Run result = run({"--", "DL/H1"}, true);
+        const ProgramRun result = run({"--", "DL/H1"}, true);
         QCOMPARE(result.exitCode, 0);
         QCOMPARE(result.out, QString("DL                DL     14  Fed. Rep. of Germany\n"));
     }

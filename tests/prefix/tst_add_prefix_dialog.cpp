@@ -9,6 +9,8 @@
 #include "prefix/country_database.h"
 #include "test_context.h"
 
+#include "program_run.h"
+
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
@@ -27,12 +29,6 @@ const QString ConfirmText = QStringLiteral("Are you sure to Add this prefix to t
 const QString ZoneText = QStringLiteral("To many characters in your 'CQ-zone' selection! Maximum 2 characters.");
 const QString NoPrefixText = QStringLiteral("You MUST enter a prefix to able to add it to the database!");
 const QByteArray Existing = "DL                DL     14  Germany\r\n";
-
-QByteArray readRaw(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
 
 } // namespace
 

@@ -4,6 +4,8 @@
 #include "common/text_file.h"
 #include "prefix/finder_settings_file.h"
 
+#include "program_run.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -87,12 +89,6 @@ QStringList withLine(int number, const QString& text)
     QStringList lines = wholeFile();
     lines[number - 1] = text;
     return lines;
-}
-
-QByteArray readRaw(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
 void writeRaw(const QString& path, const QByteArray& bytes)

@@ -11,6 +11,8 @@
 #include "prefix/prefix_finder_window.h"
 #include "test_context.h"
 
+#include "program_run.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -20,9 +22,6 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QtTest>
-
-#include <csignal>
-#include <sys/resource.h>
 
 namespace {
 
@@ -47,12 +46,6 @@ QByteArray settingsFile(const QStringList& values)
     for (qsizetype i = 0; i < values.size(); ++i)
         lines << Descriptions.at(i) << values.at(i);
     return (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
-}
-
-QByteArray readRaw(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
 } // namespace
@@ -369,15 +362,11 @@ private slots:
         QVERIFY(textfile::writeBytes(iniPath(), old));
         newWindow();
         window().controls().methodOption(quorvel::Method::Compare)->click();
-        struct rlimit saved;
-        QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
-        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        struct rlimit tiny = saved;
-        tiny.rlim_cur = 64;
-        QCOMPARE(setrlimit(RLIMIT_FSIZE, &tiny), 0);
-        window().controls().saveSettingsButton->click();
-        setrlimit(RLIMIT_FSIZE, &saved);
-        std::signal(SIGXFSZ, oldHandler);
+        {
+            const FileSizeLimit fullDisk(64);
+            QVERIFY(fullDisk.isSet());
+            window().controls().saveSettingsButton->click();
+        }
         QCOMPARE(t->prompts.shown.size(), 1);
         QCOMPARE(t->prompts.shown[0].text, QStringLiteral("Settings saved"));
         QCOMPARE(readRaw(iniPath()), old);
