@@ -2,10 +2,10 @@
 // with a window manager (Xvfb and openbox, started here on a free display), beside a bare Qt window
 // with as many widgets and the same size, started the same way, in turn, in the same run. Both main
 // windows are measured: the prefix finder (the usual start) and the locator map (chosen as the
-// start-up window in the settings). Prints the medians and the ratios at the end.
+// start-up window in the settings). The bare window is startup_bare_window, a program of its own that
+// links Qt Widgets alone. Prints the medians and the ratios at the end.
 //
 //   startup_bench [--runs N]     the benchmark (N runs of each of the four, default 15)
-//   startup_bench --bare N W H   a window of W x H pixels with N widgets (itself counted)
 //   startup_bench --count        the widget counts and sizes of the two main windows, offscreen
 #include "app/app_context.h"
 #include "common/prompts.h"
@@ -15,8 +15,6 @@
 #include "prefix/prefix_finder_window.h"
 
 #include <QApplication>
-#include <QLabel>
-#include <QPushButton>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -43,27 +41,6 @@ extern char** environ;
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// ---- the bare window --------------------------------------------------------------------------------
-
-int runBareWindow(int argc, char** argv)
-{
-    QApplication application(argc, argv);
-    const int widgets = std::atoi(argv[2]);
-    QWidget window;
-    window.setFixedSize(std::atoi(argv[3]), std::atoi(argv[4]));
-    // Labels and buttons in turn, in rows, as a window of controls has them.
-    for (int i = 1; i < widgets; ++i) {
-        QWidget* child = nullptr;
-        if (i % 2 == 0)
-            child = new QPushButton(QStringLiteral("Button %1").arg(i), &window);
-        else
-            child = new QLabel(QStringLiteral("Label %1").arg(i), &window);
-        child->setGeometry((i % 8) * 90, (i / 8) * 24, 86, 22);
-    }
-    window.show();
-    return application.exec();
-}
 
 // ---- the widget counts ------------------------------------------------------------------------------
 
@@ -325,6 +302,7 @@ int runBenchmark(int runs)
     choice.close();
     const std::string program = KESTRAVA_PROGRAM_DIR "/kestrava";
     const std::string self = selfPath();
+    const std::string bare = self.substr(0, self.rfind('/') + 1) + "startup_bare_window";
     const std::vector<std::string> common{"DISPLAY=" + display.name, "QT_QPA_PLATFORM=xcb"};
     auto with = [&common](const std::string& extra) {
         std::vector<std::string> environment = common;
@@ -341,14 +319,12 @@ int runBenchmark(int runs)
     std::array<Case, 4> cases{{
         {"prefix finder", {program}, with("XDG_CONFIG_HOME=" + finderHome.path().toStdString()), {}},
         {"bare window as the finder",
-         {self, "--bare", std::to_string(shapes[0].widgets), std::to_string(shapes[0].width),
-          std::to_string(shapes[0].height)},
+         {bare, std::to_string(shapes[0].widgets), std::to_string(shapes[0].width), std::to_string(shapes[0].height)},
          with("XDG_CONFIG_HOME=" + finderHome.path().toStdString()),
          {}},
         {"locator map", {program}, with("XDG_CONFIG_HOME=" + mapHome.path().toStdString()), {}},
         {"bare window as the map",
-         {self, "--bare", std::to_string(shapes[1].widgets), std::to_string(shapes[1].width),
-          std::to_string(shapes[1].height)},
+         {bare, std::to_string(shapes[1].widgets), std::to_string(shapes[1].width), std::to_string(shapes[1].height)},
          with("XDG_CONFIG_HOME=" + mapHome.path().toStdString()),
          {}},
     }};
@@ -380,8 +356,6 @@ int runBenchmark(int runs)
 
 int main(int argc, char** argv)
 {
-    if (argc == 5 && std::strcmp(argv[1], "--bare") == 0)
-        return runBareWindow(argc, argv);
     if (argc == 2 && std::strcmp(argv[1], "--count") == 0)
         return printCounts(argc, argv);
     int runs = 15;
