@@ -1,5 +1,6 @@
 #include "prefix/country_database.h"
 
+#include "common/error_numbers.h"
 #include "common/text_file.h"
 
 #include <QFile>
@@ -127,7 +128,7 @@ inline bool applyRule(View line, View v, Field field, Method method, QStringView
         switch (method) {
         case Method::Exact:
             if (key.size() > 10) {
-                error = 5;
+                error = errors::InvalidProcedureCall;
                 return false;
             }
             return exactPrefix(v, key);
@@ -412,9 +413,9 @@ void scanFileMethods(const QString& path, Field field, std::span<MethodScan> sca
     int error = 0;
     switch (textfile::openRegularFile(file, path)) {
     case textfile::OpenStatus::Opened: break;
-    case textfile::OpenStatus::Missing: error = FileNotFound; break;
+    case textfile::OpenStatus::Missing: error = errors::FileNotFound; break;
     case textfile::OpenStatus::NotAFile:
-    case textfile::OpenStatus::Failed: error = FileAccessError; break;
+    case textfile::OpenStatus::Failed: error = errors::PathFileAccessError; break;
     }
     if (error != 0) {
         for (MethodScan& s : scans)
@@ -436,7 +437,7 @@ void scanDeviceMethods(QIODevice& file, Field field, std::span<MethodScan> scans
     auto failAll = [scans] {
         for (MethodScan& s : scans) {
             s.result = ScanResult{};
-            s.result.error = FileAccessError;
+            s.result.error = errors::PathFileAccessError;
         }
     };
     QByteArray buffer(std::max<qsizetype>(chunkSize, 1), Qt::Uninitialized);
@@ -449,7 +450,7 @@ void scanDeviceMethods(QIODevice& file, Field field, std::span<MethodScan> scans
             // What the failed rules found stays; every other entry gets the read error.
             for (MethodScan& s : scans)
                 if (s.result.error == 0)
-                    s.result.error = FileAccessError;
+                    s.result.error = errors::PathFileAccessError;
             return;
         }
         const qsizetype filled = kept + qsizetype(got);

@@ -19,10 +19,10 @@ void AppWindows::openFinder()
         return;
     }
     // Loading shows the window; it is then the program's active window.
-    m_finder = new Form1(m_context);
+    m_finder = new PrefixFinderWindow(m_context);
     m_activation.addMainWindow(m_finder, [window = m_finder] {
         if (window)
-            window->Activate();
+            window->activate();
     });
     if (m_finder && m_finder->isVisible())
         bringForward(m_finder);
@@ -76,14 +76,14 @@ void AppWindows::openNotebook(QWidget* owner, Modality modality)
     // is open), the open one comes forward with the notes typed so far.
     if (bringForward(m_notebook))
         return;
-    m_notebook = new NoteIt(m_context, owner);
+    m_notebook = new Notebook(m_context, owner);
     showCompanion(m_notebook, modality);
 }
 
 void AppWindows::openManual(QWidget* owner, int selector)
 {
     m_context.values.ManualSelector = std::int16_t(selector);
-    showCompanion(new Help(m_context, owner), Modality::Modal);
+    showCompanion(new ManualViewer(m_context, owner), Modality::Modal);
 }
 
 void AppWindows::openAbout(QWidget* owner, Modality modality)
@@ -91,13 +91,13 @@ void AppWindows::openAbout(QWidget* owner, Modality modality)
     // The map's About stays open beside the map; asking again brings that one forward.
     if (bringForward(m_about))
         return;
-    m_about = new frmAbout(m_context, owner);
+    m_about = new AboutDialog(m_context, owner);
     showCompanion(m_about, modality);
 }
 
 void AppWindows::openAddPrefix(QWidget* owner, std::function<void()> closed)
 {
-    auto* dialog = new Form2(m_context, owner);
+    auto* dialog = new AddPrefixDialog(m_context, owner);
     // Only a dialog the user closed hands back to its owner; one that goes with its owner does not.
     if (closed)
         QObject::connect(dialog, &QDialog::finished, dialog, [closed = std::move(closed)] { closed(); });
@@ -114,5 +114,5 @@ void AppWindows::openMapSelector(QWidget* owner, std::function<void()> closed)
     selector->open();
 }
 
-Form1* AppWindows::finder() const { return m_finder; }
+PrefixFinderWindow* AppWindows::finder() const { return m_finder; }
 Form4* AppWindows::map() const { return m_map; }

@@ -149,17 +149,17 @@ private slots:
         t->store.values.insert(FinderLeft, QStringLiteral("1500"));
         t->store.values.insert(FinderTop, QStringLiteral("1200"));
         windows->openFinder();
-        Form1* finder = windows->finder();
+        PrefixFinderWindow* finder = windows->finder();
         QVERIFY(focus(finder));
-        finder->chkStartup->setChecked(false);
+        finder->controls().showOnStart->setChecked(false);
         finder->move(300, 250);
-        finder->chkAuto->setChecked(false);
-        finder->Text1->setText(QStringLiteral("ZZZZ"));
-        finder->UserFind();
+        finder->controls().autoSearch->setChecked(false);
+        finder->controls().prefixBox->setText(QStringLiteral("ZZZZ"));
+        finder->findFromUser();
         QCOMPARE(prompts.shown.size(), 1);
         QTRY_VERIFY(finder->isActiveWindow());
         QTest::qWait(50);
-        QVERIFY(!finder->chkStartup->isChecked());
+        QVERIFY(!finder->controls().showOnStart->isChecked());
         QCOMPARE(finder->pos(), QPoint(300, 250));
     }
 
