@@ -1,6 +1,7 @@
 #include "converter/converter_logic.h"
 
 #include "common/clipboard_handoff.h"
+#include "common/text_helpers.h"
 #include "geo/locator.h"
 #include "geo/number_text.h"
 

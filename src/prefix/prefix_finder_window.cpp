@@ -166,7 +166,7 @@ void PrefixFinderWindow::load()
 
 void PrefixFinderWindow::activate()
 {
-    m_context.registrySettings(0);
+    m_context.loadValues();
     const auto& values = m_context.values;
     m_placement.returnToStored();
     if (isMinimized())
@@ -557,7 +557,7 @@ void PrefixFinderWindow::closeEvent(QCloseEvent* event)
     auto& values = m_context.values;
     values.StartupChoice = m_ui.showOnStart->isChecked() ? 0 : 1;
     m_placement.save();
-    m_context.registrySettings(-1);
+    m_context.saveValues();
     m_context.closeSplash();
     event->accept();
 }

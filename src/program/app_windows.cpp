@@ -31,10 +31,10 @@ void AppWindows::openFinder()
 LocatorMapLink* AppWindows::openMap()
 {
     if (!m_map) {
-        m_map = new Form4(m_context);
+        m_map = new MapWindow(m_context);
         m_activation.addMainWindow(m_map, [window = m_map] {
             if (window)
-                window->Activate();
+                window->activate();
         });
     }
     return m_map;
@@ -107,7 +107,7 @@ void AppWindows::openAddPrefix(QWidget* owner, std::function<void()> closed)
 void AppWindows::openMapSelector(QWidget* owner, std::function<void()> closed)
 {
     // Modal for its owner without a nested event loop: Select User Maps goes on in `closed`.
-    auto* selector = new Form5(m_context, owner);
+    auto* selector = new MapSelector(m_context, owner);
     selector->setAttribute(Qt::WA_DeleteOnClose);
     if (closed)
         QObject::connect(selector, &QDialog::finished, selector, [closed = std::move(closed)] { closed(); });
@@ -115,4 +115,4 @@ void AppWindows::openMapSelector(QWidget* owner, std::function<void()> closed)
 }
 
 PrefixFinderWindow* AppWindows::finder() const { return m_finder; }
-Form4* AppWindows::map() const { return m_map; }
+MapWindow* AppWindows::map() const { return m_map; }

@@ -7,7 +7,7 @@
 
 struct AppContext;
 class PrefixFinderWindow;
-class Form4;
+class MapWindow;
 class Notebook;
 class AboutDialog;
 class QWidget;
@@ -35,7 +35,7 @@ public:
     static bool bringForward(QWidget* window);
 
     PrefixFinderWindow* finder() const;
-    Form4* map() const;
+    MapWindow* map() const;
     // Runs each main window's Activate when it becomes the program's active window.
     ProgramActivation& activation() { return m_activation; }
 
@@ -43,7 +43,7 @@ private:
     AppContext& m_context;
     ProgramActivation m_activation;
     QPointer<PrefixFinderWindow> m_finder;
-    QPointer<Form4> m_map;
+    QPointer<MapWindow> m_map;
     QPointer<Notebook> m_notebook;
     QPointer<AboutDialog> m_about;
 };

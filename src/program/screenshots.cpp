@@ -78,10 +78,10 @@ int main(int argc, char* argv[])
 
     // The locator map after Calculate from JO20 to FN31, the markers in their first blink.
     windows.openMap();
-    Form4* map = windows.map();
+    MapWindow* map = windows.map();
     map->calculateFor(QStringLiteral("JO20"), QStringLiteral("FN31"));
-    map->Timer1_Timer();
-    map->Timer2_Timer();
+    map->blinkHomeMarker();
+    map->blinkTargetMarker();
     ok = save(map, out + QStringLiteral("/locator-map.png")) && ok;
 
     // The companions: the converter after both conversions, a notebook with a few notes, the
@@ -121,10 +121,10 @@ int main(int argc, char* argv[])
         QFile::copy(QCoreApplication::applicationDirPath() + QStringLiteral("/Maps/") + QLatin1String(name),
                     maps + u'/' + QLatin1String(name));
     context.values.CurrentMap = maps + QStringLiteral("/europe.gif");
-    map->Combo2->setEditText(QStringLiteral("KO85"));
-    map->Option2->click(); // shows the map and calculates on it
-    map->Timer1_Timer();
-    map->Timer2_Timer();
+    map->ui().targetBox->setEditText(QStringLiteral("KO85"));
+    map->ui().userOption->click(); // shows the map and calculates on it
+    map->blinkHomeMarker();
+    map->blinkTargetMarker();
     ok = save(map, out + QStringLiteral("/locator-map-europe.png")) && ok;
 
     for (const auto& shown : prompts.shown)

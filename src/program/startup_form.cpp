@@ -13,7 +13,7 @@ StartupForm::StartupForm(AppContext& context, WindowDirectory& windows, QObject*
 
 StartupDecision StartupForm::start(const QString& argumentText)
 {
-    m_context.registrySettings(0);
+    m_context.loadValues();
     QCoreApplication::processEvents();
     StartupDecision decision = DecideStartup(argumentText, m_context.values.StartupChoice);
     m_context.values.StartupArgument = decision.startupArgument;

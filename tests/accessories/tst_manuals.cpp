@@ -112,7 +112,7 @@ void tst_manuals::initTestCase()
 
     PrefixFinderWindow finder(m_context);
     collectCaptions(&finder, m_captions);
-    Form4 map(m_context);
+    MapWindow map(m_context);
     collectCaptions(&map, m_captions);
     LocatorConverter converter(m_context);
     collectCaptions(&converter, m_captions);
@@ -129,7 +129,7 @@ void tst_manuals::initTestCase()
     collectCaptions(&addPrefix, m_captions);
 #endif
 #ifdef KESTRAVA_HAS_MAP_SELECTOR
-    Form5 selector(m_context);
+    MapSelector selector(m_context);
     collectCaptions(&selector, m_captions);
 #endif
 }

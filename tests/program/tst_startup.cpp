@@ -131,7 +131,7 @@ private slots:
         finder->activate();
         finder->move(300, 200); // moved, not yet saved
         windows.openMap();
-        QPointer<Form4> map = windows.map();
+        QPointer<MapWindow> map = windows.map();
         QVERIFY(map && map->isVisible());
         map->move(50, 60);
         map->close();

@@ -114,7 +114,7 @@ private slots:
         PrefixFinderWindow* finder = windows->finder();
         QVERIFY(QTest::qWaitForWindowActive(finder, 5000));
         finder->controls().mapButton->click();
-        Form4* map = windows->map();
+        MapWindow* map = windows->map();
         QVERIFY(map);
         QVERIFY(QTest::qWaitForWindowActive(map, 5000));
         QVERIFY(clickOn(finder));
@@ -144,12 +144,12 @@ private slots:
         PrefixFinderWindow* finder = windows->finder();
         QVERIFY(QTest::qWaitForWindowActive(finder, 5000));
         finder->controls().mapButton->click();
-        Form4* map = windows->map();
+        MapWindow* map = windows->map();
         QVERIFY(QTest::qWaitForWindowActive(map, 5000));
 
         QVERIFY(xdotool({QStringLiteral("windowminimize"), QStringLiteral("--sync"), windowId(finder)}));
         QTRY_VERIFY(finder->isMinimized());
-        map->Command2->click();
+        map->ui().finderButton->click();
         QTRY_VERIFY(!finder->isMinimized());
         QTRY_VERIFY(finder->isActiveWindow());
 
