@@ -32,7 +32,7 @@ struct Fixture {
     RecordingShell shell;
     AppContext context;
     QString map;
-    std::unique_ptr<Form4> window;
+    std::unique_ptr<MapWindow> window;
 
     Fixture()
     {
@@ -43,10 +43,10 @@ struct Fixture {
         QDir(folder.path()).mkdir(QStringLiteral("Maps"));
         map = folder.filePath(QStringLiteral("Maps/continent.jpg"));
         bench::writeBigUserMap(map);
-        window = std::make_unique<Form4>(context);
+        window = std::make_unique<MapWindow>(context);
         context.values.CurrentMap = map;
-        window->Option2->setChecked(true);
-        window->UserMaps();
+        window->ui().userOption->setChecked(true);
+        window->loadUserMap();
         window->show(); // as the user sees it: a load repaints the window
         QCoreApplication::processEvents();
     }
@@ -56,9 +56,9 @@ std::unique_ptr<Fixture> theFixture;
 
 void BigMapLoad(benchmark::State& st)
 {
-    Form4& window = *theFixture->window;
+    MapWindow& window = *theFixture->window;
     for (auto _ : st) {
-        window.UserMaps();
+        window.loadUserMap();
         QCoreApplication::processEvents();
     }
 }

@@ -68,8 +68,8 @@ int printCounts(int argc, char** argv)
     context.store = &store;
     context.prompts = &prompts;
     context.shell = &shell;
-    const Form1 finder(context);
-    const Form4 map(context);
+    const PrefixFinderWindow finder(context);
+    const MapWindow map(context);
     for (const WindowShape& shape : {shapeOf(finder), shapeOf(map)})
         std::printf("%d %d %d\n", shape.widgets, shape.width, shape.height);
     return 0;
