@@ -69,10 +69,11 @@ format-check:
 	./scripts/install-deps.sh --check
 	./scripts/format.sh --check
 
+# clang-tidy needs a configured tree (its compile commands and the header written at configuration),
+# not a built one.
 tidy:
 	./scripts/install-deps.sh --check
 	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS) $(EXTRA_CMAKE_FLAGS)
-	cmake --build $(BUILD) -j $(JOBS) --target kestrava
 	./scripts/tidy.sh $(BUILD)
 
 clean:

@@ -20,7 +20,7 @@ if [ "${1:-}" = "--check" ]; then
     packages+=(clang-format clang-tidy)
 fi
 if [ "${1:-}" = "--bench" ]; then
-    packages+=(libbenchmark-dev libhamlib-dev pkg-config)
+    packages+=(libbenchmark-dev libhamlib-dev pkg-config libxcb1-dev xvfb openbox)
 fi
 
 missing=()

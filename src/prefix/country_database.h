@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <span>
 
 // The country database country.txt: the views of a record line, the record
 // the add-prefix dialog writes, and the scan that applies a search rule to every line.
@@ -96,6 +97,20 @@ inline constexpr qsizetype ReadChunkSize = qsizetype(1) << 20;
 // scanBytes() on the device's whole content, wherever the reads cut the lines.
 ScanResult scanDevice(QIODevice& device, Field field, Method method, QStringView key, std::int16_t& rememberedMethod,
                       qsizetype limit = OutputLimit, qsizetype chunkSize = ReadChunkSize);
+
+// One method's share of a scan that applies several methods in one pass over the database.
+struct MethodScan {
+    Method method = Method::Exact;
+    ScanResult result;
+    std::int16_t rememberedMethod = 0; // RememberedMethod: the value before the pass, then after it
+};
+
+// scanFile() and scanDevice() for several methods in one read: each entry of `scans` gets what
+// scanFile() with its method and its rememberedMethod gives.
+void scanFileMethods(const QString& path, Field field, std::span<MethodScan> scans, QStringView key,
+                     qsizetype limit = OutputLimit);
+void scanDeviceMethods(QIODevice& device, Field field, std::span<MethodScan> scans, QStringView key,
+                       qsizetype limit = OutputLimit, qsizetype chunkSize = ReadChunkSize);
 
 // The search rule for one line (for tests); `error` is set to 5 for an Exact prefix key
 // longer than 10 characters.

@@ -50,6 +50,10 @@ public:
     void findFromUser();
     // The scan. Returns true when it handed over to a nested find (Auto escalation).
     bool searchDatabase();
+    // What find does after the scan: shows the found lines (appended or alone) and marks the search box.
+    void showFound(bool handedOver);
+    // Whether find, run again now, would scan for the same key (what Auto's next step does).
+    bool findRepeatsSearch() const;
     // Locator hand-off: the map window ("Varnhold..."), with the locator box's locator.
     void openMap();
     // Copy and Print of the output box.
