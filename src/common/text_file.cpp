@@ -87,6 +87,21 @@ OpenStatus openRegularFile(QFile& file, const QString& path)
 #endif
 }
 
+bool canReplace(const QString& path)
+{
+#ifdef Q_OS_UNIX
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return errno == ENOENT; // nothing there yet, or a link that leads nowhere
+    return S_ISREG(info.st_mode);
+#else
+    const QFileInfo info(path);
+    return !info.exists() || info.isFile();
+#endif
+}
+
+bool openForReplacing(QSaveFile& file) { return canReplace(file.fileName()) && file.open(QIODevice::WriteOnly); }
+
 std::optional<QByteArray> readBytes(const QString& path)
 {
     QFile file;
@@ -114,7 +129,7 @@ std::optional<Lines> readLines(const QString& path)
 bool writeBytes(const QString& path, const QByteArray& bytes)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!openForReplacing(file))
         return false;
     // A short write (a full disk, a file size limit) is not always reported by write()
     // or commit(), so the size written aside is checked before it replaces the old file.
@@ -140,10 +155,39 @@ bool writeLines(const QString& path, const QStringList& lines, Encoding encoding
     return writeBytes(path, bytes);
 }
 
+namespace {
+// Opens a regular file (or a link to one) for reading and writing, creating it when missing;
+// a pipe, a device or a folder of that name is neither opened nor waited on.
+bool openRegularForUpdate(QFile& file, const QString& path)
+{
+    if (!canReplace(path))
+        return false;
+#ifdef Q_OS_UNIX
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return false;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (!file.open(fd, QIODevice::ReadWrite, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
+    return true;
+#else
+    file.setFileName(path);
+    return file.open(QIODevice::ReadWrite);
+#endif
+}
+} // namespace
+
 bool appendLine(const QString& path, const QString& line)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadWrite))
+    QFile file;
+    if (!openRegularForUpdate(file, path))
         return false;
     Encoding encoding = Encoding::Utf8;
     QByteArray prefix;
