@@ -3,6 +3,7 @@
 #include "common/text_file.h"
 
 #include <QFile>
+#include <QStringDecoder>
 
 #include <cstring>
 #include <type_traits>
@@ -159,14 +160,73 @@ inline qsizetype findUnit(QByteArrayView text, char c, qsizetype from, qsizetype
     return at ? static_cast<const char*>(at) - text.data() : -1;
 }
 
+// What one scan applies to each line, and where its hits go.
+struct Scan {
+    Field field;
+    Method method;
+    QStringView key;
+    std::int16_t& rememberedMethod;
+    qsizetype limit;
+    ScanResult& result;
+};
+
+// One line of a UTF-8 file; a U+FEFF in it is a character like any other.
+QString decodeLine(QByteArrayView line)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    return utf8.decode(line);
+}
+
+// How the bytes of a database are read: pure ASCII and Latin-1 give one character per byte
+// (scanned as they lie); in UTF-8, a line with bytes beyond ASCII is decoded on its own.
+enum class Bytes { OneCharEach, Utf8 };
+
+// Applies the rule to one line. Returns false when the rule failed (result.error is set).
+template <typename View> bool scanLine(View line, Scan& scan)
+{
+    const View v = fieldView(line, scan.field);
+    if (v.size() < 2)
+        return true;
+    if (scan.rememberedMethod == 0)
+        scan.rememberedMethod = static_cast<std::int16_t>(scan.method);
+    int error = 0;
+    const bool hit = applyRule(line, v, scan.field, scan.method, scan.key, error);
+    if (error != 0) {
+        scan.result.error = error;
+        return false;
+    }
+    if (!hit)
+        return true;
+    ScanResult& result = scan.result;
+    ++result.hitCount;
+    scan.rememberedMethod = 0;
+    if (result.overLimit)
+        return true;
+    const View out = RecordViews::output(line);
+    const qsizetype room = scan.limit - result.output.size();
+    if (out.size() + 2 <= room) {
+        appendView(result.output, out);
+        result.output += QLatin1String("\r\n");
+    } else {
+        // Keep exactly the first `limit` characters; the cut may fall inside a line.
+        QString tail;
+        appendView(tail, out);
+        tail += QLatin1String("\r\n");
+        result.output += QStringView(tail).first(std::max<qsizetype>(0, room));
+        result.overLimit = true;
+    }
+    return true;
+}
+
 // Scans the lines of `text` into `result` (hits add up over several calls). Returns false
 // when the rule failed (result.error is set).
 template <typename View>
 bool scanInto(View text, Field field, Method method, QStringView key, std::int16_t& rememberedMethod, qsizetype limit,
-              ScanResult& result)
+              ScanResult& result, Bytes bytes = Bytes::OneCharEach)
 {
     if (!hasRule(field, method))
         return true;
+    Scan scan{field, method, key, rememberedMethod, limit, result};
     const qsizetype n = text.size();
     qsizetype start = 0;
     // The next LF and the next CR at or after `start` (n when there is none). Each is looked
@@ -194,37 +254,17 @@ bool scanInto(View text, Field field, Method method, QStringView key, std::int16
         }
         const View line = text.sliced(start, end - start);
         start = next;
-
-        const View v = fieldView(line, field);
-        if (v.size() < 2)
-            continue;
-        if (rememberedMethod == 0)
-            rememberedMethod = static_cast<std::int16_t>(method);
-        int error = 0;
-        const bool hit = applyRule(line, v, field, method, key, error);
-        if (error != 0) {
-            result.error = error;
+        if constexpr (std::is_same_v<View, QByteArrayView>) {
+            // Only a line that holds more than ASCII is decoded, and only that line.
+            if (bytes == Bytes::Utf8 && !isAscii(line)) {
+                const QString decoded = decodeLine(line);
+                if (!scanLine(QStringView(decoded), scan))
+                    return false;
+                continue;
+            }
+        }
+        if (!scanLine(line, scan))
             return false;
-        }
-        if (!hit)
-            continue;
-        ++result.hitCount;
-        rememberedMethod = 0;
-        if (result.overLimit)
-            continue;
-        const View out = RecordViews::output(line);
-        const qsizetype room = limit - result.output.size();
-        if (out.size() + 2 <= room) {
-            appendView(result.output, out);
-            result.output += QLatin1String("\r\n");
-        } else {
-            // Keep exactly the first `limit` characters; the cut may fall inside a line.
-            QString tail;
-            appendView(tail, out);
-            tail += QLatin1String("\r\n");
-            result.output += QStringView(tail).first(std::max<qsizetype>(0, room));
-            result.overLimit = true;
-        }
     }
     return true;
 }
@@ -248,6 +288,40 @@ qsizetype completeLines(QByteArrayView chunk)
     while (i > 0 && chunk[i - 1] != '\n' && chunk[i - 1] != '\r')
         --i;
     return i;
+}
+
+// A UTF-8 file's text starts after its byte order mark, as the program's text files do.
+QByteArrayView withoutByteOrderMark(QByteArrayView bytes)
+{
+    return bytes.startsWith("\xEF\xBB\xBF") ? bytes.sliced(3) : bytes;
+}
+
+enum class Reading { AtEnd, Stopped, Failed };
+
+// Reads `device` from where it stands in runs of whole lines, `chunkSize` bytes at a time into
+// one reused buffer, and hands each run to `take` (the last run may lack a line end) until
+// `take` returns false or the device ends.
+template <typename Take> Reading forEachRunOfLines(QIODevice& device, qsizetype chunkSize, Take take)
+{
+    QByteArray buffer(std::max<qsizetype>(chunkSize, 1), Qt::Uninitialized);
+    qsizetype kept = 0; // bytes of an unfinished line at the start of the buffer
+    for (;;) {
+        if (kept == buffer.size())
+            buffer.resize(buffer.size() * 2); // a line longer than the buffer
+        const qint64 got = device.read(buffer.data() + kept, buffer.size() - kept);
+        if (got < 0)
+            return Reading::Failed;
+        const qsizetype filled = kept + qsizetype(got);
+        const QByteArrayView chunk(buffer.constData(), filled);
+        const bool atEnd = got == 0;
+        const qsizetype complete = atEnd ? filled : completeLines(chunk);
+        if (!take(chunk.first(complete)))
+            return Reading::Stopped;
+        if (atEnd)
+            return Reading::AtEnd;
+        kept = filled - complete;
+        std::memmove(buffer.data(), buffer.constData() + complete, size_t(kept));
+    }
 }
 
 QString padded(QString text, qsizetype width)
@@ -301,11 +375,15 @@ ScanResult scan(QStringView text, Field field, Method method, QStringView key, s
 ScanResult scanBytes(QByteArrayView bytes, Field field, Method method, QStringView key, std::int16_t& rememberedMethod,
                      qsizetype limit)
 {
-    // A pure-ASCII file is scanned as it lies in memory; any other is decoded once.
-    if (isAscii(bytes))
-        return scanLines(bytes, field, method, key, rememberedMethod, limit);
-    const QString text = textfile::decode(bytes.toByteArray()).text;
-    return scanLines(QStringView(text), field, method, key, rememberedMethod, limit);
+    // Scanned as the bytes lie in memory: nothing is copied, and in a UTF-8 file only the lines
+    // beyond ASCII are decoded, one at a time.
+    ScanResult result;
+    if (isAscii(bytes) || !bytes.isValidUtf8()) {
+        scanInto(bytes, field, method, key, rememberedMethod, limit, result);
+    } else {
+        scanInto(withoutByteOrderMark(bytes), field, method, key, rememberedMethod, limit, result, Bytes::Utf8);
+    }
+    return result;
 }
 
 ScanResult scanFile(const QString& path, Field field, Method method, QStringView key, std::int16_t& rememberedMethod,
@@ -319,6 +397,10 @@ ScanResult scanFile(const QString& path, Field field, Method method, QStringView
     case textfile::OpenStatus::NotAFile:
     case textfile::OpenStatus::Failed: result.error = FileAccessError; return result;
     }
+    if (file.size() > MaxDatabaseBytes) {
+        result.error = FileAccessError;
+        return result;
+    }
     return scanDevice(file, field, method, key, rememberedMethod, limit);
 }
 
@@ -326,49 +408,50 @@ ScanResult scanDevice(QIODevice& file, Field field, Method method, QStringView k
                       qsizetype limit, qsizetype chunkSize)
 {
     ScanResult result;
-    // A pure-ASCII file (the usual case) is read in chunks into one reused buffer and
-    // scanned there, whole lines at a time. At the first byte that is not ASCII the scan
-    // starts again on the whole file, decoded once.
+    auto failed = [&result] {
+        result = ScanResult{};
+        result.error = FileAccessError;
+        return result;
+    };
+    // A pure-ASCII file (the usual case) is scanned in one pass, whole lines at a time.
     const std::int16_t rememberedAtStart = rememberedMethod;
-    QByteArray buffer(std::max<qsizetype>(chunkSize, 1), Qt::Uninitialized);
-    qsizetype kept = 0; // bytes of an unfinished line at the start of the buffer
-    for (;;) {
-        if (kept == buffer.size())
-            buffer.resize(buffer.size() * 2); // a line longer than the buffer
-        const qint64 got = file.read(buffer.data() + kept, buffer.size() - kept);
-        if (got < 0) {
-            result.error = FileAccessError;
-            return result;
-        }
-        const qsizetype filled = kept + qsizetype(got);
-        const QByteArrayView chunk(buffer.constData(), filled);
-        if (!isAscii(chunk.sliced(kept)))
-            break;
-        const bool atEnd = got == 0;
-        const qsizetype complete = atEnd ? filled : completeLines(chunk);
-        if (!scanInto(chunk.first(complete), field, method, key, rememberedMethod, limit, result))
-            return result;
-        if (atEnd)
-            return result;
-        kept = filled - complete;
-        std::memmove(buffer.data(), buffer.constData() + complete, size_t(kept));
-    }
+    bool ruleFailed = false;
+    Reading reading = forEachRunOfLines(file, chunkSize, [&](QByteArrayView lines) {
+        if (!isAscii(lines))
+            return false;
+        ruleFailed = !scanInto(lines, field, method, key, rememberedMethod, limit, result);
+        return !ruleFailed;
+    });
+    if (reading == Reading::Failed)
+        return failed();
+    if (reading == Reading::AtEnd || ruleFailed)
+        return result;
 
+    // At the first byte beyond ASCII: the file is UTF-8 when all of it is valid UTF-8, else
+    // Latin-1 (checked in a pass of its own, nothing decoded), then scanned again from the start.
+    bool utf8 = true;
+    if (!file.seek(0))
+        return failed();
+    reading = forEachRunOfLines(file, chunkSize, [&utf8](QByteArrayView lines) {
+        utf8 = lines.isValidUtf8();
+        return utf8;
+    });
+    if (reading == Reading::Failed || !file.seek(0))
+        return failed();
+    result = ScanResult{};
     rememberedMethod = rememberedAtStart;
-    if (!file.seek(0)) {
-        result = ScanResult{};
-        result.error = FileAccessError;
-        return result;
-    }
-    const QByteArray bytes = file.readAll();
-    const auto* onDisk = qobject_cast<const QFileDevice*>(&file);
-    if (onDisk && onDisk->error() != QFileDevice::NoError) {
-        result = ScanResult{};
-        result.error = FileAccessError;
-        return result;
-    }
-    const QString text = textfile::decode(bytes).text;
-    return scanLines(QStringView(text), field, method, key, rememberedMethod, limit);
+    bool first = true;
+    reading = forEachRunOfLines(file, chunkSize, [&](QByteArrayView lines) {
+        if (first && utf8 && !lines.isEmpty()) {
+            lines = withoutByteOrderMark(lines);
+            first = false;
+        }
+        return scanInto(lines, field, method, key, rememberedMethod, limit, result,
+                        utf8 ? Bytes::Utf8 : Bytes::OneCharEach);
+    });
+    if (reading == Reading::Failed)
+        return failed();
+    return result;
 }
 
 } // namespace quorvel
