@@ -16,9 +16,8 @@ std::optional<QImage> read(const QString& path, Limits limits)
     // The size comes from the header; a format that does not tell it up front is decoded
     // within Qt's own allocation limit.
     const QSize size = reader.size();
-    if (size.isValid() &&
-        (size.width() > limits.side || size.height() > limits.side ||
-         qint64(size.width()) * qint64(size.height()) > limits.pixels))
+    if (size.isValid() && (size.width() > limits.side || size.height() > limits.side ||
+                           qint64(size.width()) * qint64(size.height()) > limits.pixels))
         return std::nullopt;
     QImage picture = reader.read();
     if (picture.isNull())

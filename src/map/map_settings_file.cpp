@@ -1,5 +1,6 @@
 #include "map/map_settings_file.h"
 
+#include "common/damaged_copy.h"
 #include "common/field_parse.h"
 
 #include <QFile>
@@ -189,24 +190,9 @@ MapSettingsFile::LoadResult MapSettingsFile::LoadINI(MapSettings& settings)
     return LoadResult::Loaded;
 }
 
-QString MapSettingsFile::damagedCopyPath(int number) const
-{
-    const QString path = m_path + QStringLiteral(".damaged");
-    return number <= 1 ? path : path + u'.' + QString::number(number);
-}
+QString MapSettingsFile::damagedCopyPath(int number) const { return damagedcopy::copyPath(m_path, number); }
 
-QString MapSettingsFile::KeepDamagedCopy() const
-{
-    for (int number = 1; number <= MaxDamagedCopies; ++number) {
-        const QString copy = damagedCopyPath(number);
-        const QFileInfo taken(copy);
-        if (taken.exists() || taken.isSymLink())
-            continue; // an older copy (or anything else of that name) stays as it is
-        // QFile::copy never replaces an existing file, so a copy made meanwhile is not lost either.
-        return QFile::copy(m_path, copy) ? copy : QString();
-    }
-    return {};
-}
+QString MapSettingsFile::KeepDamagedCopy() const { return damagedcopy::keep(m_path); }
 
 bool AddToHistory(QStringList& history, const QString& text, int limit)
 {

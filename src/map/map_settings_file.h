@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/damaged_copy.h"
 #include "common/text_file.h"
 
 #include <QString>
@@ -58,15 +59,14 @@ public:
     // The encoding of the file as last read or written; a file is written back in it (UTF-8 for a new file).
     textfile::Encoding encoding() const { return m_encoding; }
 
-    // Where a damaged file is kept before the program replaces it: the file's own name with ".damaged"
-    // appended, and from the second copy on also a number (".damaged.2", ".damaged.3", ...). Histories
-    // that could not be read are then still there for the user.
+    // Where a damaged file is kept before the program replaces it (damagedcopy::copyPath): the file's own
+    // name with ".damaged" appended, and from the second copy on also a number (".damaged.2", ...).
+    // Histories that could not be read are then still there for the user.
     QString damagedCopyPath(int number = 1) const;
-    // Copies the file, byte for byte, to the first damagedCopyPath() that is not taken; older copies are
-    // never replaced. Returns the copy's path, or an empty text when no copy could be written (then the
-    // file must not be replaced either).
+    // Copies the file (damagedcopy::keep). Returns the copy's path, or an empty text when no copy could be
+    // written (then the file must not be replaced either).
     QString KeepDamagedCopy() const;
-    static constexpr int MaxDamagedCopies = 999;
+    static constexpr int MaxDamagedCopies = damagedcopy::MaxCopies;
 
 private:
     QString m_path;

@@ -340,7 +340,8 @@ private slots:
             QVERIFY(QFile::link(dir.filePath(QStringLiteral("real.txt")), path));
         } else if (kind.contains(QLatin1String("limit"))) {
             // Sparse: a record at the start, then nothing but zero bytes up to the size.
-            const QString file = kind.startsWith(QLatin1String("link")) ? dir.filePath(QStringLiteral("big.txt")) : path;
+            const QString file =
+                kind.startsWith(QLatin1String("link")) ? dir.filePath(QStringLiteral("big.txt")) : path;
             QVERIFY(textfile::writeBytes(file, " 0000 DL                DL     14  Germany\r\n"));
             QVERIFY(QFile(file).resize(MaxDatabaseBytes + (kind == QLatin1String("at limit") ? 0 : 1)));
             if (file != path)
