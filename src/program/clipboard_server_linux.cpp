@@ -152,11 +152,12 @@ ClipboardServerCall clipboardServerCall(int argc, char* argv[])
     // The mark is never handed on to programs this one starts.
     const bool marked = qEnvironmentVariable(ServerMarkName) == QLatin1String("1");
     ::unsetenv(ServerMarkName);
-    if (!marked)
-        return ClipboardServerCall::No; // a user's command line, read by the command-line rules
-    if (argc == 3 && std::strcmp(argv[1], ServeClipboardArgument) == 0 && startedByThisProgram())
-        return ClipboardServerCall::Serve;
-    return ClipboardServerCall::Refused;
+    // Only the serving copy's own command line is read as one: with any other, the mark (left in a
+    // user's environment, say) changes nothing, and the command-line rules apply.
+    const bool servingCommandLine = argc == 3 && std::strcmp(argv[1], ServeClipboardArgument) == 0;
+    if (!marked || !servingCommandLine)
+        return ClipboardServerCall::No;
+    return startedByThisProgram() ? ClipboardServerCall::Serve : ClipboardServerCall::Refused;
 }
 
 int runClipboardServer(int argc, char* argv[])
