@@ -109,6 +109,12 @@ bool MapSettingsFile::SaveIni(const MapSettings& settings, int historyLimit, con
 {
     textfile::Encoding encoding = m_encoding;
     QStringList lines = Lines(settings, historyLimit, version, encoding);
+    // Every value has a line of its own: a value with a line break in it (a map picture whose name
+    // holds one) would cut the file into lines that mean something else. Nothing is written then.
+    const bool oneLineEach = std::none_of(
+        lines.cbegin(), lines.cend(), [](const QString& line) { return line.contains(u'\r') || line.contains(u'\n'); });
+    if (!oneLineEach)
+        return false;
     if (encoding == textfile::Encoding::Latin1) {
         const bool fits = std::all_of(lines.cbegin(), lines.cend(), [](const QString& line) {
             return std::all_of(line.cbegin(), line.cend(), [](QChar c) { return c.unicode() <= 0xFF; });

@@ -40,7 +40,8 @@ public:
 
     // Replaces the file with Lines(), in the file's encoding; a Latin-1 file that would have to hold a
     // character beyond Latin-1 is written as UTF-8 from then on. The old file stays whole when writing
-    // fails. false on failure.
+    // fails. false on failure, and when a value holds a line break (it cannot be stored in a line of its
+    // own): nothing is written then.
     bool SaveIni(const MapSettings& settings, int historyLimit, const QString& version);
 
     // The encoding of `bytes` as a map settings file: Latin-1 when its comment line says so, else UTF-8
