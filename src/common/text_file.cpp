@@ -4,6 +4,8 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 
+#include <algorithm>
+
 #ifdef Q_OS_UNIX
 #include <cerrno>
 #include <fcntl.h>
@@ -113,17 +115,53 @@ std::optional<QByteArray> readBytes(const QString& path)
     return bytes;
 }
 
+namespace {
+Lines linesOf(const QByteArray& bytes)
+{
+    Decoded decoded = decode(bytes);
+    Lines result;
+    result.encoding = decoded.encoding;
+    result.endsWithLineEnd = bytes.isEmpty() || bytes.endsWith('\n') || bytes.endsWith('\r');
+    result.lines = splitLines(decoded.text);
+    return result;
+}
+} // namespace
+
 std::optional<Lines> readLines(const QString& path)
 {
     const auto bytes = readBytes(path);
     if (!bytes)
         return std::nullopt;
-    Decoded decoded = decode(*bytes);
-    Lines result;
-    result.encoding = decoded.encoding;
-    result.endsWithLineEnd = bytes->isEmpty() || bytes->endsWith('\n') || bytes->endsWith('\r');
-    result.lines = splitLines(decoded.text);
-    return result;
+    return linesOf(*bytes);
+}
+
+std::optional<Start> readStart(const QString& path, qint64 maxBytes)
+{
+    QFile file;
+    if (openRegularFile(file, path) != OpenStatus::Opened)
+        return std::nullopt;
+    // One byte more than is kept tells whether the file goes on.
+    QByteArray bytes = file.read(maxBytes + 1);
+    if (file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    Start start;
+    start.cut = bytes.size() > maxBytes;
+    if (start.cut) {
+        bytes.truncate(maxBytes);
+        const qsizetype lineEnd = std::max(bytes.lastIndexOf('\n'), bytes.lastIndexOf('\r'));
+        if (lineEnd >= 0) {
+            bytes.truncate(lineEnd + 1);
+        } else {
+            // No line end at all: leave out a UTF-8 sequence that the cut split.
+            qsizetype end = bytes.size();
+            while (end > 0 && (static_cast<unsigned char>(bytes.at(end - 1)) & 0xC0) == 0x80 && bytes.size() - end < 3)
+                --end;
+            if (end > 0 && static_cast<unsigned char>(bytes.at(end - 1)) >= 0xC0)
+                bytes.truncate(end - 1);
+        }
+    }
+    start.lines = linesOf(bytes);
+    return start;
 }
 
 bool writeBytes(const QString& path, const QByteArray& bytes)

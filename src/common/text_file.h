@@ -50,6 +50,15 @@ OpenStatus openRegularFile(QFile& file, const QString& path);
 std::optional<Lines> readLines(const QString& path);
 std::optional<QByteArray> readBytes(const QString& path);
 
+// The start of a file that may be larger than a window can sensibly show: at most `maxBytes`
+// bytes, cut after the last line end within them (a single longer line is cut at a character
+// boundary), and whether anything was left out. nullopt as for readLines().
+struct Start {
+    Lines lines;
+    bool cut = false;
+};
+std::optional<Start> readStart(const QString& path, qint64 maxBytes);
+
 // Whether a whole-file write may go to `path`: nothing of that name exists yet (a link that
 // leads nowhere included: the write creates its target), or it is a regular file, also at the
 // end of a link (the link is kept and its target written). A folder, a pipe, a socket or a

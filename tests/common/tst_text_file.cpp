@@ -238,6 +238,48 @@ private slots:
         QCOMPARE(QDir(dir.path()).entryList({"target.txt.*"}, QDir::AllEntries | QDir::Hidden), QStringList());
     }
 
+    void readsTheStartOfALargeFile_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<qint64>("maxBytes");
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<bool>("cut");
+        QTest::addColumn<int>("encoding");
+        const int utf8 = int(textfile::Encoding::Utf8);
+        QTest::newRow("smaller than the limit") << QByteArray("a\r\nb\r\n") << qint64(6) << QStringList{"a", "b"}
+                                                << false << utf8;
+        QTest::newRow("cut after the last whole line")
+            << QByteArray("first\r\nsecond\r\nthird\r\n") << qint64(18) << QStringList{"first", "second"} << true
+            << utf8;
+        QTest::newRow("one long line cut between characters")
+            << QByteArray("Schön Schön") << qint64(10) << QStringList{"Schön Sch"} << true << utf8;
+        QTest::newRow("one long line cut inside a character")
+            << QByteArray("Schön Schön") << qint64(11) << QStringList{"Schön Sch"} << true << utf8;
+    }
+    void readsTheStartOfALargeFile()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(qint64, maxBytes);
+        QFETCH(QStringList, lines);
+        QFETCH(bool, cut);
+        QFETCH(int, encoding);
+        const QString path = m_dir.filePath("large.txt");
+        writeRaw(path, bytes);
+        const auto start = textfile::readStart(path, maxBytes);
+        QVERIFY(start);
+        QCOMPARE(start->lines.lines, lines);
+        QCOMPARE(start->cut, cut);
+        QCOMPARE(int(start->lines.encoding), encoding);
+    }
+
+    void readsNoStartOfAPipe()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("pipe");
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        QVERIFY(!textfile::readStart(path, 100));
+    }
+
 private:
     static void writeRaw(const QString& path, const QByteArray& bytes)
     {
