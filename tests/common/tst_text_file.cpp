@@ -246,11 +246,10 @@ private slots:
         QTest::addColumn<bool>("cut");
         QTest::addColumn<int>("encoding");
         const int utf8 = int(textfile::Encoding::Utf8);
-        QTest::newRow("smaller than the limit") << QByteArray("a\r\nb\r\n") << qint64(6) << QStringList{"a", "b"}
-                                                << false << utf8;
-        QTest::newRow("cut after the last whole line")
-            << QByteArray("first\r\nsecond\r\nthird\r\n") << qint64(18) << QStringList{"first", "second"} << true
-            << utf8;
+        QTest::newRow("smaller than the limit")
+            << QByteArray("a\r\nb\r\n") << qint64(6) << QStringList{"a", "b"} << false << utf8;
+        QTest::newRow("cut after the last whole line") << QByteArray("first\r\nsecond\r\nthird\r\n") << qint64(18)
+                                                       << QStringList{"first", "second"} << true << utf8;
         QTest::newRow("one long line cut between characters")
             << QByteArray("Schön Schön") << qint64(10) << QStringList{"Schön Sch"} << true << utf8;
         QTest::newRow("one long line cut inside a character")
