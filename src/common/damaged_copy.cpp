@@ -58,7 +58,7 @@ QString keep(const QString& path)
     const QByteArray bytes = source.read(MaxCopyBytes);
     if (source.error() != QFileDevice::NoError)
         return {};
-    const QString copy = freeName(path);
+    QString copy = freeName(path);
     if (copy.isEmpty())
         return {};
     // Opened as a new file only: a copy made meanwhile by another start is never replaced.
