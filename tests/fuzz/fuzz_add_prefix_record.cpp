@@ -1,8 +1,8 @@
 // The add-prefix record on any entry (the input split at NUL bytes into prefix, country, DXCC and
 // zone): an entry the dialog accepts becomes exactly one line of the database, and an ASCII prefix
 // of 2 to 10 characters is found again there by an Exact search, with its country.
-#include "fuzz_temp.h"
 #include "common/text_file.h"
+#include "fuzz_temp.h"
 #include "prefix/add_prefix.h"
 #include "prefix/country_database.h"
 

@@ -43,8 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         ends += b == '\n' ? 1 : 0;
     if (ends >= 11 && unix.endsWith('\n') && unix.size() < mapfiles::MaxCalibrationBytes / 2) {
         const QByteArray longer = unix + "12\n13\n";
-        writeInput(calibration, reinterpret_cast<const std::uint8_t*>(longer.constData()),
-                   std::size_t(longer.size()));
+        writeInput(calibration, reinterpret_cast<const std::uint8_t*>(longer.constData()), std::size_t(longer.size()));
         CHECK(same(mapfiles::ReadCalibration(map).calibration, c));
     }
     return 0;

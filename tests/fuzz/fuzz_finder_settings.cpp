@@ -7,11 +7,10 @@ namespace {
 
 bool same(const quorvel::FinderSettings& a, const quorvel::FinderSettings& b)
 {
-    return a.SearchMethod == b.SearchMethod && a.ClearNextOutput == b.ClearNextOutput &&
-           a.TextColour == b.TextColour && a.BackgroundColour == b.BackgroundColour &&
-           a.UserFontName == b.UserFontName && a.UserFontSize == b.UserFontSize && a.UserFontBold == b.UserFontBold &&
-           a.DefaultFont == b.DefaultFont && a.EditorPath == b.EditorPath && a.SearchField == b.SearchField &&
-           a.AutoSearch == b.AutoSearch;
+    return a.SearchMethod == b.SearchMethod && a.ClearNextOutput == b.ClearNextOutput && a.TextColour == b.TextColour &&
+           a.BackgroundColour == b.BackgroundColour && a.UserFontName == b.UserFontName &&
+           a.UserFontSize == b.UserFontSize && a.UserFontBold == b.UserFontBold && a.DefaultFont == b.DefaultFont &&
+           a.EditorPath == b.EditorPath && a.SearchField == b.SearchField && a.AutoSearch == b.AutoSearch;
 }
 
 // What the window's controls hold after it applied `settings`.

@@ -43,7 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const seededdata::Outcome outcome = seededdata::Synchronise(installed, user);
     const QByteArray editedHash = QCryptographicHash::hash(Edited, QCryptographicHash::Sha256).toHex();
-    const bool recordNamesTheEdit = QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)).contains(editedHash);
+    const bool recordNamesTheEdit =
+        QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)).contains(editedHash);
     if (!recordNamesTheEdit) {
         CHECK(read(user + QStringLiteral("/country.txt")) == Edited);
         CHECK(outcome.kept == QStringList{QStringLiteral("country.txt")});
@@ -54,7 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(read(record), &error);
     CHECK(error.error == QJsonParseError::NoError && document.isObject());
-    const QJsonObject entry = document.object().value(QLatin1String("files")).toObject().value("country.txt").toObject();
+    const QJsonObject entry =
+        document.object().value(QLatin1String("files")).toObject().value("country.txt").toObject();
     if (!recordNamesTheEdit) {
         CHECK(entry.value(QLatin1String("noticed")).toString().toLatin1() ==
               QCryptographicHash::hash(Installed, QCryptographicHash::Sha256).toHex());
