@@ -1,6 +1,6 @@
 #include "common/seeded_data.h"
 
-#include "common/program_folder.h"
+#include "common/file_lookup.h"
 #include "common/text_file.h"
 
 #include <QCryptographicHash>
@@ -118,9 +118,8 @@ Outcome Synchronise(const QString& installed, const QString& userFolder)
     Outcome outcome;
     QDir().mkpath(userFolder);
     QStringList notCopied; // told about in one line: an unwritable folder fails every copy alike
-    const ProgramFolder user(userFolder);
     const QString recordName = QString::fromUtf16(SeededDataRecordName);
-    Record record(user.file(recordName));
+    Record record(findPathCaseInsensitive(userFolder, recordName));
 
     const QDir source(installed);
     QDirIterator it(installed, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
@@ -129,7 +128,7 @@ Outcome Synchronise(const QString& installed, const QString& userFolder)
         const QString relative = source.relativeFilePath(entry);
         if (relative.compare(recordName, Qt::CaseInsensitive) == 0)
             continue;
-        const QString target = user.file(relative);
+        const QString target = findPathCaseInsensitive(userFolder, relative);
         const QFileInfo info(entry);
         if (info.isDir()) {
             QDir().mkpath(target);
@@ -181,7 +180,8 @@ Outcome Synchronise(const QString& installed, const QString& userFolder)
     }
     if (notCopied.size() == 1)
         outcome.notices << QStringLiteral("Could not copy %1 to %2.")
-                               .arg(QDir(installed).filePath(notCopied.first()), user.file(notCopied.first()));
+                               .arg(QDir(installed).filePath(notCopied.first()),
+                                    findPathCaseInsensitive(userFolder, notCopied.first()));
     else if (!notCopied.isEmpty())
         outcome.notices << QStringLiteral("Could not copy %1 data files from %2 to %3.")
                                .arg(QString::number(notCopied.size()), installed, userFolder);

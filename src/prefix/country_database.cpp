@@ -1,5 +1,6 @@
 #include "prefix/country_database.h"
 
+#include "common/error_numbers.h"
 #include "common/text_file.h"
 
 #include <QFile>
@@ -104,7 +105,7 @@ inline bool applyRule(View line, View v, Field field, Method method, QStringView
         switch (method) {
         case Method::Exact:
             if (key.size() > 10) {
-                error = 5;
+                error = errors::InvalidProcedureCall;
                 return false;
             }
             return exactPrefix(v, key);
@@ -394,12 +395,12 @@ ScanResult scanFile(const QString& path, Field field, Method method, QStringView
     QFile file;
     switch (textfile::openRegularFile(file, path)) {
     case textfile::OpenStatus::Opened: break;
-    case textfile::OpenStatus::Missing: result.error = FileNotFound; return result;
+    case textfile::OpenStatus::Missing: result.error = errors::FileNotFound; return result;
     case textfile::OpenStatus::NotAFile:
-    case textfile::OpenStatus::Failed: result.error = FileAccessError; return result;
+    case textfile::OpenStatus::Failed: result.error = errors::PathFileAccessError; return result;
     }
     if (file.size() > MaxDatabaseBytes) {
-        result.error = FileAccessError;
+        result.error = errors::PathFileAccessError;
         return result;
     }
     return scanDevice(file, field, method, key, rememberedMethod, limit);
@@ -411,7 +412,7 @@ ScanResult scanDevice(QIODevice& file, Field field, Method method, QStringView k
     ScanResult result;
     auto failed = [&result] {
         result = ScanResult{};
-        result.error = FileAccessError;
+        result.error = errors::PathFileAccessError;
         return result;
     };
     // A pure-ASCII file (the usual case) is scanned in one pass, whole lines at a time.

@@ -82,11 +82,6 @@ ScanResult scan(QStringView text, Field field, Method method, QStringView key, s
 ScanResult scanBytes(QByteArrayView bytes, Field field, Method method, QStringView key, std::int16_t& rememberedMethod,
                      qsizetype limit = OutputLimit);
 
-// Run-time error numbers of a scan that cannot read the database.
-inline constexpr int FileNotFound = 53;
-inline constexpr int FileAccessError = 75;
-inline constexpr int PathNotFound = 76;
-
 // The largest database scanFile() reads (the full database is a few hundred kilobytes).
 inline constexpr qint64 MaxDatabaseBytes = qint64(64) * 1024 * 1024;
 
