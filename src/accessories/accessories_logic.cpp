@@ -18,7 +18,12 @@ QByteArray NotebookBytes(const QString& boxText, textfile::Encoding encoding)
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     text.replace(u'\r', u'\n');
     text.replace(QLatin1String("\n"), QLatin1String("\r\n"));
-    return textfile::encode(text, encoding);
+    QByteArray bytes = textfile::encode(text, encoding);
+    // The reader takes a leading EF BB BF as the byte order mark: a text that itself begins with
+    // U+FEFF gets the mark in front, so the character survives the next opening.
+    if (encoding == textfile::Encoding::Utf8 && text.startsWith(QChar(0xFEFF)))
+        bytes.prepend("\xEF\xBB\xBF");
+    return bytes;
 }
 
 ManualChoice ChooseManual(std::int16_t selector)

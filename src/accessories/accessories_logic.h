@@ -13,6 +13,14 @@
 // What the notebook, the manual viewer and the About dialog decide without their windows.
 namespace accessories {
 
+// The most of a text file Note-It edits and the manual viewer shows (notes and manuals hold a few
+// kilobytes): a larger notebook opens read-only, a larger manual is shown up to here.
+inline constexpr qint64 MaxTextBytes = qint64{1024} * 1024;
+inline constexpr auto NotebookTooLargeText = "noteit.txt is larger than 1 MB. Note-It shows its beginning read-only "
+                                             "and leaves the file as it is.";
+inline constexpr auto NotebookTooLargeTitle = "Note-It";
+inline constexpr auto ManualCutText = "[The manual is longer than 1 MB: the rest is not shown.]";
+
 // The text a multi-line box shows for a file's lines: every line followed by a line end, the
 // last one included.
 QString BoxText(const QStringList& lines);

@@ -4,6 +4,7 @@
 #include "accessories/banner.h"
 #include "accessories/dialog_placement.h"
 #include "app/app_context.h"
+#include "common/prompts.h"
 #include "common/twips.h"
 
 #include <QLabel>
@@ -52,11 +53,18 @@ Notebook::~Notebook()
 void Notebook::loadNotes()
 {
     // A missing or unreadable file is a notebook not used yet: it opens empty.
-    const std::optional<textfile::Lines> file = textfile::readLines(notebookPath(m_context));
+    const std::optional<textfile::Start> file = textfile::readStart(notebookPath(m_context), accessories::MaxTextBytes);
     if (!file)
         return;
-    m_encoding = file->encoding;
-    m_ui.notes->setPlainText(accessories::BoxText(file->lines));
+    m_encoding = file->lines.encoding;
+    m_ui.notes->setPlainText(accessories::BoxText(file->lines.lines));
+    if (!file->cut)
+        return;
+    // Only the start of a runaway file is shown: editing it and writing it back would lose the rest.
+    m_readOnly = true;
+    m_ui.notes->setReadOnly(true);
+    m_context.prompts->warning(this, QString::fromLatin1(accessories::NotebookTooLargeText),
+                               QString::fromLatin1(accessories::NotebookTooLargeTitle));
 }
 
 void Notebook::saveNotes()
@@ -64,6 +72,8 @@ void Notebook::saveNotes()
     if (m_unloaded)
         return;
     m_unloaded = true;
+    if (m_readOnly)
+        return; // a file too large to edit stays as it is
     // Written aside and then moved over the old file: a failed write leaves the old notes whole.
     // The window closes all the same; nothing is reported.
     textfile::writeBytes(notebookPath(m_context), accessories::NotebookBytes(m_ui.notes->toPlainText(), m_encoding));

@@ -14,7 +14,8 @@ struct NotebookControls {
     QPlainTextEdit* notes = nullptr; // Text1
 };
 
-// Note-It: the user's free-text notebook, kept in noteit.txt in the program folder.
+// Note-It: the user's free-text notebook, kept in noteit.txt in the program folder. A file larger
+// than accessories::MaxTextBytes opens read-only, showing its start, and is never rewritten.
 class Notebook : public QDialog {
     Q_OBJECT
 public:
@@ -35,4 +36,5 @@ private:
     NotebookControls m_ui;
     textfile::Encoding m_encoding = textfile::Encoding::Utf8;
     bool m_unloaded = false;
+    bool m_readOnly = false; // the file is larger than Note-It edits: shown, never written
 };

@@ -67,8 +67,10 @@ QString UsageText(const ProgramInfo& info)
                        "Exit status of a query without a window:\n"
                        "  0  found\n"
                        "  1  not found\n"
-                       "  2  the country database could not be read, or the answer could not be written\n"
-                       "Otherwise 0 when the last window is closed, and %3 for an unknown option.\n"
+                       "  2  the country database could not be read, the search failed with an error\n"
+                       "     number, or the answer could not be written\n"
+                       "Otherwise 0 when the last window is closed, %3 for an unknown option, and %4\n"
+                       "when a window is needed but no display can be reached.\n"
                        "\n"
                        "The country database country.txt and the settings files Quorvel.ini and\n"
                        "Varnhold.ini are kept in the program's folder when it holds them and can be\n"
@@ -76,7 +78,7 @@ QString UsageText(const ProgramInfo& info)
                        "(~/.local/share/Kestrava/Kestrava), seeded from its installed files.\n"
                        "Window positions and the start-up choice are kept in ~/.config/Oskel.ini and\n"
                        "~/.config/Oskel/Halvik.ini.\n");
-    return text.arg(info.exeName, info.title).arg(UsageExitStatus);
+    return text.arg(info.exeName, info.title).arg(UsageExitStatus).arg(NoDisplayExitStatus);
 }
 
 QString VersionText(const ProgramInfo& info)

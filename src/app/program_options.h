@@ -24,6 +24,9 @@ struct ProgramOptions {
 // Exit status for an option we do not know (EX_USAGE). The hidden prefix query keeps 0, 1
 // and 2 for found, not found and a database that cannot be read.
 constexpr int UsageExitStatus = 64;
+// Exit status of a start that needs a window where no display can be reached (EX_UNAVAILABLE is
+// taken by nothing else here; 3 keeps to the small numbers scripts test for).
+constexpr int NoDisplayExitStatus = 3;
 
 // Reads the program's arguments (without the program's own path).
 ProgramOptions ParseProgramOptions(const QStringList& arguments);

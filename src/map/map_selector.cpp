@@ -3,6 +3,7 @@
 #include "app/app_context.h"
 #include "app/launch_services.h"
 #include "common/fonts.h"
+#include "common/picture_file.h"
 #include "common/twips.h"
 #include "map/map_files.h"
 
@@ -91,12 +92,14 @@ void MapSelector::showPreview()
     const QListWidgetItem* item = m_ui.mapList->currentItem();
     if (!item)
         return;
-    QImage picture;
-    if (!picture.load(mapsFolder() + u'/' + item->text()) || picture.isNull())
+    // Only a regular file of sensible size is read: a pipe would hang the window, a header that
+    // promises gigapixels would take its memory.
+    const std::optional<QImage> picture = picturefile::read(mapsFolder() + u'/' + item->text());
+    if (!picture)
         return; // the previous preview stays
     // Stretched to the box once, so a big map is not scaled again at every repaint.
     m_ui.preview->setPixmap(QPixmap::fromImage(
-        picture.scaled(m_ui.preview->contentsRect().size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+        picture->scaled(m_ui.preview->contentsRect().size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
 }
 
 void MapSelector::chooseByDoubleClick() { choose(); }

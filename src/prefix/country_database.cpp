@@ -417,6 +417,9 @@ void scanFileMethods(const QString& path, Field field, std::span<MethodScan> sca
     case textfile::OpenStatus::NotAFile:
     case textfile::OpenStatus::Failed: error = errors::PathFileAccessError; break;
     }
+    // A database larger than any real one is refused before it is read.
+    if (error == 0 && file.size() > MaxDatabaseBytes)
+        error = errors::PathFileAccessError;
     if (error != 0) {
         for (MethodScan& s : scans)
             s.result.error = error;

@@ -212,10 +212,11 @@ void PrefixFinderWindow::applyStartupArgument()
     InProcessClipboardHandOff inProcess;
     ClipboardHandOff* handOff = m_context.clipboardHandOff ? m_context.clipboardHandOff : &inProcess;
     const bool written = handOff->handOff(answer);
-    const bool databaseUnreadable = m_scanError == errors::FileNotFound || m_scanError == errors::PathFileAccessError ||
-                                    m_scanError == errors::PathNotFound;
+    // Any failure of the scan that shows an error number (an unreadable database, an Exact key
+    // too long) is a failed query: a script must not take it for "not found".
+    const bool scanFailed = m_scanError != 0;
     int status = foundFlag == 1 ? HiddenFound : HiddenNotFound;
-    if (databaseUnreadable || !written)
+    if (scanFailed || !written)
         status = HiddenFailed;
     if (m_context.exitNow)
         m_context.exitNow(status);

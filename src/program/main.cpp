@@ -16,6 +16,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -31,6 +32,11 @@ bool anyWindowOpen()
 
 int main(int argc, char* argv[])
 {
+#ifdef Q_OS_UNIX
+    // A file-size limit (ulimit -f) makes a write fail with an error the program handles (the old
+    // file stays whole), instead of ending the program by a signal.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
     // The detached copy that keeps a hidden query's answer on the clipboard (see clipboard_server.h).
     switch (clipboardServerCall(argc, argv)) {
     case ClipboardServerCall::Serve: return runClipboardServer(argc, argv);
@@ -47,7 +53,9 @@ int main(int argc, char* argv[])
         return AnswerProgramOption(options, ProgramInfo());
 
     ChooseHeadlessPlatform(argc, argv);
+    BeginApplicationStart(argc, argv);
     QApplication application(argc, argv);
+    EndApplicationStart();
     SetUpApplication();
 
     IniSettingsStore store(IniSettingsStore::defaultRoot());

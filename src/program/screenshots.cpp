@@ -9,6 +9,7 @@
 #include "common/prompts.h"
 #include "common/settings_store.h"
 #include "common/shell.h"
+#include "common/text_file.h"
 #include "converter/locator_converter.h"
 #include "map/map_window.h"
 #include "prefix/prefix_finder_window.h"
@@ -19,10 +20,12 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QImageWriter>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSaveFile>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -31,7 +34,10 @@ namespace {
 bool save(QWidget* window, const QString& path)
 {
     QCoreApplication::processEvents();
-    const bool saved = window->grab().save(path);
+    // Written aside and moved over an old picture, and only over a regular file.
+    QSaveFile file(path);
+    QImageWriter writer(&file, "png");
+    const bool saved = textfile::openForReplacing(file) && writer.write(window->grab().toImage()) && file.commit();
     std::printf("%s %s\n", saved ? "wrote" : "could not write", qPrintable(path));
     return saved;
 }

@@ -54,6 +54,11 @@ void tst_accessories_logic::notebookBytes_data()
     QTest::newRow("Latin-1 stays Latin-1") << QString::fromUtf8("Grüße\n") << true
                                            << QByteArray("Gr\xfc\xdf"
                                                          "e\r\n");
+    // The reader takes a leading EF BB BF as the byte order mark: a text that begins with U+FEFF
+    // gets the mark in front, so the character is still there when the notes are opened again.
+    QTest::newRow("text that begins with U+FEFF") << (QString(QChar(0xFEFF)) + "notes\n") << false
+                                                  << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF"
+                                                                "notes\r\n");
 }
 
 void tst_accessories_logic::notebookBytes()

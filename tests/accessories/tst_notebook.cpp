@@ -1,3 +1,4 @@
+#include "accessories/accessories_logic.h"
 #include "accessories/notebook.h"
 #include "app/app_context.h"
 #include "common/prompts.h"
@@ -21,6 +22,7 @@ private slots:
     void closingWays();
     void savedOnlyOnce();
     void failedWriteClosesQuietly();
+    void tooLargeOpensReadOnly();
 
 private:
     QString notesPath() const { return m_dir->filePath(QStringLiteral("noteit.txt")); }
@@ -193,6 +195,27 @@ void tst_notebook::failedWriteClosesQuietly()
     QVERIFY(notebook.isNull());
     QVERIFY(QFileInfo(notesPath()).isDir());
     QVERIFY(m_prompts.shown.isEmpty());
+}
+
+// A notebook larger than Note-It edits shows its start read-only, says so, and is never rewritten.
+void tst_notebook::tooLargeOpensReadOnly()
+{
+    QByteArray bytes;
+    while (bytes.size() <= accessories::MaxTextBytes)
+        bytes += "73 de DL1ABC, QSL via bureau\r\n";
+    writeNotes(bytes);
+    {
+        Notebook notebook(m_context);
+        notebook.show();
+        QVERIFY(notebook.controls().notes->isReadOnly());
+        QVERIFY(notebook.controls().notes->toPlainText().startsWith(QStringLiteral("73 de DL1ABC, QSL via bureau\n")));
+        QVERIFY(notebook.controls().notes->toPlainText().size() <= accessories::MaxTextBytes);
+        QCOMPARE(m_prompts.shown.size(), 1);
+        QCOMPARE(m_prompts.shown.first().text, QString::fromLatin1(accessories::NotebookTooLargeText));
+        QCOMPARE(m_prompts.shown.first().title, QStringLiteral("Note-It"));
+        notebook.close();
+    }
+    QCOMPARE(readNotes(), bytes);
 }
 
 QTEST_MAIN(tst_notebook)

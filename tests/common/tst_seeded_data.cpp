@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 namespace {
 
 void write(const QString& path, const QByteArray& bytes)
@@ -175,6 +177,57 @@ private slots:
         const seededdata::Outcome outcome = seededdata::Synchronise(installed.path(), user.path());
         QCOMPARE(outcome.kept, QStringList{"country.txt"});
         QVERIFY(QFileInfo(user.filePath("country.txt/inside")).isDir());
+    }
+
+    // A pipe (or a link to one) where a copy or the record lies is neither waited on nor
+    // replaced: the other files are still brought up to date. A hang fails on the test's timeout.
+    void aPipeInTheUserFolderIsLeftAlone_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("throughLink");
+        QTest::newRow("database is a pipe") << "country.txt" << false;
+        QTest::newRow("database links to a pipe") << "country.txt" << true;
+        QTest::newRow("map picture is a pipe") << "Maps/Europe.bmp" << false;
+        QTest::newRow("record is a pipe") << ".kestrava-seeded.json" << false;
+        QTest::newRow("record links to a pipe") << ".kestrava-seeded.json" << true;
+    }
+    void aPipeInTheUserFolderIsLeftAlone()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, throughLink);
+        QTemporaryDir installed;
+        QTemporaryDir user;
+        write(installed.filePath("country.txt"), New);
+        write(installed.filePath("Maps/Europe.bmp"), "map");
+        write(installed.filePath("quorvel.txt"), "manual");
+        QVERIFY(QDir().mkpath(user.filePath("Maps")));
+        const QString pipe = throughLink ? user.filePath("pipe") : user.filePath(name);
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        if (throughLink)
+            QVERIFY(QFile::link(pipe, user.filePath(name)));
+
+        const seededdata::Outcome outcome = seededdata::Synchronise(installed.path(), user.path());
+        QCOMPARE(read(user.filePath("quorvel.txt")), QByteArray("manual"));
+        QVERIFY(!QFileInfo(pipe).isFile()); // still the pipe
+        QCOMPARE(QFileInfo(user.filePath(name)).isSymLink(), throughLink);
+        if (!name.startsWith(u'.'))
+            QCOMPARE(outcome.kept, QStringList{name});
+    }
+
+    // A user folder that cannot be made fails every copy alike: told once, in one line.
+    void anUnwritableFolderIsToldInOneLine()
+    {
+        QTemporaryDir installed;
+        QTemporaryDir home;
+        for (const char* name : {"country.txt", "quorvel.txt", "varnhold.txt", "Maps/Europe.bmp", "Maps/Europe.ini"})
+            write(installed.filePath(name), "data");
+        write(home.filePath(".local"), "a file where the folder would go");
+        const seededdata::Outcome outcome =
+            seededdata::Synchronise(installed.path(), home.filePath(".local/share/Kestrava"));
+        QCOMPARE(outcome.failed.size(), 5);
+        QCOMPARE(outcome.notices.size(), 1);
+        QVERIFY2(outcome.notices.first().startsWith("Could not copy 5 data files from "),
+                 qPrintable(outcome.notices.first()));
     }
 };
 

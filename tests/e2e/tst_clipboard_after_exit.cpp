@@ -86,6 +86,23 @@ private slots:
         QVERIFY2(out.contains("clip:EA                EA     14  Spain"), qPrintable(out));
         QVERIFY2(out.contains("after other program:0"), qPrintable(out));
     }
+
+    // Queries at once: each serving copy that lost the clipboard to a sibling leaves, and the last
+    // one leaves when another program takes the clipboard; none is left behind.
+    void queriesAtOnceLeaveNoServerBehind()
+    {
+        const QString out =
+            runUnderX(QStringLiteral("for i in 1 2 3 4 5 6 7 8; do \"$1\" /RUNPRE DL/H1 > /dev/null & done; wait\n"
+                                     "settle 1\n"
+                                     "echo \"at once:$(servers)\"\n"
+                                     "echo \"clip:$(xclip -o -selection clipboard)\"\n"
+                                     "printf other | xclip -selection clipboard -i\n"
+                                     "settle 0\n"
+                                     "echo \"after other program:$(servers)\"\n"));
+        QVERIFY2(out.contains("at once:1"), qPrintable(out));
+        QVERIFY2(out.contains("clip:DL                DL     14  Fed. Rep. of Germany"), qPrintable(out));
+        QVERIFY2(out.contains("after other program:0"), qPrintable(out));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestClipboardAfterExit)

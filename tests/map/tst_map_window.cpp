@@ -3,6 +3,7 @@
 #include "map_test_env.h"
 #include "message_box_prompts.h"
 
+#include "common/damaged_copy.h"
 #include "common/text_file.h"
 #include "map/map_settings_file.h"
 #include "map/map_surface.h"
@@ -963,13 +964,15 @@ void TestMapWindow::damagedFileIsHarmless()
     env->close();
     QCOMPARE(env->prompts.shown.size(), 0);
 
-    // The file is whole again, and what could not be read is kept beside it, byte for byte.
+    // The file is whole again, and what could not be read is kept beside it, byte for byte up to the
+    // size a damaged copy holds.
     const auto lines = textfile::readLines(ini);
     QVERIFY(lines);
     QCOMPARE(lines->lines.mid(8, 6),
              (QStringList{QStringLiteral("[Home data]"), QStringLiteral("JO20"), QStringLiteral("[**end**]"),
                           QStringLiteral("[Target data]"), QStringLiteral("FN31"), QStringLiteral("[**end**]")}));
-    QCOMPARE(textfile::readBytes(ini + QStringLiteral(".damaged")), std::optional<QByteArray>(bytes));
+    QCOMPARE(textfile::readBytes(ini + QStringLiteral(".damaged")),
+             std::optional<QByteArray>(bytes.left(damagedcopy::MaxCopyBytes)));
 }
 
 void TestMapWindow::damagedFilesKeepEveryCopy()

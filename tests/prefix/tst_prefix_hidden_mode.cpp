@@ -2,10 +2,12 @@
 // its own, headless. Whatever the database and the argument, it ends within a time limit, answers
 // on standard output, says what went wrong on standard error, and its exit status tells a script
 // how it went: 0 found, 1 not found, 2 the database could not be read or the answer not written.
-#include "program_run.h"
+#include "prefix/country_database.h"
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <fcntl.h>
@@ -21,36 +23,51 @@ constexpr int TimeLimitMs = 30000;
 class TestPrefixHiddenMode : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<ProgramSandbox> m_folder;
+    std::unique_ptr<QTemporaryDir> m_program;
+    std::unique_ptr<QTemporaryDir> m_config;
+    QString m_executable;
 
-    QString database() const { return m_folder->path(QStringLiteral("country.txt")); }
+    QString database() const { return m_program->filePath(QStringLiteral("country.txt")); }
 
     // Starts the program with `arguments`; `headless` false takes away every display and
-    // platform choice; `closeWindows` closes the windows it opens after a while; `inChild`
-    // sets up its standard output.
-    ProgramRun run(const QStringList& arguments, bool headless = true, bool closeWindows = false,
-                   std::function<void()> inChild = {}) const
+    // platform choice; `closeWindows` closes the windows it opens after a while. Returns false
+    // when it did not end within the time limit.
+    bool run(QProcess& process, const QStringList& arguments, bool headless = true, bool closeWindows = false)
     {
-        RunOptions options;
-        if (!headless)
-            options.environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QString());
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("DISPLAY"));
+        environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        if (headless)
+            environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_config->path());
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), m_config->filePath(QStringLiteral("data")));
         if (closeWindows)
-            options.environment.insert(QStringLiteral("KESTRAVA_CLOSE_AFTER_MS"), QStringLiteral("300"));
-        options.timeoutMs = TimeLimitMs;
-        options.inChild = std::move(inChild);
-        return m_folder->run(arguments, options);
+            environment.insert(QStringLiteral("KESTRAVA_CLOSE_AFTER_MS"), QStringLiteral("300"));
+        process.setProcessEnvironment(environment);
+        process.start(m_executable, arguments);
+        process.closeWriteChannel();
+        if (process.waitForFinished(TimeLimitMs))
+            return true;
+        process.kill();
+        process.waitForFinished();
+        return false;
     }
 
 private slots:
     void init()
     {
-        m_folder = std::make_unique<ProgramSandbox>();
-        QVERIFY(m_folder->isReady());
+        m_program = std::make_unique<QTemporaryDir>();
+        m_config = std::make_unique<QTemporaryDir>();
+        m_executable = m_program->filePath(QStringLiteral("kestrava"));
+        QVERIFY(QFile::copy(QStringLiteral(KESTRAVA_PROGRAM_DIR "/kestrava"), m_executable));
+        QVERIFY(QFile::copy(QStringLiteral(KESTRAVA_PROGRAM_DIR "/country.txt"), database()));
     }
     void cleanup()
     {
         QFile::setPermissions(database(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        m_folder.reset();
+        m_program.reset();
+        m_config.reset();
     }
 
     void answers_data()
@@ -99,9 +116,13 @@ private slots:
             << "shipped"
             << "/H1" << true << 1 << "/H1 not found!\n"
             << "Kestrava: Type prefix: Please enter a prefix of at least 1 character.\n";
+        // Any failure of the scan that shows an error number is a failed query, not "not found".
         QTest::newRow("key over 10 characters with Exact") << "shipped"
-                                                           << "ABCDEFGHIJK/H1" << true << 1 << "/H1 not found!\n"
+                                                           << "ABCDEFGHIJK/H1" << true << 2 << "/H1 not found!\n"
                                                            << unreadable.arg(5);
+        QTest::newRow("database past the size limit") << "past limit"
+                                                      << "DL/H1" << true << 2 << "/H1 not found!\n"
+                                                      << unreadable.arg(75);
     }
     void answers()
     {
@@ -115,12 +136,16 @@ private slots:
         if (database != QLatin1String("shipped"))
             QVERIFY(QFile::remove(path));
         if (database == QLatin1String("folder")) {
-            QVERIFY(QDir(m_folder->path()).mkdir(QStringLiteral("country.txt")));
+            QVERIFY(QDir(m_program->path()).mkdir(QStringLiteral("country.txt")));
         } else if (database == QLatin1String("link loop")) {
-            QVERIFY(QFile::link(m_folder->path(QStringLiteral("other.txt")), path));
-            QVERIFY(QFile::link(path, m_folder->path(QStringLiteral("other.txt"))));
+            QVERIFY(QFile::link(m_program->filePath(QStringLiteral("other.txt")), path));
+            QVERIFY(QFile::link(path, m_program->filePath(QStringLiteral("other.txt"))));
         } else if (database == QLatin1String("fifo")) {
             QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else if (database == QLatin1String("past limit")) {
+            // The shipped database, made sparse past the limit: quick to make, never read.
+            QVERIFY(QFile::copy(QStringLiteral(KESTRAVA_PROGRAM_DIR "/country.txt"), path));
+            QVERIFY(QFile(path).resize(quorvel::MaxDatabaseBytes + 1));
         } else if (database == QLatin1String("unreadable")) {
             QVERIFY(QFile::copy(QStringLiteral(KESTRAVA_PROGRAM_DIR "/country.txt"), path));
             QVERIFY(QFile::setPermissions(path, QFileDevice::WriteOwner));
@@ -128,11 +153,12 @@ private slots:
                 QSKIP("running with rights that ignore file permissions");
         }
 
-        const ProgramRun query = run({QStringLiteral("/RUNPRE"), argument}, headless);
-        QVERIFY2(query.ended, "the query did not end");
-        QCOMPARE(query.exitStatus, QProcess::NormalExit);
-        QVERIFY2(query.exitCode == status, qPrintable(query.err));
-        const QString& answer = query.out;
+        QProcess process;
+        QVERIFY2(run(process, {QStringLiteral("/RUNPRE"), argument}, headless), "the query did not end");
+        const QByteArray stdErr = process.readAllStandardError();
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(process.exitCode() == status, stdErr.constData());
+        const QString answer = QString::fromUtf8(process.readAllStandardOutput());
         if (output == QLatin1String("32000")) {
             // The answer is cut to 32000 characters, each CR LF counted as two; standard output shows
             // each line end as LF and ends with one (which the cut may have taken away).
@@ -146,13 +172,13 @@ private slots:
         }
         // Only the program's own messages: nothing else of what it wrote to standard error.
         QStringList messages;
-        for (const QString& line : query.err.split(u'\n', Qt::SkipEmptyParts)) {
+        for (const QString& line : QString::fromUtf8(stdErr).split(u'\n', Qt::SkipEmptyParts)) {
             if (line.startsWith(QStringLiteral("Kestrava: ")))
                 messages << line + u'\n';
         }
         QCOMPARE(messages.join(QString()), errors);
         // No closing routine ran: nothing was written to the settings store.
-        QCOMPARE(QDir(m_folder->configPath()).entryList({QStringLiteral("*.ini")}, QDir::Files), QStringList());
+        QCOMPARE(QDir(m_config->path()).entryList({QStringLiteral("*.ini")}, QDir::Files), QStringList());
     }
 
     void answerThatCannotBeWritten_data()
@@ -165,27 +191,24 @@ private slots:
     void answerThatCannotBeWritten()
     {
         QFETCH(QString, output);
+        QProcess process;
         int pipeEnds[2] = {-1, -1};
-        std::function<void()> inChild;
         if (output == QLatin1String("full")) {
-            inChild = [] {
-                const int full = ::open("/dev/full", O_WRONLY);
-                ::dup2(full, STDOUT_FILENO);
-            };
+            process.setStandardOutputFile(QStringLiteral("/dev/full"));
         } else if (output == QLatin1String("closed pipe")) {
             QCOMPARE(::pipe(pipeEnds), 0);
             ::close(pipeEnds[0]); // the reader is gone before the program writes
             const int writeEnd = pipeEnds[1];
-            inChild = [writeEnd] { ::dup2(writeEnd, STDOUT_FILENO); };
+            process.setChildProcessModifier([writeEnd] { ::dup2(writeEnd, STDOUT_FILENO); });
         } else {
-            inChild = [] { ::close(STDOUT_FILENO); };
+            process.setChildProcessModifier([] { ::close(STDOUT_FILENO); });
         }
-        const ProgramRun query = run({QStringLiteral("/RUNPRE"), QStringLiteral("DL/H1")}, true, false, inChild);
+        const bool ended = run(process, {QStringLiteral("/RUNPRE"), QStringLiteral("DL/H1")});
         if (pipeEnds[1] >= 0)
             ::close(pipeEnds[1]);
-        QVERIFY2(query.ended, "the query did not end");
-        QCOMPARE(query.exitStatus, QProcess::NormalExit);
-        QCOMPARE(query.exitCode, 2);
+        QVERIFY2(ended, "the query did not end");
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 2);
     }
 
     void serveClipboardFromTheCommandLineIsAnArgument()
@@ -193,12 +216,13 @@ private slots:
         // Words of the program's own clipboard-serving mode, typed by a user, follow the command-line
         // rules: an option the program does not know is refused with the usage status, and no
         // clipboard server (nor any window) starts.
-        const ProgramRun started = run({QStringLiteral("--serve-clipboard"), QStringLiteral("3")}, true, true);
-        QVERIFY2(started.ended, "the program did not end");
-        QCOMPARE(started.exitStatus, QProcess::NormalExit);
-        QCOMPARE(started.exitCode, 64);
-        QVERIFY(started.err.contains(QStringLiteral("--serve-clipboard")));
-        QVERIFY(!QFileInfo::exists(m_folder->configPath(QStringLiteral("Oskel.ini")))); // no window opened
+        QProcess process;
+        QVERIFY2(run(process, {QStringLiteral("--serve-clipboard"), QStringLiteral("3")}, true, true),
+                 "the program did not end");
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 64);
+        QVERIFY(process.readAllStandardError().contains("--serve-clipboard"));
+        QVERIFY(!QFileInfo::exists(m_config->filePath(QStringLiteral("Oskel.ini")))); // no window opened
     }
 };
 
