@@ -1,5 +1,7 @@
 #include "prefix/finder_settings_file.h"
 
+#include "common/program_licence.h"
+
 #include "common/field_parse.h"
 #include "geo/number_text.h"
 
@@ -74,7 +76,7 @@ QStringList SettingsLines(const FinderSettings& settings, const FinderControlSta
 {
     return {
         QStringLiteral(";Quorvel (c) 2026 the Kestrava developers, %1 version %2").arg(title, version),
-        QStringLiteral(";Freeware"),
+        u';' + QLatin1String(ProgramLicence),
         QStringLiteral(";Default startup values:"),
         QStringLiteral("[search methode type 1=EXACT, 2=PARTIAL, 3=ALL, 4=COMPARE, 5=CALL]"),
         SettingsNumber(settings.SearchMethod),

@@ -142,7 +142,7 @@ private slots:
             SettingsLines(settings, controls, QStringLiteral("Kestrava"), QStringLiteral("1.0.2"));
         const QStringList expected{
             QStringLiteral(";Quorvel (c) 2026 the Kestrava developers, Kestrava version 1.0.2"),
-            QStringLiteral(";Freeware"),
+            QStringLiteral(";GPL-3.0-or-later"),
             QStringLiteral(";Default startup values:"),
             QStringLiteral("[search methode type 1=EXACT, 2=PARTIAL, 3=ALL, 4=COMPARE, 5=CALL]"),
             QStringLiteral(" 0 "),
