@@ -1,5 +1,6 @@
 #include "prefix/finder_settings_file.h"
 
+#include "common/error_numbers.h"
 #include "common/program_licence.h"
 
 #include "common/field_parse.h"
@@ -186,3 +187,18 @@ std::optional<std::uint32_t> PaletteRgb(std::int32_t number)
 }
 
 } // namespace quorvel
+
+int SaveErrorNumber(const QString& path)
+{
+    return QFileInfo(QFileInfo(path).absolutePath()).isDir() ? errors::PathFileAccessError : errors::PathNotFound;
+}
+
+QString SettingsNotSavedText(const QString& fileName, int error)
+{
+    const QString reason =
+        error == errors::PathNotFound ? QStringLiteral("Path not found") : QStringLiteral("Path/File access error");
+    return QStringLiteral("Settings not saved: %1 could not be written.\nError nr:%2 (%3)")
+        .arg(fileName)
+        .arg(error)
+        .arg(reason);
+}

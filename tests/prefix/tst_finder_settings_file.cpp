@@ -342,6 +342,11 @@ private slots:
         FinderSettingsFile file(m_dir->filePath(QStringLiteral("gone/Quorvel.ini")));
         QVERIFY(!file.SaveIni(FinderSettings{}, {}, QStringLiteral("Kestrava"), QStringLiteral("1.0.2")));
         QVERIFY(!QFileInfo::exists(m_dir->filePath(QStringLiteral("gone"))));
+        QCOMPARE(SaveErrorNumber(m_dir->filePath(QStringLiteral("gone/Quorvel.ini"))), 76);
+        QCOMPARE(SaveErrorNumber(m_dir->filePath(QStringLiteral("Quorvel.ini"))), 75);
+        QCOMPARE(SettingsNotSavedText(QStringLiteral("Quorvel.ini"), 75),
+                 QStringLiteral(
+                     "Settings not saved: Quorvel.ini could not be written.\nError nr:75 (Path/File access error)"));
     }
 
     void palette_data()
