@@ -188,6 +188,8 @@ std::optional<std::uint32_t> PaletteRgb(std::int32_t number)
 
 } // namespace quorvel
 
+namespace quorvel {
+
 int SaveErrorNumber(const QString& path)
 {
     return QFileInfo(QFileInfo(path).absolutePath()).isDir() ? errors::PathFileAccessError : errors::PathNotFound;
@@ -202,3 +204,5 @@ QString SettingsNotSavedText(const QString& fileName, int error)
         .arg(error)
         .arg(reason);
 }
+
+} // namespace quorvel

@@ -16,7 +16,7 @@ private slots:
         QTest::newRow("black on white") << QColor(Qt::black) << QColor(Qt::white) << 21.0;
         QTest::newRow("white on white") << QColor(Qt::white) << QColor(Qt::white) << 1.0;
         QTest::newRow("either way round") << QColor(Qt::white) << QColor(Qt::black) << 21.0;
-        QTest::newRow("navy on white") << QColor(0, 0, 128) << QColor(Qt::white) << 14.69;
+        QTest::newRow("navy on white") << QColor(0, 0, 128) << QColor(Qt::white) << 16.01;
         QTest::newRow("blue on white") << QColor(0, 0, 255) << QColor(Qt::white) << 8.59;
         QTest::newRow("grey 777 on white") << QColor(0x77, 0x77, 0x77) << QColor(Qt::white) << 4.48;
     }
