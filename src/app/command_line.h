@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/text_helpers.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -22,6 +24,3 @@ QString ArgumentText(const QStringList& arguments);
 // argument. Any other long argument is the prefix finder's argument as a whole, as /RUNPRE
 // would hand it over (upper-cased and trimmed); an unknown stored choice opens the prefix finder.
 StartupDecision DecideStartup(const QString& argumentText, std::int16_t startupChoice);
-
-// Removes blanks (spaces only) at both ends.
-QString TrimBlanks(const QString& text);

@@ -1,5 +1,6 @@
 #include "prefix/add_prefix.h"
 
+#include "common/error_numbers.h"
 #include "common/text_file.h"
 #include "prefix/country_database.h"
 
@@ -27,7 +28,7 @@ int AppendEntry(const QString& path, const PrefixEntry& entry)
 {
     if (appendRecord(path, entry.prefix, entry.dxcc, entry.zone, entry.country))
         return 0;
-    return QFileInfo(QFileInfo(path).absolutePath()).isDir() ? FileAccessError : PathNotFound;
+    return QFileInfo(QFileInfo(path).absolutePath()).isDir() ? errors::PathFileAccessError : errors::PathNotFound;
 }
 
 QString CharactersTheDatabaseCannotHold(const QString& path, const PrefixEntry& entry)

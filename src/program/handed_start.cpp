@@ -30,7 +30,7 @@ void TakeHandedStart(AppContext& context, AppWindows& windows, const QStringList
         windows.openFinder();
         // A new prefix finder ran the search while it became active; an open one runs it now.
         if (wasOpen && windows.finder())
-            windows.finder()->Parameters();
+            windows.finder()->applyStartupArgument();
     }
     // A dialog that blocks the main windows stays in front of them.
     if (QWidget* modal = QApplication::activeModalWidget())

@@ -9,8 +9,8 @@
 #include "program/clipboard_server.h"
 #include "program/handed_start.h"
 #include "program/program_setup.h"
-#include "program/splash.h"
 #include "program/start_handover.h"
+#include "program/startup_form.h"
 
 #include <QApplication>
 #include <QPrinter>
@@ -95,7 +95,7 @@ int main(int argc, char* argv[])
 
     AppWindows windows(context);
     context.windows = &windows;
-    frmSplash splash(context, windows);
+    StartupForm splash(context, windows);
     context.closeSplash = [&splash] { splash.close(); };
 
     // For scripted runs: close every window the normal way after the given time (or, when none is
@@ -116,7 +116,7 @@ int main(int argc, char* argv[])
     if (!handOverSocket.isEmpty())
         receiver.listen(handOverSocket, removeLeftOverSocket);
 
-    splash.Load(ArgumentText(remaining.arguments));
+    splash.start(ArgumentText(remaining.arguments));
     // The program ends when no window is left. When every window was already closed during the
     // start-up (a scripted close that came early), the event loop would wait for a last window
     // to close that is gone.

@@ -30,21 +30,21 @@ inline QStringList names()
 inline QWidget* make(const QString& name, AppContext& context, QWidget* owner)
 {
     if (name == QLatin1String("Form1"))
-        return new Form1(context);
+        return new PrefixFinderWindow(context);
     if (name == QLatin1String("Form4"))
-        return new Form4(context);
+        return new MapWindow(context);
     if (name == QLatin1String("Form2"))
-        return new Form2(context, owner);
+        return new AddPrefixDialog(context, owner);
     if (name == QLatin1String("LocatorConverter"))
         return new LocatorConverter(context, owner);
     if (name == QLatin1String("NoteIt"))
-        return new NoteIt(context, owner);
+        return new Notebook(context, owner);
     if (name == QLatin1String("Help"))
-        return new Help(context, owner);
+        return new ManualViewer(context, owner);
     if (name == QLatin1String("frmAbout"))
-        return new frmAbout(context, owner);
+        return new AboutDialog(context, owner);
     if (name == QLatin1String("Form5"))
-        return new Form5(context, owner);
+        return new MapSelector(context, owner);
     return nullptr;
 }
 
