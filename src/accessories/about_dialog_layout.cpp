@@ -177,12 +177,8 @@ void AboutDialog::buildControls()
     m_ui.ruleDark = line(this, "Line1", QColor(128, 128, 128), twips(240, 3690, 6720, 15));
     m_ui.ruleLight = line(this, "Line2", Qt::white, twips(240, 3705, 6720, 15));
 
-    m_ui.disclaimer = label(this, "lblDisclaimer",
-                            QStringLiteral("Kestrava is free of charge. You may copy it and pass it on, unchanged and "
-                                           "complete, but not sell it. It comes as it is, without any warranty. A "
-                                           "donation is never required; it keeps this and the other Oskel projects "
-                                           "going. - the Kestrava developers"),
-                            QColor(204, 85, 0), twips(240, 3810, 6720, 1080));
+    m_ui.disclaimer = label(this, "lblDisclaimer", accessories::DistributionNotice(), QColor(204, 85, 0),
+                            twips(240, 3810, 6720, 1080));
 
     m_ui.systemInfoButton = new QPushButton(QStringLiteral("&System Info..."), this);
     m_ui.systemInfoButton->setObjectName(QStringLiteral("cmdSysInfo"));

@@ -52,11 +52,11 @@ Notebook::~Notebook()
 void Notebook::loadNotes()
 {
     // A missing or unreadable file is a notebook not used yet: it opens empty.
-    const std::optional<textfile::Lines> file = textfile::readLines(notebookPath(m_context));
-    if (!file)
+    const std::optional<QByteArray> bytes = textfile::readBytes(notebookPath(m_context));
+    if (!bytes)
         return;
-    m_encoding = file->encoding;
-    m_ui.notes->setPlainText(accessories::BoxText(file->lines));
+    m_loaded = accessories::ReadNotebook(*bytes);
+    m_ui.notes->setPlainText(m_loaded.boxText);
 }
 
 void Notebook::saveNotes()
@@ -66,7 +66,7 @@ void Notebook::saveNotes()
     m_unloaded = true;
     // Written aside and then moved over the old file: a failed write leaves the old notes whole.
     // The window closes all the same; nothing is reported.
-    textfile::writeBytes(notebookPath(m_context), accessories::NotebookBytes(m_ui.notes->toPlainText(), m_encoding));
+    textfile::writeBytes(notebookPath(m_context), accessories::NotebookBytes(m_ui.notes->toPlainText(), m_loaded));
 }
 
 void Notebook::done(int result)

@@ -148,12 +148,19 @@ void AddPrefixDialog::addPrefix()
     }
     if (m_ui.dxccBox->text() != entry.dxcc)
         m_ui.dxccBox->setText(entry.dxcc);
+    // A Latin-1 database cannot take every character: say so before asking, and keep the boxes.
+    const QString database = m_context.folder.file(QString::fromLatin1(DatabaseFileName));
+    const QString unfit = CharactersTheDatabaseCannotHold(database, entry);
+    if (!unfit.isEmpty()) {
+        m_context.prompts->warning(this, CannotHoldText(unfit), QString::fromLatin1(CannotHoldTitle));
+        return;
+    }
 
     const Prompts::Answer answer =
         m_context.prompts->show(this, QString::fromLatin1(ConfirmAddText), QString::fromLatin1(ConfirmAddTitle),
                                 Prompts::Icon::Information, Prompts::Buttons::YesNo);
     if (answer == Prompts::Answer::Yes) {
-        const int error = AppendEntry(m_context.folder.file(QString::fromLatin1(DatabaseFileName)), entry);
+        const int error = AppendEntry(database, entry);
         if (error != 0) {
             m_context.prompts->warning(this, QString::fromLatin1(AddFailedText),
                                        QStringLiteral("Error nr:%1").arg(error));

@@ -42,7 +42,7 @@ void PrefixFinderWindow::connectSettings()
     connect(m_ui.userFontSwitch, &QCheckBox::toggled, this, &PrefixFinderWindow::applyFontSwitch);
 }
 
-void PrefixFinderWindow::saveSettingsFile()
+int PrefixFinderWindow::saveSettingsFile()
 {
     FinderControlStates controls;
     controls.ClearNextOutput = m_ui.clearNextOutput->isChecked() ? 1 : 0;
@@ -50,8 +50,11 @@ void PrefixFinderWindow::saveSettingsFile()
     controls.Auto = m_ui.autoSearch->isChecked() ? 1 : 0;
     controls.FontSize = m_ui.outputBox->font().pointSizeF();
     // Written aside and then moved over the old file: a failed write leaves the old file whole.
-    FinderSettingsFile file(m_context.folder.file(QString::fromLatin1(SettingsFileName)), m_settingsEncoding);
-    file.SaveIni(m_settings, controls, m_context.info.title, m_context.info.version());
+    const QString path = m_context.folder.file(QString::fromLatin1(SettingsFileName));
+    FinderSettingsFile file(path, m_settingsEncoding);
+    if (file.SaveIni(m_settings, controls, m_context.info.title, m_context.info.version()))
+        return 0;
+    return SaveErrorNumber(path);
 }
 
 void PrefixFinderWindow::loadSettingsFile()
@@ -138,7 +141,12 @@ void PrefixFinderWindow::applyFontSwitch()
 
 void PrefixFinderWindow::saveSettings()
 {
-    saveSettingsFile();
+    // A write that failed is said to have failed; the controls keep their state.
+    if (const int error = saveSettingsFile(); error != 0) {
+        m_context.prompts->warning(this, SettingsNotSavedText(QString::fromLatin1(SettingsFileName), error),
+                                   QStringLiteral("Save Settings"));
+        return;
+    }
     m_context.prompts->show(this, QStringLiteral("Settings saved"), QStringLiteral("Save Settings"),
                             Prompts::Icon::None, Prompts::Buttons::Ok);
 }
