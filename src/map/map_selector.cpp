@@ -6,6 +6,7 @@
 #include "common/twips.h"
 #include "map/map_files.h"
 
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
@@ -81,9 +82,24 @@ QString MapSelector::mapsFolder() const { return m_context.folder.file(mapfiles:
 
 void MapSelector::load()
 {
-    const QSignalBlocker quiet(m_ui.mapList);
-    m_ui.mapList->addItems(mapfiles::mapPictureNames(mapsFolder()));
-    m_ui.mapList->setCurrentRow(-1);
+    {
+        const QSignalBlocker quiet(m_ui.mapList);
+        m_ui.mapList->addItems(mapfiles::mapPictureNames(mapsFolder()));
+        if (m_ui.mapList->count() == 0)
+            return;
+        // The current map's entry (else the first) is selected and previewed, so OK and Enter take the
+        // map that is shown.
+        const QString current = QFileInfo(m_context.values.CurrentMap).fileName();
+        int row = 0;
+        for (int i = 0; i < m_ui.mapList->count(); ++i) {
+            if (m_ui.mapList->item(i)->text().compare(current, Qt::CaseInsensitive) == 0) {
+                row = i;
+                break;
+            }
+        }
+        m_ui.mapList->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+    }
+    showPreview();
 }
 
 void MapSelector::showPreview()

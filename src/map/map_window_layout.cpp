@@ -326,9 +326,11 @@ void MapWindow::buildMenu()
     m_ui.popupMenu->setObjectName(QStringLiteral("menuoptions"));
     const QStringList captions = popupCaptions(QString());
     for (int index = 0; index < static_cast<int>(m_ui.popupEntries.size()); ++index) {
-        QAction* entry = m_ui.popupMenu->addAction(captions.at(index));
+        // A separator is a line without text: a caption of "-" would be drawn beside it by some styles.
+        const bool separator = captions.at(index) == QLatin1String("-");
+        QAction* entry = m_ui.popupMenu->addAction(separator ? QString() : captions.at(index));
         entry->setObjectName(QStringLiteral("menuopties%1").arg(index));
-        entry->setSeparator(captions.at(index) == QLatin1String("-"));
+        entry->setSeparator(separator);
         connect(entry, &QAction::triggered, this, [this, index] { runPopupEntry(index); });
         m_ui.popupEntries[std::size_t(index)] = entry;
     }
