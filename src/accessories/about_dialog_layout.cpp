@@ -164,6 +164,10 @@ void AboutDialog::buildControls()
         label(this, "Label4", QStringLiteral("Updates and maps:"), Qt::black, twips(1440, 2640, 1800, 255));
     m_ui.programPageLink = link(this, "Label5", m_context.info.programPage(), twips(3300, 2640, 3660, 255));
     m_ui.donationLink = picture(this, "Image3", donationPicture(QSize(84, 32)), twips(5640, 2040, 1320, 540));
+    // A screen reader names the pictures by what they show or do.
+    m_ui.globePicture->setAccessibleName(QStringLiteral("Globe"));
+    m_ui.titlePicture->setAccessibleName(QStringLiteral("Globe with the program's name"));
+    m_ui.donationLink->setAccessibleName(QStringLiteral("Make a donation"));
     m_ui.donationLink->setCursor(Qt::PointingHandCursor);
     m_ui.donationLink->setToolTip(
         QStringLiteral("Make a donation to support this and all other Oskel projects. thank you!"));

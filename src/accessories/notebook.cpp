@@ -30,6 +30,7 @@ Notebook::Notebook(AppContext& context, QWidget* parent)
         addBanner(this, QStringLiteral("Note-It"), QColor(0, 160, 0), QColor(255, 255, 0), Qt::black, BannerTwips);
 
     m_ui.notes = new QPlainTextEdit(this);
+    m_ui.notes->setAccessibleName(QStringLiteral("Notes"));
     m_ui.notes->setObjectName(QStringLiteral("Text1"));
     m_ui.notes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     QPalette paper = m_ui.notes->palette();

@@ -1,6 +1,8 @@
 #include "common/theme_colours.h"
 
+#include <QApplication>
 #include <QPalette>
+#include <QStyle>
 #include <QWidget>
 
 #include <algorithm>
@@ -62,13 +64,16 @@ void setBoxColours(QWidget* box, const QColor& background, const QColor& text)
 void setTextColour(QWidget* widget, const QColor& wanted)
 {
     QPalette palette = widget->palette();
-    const QColor colour = ReadableOn(wanted, palette.color(QPalette::Active, QPalette::Window));
+    // Each text role against the background it is drawn on: a label's on the window, a box's on its
+    // base, a button's caption on the button.
     for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
-        palette.setColor(group, QPalette::WindowText, colour);
-        palette.setColor(group, QPalette::Text, colour);
-        palette.setColor(group, QPalette::ButtonText, colour);
+        palette.setColor(group, QPalette::WindowText, ReadableOn(wanted, palette.color(group, QPalette::Window)));
+        palette.setColor(group, QPalette::Text, ReadableOn(wanted, palette.color(group, QPalette::Base)));
+        palette.setColor(group, QPalette::ButtonText, ReadableOn(wanted, palette.color(group, QPalette::Button)));
     }
     widget->setPalette(palette);
 }
+
+QColor ThreeDLight() { return QApplication::style()->standardPalette().color(QPalette::Active, QPalette::Light); }
 
 } // namespace themecolours

@@ -24,8 +24,13 @@ QColor ReadableOn(const QColor& wanted, const QColor& background);
 
 // A box (line edit, text box, combo box) with a fixed background and the text colour made for it.
 void setBoxColours(QWidget* box, const QColor& background, const QColor& text);
-// A label's or a frame caption's text colour on the background it stands on (its window colour):
-// `wanted`, or its readable variant there. A disabled control keeps the style's greyed text.
+// A control's text colour: `wanted` where it reads on the background it stands on (a label's and a
+// frame caption's window colour, a box's base, a button), else its readable variant there. A
+// disabled control keeps the style's greyed text.
 void setTextColour(QWidget* widget, const QColor& wanted);
+
+// The system 3D-light colour as the style's light standard palette gives it, whatever the desktop's
+// palette: a box with this fixed background takes black text.
+QColor ThreeDLight();
 
 } // namespace themecolours

@@ -71,6 +71,9 @@ void MapSelector::buildLayout()
     m_ui.cancelButton = button("Command2", QStringLiteral("Cancel"), twipsRect(1800, 2880, 1335, 375));
     m_ui.downloadButton = button("Command3", QStringLiteral("Download Maps..."), twipsRect(6600, 2880, 1575, 375));
 
+    m_ui.mapList->setAccessibleName(QStringLiteral("Maps"));
+    m_ui.preview->setAccessibleName(QStringLiteral("Map preview"));
+
     connect(m_ui.mapList, &QListWidget::currentRowChanged, this, [this] { showPreview(); });
     connect(m_ui.mapList, &QListWidget::itemDoubleClicked, this, [this] { chooseByDoubleClick(); });
     connect(m_ui.okButton, &QPushButton::clicked, this, &MapSelector::choose);

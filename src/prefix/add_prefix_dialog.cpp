@@ -121,6 +121,17 @@ void AddPrefixDialog::buildControls()
     setTabOrder(m_ui.addButton, m_ui.editButton);
     setTabOrder(m_ui.editButton, m_ui.exitButton);
     setTabOrder(m_ui.exitButton, m_ui.helpButton);
+    // A screen reader names each box by its label (the zone box's text box by its role).
+    m_ui.prefixLabel->setBuddy(m_ui.prefixBox);
+    m_ui.dxccLabel->setBuddy(m_ui.dxccBox);
+    m_ui.zoneLabel->setBuddy(m_ui.zoneBox);
+    m_ui.countryLabel->setBuddy(m_ui.countryBox);
+    m_ui.prefixBox->setAccessibleName(QStringLiteral("Prefix"));
+    m_ui.dxccBox->setAccessibleName(QStringLiteral("DXCC"));
+    m_ui.zoneBox->setAccessibleName(QStringLiteral("CQ zone"));
+    m_ui.zoneBox->lineEdit()->setAccessibleName(QStringLiteral("CQ zone, typed"));
+    m_ui.countryBox->setAccessibleName(QStringLiteral("Country"));
+    m_ui.picture->setAccessibleName(QStringLiteral("Database picture"));
     m_ui.prefixBox->setFocus();
     m_ui.dxccBox->installEventFilter(this);
 

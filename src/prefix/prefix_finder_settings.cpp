@@ -3,6 +3,7 @@
 #include "app/app_context.h"
 #include "app/window_directory.h"
 #include "common/prompts.h"
+#include "common/theme_colours.h"
 #include "prefix/editor_launch.h"
 #include "prefix/external_editor.h"
 #include "prefix/prefix_finder_window.h"
@@ -86,7 +87,7 @@ bool PrefixFinderWindow::applySettings()
         m_ui.outputBox->setPalette(palette);
     }
     if (m_settings.BackgroundColour == 16) {
-        palette.setColor(QPalette::Base, palette.color(QPalette::Light)); // the system 3D-light colour
+        palette.setColor(QPalette::Base, themecolours::ThreeDLight()); // the system 3D-light colour
         m_ui.outputBox->setPalette(palette);
     } else if (m_settings.BackgroundColour != m_settings.TextColour) {
         const auto background = PaletteRgb(m_settings.BackgroundColour);
