@@ -3,6 +3,7 @@
 
 #include "accessories/accessories_logic.h"
 #include "app/app_context.h"
+#include "common/theme_colours.h"
 #include "common/twips.h"
 
 #include <QFrame>
@@ -28,8 +29,9 @@ QLabel* label(QWidget* parent, const char* name, const QString& text, const QCol
     caption->setGeometry(place);
     caption->setWordWrap(true);
     caption->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // On the dialog's own pale green: the colour as given where it reads there, else a darker one of its hue.
     QPalette palette = caption->palette();
-    palette.setColor(QPalette::WindowText, colour);
+    palette.setColor(QPalette::WindowText, themecolours::ReadableOn(colour, palette.color(QPalette::Window)));
     caption->setPalette(palette);
     return caption;
 }
@@ -180,6 +182,8 @@ void AboutDialog::buildControls()
     // An etched rule: a grey line with a white one under it.
     m_ui.ruleDark = line(this, "Line1", QColor(128, 128, 128), twips(240, 3690, 6720, 15));
     m_ui.ruleLight = line(this, "Line2", Qt::white, twips(240, 3705, 6720, 15));
+    m_ui.ruleDark->setAccessibleName(QStringLiteral("Rule"));
+    m_ui.ruleLight->setAccessibleName(QStringLiteral("Rule, light edge"));
 
     m_ui.disclaimer = label(this, "lblDisclaimer", accessories::DistributionNotice(), QColor(204, 85, 0),
                             twips(240, 3810, 6720, 1080));

@@ -158,6 +158,8 @@ void LocatorConverter::buildControls()
 
     // A screen reader names each box by its role and tells the two OK buttons apart; the text box of
     // a hemisphere box is named by its role, never by the letter it holds.
+    for (QGroupBox* frame : {m_ui.convertFrame, m_ui.toDecimalFrame, m_ui.toLocatorFrame})
+        frame->setAccessibleName(frame->title()); // each frame by its own caption, not the outer one's
     m_ui.locatorBox->setAccessibleName(QStringLiteral("Maidenhead locator"));
     m_ui.toDecimalButton->setAccessibleName(QStringLiteral("OK: locator to decimal coordinates"));
     m_ui.copyDecimalButton->setAccessibleName(QStringLiteral("Copy the decimal coordinates"));

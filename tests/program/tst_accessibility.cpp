@@ -77,7 +77,8 @@ void collect(QAccessibleInterface* node, const QString& frame, QList<Control>& c
         // A frame is announced by its own caption, also inside another frame.
         // (A frame without a caption only draws a line around its controls.)
         if (const auto* box = qobject_cast<const QGroupBox*>(child->object()); box && !box->title().isEmpty())
-            controls << Control{box->objectName(), child->role(), name, frame, withoutAccessKey(box->title())};
+            controls << Control{box->objectName(), child->role(), name, frame, withoutAccessKey(box->title()),
+                                QString()};
         collect(child, child->role() == QAccessible::Grouping ? name : frame, controls);
     }
 }
