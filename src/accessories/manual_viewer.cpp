@@ -30,6 +30,7 @@ ManualViewer::ManualViewer(AppContext& context, QWidget* parent)
         addBanner(this, QStringLiteral("HELP"), QColor(224, 224, 224), QColor(128, 128, 128), Qt::white, BannerTwips);
 
     m_ui.manualText = new QPlainTextEdit(this);
+    m_ui.manualText->setAccessibleName(QStringLiteral("Manual"));
     m_ui.manualText->setObjectName(QStringLiteral("Text1"));
     m_ui.manualText->setReadOnly(true);
     // Locked, yet the text can be selected and copied.

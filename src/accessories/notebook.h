@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/text_file.h"
+#include "accessories/accessories_logic.h"
 
 #include <QDialog>
 
@@ -34,7 +34,7 @@ private:
 
     AppContext& m_context;
     NotebookControls m_ui;
-    textfile::Encoding m_encoding = textfile::Encoding::Utf8;
+    accessories::NotebookFile m_loaded; // as read, so untouched notes are written back byte for byte
     bool m_unloaded = false;
     bool m_readOnly = false; // the file is larger than Note-It edits: shown, never written
 };

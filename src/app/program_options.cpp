@@ -2,21 +2,54 @@
 
 #include <cstdio>
 
+namespace {
+// Qt's own options (QApplication takes them from the arguments), which pass on to it.
+bool IsToolkitOption(const QString& argument)
+{
+    static const QStringList toolkitOptions = {
+        QStringLiteral("-platform"),
+        QStringLiteral("-platformpluginpath"),
+        QStringLiteral("-platformtheme"),
+        QStringLiteral("-plugin"),
+        QStringLiteral("-qwindowgeometry"),
+        QStringLiteral("-qwindowicon"),
+        QStringLiteral("-qwindowtitle"),
+        QStringLiteral("-reverse"),
+        QStringLiteral("-session"),
+        QStringLiteral("-style"),
+        QStringLiteral("-stylesheet"),
+        QStringLiteral("-widgetcount"),
+        QStringLiteral("-display"),
+        QStringLiteral("-geometry"),
+        QStringLiteral("-title"),
+        QStringLiteral("-name"),
+        QStringLiteral("-visual"),
+        QStringLiteral("-ncols"),
+        QStringLiteral("-cmap"),
+        QStringLiteral("-sync"),
+        QStringLiteral("-nograb"),
+        QStringLiteral("-dograb"),
+    };
+    return toolkitOptions.contains(argument);
+}
+} // namespace
+
 ProgramOptions ParseProgramOptions(const QStringList& arguments)
 {
     ProgramOptions options;
     options.arguments = arguments;
-    if (arguments.isEmpty() || !arguments.first().startsWith(QLatin1String("--")))
+    // No call-sign prefix begins with "-", so a leading "-" always starts an option.
+    if (arguments.isEmpty() || !arguments.first().startsWith(u'-') || arguments.first().size() < 2)
         return options;
     const QString& first = arguments.first();
     if (first == QLatin1String("--")) {
         // The usual end of options: what follows is the argument even when it looks like one.
         options.arguments.removeFirst();
-    } else if (first == QLatin1String("--help")) {
+    } else if (first == QLatin1String("--help") || first == QLatin1String("-h")) {
         options.option = ProgramOption::Help;
     } else if (first == QLatin1String("--version")) {
         options.option = ProgramOption::Version;
-    } else {
+    } else if (!IsToolkitOption(first)) {
         options.option = ProgramOption::Unknown;
         options.unknownOption = first;
     }
@@ -29,7 +62,7 @@ QString UsageText(const ProgramInfo& info)
         QStringLiteral("Usage: %1 [PREFIX[/Xn|/Hn]]\n"
                        "       %1 /RUNPRE ARGUMENT\n"
                        "       %1 /RUNLOC LOCATOR\n"
-                       "       %1 --help | --version\n"
+                       "       %1 -h | --help | --version\n"
                        "\n"
                        "%2 holds two tools for radio amateurs: Quorvel, the prefix finder, and\n"
                        "Varnhold, the locator map.\n"
@@ -37,7 +70,8 @@ QString UsageText(const ProgramInfo& info)
                        "Without an argument %2 opens the prefix finder or the locator map, as\n"
                        "chosen with the windows' \"on Start\" boxes (the prefix finder at first).\n"
                        "\n"
-                       "An argument of up to 8 characters is a search for the prefix finder. A switch\n"
+                       "An argument of up to 8 characters is a search for the prefix finder; a longer\n"
+                       "one without /RUNPRE or /RUNLOC is taken whole, as behind /RUNPRE. A switch\n"
                        "after the prefix picks the search method:\n"
                        "  PREFIX       Compare\n"
                        "  PREFIX/X1    Exact\n"
@@ -53,7 +87,7 @@ QString UsageText(const ProgramInfo& info)
                        "  /RUNLOC LOCATOR    open the locator map with LOCATOR as the home locator\n"
                        "The switches are recognised in any letter case.\n"
                        "\n"
-                       "  --help             print this help and exit\n"
+                       "  -h, --help         print this help and exit\n"
                        "  --version          print the version and exit\n"
                        "  --                 take the next arguments as they are\n"
                        "\n"

@@ -5,9 +5,9 @@
 #include <QString>
 #include <QStringList>
 
-// The options every command-line program answers: --help and --version. They are looked for
-// in the first argument only, before any window exists; no call-sign prefix begins with
-// "--", so no search is taken for an option.
+// The options every command-line program answers: -h or --help and --version. They are looked
+// for in the first argument only, before any window exists; no call-sign prefix begins with
+// "-", so no search is taken for an option. Qt's own options (-platform, -style, ...) pass on to Qt.
 enum class ProgramOption {
     None,    // no option: the arguments go to the start-up form
     Help,    // print the usage on standard output and end with status 0

@@ -169,9 +169,10 @@ Outcome Synchronise(const QString& installed, const QString& userFolder)
             }
             continue;
         }
-        // Changed by the user (or put there before copies were recorded): theirs to keep.
+        // Changed by the user (or put there before copies were recorded): theirs to keep. Worth a
+        // word only when the installed file is not the one their copy was made from (a newer version).
         outcome.kept << relative;
-        if (record.get(relative, NoticedKey) != fresh) {
+        if (fresh != seeded && record.get(relative, NoticedKey) != fresh) {
             record.set(relative, NoticedKey, fresh);
             outcome.notices << QStringLiteral("Kept your changed %1; the newer %2 installed with this "
                                               "version was not copied over it.")

@@ -1,5 +1,7 @@
 #include "common/text_file.h"
 
+#include <algorithm>
+
 #include <QFile>
 #include <QSaveFile>
 #include <QStringDecoder>
@@ -33,6 +35,11 @@ QByteArray encode(const QString& text, Encoding encoding)
         return text.toLatin1();
     }
     return text.toUtf8();
+}
+
+bool fitsLatin1(QStringView text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() <= 0xff; });
 }
 
 QStringList splitLines(const QString& text)
@@ -237,6 +244,9 @@ bool appendLine(const QString& path, const QString& line)
         if (!decoded.text.isEmpty() && !existing.endsWith('\n') && !existing.endsWith('\r'))
             prefix = "\r\n";
     }
+    // A character the file's encoding cannot hold would be stored as "?": nothing is written.
+    if (encoding == Encoding::Latin1 && !fitsLatin1(line))
+        return false;
     if (!file.seek(file.size()))
         return false;
     const qint64 before = file.size();

@@ -23,6 +23,8 @@ struct Decoded {
 
 Decoded decode(const QByteArray& bytes);
 QByteArray encode(const QString& text, Encoding encoding);
+// Whether every character of `text` can be stored in Latin-1.
+bool fitsLatin1(QStringView text);
 
 // Splits text into lines. A last line without a line end counts as a line; a text
 // ending in a line end gives no empty last line.
@@ -77,8 +79,9 @@ bool writeBytes(const QString& path, const QByteArray& bytes);
 
 // Appends one line with CR LF, creating the file when missing. When the file does not
 // end with a line end, one is written first so the new line never joins the last one.
-// The line is encoded as the file's existing content is (UTF-8 for a new file). Only a
-// regular file (or a link to one) is appended to.
+// The line is encoded as the file's existing content is (UTF-8 for a new file); a line that a
+// Latin-1 file cannot hold is refused (false, nothing written). Only a regular file (or a link to
+// one) is appended to.
 bool appendLine(const QString& path, const QString& line);
 
 } // namespace textfile

@@ -182,7 +182,8 @@ void MapWindow::saveMapScreenshot()
                                    m_context.info.title);
         return;
     }
-    const QString shown = QDir::toNativeSeparators(QFileInfo(folder).fileName() + u'/' + QFileInfo(path).fileName());
+    // The whole path, so the user finds the picture.
+    const QString shown = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
     m_context.prompts->information(this,
                                    QStringLiteral("Current screen (map) saved as ''") + shown + QStringLiteral("''"),
                                    QStringLiteral("Save Screen"));

@@ -10,6 +10,7 @@
 #include "common/prompts.h"
 #include "common/text_boxes.h"
 #include "common/text_file.h"
+#include "common/theme_colours.h"
 #include "common/twips.h"
 #include "common/window_placement.h"
 #include "prefix/search_escalation.h"
@@ -49,12 +50,8 @@ QString finderTitle(const ProgramInfo& info)
     return info.titleVersion() + QStringLiteral(" \u00A9 2026 the Kestrava developers |- Quorvel -|");
 }
 
-void setBackground(QWidget* widget, const QColor& colour)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Base, colour);
-    widget->setPalette(palette);
-}
+// The search boxes' fixed backgrounds come with their black text, so they read under any theme.
+void setBackground(QWidget* widget, const QColor& colour) { themecolours::setBoxColours(widget, colour, Qt::black); }
 
 // Display form of a text with CR LF line ends (the box shows one paragraph per line).
 QString toDisplay(QString text)

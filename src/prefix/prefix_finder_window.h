@@ -65,8 +65,9 @@ public:
     void openManual();
     void showAbout();
 
-    // The settings file Quorvel.ini: written whole by Save Settings, read and applied at each activation.
-    void saveSettingsFile();
+    // The settings file Quorvel.ini: written whole by Save Settings (0, or the error number of a
+    // failed write), read and applied at each activation.
+    int saveSettingsFile();
     void loadSettingsFile();
     // Font switch: the user font when ticked, "Courier New" 10 regular when not.
     void applyFontSwitch();

@@ -95,10 +95,23 @@ void tst_notebook::loadAndSave_data()
                                                   << QString() << QByteArray("one\r\ntwo\r\n");
     QTest::newRow("empty text gives an empty file") << true << QByteArray("one\r\n") << "one\n"
                                                     << "" << QByteArray("");
+    // Closed untouched, the file stays byte for byte: lone LF and lone CR line ends, a byte order mark.
     QTest::newRow("LF-only lines keep their lines") << true << QByteArray("one\ntwo\n") << "one\ntwo\n"
-                                                    << QString() << QByteArray("one\r\ntwo\r\n");
+                                                    << QString() << QByteArray("one\ntwo\n");
     QTest::newRow("lone CR ends a line") << true << QByteArray("one\rtwo\r") << "one\ntwo\n"
-                                         << QString() << QByteArray("one\r\ntwo\r\n");
+                                         << QString() << QByteArray("one\rtwo\r");
+    QTest::newRow("byte order mark kept") << true << QByteArray("\xef\xbb\xbfone\r\n") << "one\n"
+                                          << QString() << QByteArray("\xef\xbb\xbfone\r\n");
+    QTest::newRow("typing in LF notes writes CR LF") << true << QByteArray("one\ntwo\n") << "one\ntwo\n"
+                                                     << "one\ntwo\n73\n"
+                                                     << QByteArray("one\r\ntwo\r\n73\r\n");
+    QTest::newRow("euro in Latin-1 notes makes them UTF-8")
+        << true
+        << QByteArray("Gr\xfc\xdf"
+                      "e\r\n")
+        << QString::fromUtf8("Grüße\n") << QString::fromUtf8("Grüße 5 €\n")
+        << QByteArray("Gr\xc3\xbc\xc3\x9f"
+                      "e 5 \xe2\x82\xac\r\n");
     QTest::newRow("empty lines kept") << true << QByteArray("\r\n\r\nx\r\n") << "\n\nx\n"
                                       << QString() << QByteArray("\r\n\r\nx\r\n");
     QTest::newRow("Latin-1 notes stay Latin-1") << true

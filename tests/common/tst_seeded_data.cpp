@@ -122,6 +122,23 @@ private slots:
         QCOMPARE(readRaw(user.filePath("country.txt")), Edited);
     }
 
+    // The user's own prefixes in the copy are no news while the installed file is the one it was
+    // copied from: no start speaks of it.
+    void anEditedCopyIsNoNewsWhileNothingNewerIsInstalled()
+    {
+        QTemporaryDir installed;
+        QTemporaryDir user;
+        write(installed.filePath("country.txt"), Old);
+        seededdata::Synchronise(installed.path(), user.path());
+        write(user.filePath("country.txt"), Edited);
+        for (int start = 0; start < 2; ++start) {
+            const seededdata::Outcome outcome = seededdata::Synchronise(installed.path(), user.path());
+            QCOMPARE(outcome.notices, QStringList());
+            QCOMPARE(outcome.kept, QStringList{"country.txt"});
+        }
+        QCOMPARE(read(user.filePath("country.txt")), Edited);
+    }
+
     void copiesFoldersAndDataButNoPrograms()
     {
         QTemporaryDir installed;

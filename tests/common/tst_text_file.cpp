@@ -108,6 +108,18 @@ private slots:
         QCOMPARE(readRaw(path), QByteArray("K\xf6ln\r\nTroms\xf8\r\n"));
     }
 
+    // "?" in place of a character the file cannot hold would spoil the line: nothing is appended.
+    void appendRefusesWhatALatin1FileCannotHold()
+    {
+        const QString path = m_dir.filePath("latin.txt");
+        writeRaw(path, "K\xf6ln\r\n");
+        QVERIFY(!textfile::appendLine(path, QString::fromUtf8("Россия")));
+        QVERIFY(!textfile::appendLine(path, QString::fromUtf8("5 €")));
+        QCOMPARE(readRaw(path), QByteArray("K\xf6ln\r\n"));
+        QVERIFY(textfile::fitsLatin1(QString::fromUtf8("Tromsø ÿ")));
+        QVERIFY(!textfile::fitsLatin1(QString::fromUtf8("Ł")));
+    }
+
     void failedWholeFileWriteLeavesTheOldFile()
     {
         const QString path = m_dir.filePath("settings.ini");

@@ -4,7 +4,11 @@
 #include "program_run.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
+#include <QLocalServer>
+#include <QProcess>
 #include <QSettings>
 #include <QTest>
 
@@ -107,6 +111,83 @@ private slots:
         QCOMPARE(run.exitCode, 0);
         QSettings oskel(folder.configPath("Oskel.ini"), QSettings::IniFormat);
         QCOMPARE(oskel.value("Halvik/EXE").toString(), exe);
+    }
+
+    // One program per user: a second start hands its command line to the program that runs and ends
+    // at once; the first one opens the window asked for, and only it writes the settings.
+    void aSecondStartGoesToTheRunningProgram()
+    {
+        QTemporaryDir program;
+        QTemporaryDir config;
+        QTemporaryDir runtime;
+        const QString executable = program.filePath("kestrava");
+        QVERIFY(QFile::copy(QStringLiteral(KESTRAVA_PROGRAM_DIR "/kestrava"), executable));
+        QVERIFY(QFile::copy(QStringLiteral(KESTRAVA_PROGRAM_DIR "/country.txt"), program.filePath("country.txt")));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("XDG_CONFIG_HOME", config.path());
+        env.insert("XDG_DATA_HOME", config.filePath("data"));
+        env.insert("XDG_RUNTIME_DIR", runtime.path());
+        env.insert("KESTRAVA_CLOSE_AFTER_MS", "6000");
+
+        QProcess first;
+        first.setProcessEnvironment(env);
+        first.start(executable, {"DL"});
+        QTRY_VERIFY_WITH_TIMEOUT(!QDir(runtime.path()).entryList(QDir::System | QDir::NoDotAndDotDot).isEmpty(), 20000);
+
+        // Running alone, the second program would stay a minute: it has to end with the hand-over.
+        QProcess second;
+        env.insert("KESTRAVA_CLOSE_AFTER_MS", "60000");
+        second.setProcessEnvironment(env);
+        second.start(executable, {"/RUNLOC", "JO20"});
+        const bool secondEnded = second.waitForFinished(10000);
+        if (!secondEnded)
+            second.kill();
+        QVERIFY2(secondEnded, "the second start opened a program of its own");
+        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second.exitCode(), 0);
+        QCOMPARE(second.readAllStandardError(), QByteArray());
+        QVERIFY2(first.state() == QProcess::Running, "the first program ended before the second start came");
+
+        QVERIFY(first.waitForFinished(30000));
+        QCOMPARE(first.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(first.exitCode(), 0);
+        // Both windows stood in the first program, and the map calculated the handed locator.
+        QSettings halvik(config.filePath("Oskel/Halvik.ini"), QSettings::IniFormat);
+        QVERIFY(halvik.value("Quorvel/Top").toInt() > 0);
+        QVERIFY(halvik.value("Varnhold/Top").toInt() > 0);
+        QFile mapSettings(program.filePath("Varnhold.ini"));
+        QVERIFY(mapSettings.open(QIODevice::ReadOnly));
+        QVERIFY(mapSettings.readAll().contains("JO20"));
+    }
+
+    // A first program that hangs (it listens, it never answers) holds a start up for a second only.
+    void aStartNobodyAnswersRunsAlone()
+    {
+        QTemporaryDir program;
+        QTemporaryDir config;
+        QTemporaryDir runtime;
+        const QString executable = program.filePath("kestrava");
+        QVERIFY(QFile::copy(QStringLiteral(KESTRAVA_PROGRAM_DIR "/kestrava"), executable));
+        QVERIFY(QFile::copy(QStringLiteral(KESTRAVA_PROGRAM_DIR "/country.txt"), program.filePath("country.txt")));
+        QLocalServer hung;
+        QVERIFY(hung.listen(runtime.filePath("org.kestrava.Kestrava.socket")));
+
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("XDG_CONFIG_HOME", config.path());
+        env.insert("XDG_DATA_HOME", config.filePath("data"));
+        env.insert("XDG_RUNTIME_DIR", runtime.path());
+        env.insert("KESTRAVA_CLOSE_AFTER_MS", "0");
+        process.setProcessEnvironment(env);
+        QElapsedTimer clock;
+        clock.start();
+        process.start(executable, {"DL"});
+        QVERIFY(process.waitForFinished(30000));
+        QCOMPARE(process.exitCode(), 0);
+        QVERIFY(clock.elapsed() >= 1000);                         // it waited for the answer
+        QVERIFY(QFileInfo::exists(config.filePath("Oskel.ini"))); // and then ran as a program of its own
     }
 };
 

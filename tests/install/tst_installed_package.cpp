@@ -217,6 +217,43 @@ private slots:
         QCOMPARE(release.captured(1), QStringLiteral(KESTRAVA_VERSION));
     }
 
+    // The manual page names the folders this installation really uses: the package's data folder
+    // (not the prefix the build was configured with) and the per-user folder the program seeds.
+    void theManualPageNamesTheFoldersUsed()
+    {
+        QProcess gzip;
+        gzip.start(QStringLiteral("gzip"), {QStringLiteral("-dc"), installed("share/man/man1/kestrava.1.gz")});
+        QVERIFY(gzip.waitForFinished(30000));
+        const QString page = QString::fromUtf8(gzip.readAllStandardOutput()).remove(QLatin1String("\\"));
+        QVERIFY2(page.contains(QLatin1String("/usr/share/kestrava")), qPrintable(page));
+        QVERIFY(!page.contains(QLatin1String("/usr/local")));
+        QTemporaryDir home;
+        QCOMPARE(run(home, {QStringLiteral("DL/H1")}).exitCode, 0);
+        QVERIFY(QFile::exists(userData(home, "country.txt")));
+        QVERIFY(page.contains(QLatin1String("~/.local/share/Kestrava/Kestrava")));
+    }
+
+    // Built hardened, as the distribution builds its packages, and without a path into the build folder.
+    void theProgramIsHardenedAndFindsItsLibrariesAsInstalled()
+    {
+        QProcess readelf;
+        readelf.start(QStringLiteral("readelf"), {QStringLiteral("--dynamic"), installed("bin/kestrava")});
+        QVERIFY(readelf.waitForFinished(30000));
+        const QString dynamic = QString::fromUtf8(readelf.readAllStandardOutput());
+        QVERIFY2(!dynamic.contains(QLatin1String("RUNPATH")) && !dynamic.contains(QLatin1String("(RPATH)")),
+                 qPrintable(dynamic));
+        QVERIFY2(dynamic.contains(QRegularExpression(QStringLiteral("BIND_NOW|Flags:.* NOW"))), qPrintable(dynamic));
+        QProcess headers;
+        headers.start(QStringLiteral("readelf"), {QStringLiteral("--program-headers"), installed("bin/kestrava")});
+        QVERIFY(headers.waitForFinished(30000));
+        QVERIFY(headers.readAllStandardOutput().contains("GNU_RELRO"));
+        QProcess symbols;
+        symbols.start(QStringLiteral("readelf"),
+                      {QStringLiteral("--dyn-syms"), QStringLiteral("--wide"), installed("bin/kestrava")});
+        QVERIFY(symbols.waitForFinished(30000));
+        QVERIFY(symbols.readAllStandardOutput().contains("_chk@")); // fortified functions
+    }
+
     void answersAHiddenQueryFromAReadOnlyInstallation()
     {
         QTemporaryDir home;

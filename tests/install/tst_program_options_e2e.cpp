@@ -61,6 +61,7 @@ private slots:
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("begins");
         QTest::newRow("help") << QStringList{"--help"} << "Usage: kestrava ";
+        QTest::newRow("short help") << QStringList{"-h"} << "Usage: kestrava ";
         QTest::newRow("help ignores what follows") << QStringList{"--help", "DL/H1"} << "Usage: kestrava ";
         QTest::newRow("version") << QStringList{"--version"} << "kestrava " KESTRAVA_VERSION "\nLicense GPLv3+";
     }
@@ -74,13 +75,30 @@ private slots:
         QCOMPARE(result.err, QString());
     }
 
+    void refusesAnUnknownOption_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::newRow("long") << "--colour";
+        QTest::newRow("short") << "-x";
+        QTest::newRow("short, upper case") << "-H";
+    }
     void refusesAnUnknownOption()
     {
-        const Run result = run({"--colour"});
+        QFETCH(QString, option);
+        const Run result = run({option, "DL"});
         QCOMPARE(result.exitCode, 64);
         QCOMPARE(result.out, QString());
-        QCOMPARE(result.err,
-                 QString("kestrava: unrecognized option '--colour'\nTry 'kestrava --help' for more information.\n"));
+        QCOMPARE(
+            result.err,
+            QString("kestrava: unrecognized option '%1'\nTry 'kestrava --help' for more information.\n").arg(option));
+    }
+
+    void takesALongArgumentWhole()
+    {
+        // Nine characters without a switch: the whole call sign is searched with Call, no window.
+        const Run result = run({"DL1ABC/H4"}, true);
+        QCOMPARE(result.exitCode, 0);
+        QVERIFY2(result.out.contains(QLatin1String("Fed. Rep. of Germany")), qPrintable(result.out));
     }
 
     void endOfOptionsLeavesTheQueryAsItIs()

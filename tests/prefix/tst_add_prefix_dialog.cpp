@@ -253,6 +253,25 @@ private slots:
         QVERIFY(!QFileInfo::exists(t->dir.filePath(QStringLiteral("gone"))));
     }
 
+    // A Latin-1 database cannot hold Cyrillic: the user is told so before being asked, nothing is
+    // written (no "??????" in the file), and the boxes keep what was typed.
+    void latin1DatabaseRefusesWhatItCannotHold()
+    {
+        const QByteArray latin1("  0000 DL                DL     14  K\xf6ln \r\n");
+        QVERIFY(textfile::writeBytes(database(), latin1));
+        fill(QStringLiteral("r9"), QString::fromUtf8("Россия"), QStringLiteral("UA9"), QStringLiteral("17"));
+        dialog->controls().addButton->click();
+        QCOMPARE(t->prompts.shown.size(), 1);
+        QCOMPARE(t->prompts.shown[0].title, QStringLiteral("Add Prefix"));
+        QCOMPARE(t->prompts.shown[0].icon, Prompts::Icon::Warning);
+        QVERIFY2(t->prompts.shown[0].text.contains(QLatin1String("Latin-1")) &&
+                     t->prompts.shown[0].text.contains(QString::fromUtf8("Рос")),
+                 qPrintable(t->prompts.shown[0].text));
+        QCOMPARE(t->read(QStringLiteral("country.txt")), latin1);
+        QCOMPARE(dialog->controls().prefixBox->text(), QStringLiteral("r9"));
+        QCOMPARE(dialog->controls().countryBox->text(), QString::fromUtf8("Россия"));
+    }
+
     void dxccProposal_data()
     {
         QTest::addColumn<QString>("prefix");

@@ -355,7 +355,8 @@ private slots:
         QVERIFY(window().controls().outputBox->font().bold());
     }
 
-    // A save that cannot be written still says "Settings saved" and leaves the old file whole.
+    // A save that cannot be written says so, with the error number and its text (never "Settings
+    // saved"), leaves the old file whole and the controls as they are.
     void failedSaveLeavesTheOldFile()
     {
         const QByteArray old = settingsFile({" 2 ", " 0 ", " 4 ", " 16 ", "Liberation Mono", " 14 ", " 0 ", " 1 "});
@@ -368,7 +369,12 @@ private slots:
             window().controls().saveSettingsButton->click();
         }
         QCOMPARE(t->prompts.shown.size(), 1);
-        QCOMPARE(t->prompts.shown[0].text, QStringLiteral("Settings saved"));
+        QCOMPARE(t->prompts.shown[0].text,
+                 QStringLiteral(
+                     "Settings not saved: Quorvel.ini could not be written.\nError nr:75 (Path/File access error)"));
+        QCOMPARE(t->prompts.shown[0].title, QStringLiteral("Save Settings"));
+        QCOMPARE(t->prompts.shown[0].icon, Prompts::Icon::Warning);
+        QVERIFY(window().controls().methodOption(quorvel::Method::Compare)->isChecked());
         QCOMPARE(readRaw(iniPath()), old);
         QCOMPARE(QDir(t->dir.path()).entryList({QStringLiteral("Quorvel*")}, QDir::Files | QDir::Hidden),
                  QStringList{QStringLiteral("Quorvel.ini")});
