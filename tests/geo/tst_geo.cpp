@@ -436,7 +436,6 @@ void TestGeo::calcHomePos()
     QTEST(state.HomeLatitude, "north");
 }
 
-
 void TestGeo::longPath_data()
 {
     QTest::addColumn<QByteArray>("home");
