@@ -38,8 +38,8 @@ double solarNoon(const SunPosition& sun, double longitudeEast) { return 720 - 4 
 // (polar day), > 180 when it never rises that high (polar night).
 double hourAngleAt(const SunPosition& sun, double latitude, double elevation)
 {
-    const double cosH = (sinDeg(elevation) - sinDeg(latitude) * sinDeg(sun.declination)) /
-                        (cosDeg(latitude) * cosDeg(sun.declination));
+    const double cosH =
+        (sinDeg(elevation) - sinDeg(latitude) * sinDeg(sun.declination)) / (cosDeg(latitude) * cosDeg(sun.declination));
     if (cosH > 1)
         return 181;
     if (cosH < -1)
@@ -86,8 +86,8 @@ SunPosition SunAt(UnixSeconds utc)
 double SunElevation(const SunPosition& sun, double latitude, double longitudeEast)
 {
     const double hourAngle = longitudeEast - sun.subsolarLongitude;
-    const double sinElevation = sinDeg(latitude) * sinDeg(sun.declination) +
-                                cosDeg(latitude) * cosDeg(sun.declination) * cosDeg(hourAngle);
+    const double sinElevation =
+        sinDeg(latitude) * sinDeg(sun.declination) + cosDeg(latitude) * cosDeg(sun.declination) * cosDeg(hourAngle);
     return std::asin(std::fmax(-1.0, std::fmin(1.0, sinElevation))) / Degree;
 }
 

@@ -162,8 +162,8 @@ void TestGeoSky::destinationPoint_data()
     QTest::newRow("from the north pole, bearing 90") << 90.0 << 0.0 << 90.0 << 90.0 << 0.0 << 90.0;
     QTest::newRow("from the south pole, bearing 90") << -90.0 << 0.0 << 90.0 << 90.0 << 0.0 << 90.0;
     // Due east 5000 km from JO20's centre on the program's sphere (radius 6366.2 km as a single: 6366.2001953125).
-    QTest::newRow("JO20 due east 5000 km") << 50.5 << 5.0 << 90.0 << 5000 / EarthRadiusKm() * 180 / M_PI
-                                           << 33.06712051466897 << 62.54043297611814;
+    QTest::newRow("JO20 due east 5000 km")
+        << 50.5 << 5.0 << 90.0 << 5000 / EarthRadiusKm() * 180 / M_PI << 33.06712051466897 << 62.54043297611814;
 }
 
 void TestGeoSky::destinationPoint()
@@ -274,8 +274,7 @@ void TestGeoSky::azimuthalKnownPoints_data()
     QTest::newRow("JO20: the north pole straight up") << 50.5 << 5.0 << 90.0 << 0.0 << 0.0 << 39.5 * rim / 180;
     QTest::newRow("JO20: the antipode at the rim, due south") << 50.5 << 5.0 << -50.5 << -175.0 << 0.0 << -rim;
     QTest::newRow("equator: a quarter round to the east") << 0.0 << 0.0 << 0.0 << 90.0 << rim / 2 << 0.0;
-    QTest::newRow("north pole: Greenwich on the equator below")
-        << 90.0 << 0.0 << 0.0 << 0.0 << 0.0 << -rim / 2;
+    QTest::newRow("north pole: Greenwich on the equator below") << 90.0 << 0.0 << 0.0 << 0.0 << 0.0 << -rim / 2;
     QTest::newRow("north pole: 90° E to the right") << 90.0 << 0.0 << 0.0 << 90.0 << rim / 2 << 0.0;
     QTest::newRow("south pole: Greenwich above") << -90.0 << 0.0 << 0.0 << 0.0 << 0.0 << rim / 2;
 }
@@ -328,7 +327,8 @@ void TestGeoSky::azimuthalRoundTrip()
             QVERIFY(std::abs(std::hypot(point.east, point.north) - expected) < 1e-6);
             const std::optional<LatLon> back = map.inverse(point);
             QVERIFY(back.has_value());
-            QVERIFY2(CentralAngle(*back, place) < 1e-9, qPrintable(QStringLiteral("%1 %2").arg(latitude).arg(longitude)));
+            QVERIFY2(CentralAngle(*back, place) < 1e-9,
+                     qPrintable(QStringLiteral("%1 %2").arg(latitude).arg(longitude)));
         }
     }
     // Near the antipode: 10 km from it lies 10 km inside the rim.
