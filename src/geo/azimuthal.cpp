@@ -15,11 +15,11 @@ double dot(const Vector3& a, const Vector3& b) { return a.x * b.x + a.y * b.y + 
 
 } // namespace
 
-double EarthRadiusKm() { return EarthCircumferenceKm() / (2 * std::numbers::pi); }
+double earthRadiusKm() { return EarthCircumferenceKm() / (2 * std::numbers::pi); }
 
-double AzimuthalEquidistant::RimKm() { return EarthCircumferenceKm() / 2; }
+double AzimuthalEquidistant::rimKm() { return EarthCircumferenceKm() / 2; }
 
-AzimuthalEquidistant::AzimuthalEquidistant(LatLon centre) : m_centre(centre), m_c(UnitVector(centre))
+AzimuthalEquidistant::AzimuthalEquidistant(LatLon centre) : m_centre(centre), m_c(unitVector(centre))
 {
     const double phi = centre.latitude * Degree, lambda = centre.longitude * Degree;
     m_east = {-std::sin(lambda), std::cos(lambda), 0};
@@ -28,11 +28,11 @@ AzimuthalEquidistant::AzimuthalEquidistant(LatLon centre) : m_centre(centre), m_
 
 AzimuthalEquidistant::Point AzimuthalEquidistant::forward(LatLon place) const
 {
-    const Vector3 p = UnitVector(place);
+    const Vector3 p = unitVector(place);
     const double east = dot(p, m_east), north = dot(p, m_north);
     const double sideways = std::hypot(east, north);
     const double c = std::atan2(sideways, dot(p, m_c)); // radians from the centre
-    const double rho = c * EarthRadiusKm();
+    const double rho = c * earthRadiusKm();
     if (sideways < 1e-15)
         return c > 1 ? Point{0, -rho} : Point{0, 0};
     return {rho * east / sideways, rho * north / sideways};
@@ -41,9 +41,9 @@ AzimuthalEquidistant::Point AzimuthalEquidistant::forward(LatLon place) const
 std::optional<Vector3> AzimuthalEquidistant::inverseVector(Point point) const
 {
     const double rho = std::hypot(point.east, point.north);
-    if (rho > RimKm() + 1e-3)
+    if (rho > rimKm() + 1e-3)
         return std::nullopt;
-    const double c = std::min(rho, RimKm()) / EarthRadiusKm();
+    const double c = std::min(rho, rimKm()) / earthRadiusKm();
     const double sinC = std::sin(c), cosC = std::cos(c);
     const double sinTheta = rho > 0 ? point.east / rho : 0;
     const double cosTheta = rho > 0 ? point.north / rho : 1;
@@ -57,7 +57,7 @@ std::optional<LatLon> AzimuthalEquidistant::inverse(Point point) const
     const std::optional<Vector3> v = inverseVector(point);
     if (!v)
         return std::nullopt;
-    return PlaceOf(*v);
+    return placeOf(*v);
 }
 
 } // namespace geo

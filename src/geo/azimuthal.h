@@ -11,7 +11,7 @@
 namespace geo {
 
 // Radius of the sphere CalcDistance measures on, in kilometres.
-double EarthRadiusKm();
+double earthRadiusKm();
 
 class AzimuthalEquidistant {
 public:
@@ -24,7 +24,7 @@ public:
 
     LatLon centre() const { return m_centre; }
     // The disc's radius in kilometres: half the circumference.
-    static double RimKm();
+    static double rimKm();
 
     // Map position of a place. The antipode itself has every bearing; it is put at the rim due south.
     Point forward(LatLon place) const;

@@ -27,7 +27,7 @@ Vector3 northAt(LatLon p)
 // Initial bearing from a to b in degrees, 0 when it is undefined (same place or antipodes).
 double bearing(LatLon a, LatLon b)
 {
-    const Vector3 target = UnitVector(b);
+    const Vector3 target = unitVector(b);
     const double east = dot(target, eastAt(a));
     const double north = dot(target, northAt(a));
     if (std::hypot(east, north) < 1e-12)
@@ -37,38 +37,38 @@ double bearing(LatLon a, LatLon b)
 
 } // namespace
 
-Vector3 UnitVector(LatLon place)
+Vector3 unitVector(LatLon place)
 {
     const double phi = place.latitude * Degree, lambda = place.longitude * Degree;
     return {std::cos(phi) * std::cos(lambda), std::cos(phi) * std::sin(lambda), std::sin(phi)};
 }
 
-LatLon PlaceOf(const Vector3& v)
+LatLon placeOf(const Vector3& v)
 {
     return {std::atan2(v.z, std::hypot(v.x, v.y)) / Degree, std::atan2(v.y, v.x) / Degree};
 }
 
-double CentralAngle(LatLon a, LatLon b)
+double centralAngle(LatLon a, LatLon b)
 {
-    const Vector3 u = UnitVector(a), v = UnitVector(b);
+    const Vector3 u = unitVector(a), v = unitVector(b);
     return std::atan2(length(cross(u, v)), dot(u, v)) / Degree;
 }
 
-LatLon DestinationPoint(LatLon start, double azimuth, double angle)
+LatLon destinationPoint(LatLon start, double azimuth, double angle)
 {
     const double theta = azimuth * Degree, c = angle * Degree;
-    const Vector3 p = UnitVector(start), e = eastAt(start), n = northAt(start);
+    const Vector3 p = unitVector(start), e = eastAt(start), n = northAt(start);
     const double along = std::sin(c);
     const Vector3 direction{e.x * std::sin(theta) + n.x * std::cos(theta),
                             e.y * std::sin(theta) + n.y * std::cos(theta),
                             e.z * std::sin(theta) + n.z * std::cos(theta)};
-    return PlaceOf({p.x * std::cos(c) + direction.x * along, p.y * std::cos(c) + direction.y * along,
+    return placeOf({p.x * std::cos(c) + direction.x * along, p.y * std::cos(c) + direction.y * along,
                     p.z * std::cos(c) + direction.z * along});
 }
 
-std::vector<LatLon> GreatCirclePath(LatLon from, LatLon to, bool longWay, double stepDegrees)
+std::vector<LatLon> greatCirclePoints(LatLon from, LatLon to, bool longWay, double stepDegrees)
 {
-    const double shortAngle = CentralAngle(from, to);
+    const double shortAngle = centralAngle(from, to);
     const double start = bearing(from, to);
     const double azimuth = longWay ? start + 180 : start;
     const double angle = longWay ? 360 - shortAngle : shortAngle;
@@ -76,24 +76,24 @@ std::vector<LatLon> GreatCirclePath(LatLon from, LatLon to, bool longWay, double
     std::vector<LatLon> points;
     points.reserve(static_cast<std::size_t>(steps) + 1);
     for (int i = 0; i <= steps; ++i)
-        points.push_back(DestinationPoint(from, azimuth, angle * i / steps));
+        points.push_back(destinationPoint(from, azimuth, angle * i / steps));
     // The last point is the target itself, not its rounding along the way.
     if (shortAngle > 1e-9 && shortAngle < 180 - 1e-9)
         points.back() = to;
     return points;
 }
 
-std::vector<LatLon> CircleAround(LatLon centre, double radius, int points)
+std::vector<LatLon> circlePoints(LatLon centre, double radius, int points)
 {
     std::vector<LatLon> ring;
     const int count = std::max(points, 3);
     ring.reserve(static_cast<std::size_t>(count) + 1);
     for (int i = 0; i <= count; ++i)
-        ring.push_back(DestinationPoint(centre, 360.0 * (i % count) / count, radius));
+        ring.push_back(destinationPoint(centre, 360.0 * (i % count) / count, radius));
     return ring;
 }
 
-std::vector<std::vector<LatLon>> SplitAtAntimeridian(const std::vector<LatLon>& line)
+std::vector<std::vector<LatLon>> splitAtAntimeridian(const std::vector<LatLon>& line)
 {
     std::vector<std::vector<LatLon>> pieces;
     if (line.empty())

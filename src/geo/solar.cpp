@@ -49,31 +49,31 @@ double hourAngleAt(const SunPosition& sun, double latitude, double elevation)
 
 } // namespace
 
-SunPosition SunAt(UnixSeconds utc)
+SunPosition sunAt(UnixSeconds utc)
 {
     const double julianDay = utc / 86400.0 + 2440587.5;
-    const double T = (julianDay - 2451545.0) / 36525.0; // Julian centuries since J2000.0
+    const double t = (julianDay - 2451545.0) / 36525.0; // Julian centuries since J2000.0
 
-    const double meanLongitude = std::fmod(280.46646 + T * (36000.76983 + T * 0.0003032), 360.0);
-    const double meanAnomaly = 357.52911 + T * (35999.05029 - T * 0.0001537);
-    const double eccentricity = 0.016708634 - T * (0.000042037 + T * 0.0000001267);
-    const double centre = sinDeg(meanAnomaly) * (1.914602 - T * (0.004817 + T * 0.000014)) +
-                          sinDeg(2 * meanAnomaly) * (0.019993 - T * 0.000101) + sinDeg(3 * meanAnomaly) * 0.000289;
+    const double meanLongitude = std::fmod(280.46646 + t * (36000.76983 + t * 0.0003032), 360.0);
+    const double meanAnomaly = 357.52911 + t * (35999.05029 - t * 0.0001537);
+    const double eccentricity = 0.016708634 - t * (0.000042037 + t * 0.0000001267);
+    const double centre = sinDeg(meanAnomaly) * (1.914602 - t * (0.004817 + t * 0.000014)) +
+                          sinDeg(2 * meanAnomaly) * (0.019993 - t * 0.000101) + sinDeg(3 * meanAnomaly) * 0.000289;
     const double trueLongitude = meanLongitude + centre;
-    const double omega = 125.04 - 1934.136 * T; // the moon's ascending node: nutation
+    const double omega = 125.04 - 1934.136 * t; // the moon's ascending node: nutation
     const double apparentLongitude = trueLongitude - 0.00569 - 0.00478 * sinDeg(omega);
-    const double meanObliquity = 23.0 + (26.0 + (21.448 - T * (46.815 + T * (0.00059 - T * 0.001813))) / 60.0) / 60.0;
+    const double meanObliquity = 23.0 + (26.0 + (21.448 - t * (46.815 + t * (0.00059 - t * 0.001813))) / 60.0) / 60.0;
     const double obliquity = meanObliquity + 0.00256 * cosDeg(omega);
 
     SunPosition sun;
     sun.declination = std::asin(sinDeg(obliquity) * sinDeg(apparentLongitude)) / Degree;
 
     const double y = std::pow(std::tan(obliquity * Degree / 2), 2);
-    const double L0 = meanLongitude * Degree;
-    const double M = meanAnomaly * Degree;
+    const double l0 = meanLongitude * Degree;
+    const double m = meanAnomaly * Degree;
     const double e = eccentricity;
-    const double equation = y * std::sin(2 * L0) - 2 * e * std::sin(M) + 4 * e * y * std::sin(M) * std::cos(2 * L0) -
-                            0.5 * y * y * std::sin(4 * L0) - 1.25 * e * e * std::sin(2 * M);
+    const double equation = y * std::sin(2 * l0) - 2 * e * std::sin(m) + 4 * e * y * std::sin(m) * std::cos(2 * l0) -
+                            0.5 * y * y * std::sin(4 * l0) - 1.25 * e * e * std::sin(2 * m);
     sun.equationOfTime = 4 * equation / Degree;
 
     // The sun stands over the meridian where apparent solar time is noon.
@@ -83,7 +83,7 @@ SunPosition SunAt(UnixSeconds utc)
     return sun;
 }
 
-double SunElevation(const SunPosition& sun, double latitude, double longitudeEast)
+double sunElevation(const SunPosition& sun, double latitude, double longitudeEast)
 {
     const double hourAngle = longitudeEast - sun.subsolarLongitude;
     const double sinElevation =
@@ -91,17 +91,17 @@ double SunElevation(const SunPosition& sun, double latitude, double longitudeEas
     return std::asin(std::fmax(-1.0, std::fmin(1.0, sinElevation))) / Degree;
 }
 
-UnixSeconds UtcMidnight(int year, int month, int day)
+UnixSeconds utcMidnight(int year, int month, int day)
 {
     return static_cast<double>(daysFromCivil(year, month, day)) * 86400.0;
 }
 
-SunEvents SunriseSunset(int year, int month, int day, double latitude, double longitudeEast)
+SunEvents sunriseSunset(int year, int month, int day, double latitude, double longitudeEast)
 {
-    const UnixSeconds midnight = UtcMidnight(year, month, day);
+    const UnixSeconds midnight = utcMidnight(year, month, day);
     SunEvents events;
     // First with the sun at the place's noon, then twice more with the sun at each event found.
-    const SunPosition atNoon = SunAt(midnight + 60 * (720 - 4 * longitudeEast));
+    const SunPosition atNoon = sunAt(midnight + 60 * (720 - 4 * longitudeEast));
     const double noonHourAngle = hourAngleAt(atNoon, latitude, SunriseElevation);
     if (noonHourAngle < 0) {
         events.kind = SunEvents::Kind::PolarDay;
@@ -114,7 +114,7 @@ SunEvents SunriseSunset(int year, int month, int day, double latitude, double lo
     for (const int side : {-1, 1}) {
         double minutes = solarNoon(atNoon, longitudeEast) + side * 4 * noonHourAngle;
         for (int pass = 0; pass < 2; ++pass) {
-            const SunPosition sun = SunAt(midnight + 60 * minutes);
+            const SunPosition sun = sunAt(midnight + 60 * minutes);
             // A day on the edge of polar day or night: the event keeps the last hour angle that exists.
             const double hourAngle = std::fmin(180.0, std::fmax(0.0, hourAngleAt(sun, latitude, SunriseElevation)));
             minutes = solarNoon(sun, longitudeEast) + side * 4 * hourAngle;

@@ -21,10 +21,10 @@ struct SunPosition {
     double subsolarLongitude = 0; // degrees, EAST-positive, -180 up to but not including 180
 };
 
-SunPosition SunAt(UnixSeconds utc);
+SunPosition sunAt(UnixSeconds utc);
 
 // The sun's geometric elevation above the horizon at a place, in degrees (-90 to 90, no refraction).
-double SunElevation(const SunPosition& sun, double latitude, double longitudeEast);
+double sunElevation(const SunPosition& sun, double latitude, double longitudeEast);
 
 // The sun's centre stands this many degrees below the horizon at sunrise and sunset (refraction 34' and
 // the sun's radius 16'), and 6° below at the end of civil twilight.
@@ -40,9 +40,9 @@ struct SunEvents {
     double sunrise = 0; // minutes UTC
     double sunset = 0;  // minutes UTC
 };
-SunEvents SunriseSunset(int year, int month, int day, double latitude, double longitudeEast);
+SunEvents sunriseSunset(int year, int month, int day, double latitude, double longitudeEast);
 
 // Unix time of 00:00 UTC of a Gregorian date.
-UnixSeconds UtcMidnight(int year, int month, int day);
+UnixSeconds utcMidnight(int year, int month, int day);
 
 } // namespace geo

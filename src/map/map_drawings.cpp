@@ -31,13 +31,13 @@ constexpr int MaskHeight = 1440;
 
 const QImage& landMask()
 {
-    static const QImage mask = [] {
+    static const QImage Mask = [] {
         QImage image(MaskWidth, MaskHeight, QImage::Format_Grayscale8);
         image.fill(0);
         QPainterPath land;
         land.setFillRule(Qt::OddEvenFill);
         const double scale = MaskWidth / 360.0;
-        for (const WorldLines::Line& ring : BuiltInWorldLines().land) {
+        for (const WorldLines::Line& ring : builtInWorldLines().land) {
             QPolygonF polygon;
             polygon.reserve(qsizetype(ring.size()));
             for (const geo::LatLon& p : ring)
@@ -49,7 +49,7 @@ const QImage& landMask()
         painter.fillPath(land, QColor(255, 255, 255));
         return image;
     }();
-    return mask;
+    return Mask;
 }
 
 // One channel shaded toward the night colour.
@@ -100,7 +100,7 @@ struct AzimuthalGrid {
 
 const AzimuthalGrid& gridFor(geo::LatLon home)
 {
-    using namespace AzimuthalMap;
+    using namespace azimuthalmap;
     static AzimuthalGrid grid;
     if (grid.home.latitude == home.latitude && grid.home.longitude == home.longitude)
         return grid;
@@ -109,16 +109,16 @@ const AzimuthalGrid& gridFor(geo::LatLon home)
     grid.y.assign(count, 0);
     grid.z.assign(count, 0);
     // The centre and the directions east and north there, as the projection has them.
-    const geo::Vector3 c = geo::UnitVector(home);
+    const geo::Vector3 c = geo::unitVector(home);
     const double phi = home.latitude * Degree, lambda = home.longitude * Degree;
     const geo::Vector3 east{-std::sin(lambda), std::cos(lambda), 0};
     const geo::Vector3 north{-std::sin(phi) * std::cos(lambda), -std::sin(phi) * std::sin(lambda), std::cos(phi)};
     // sin and cos of the angle from the centre, by distance in sixteenths of a pixel.
-    constexpr int steps = 16;
-    const int entries = static_cast<int>(RimPixels * steps) + 2;
+    constexpr int Steps = 16;
+    const int entries = static_cast<int>(RimPixels * Steps) + 2;
     std::vector<double> sines(static_cast<std::size_t>(entries)), cosines(static_cast<std::size_t>(entries));
     for (int i = 0; i < entries; ++i) {
-        const double angle = std::min(1.0, i / (RimPixels * steps)) * std::numbers::pi;
+        const double angle = std::min(1.0, i / (RimPixels * Steps)) * std::numbers::pi;
         sines[std::size_t(i)] = std::sin(angle);
         cosines[std::size_t(i)] = std::cos(angle);
     }
@@ -129,7 +129,7 @@ const AzimuthalGrid& gridFor(geo::LatLon home)
             const double rho = std::hypot(right, up);
             if (rho > RimPixels)
                 continue;
-            const double at = rho * steps;
+            const double at = rho * Steps;
             const auto i = static_cast<std::size_t>(at);
             const double f = at - static_cast<double>(i);
             const double sinC = sines[i] + f * (sines[i + 1] - sines[i]);
@@ -182,22 +182,22 @@ QString degreesText(double value, char positive, char negative)
 
 } // namespace
 
-const WorldLines& BuiltInWorldLines()
+const WorldLines& builtInWorldLines()
 {
-    static const WorldLines lines = [] {
+    static const WorldLines Lines = [] {
         QFile file(QStringLiteral(":/map/worldlines.bin"));
         if (!file.open(QIODevice::ReadOnly))
             return WorldLines{};
-        return ParseWorldLines(file.readAll()).value_or(WorldLines{});
+        return parseWorldLines(file.readAll()).value_or(WorldLines{});
     }();
-    return lines;
+    return Lines;
 }
 
-QList<QPolygonF> FrameLines(const std::vector<geo::LatLon>& places, const MapProjection& projection)
+QList<QPolygonF> frameLines(const std::vector<geo::LatLon>& places, const MapProjection& projection)
 {
     QList<QPolygonF> lines;
     if (!projection.isAzimuthal()) {
-        for (const std::vector<geo::LatLon>& piece : geo::SplitAtAntimeridian(places)) {
+        for (const std::vector<geo::LatLon>& piece : geo::splitAtAntimeridian(places)) {
             QPolygonF line;
             line.reserve(qsizetype(piece.size()));
             for (const geo::LatLon& p : piece)
@@ -214,8 +214,8 @@ QList<QPolygonF> FrameLines(const std::vector<geo::LatLon>& places, const MapPro
     std::vector<geo::LatLon> dense;
     dense.reserve(places.size());
     for (std::size_t i = 0; i < places.size(); ++i) {
-        if (i > 0 && geo::CentralAngle(places[i - 1], places[i]) > 1.0) {
-            const std::vector<geo::LatLon> between = geo::GreatCirclePath(places[i - 1], places[i], false, 1.0);
+        if (i > 0 && geo::centralAngle(places[i - 1], places[i]) > 1.0) {
+            const std::vector<geo::LatLon> between = geo::greatCirclePoints(places[i - 1], places[i], false, 1.0);
             dense.insert(dense.end(), between.begin() + 1, between.end() - 1);
         }
         dense.push_back(places[i]);
@@ -226,7 +226,7 @@ QList<QPolygonF> FrameLines(const std::vector<geo::LatLon>& places, const MapPro
         const QPointF at = projection.toFrame(p);
         if (!line.isEmpty()) {
             const double onMap = std::hypot(at.x() - line.last().x(), at.y() - line.last().y());
-            const double onEarth = geo::CentralAngle(previous, p) * Degree * geo::EarthRadiusKm();
+            const double onEarth = geo::centralAngle(previous, p) * Degree * geo::earthRadiusKm();
             if (onMap > std::max(1500.0, 3 * onEarth)) {
                 lines << line;
                 line.clear();
@@ -240,15 +240,15 @@ QList<QPolygonF> FrameLines(const std::vector<geo::LatLon>& places, const MapPro
     return lines;
 }
 
-PathLines GreatCirclePaths(geo::LatLon home, geo::LatLon target, const MapProjection& projection)
+PathLines greatCirclePaths(geo::LatLon home, geo::LatLon target, const MapProjection& projection)
 {
     // Half a degree of arc is 55 km: smooth at every map's scale.
-    constexpr double step = 0.5;
-    return {FrameLines(geo::GreatCirclePath(home, target, false, step), projection),
-            FrameLines(geo::GreatCirclePath(home, target, true, step), projection)};
+    constexpr double Step = 0.5;
+    return {frameLines(geo::greatCirclePoints(home, target, false, Step), projection),
+            frameLines(geo::greatCirclePoints(home, target, true, Step), projection)};
 }
 
-void DrawFrameLines(QImage& picture, const MapFrame& frame, const QList<QPolygonF>& lines, const QColor& colour,
+void drawFrameLines(QImage& picture, const MapFrame& frame, const QList<QPolygonF>& lines, const QColor& colour,
                     double widthPixels, bool dotted, bool flat)
 {
     QPainter painter(&picture);
@@ -269,7 +269,7 @@ void DrawFrameLines(QImage& picture, const MapFrame& frame, const QList<QPolygon
     }
 }
 
-void DrawGreyline(QImage& picture, const MapFrame& frame, const MapProjection& projection, const geo::SunPosition& sun)
+void drawGreyline(QImage& picture, const MapFrame& frame, const MapProjection& projection, const geo::SunPosition& sun)
 {
     if (picture.format() != QImage::Format_RGB32 && picture.format() != QImage::Format_ARGB32)
         picture = picture.convertToFormat(QImage::Format_RGB32);
@@ -295,8 +295,8 @@ void DrawGreyline(QImage& picture, const MapFrame& frame, const MapProjection& p
         }
     } else {
         // The azimuthal map's own picture: every pixel's place is in the grid of its home.
-        const geo::Vector3 s = geo::UnitVector({sun.subsolarLatitude, sun.subsolarLongitude});
-        const bool ownPicture = picture.size() == QSize(AzimuthalMap::Width, AzimuthalMap::Height);
+        const geo::Vector3 s = geo::unitVector({sun.subsolarLatitude, sun.subsolarLongitude});
+        const bool ownPicture = picture.size() == QSize(azimuthalmap::Width, azimuthalmap::Height);
         const geo::LatLon home = projection.azimuthal().centre();
         const AzimuthalGrid* grid = ownPicture ? &gridFor(home) : nullptr;
         for (int y = 0; y < height; ++y) {
@@ -322,13 +322,14 @@ void DrawGreyline(QImage& picture, const MapFrame& frame, const MapProjection& p
 
     // The terminator where the sun rises and sets, and the sun above its sub-solar point.
     const geo::LatLon subsolar{sun.subsolarLatitude, sun.subsolarLongitude};
-    const std::vector<geo::LatLon> terminator = geo::CircleAround(subsolar, 90 - geo::SunriseElevation, 720);
-    DrawFrameLines(picture, frame, FrameLines(terminator, projection), TerminatorColour, 1.4, false,
+    const std::vector<geo::LatLon> terminator = geo::circlePoints(subsolar, 90 - geo::SunriseElevation, 720);
+    drawFrameLines(picture, frame, frameLines(terminator, projection), TerminatorColour, 1.4, false,
                    !projection.isAzimuthal());
 
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);
-    const std::vector<double> shifts = projection.isAzimuthal() ? std::vector<double>{0} : std::vector<double>{-360, 0, 360};
+    const std::vector<double> shifts =
+        projection.isAzimuthal() ? std::vector<double>{0} : std::vector<double>{-360, 0, 360};
     for (const double shift : shifts) {
         const QPointF centre = frame.toPixel(projection.toFrame(subsolar) + QPointF(shift, 0));
         if (!QRectF(-10, -10, width + 20, height + 20).contains(centre))
@@ -344,18 +345,18 @@ void DrawGreyline(QImage& picture, const MapFrame& frame, const MapProjection& p
     }
 }
 
-QImage AzimuthalPicture(geo::LatLon home, const QString& homeName)
+QImage azimuthalPicture(geo::LatLon home, const QString& homeName)
 {
-    using namespace AzimuthalMap;
-    const MapProjection projection = MapProjection::Azimuthal(home);
-    const MapFrame frame = AzimuthalMap::Frame();
+    using namespace azimuthalmap;
+    const MapProjection projection = MapProjection::centredOn(home);
+    const MapFrame frame = azimuthalmap::frame();
     QImage picture(Width, Height, QImage::Format_RGB32);
     picture.fill(Outside);
 
     // Sea and land, pixel by pixel through the inverse projection.
     const QImage& mask = landMask();
     const AzimuthalGrid& grid = gridFor(home);
-    const double kmPerPixel = KmPerPixel();
+    const double pixelKm = azimuthalmap::kmPerPixel();
     const QRgb sea = Sea.rgb(), land = Land.rgb();
     const uchar* maskBits = mask.constBits();
     const auto maskStride = static_cast<std::size_t>(mask.bytesPerLine());
@@ -375,14 +376,14 @@ QImage AzimuthalPicture(geo::LatLon home, const QString& homeName)
     }
 
     // Coastlines and borders.
-    const WorldLines& lines = BuiltInWorldLines();
+    const WorldLines& lines = builtInWorldLines();
     QList<QPolygonF> borders, coasts;
     for (const WorldLines::Line& line : lines.borders)
-        borders << FrameLines(line, projection);
+        borders << frameLines(line, projection);
     for (const WorldLines::Line& line : lines.coastlines)
-        coasts << FrameLines(line, projection);
-    DrawFrameLines(picture, frame, borders, Border, 0.6, false, false);
-    DrawFrameLines(picture, frame, coasts, Coast, 0.7, false, false);
+        coasts << frameLines(line, projection);
+    drawFrameLines(picture, frame, borders, Border, 0.6, false, false);
+    drawFrameLines(picture, frame, coasts, Coast, 0.7, false, false);
 
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -397,8 +398,8 @@ QImage AzimuthalPicture(geo::LatLon home, const QString& homeName)
         const QPointF direction(std::sin(bearing * Degree), -std::cos(bearing * Degree));
         painter.drawLine(centre, centre + direction * RimPixels);
     }
-    for (double ring = RingKm; ring < geo::AzimuthalEquidistant::RimKm(); ring += RingKm) {
-        const double r = ring / kmPerPixel;
+    for (double ring = RingKm; ring < geo::AzimuthalEquidistant::rimKm(); ring += RingKm) {
+        const double r = ring / pixelKm;
         painter.drawEllipse(centre, r, r);
     }
     painter.setPen(QPen(Grid, 1.4));
@@ -415,9 +416,9 @@ QImage AzimuthalPicture(geo::LatLon home, const QString& homeName)
                  text, small);
     }
     // The last ring is the rim.
-    for (double ring = RingKm; ring < geo::AzimuthalEquidistant::RimKm() - RingKm / 2; ring += RingKm) {
-        const double r = ring / kmPerPixel;
-        const QString text = readout::GroupedNumber(static_cast<long long>(ring)) + QStringLiteral(" km");
+    for (double ring = RingKm; ring < geo::AzimuthalEquidistant::rimKm() - RingKm / 2; ring += RingKm) {
+        const double r = ring / pixelKm;
+        const QString text = readout::groupedNumber(static_cast<long long>(ring)) + QStringLiteral(" km");
         const QPointF direction(std::sin(15 * Degree), -std::cos(15 * Degree));
         const QPointF at = centre + direction * r;
         haloText(painter, QPointF(at.x() + 2, at.y() - 2), text, small);
@@ -434,8 +435,8 @@ QImage AzimuthalPicture(geo::LatLon home, const QString& homeName)
     haloText(painter, QPointF(10, 64), QStringLiteral("Rings every 2 500 km"), small);
     const geo::LatLon antipode{-home.latitude, std::remainder(home.longitude + 180, 360.0)};
     const QString rim = QStringLiteral("Rim: the antipode");
-    const QString where = degreesText(antipode.latitude, 'N', 'S') + QStringLiteral(", ") +
-                          degreesText(antipode.longitude, 'E', 'W');
+    const QString where =
+        degreesText(antipode.latitude, 'N', 'S') + QStringLiteral(", ") + degreesText(antipode.longitude, 'E', 'W');
     haloText(painter, QPointF(Width - 10 - metrics.horizontalAdvance(rim), Height - 26), rim, small);
     haloText(painter, QPointF(Width - 10 - metrics.horizontalAdvance(where), Height - 12), where, small);
     return picture;

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-MapProjection MapProjection::Flat() { return {}; }
+MapProjection MapProjection::flat() { return {}; }
 
-MapProjection MapProjection::Azimuthal(geo::LatLon home)
+MapProjection MapProjection::centredOn(geo::LatLon home)
 {
     MapProjection projection;
     projection.m_azimuthal.emplace(home);
@@ -28,14 +28,14 @@ std::optional<geo::LatLon> MapProjection::toPlace(QPointF frame) const
     return geo::LatLon{std::clamp(180 - frame.y(), -90.0, 90.0), longitude};
 }
 
-namespace AzimuthalMap {
+namespace azimuthalmap {
 
-double KmPerPixel() { return geo::AzimuthalEquidistant::RimKm() / RimPixels; }
+double kmPerPixel() { return geo::AzimuthalEquidistant::rimKm() / RimPixels; }
 
-MapFrame Frame()
+MapFrame frame()
 {
-    const double scale = KmPerPixel();
+    const double scale = kmPerPixel();
     return MapFrame(-CentreX * scale, -CentreY * scale, Width * scale, Height * scale, QSize(Width, Height));
 }
 
-} // namespace AzimuthalMap
+} // namespace azimuthalmap

@@ -10,13 +10,13 @@
 // How the map surface's frame positions belong to places. The world map and the user maps are plate
 // carrées in the frame of MapFrame (x = 360 + east longitude, y = 180 - latitude). The azimuthal map
 // centred on home has its own frame: kilometres east (x) and south (y) of home on the sphere of the
-// program's distances, in the picture of AzimuthalMap below.
+// program's distances, in the picture of azimuthalmap below.
 class MapProjection {
 public:
     // The world and user maps.
-    static MapProjection Flat();
+    static MapProjection flat();
     // The azimuthal equidistant map centred on `home`.
-    static MapProjection Azimuthal(geo::LatLon home);
+    static MapProjection centredOn(geo::LatLon home);
 
     bool isAzimuthal() const { return m_azimuthal.has_value(); }
     const geo::AzimuthalEquidistant& azimuthal() const { return *m_azimuthal; }
@@ -33,18 +33,18 @@ private:
 
 // The picture of the azimuthal map: as wide as the world map, the whole earth in a disc of RimPixels
 // around CentrePixel, with room around it for the bearing labels.
-namespace AzimuthalMap {
+namespace azimuthalmap {
 constexpr int Width = 794;
 constexpr int Height = 600;
 constexpr double RimPixels = 276;
 constexpr double CentreX = Width / 2.0;
 constexpr double CentreY = Height / 2.0;
 // Kilometres a pixel.
-double KmPerPixel();
+double kmPerPixel();
 // The frame of the picture: x from -CentreX to Width - CentreX pixels, as kilometres.
-MapFrame Frame();
+MapFrame frame();
 // Range rings every this many kilometres.
 constexpr double RingKm = 2500;
 // Bearing spokes every this many degrees.
 constexpr int SpokeDegrees = 30;
-} // namespace AzimuthalMap
+} // namespace azimuthalmap

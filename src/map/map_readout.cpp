@@ -49,7 +49,7 @@ CalculateTexts resultTexts(const geo::LocatorState& state, bool sameText)
     return texts;
 }
 
-QString HeadingText(int shortAzimuth)
+QString headingText(int shortAzimuth)
 {
     const geo::LongPath longPath = geo::LongPathFrom(0, shortAzimuth);
     const QChar degree(0x00B0);
@@ -57,13 +57,13 @@ QString HeadingText(int shortAzimuth)
            QString::number(longPath.azimuth) + degree + QLatin1Char(')');
 }
 
-long long StatuteMiles(long long kilometres)
+long long statuteMiles(long long kilometres)
 {
     // The mile as 1609.344 m exactly, in whole numbers, so that no rounding can carry a mile up.
     return kilometres * 1000000 / 1609344;
 }
 
-QString GroupedNumber(long long value)
+QString groupedNumber(long long value)
 {
     QString digits = QString::number(value < 0 ? -value : value);
     for (qsizetype at = digits.size() - 3; at > 0; at -= 3)
@@ -71,11 +71,11 @@ QString GroupedNumber(long long value)
     return value < 0 ? QLatin1Char('-') + digits : digits;
 }
 
-QString LongPathText(long long shortKilometres, int shortAzimuth)
+QString longPathText(long long shortKilometres, int shortAzimuth)
 {
     const geo::LongPath longPath = geo::LongPathFrom(shortKilometres, shortAzimuth);
-    return QStringLiteral("Long path: ") + GroupedNumber(longPath.kilometres) + QStringLiteral(" Km, ") +
-           GroupedNumber(StatuteMiles(longPath.kilometres)) + QStringLiteral(" Miles, ") +
+    return QStringLiteral("Long path: ") + groupedNumber(longPath.kilometres) + QStringLiteral(" Km, ") +
+           groupedNumber(statuteMiles(longPath.kilometres)) + QStringLiteral(" Miles, ") +
            QString::number(longPath.azimuth) + QChar(0x00B0);
 }
 

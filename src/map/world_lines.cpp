@@ -45,7 +45,7 @@ private:
 
 } // namespace
 
-std::optional<WorldLines> ParseWorldLines(const QByteArray& bytes)
+std::optional<WorldLines> parseWorldLines(const QByteArray& bytes)
 {
     if (!bytes.startsWith("KWL1"))
         return std::nullopt;

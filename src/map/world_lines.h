@@ -18,4 +18,4 @@ struct WorldLines {
 };
 
 // Reads the line file; none when the bytes are not a whole, valid one.
-std::optional<WorldLines> ParseWorldLines(const QByteArray& bytes);
+std::optional<WorldLines> parseWorldLines(const QByteArray& bytes);

@@ -28,15 +28,15 @@ class TestGeoSky : public QObject {
 private slots:
     void subsolarPoint_data();
     void subsolarPoint();
-    void sunriseSunset_data();
-    void sunriseSunset();
-    void sunElevation();
-    void destinationPoint_data();
-    void destinationPoint();
-    void greatCirclePath_data();
-    void greatCirclePath();
-    void splitAtAntimeridian();
-    void circleAround();
+    void sunriseAndSunset_data();
+    void sunriseAndSunset();
+    void elevationOfTheSun();
+    void placeReached_data();
+    void placeReached();
+    void pathAlongTheGreatCircle_data();
+    void pathAlongTheGreatCircle();
+    void cutAtTheDateLine();
+    void circleAroundAPlace();
     void azimuthalKnownPoints_data();
     void azimuthalKnownPoints();
     void azimuthalRoundTrip_data();
@@ -71,7 +71,7 @@ void TestGeoSky::subsolarPoint()
     QFETCH(double, latitude);
     QFETCH(double, longitude);
 
-    const SunPosition sun = SunAt(utcOf(utc.constData()));
+    const SunPosition sun = sunAt(utcOf(utc.constData()));
     QVERIFY2(std::abs(sun.subsolarLatitude - latitude) < 0.02, qPrintable(QString::number(sun.subsolarLatitude)));
     QVERIFY2(std::abs(longitudeDifference(sun.subsolarLongitude, longitude)) < 0.05,
              qPrintable(QString::number(sun.subsolarLongitude)));
@@ -80,7 +80,7 @@ void TestGeoSky::subsolarPoint()
 }
 
 // Minutes after 00:00 UTC of the date; astronomy-engine 2.1.19 (standard refraction, upper limb).
-void TestGeoSky::sunriseSunset_data()
+void TestGeoSky::sunriseAndSunset_data()
 {
     QTest::addColumn<int>("year");
     QTest::addColumn<int>("month");
@@ -110,7 +110,7 @@ void TestGeoSky::sunriseSunset_data()
         << 2024 << 12 << 21 << 69.6492 << 18.9553 << int(SunEvents::Kind::PolarNight) << 0.0 << 0.0;
 }
 
-void TestGeoSky::sunriseSunset()
+void TestGeoSky::sunriseAndSunset()
 {
     QFETCH(int, year);
     QFETCH(int, month);
@@ -121,7 +121,7 @@ void TestGeoSky::sunriseSunset()
     QFETCH(double, sunrise);
     QFETCH(double, sunset);
 
-    const SunEvents events = SunriseSunset(year, month, day, latitude, longitude);
+    const SunEvents events = sunriseSunset(year, month, day, latitude, longitude);
     QCOMPARE(int(events.kind), kind);
     if (events.kind != SunEvents::Kind::RiseAndSet)
         return;
@@ -129,26 +129,26 @@ void TestGeoSky::sunriseSunset()
     QVERIFY2(std::abs(events.sunset - sunset) < 1.0, qPrintable(QString::number(events.sunset)));
     // At the computed moments the sun's centre stands where sunrise and sunset are defined.
     for (const double minutes : {events.sunrise, events.sunset}) {
-        const SunPosition sun = SunAt(UtcMidnight(year, month, day) + 60 * minutes);
-        QVERIFY(std::abs(SunElevation(sun, latitude, longitude) - SunriseElevation) < 0.01);
+        const SunPosition sun = sunAt(utcMidnight(year, month, day) + 60 * minutes);
+        QVERIFY(std::abs(sunElevation(sun, latitude, longitude) - SunriseElevation) < 0.01);
     }
 }
 
-void TestGeoSky::sunElevation()
+void TestGeoSky::elevationOfTheSun()
 {
-    const SunPosition sun = SunAt(utcOf("2000-06-21T01:48:00Z"));
+    const SunPosition sun = sunAt(utcOf("2000-06-21T01:48:00Z"));
     // Overhead at the sub-solar point, at the horizon 90° away, straight below at the antipode.
-    QVERIFY(std::abs(SunElevation(sun, sun.subsolarLatitude, sun.subsolarLongitude) - 90) < 1e-6);
+    QVERIFY(std::abs(sunElevation(sun, sun.subsolarLatitude, sun.subsolarLongitude) - 90) < 1e-6);
     const LatLon subsolar{sun.subsolarLatitude, sun.subsolarLongitude};
-    const LatLon onTerminator = DestinationPoint(subsolar, 37, 90);
-    QVERIFY(std::abs(SunElevation(sun, onTerminator.latitude, onTerminator.longitude)) < 1e-6);
-    QVERIFY(std::abs(SunElevation(sun, -sun.subsolarLatitude, sun.subsolarLongitude + 180) + 90) < 1e-6);
+    const LatLon onTerminator = destinationPoint(subsolar, 37, 90);
+    QVERIFY(std::abs(sunElevation(sun, onTerminator.latitude, onTerminator.longitude)) < 1e-6);
+    QVERIFY(std::abs(sunElevation(sun, -sun.subsolarLatitude, sun.subsolarLongitude + 180) + 90) < 1e-6);
     // Midsummer: the sun never sets at the north pole and never rises at the south pole.
-    QVERIFY(SunElevation(sun, 90, 0) > 23);
-    QVERIFY(SunElevation(sun, -90, 0) < -23);
+    QVERIFY(sunElevation(sun, 90, 0) > 23);
+    QVERIFY(sunElevation(sun, -90, 0) < -23);
 }
 
-void TestGeoSky::destinationPoint_data()
+void TestGeoSky::placeReached_data()
 {
     QTest::addColumn<double>("latitude");
     QTest::addColumn<double>("longitude");
@@ -163,10 +163,10 @@ void TestGeoSky::destinationPoint_data()
     QTest::newRow("from the south pole, bearing 90") << -90.0 << 0.0 << 90.0 << 90.0 << 0.0 << 90.0;
     // Due east 5000 km from JO20's centre on the program's sphere (radius 6366.2 km as a single: 6366.2001953125).
     QTest::newRow("JO20 due east 5000 km")
-        << 50.5 << 5.0 << 90.0 << 5000 / EarthRadiusKm() * 180 / M_PI << 33.06712051466897 << 62.54043297611814;
+        << 50.5 << 5.0 << 90.0 << 5000 / earthRadiusKm() * 180 / M_PI << 33.06712051466897 << 62.54043297611814;
 }
 
-void TestGeoSky::destinationPoint()
+void TestGeoSky::placeReached()
 {
     QFETCH(double, latitude);
     QFETCH(double, longitude);
@@ -175,13 +175,13 @@ void TestGeoSky::destinationPoint()
     QFETCH(double, toLatitude);
     QFETCH(double, toLongitude);
 
-    const LatLon to = DestinationPoint({latitude, longitude}, azimuth, angle);
+    const LatLon to = destinationPoint({latitude, longitude}, azimuth, angle);
     QVERIFY2(std::abs(to.latitude - toLatitude) < 1e-9, qPrintable(QString::number(to.latitude, 'f', 12)));
     QVERIFY2(std::abs(longitudeDifference(to.longitude, toLongitude)) < 1e-9,
              qPrintable(QString::number(to.longitude, 'f', 12)));
 }
 
-void TestGeoSky::greatCirclePath_data()
+void TestGeoSky::pathAlongTheGreatCircle_data()
 {
     QTest::addColumn<double>("fromLatitude");
     QTest::addColumn<double>("fromLongitude");
@@ -195,7 +195,7 @@ void TestGeoSky::greatCirclePath_data()
     QTest::newRow("one place: the whole way round") << 10.0 << 10.0 << 10.0 << 10.0 << true;
 }
 
-void TestGeoSky::greatCirclePath()
+void TestGeoSky::pathAlongTheGreatCircle()
 {
     QFETCH(double, fromLatitude);
     QFETCH(double, fromLongitude);
@@ -205,35 +205,35 @@ void TestGeoSky::greatCirclePath()
 
     const LatLon from{fromLatitude, fromLongitude}, to{toLatitude, toLongitude};
     const double step = 2.0;
-    const std::vector<LatLon> path = GreatCirclePath(from, to, longWay, step);
+    const std::vector<LatLon> path = greatCirclePoints(from, to, longWay, step);
     QVERIFY(path.size() >= 2);
-    QVERIFY(CentralAngle(path.front(), from) < 1e-9);
-    QVERIFY(CentralAngle(path.back(), to) < 1e-9);
+    QVERIFY(centralAngle(path.front(), from) < 1e-9);
+    QVERIFY(centralAngle(path.back(), to) < 1e-9);
     // Even steps, no longer than asked, adding up to the way round that was asked for.
     double total = 0;
     for (std::size_t i = 1; i < path.size(); ++i) {
-        const double piece = CentralAngle(path[i - 1], path[i]);
+        const double piece = centralAngle(path[i - 1], path[i]);
         QVERIFY(piece <= step + 1e-9);
         total += piece;
     }
-    const double shortAngle = CentralAngle(from, to);
+    const double shortAngle = centralAngle(from, to);
     QVERIFY(std::abs(total - (longWay ? 360 - shortAngle : shortAngle)) < 1e-6);
     // Every point lies on the one great circle: the plane through from, to and the centre.
     if (shortAngle > 1) {
-        const Vector3 a = UnitVector(from), b = UnitVector(to);
+        const Vector3 a = unitVector(from), b = unitVector(to);
         const Vector3 n{a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
         for (const LatLon& p : path) {
-            const Vector3 v = UnitVector(p);
+            const Vector3 v = unitVector(p);
             QVERIFY(std::abs(v.x * n.x + v.y * n.y + v.z * n.z) < 1e-9);
         }
     }
 }
 
-void TestGeoSky::splitAtAntimeridian()
+void TestGeoSky::cutAtTheDateLine()
 {
     // Tokyo to San Francisco crosses 180° once: two pieces meeting on the meridian.
-    const std::vector<LatLon> path = GreatCirclePath({35.7, 139.7}, {37.8, -122.4}, false, 1.0);
-    const auto pieces = SplitAtAntimeridian(path);
+    const std::vector<LatLon> path = greatCirclePoints({35.7, 139.7}, {37.8, -122.4}, false, 1.0);
+    const auto pieces = splitAtAntimeridian(path);
     QCOMPARE(pieces.size(), std::size_t(2));
     QCOMPARE(pieces[0].back().longitude, 180.0);
     QCOMPARE(pieces[1].front().longitude, -180.0);
@@ -241,21 +241,21 @@ void TestGeoSky::splitAtAntimeridian()
     QVERIFY(pieces[0].back().latitude > 45 && pieces[0].back().latitude < 50);
     QCOMPARE(pieces[0].size() + pieces[1].size(), path.size() + 2);
     // A line that stays on the map is one piece, as it was.
-    const std::vector<LatLon> europe = GreatCirclePath({50.5, 5.0}, {41.5, 12.0}, false, 1.0);
-    const auto whole = SplitAtAntimeridian(europe);
+    const std::vector<LatLon> europe = greatCirclePoints({50.5, 5.0}, {41.5, 12.0}, false, 1.0);
+    const auto whole = splitAtAntimeridian(europe);
     QCOMPARE(whole.size(), std::size_t(1));
     QCOMPARE(whole[0].size(), europe.size());
-    QVERIFY(SplitAtAntimeridian({}).empty());
+    QVERIFY(splitAtAntimeridian({}).empty());
 }
 
-void TestGeoSky::circleAround()
+void TestGeoSky::circleAroundAPlace()
 {
     const LatLon centre{23.4, -60.0};
-    const std::vector<LatLon> ring = CircleAround(centre, 96.0, 180);
+    const std::vector<LatLon> ring = circlePoints(centre, 96.0, 180);
     QCOMPARE(ring.size(), std::size_t(181));
-    QVERIFY(CentralAngle(ring.front(), ring.back()) < 1e-9);
+    QVERIFY(centralAngle(ring.front(), ring.back()) < 1e-9);
     for (const LatLon& p : ring)
-        QVERIFY(std::abs(CentralAngle(centre, p) - 96.0) < 1e-9);
+        QVERIFY(std::abs(centralAngle(centre, p) - 96.0) < 1e-9);
 }
 
 void TestGeoSky::azimuthalKnownPoints_data()
@@ -267,7 +267,7 @@ void TestGeoSky::azimuthalKnownPoints_data()
     QTest::addColumn<double>("east");
     QTest::addColumn<double>("north");
 
-    const double rim = AzimuthalEquidistant::RimKm();
+    const double rim = AzimuthalEquidistant::rimKm();
     QTest::newRow("JO20: the centre") << 50.5 << 5.0 << 50.5 << 5.0 << 0.0 << 0.0;
     QTest::newRow("JO20: due east at 5000 km")
         << 50.5 << 5.0 << 33.06712051466897 << 62.54043297611814 << 5000.0 << 0.0;
@@ -294,7 +294,7 @@ void TestGeoSky::azimuthalKnownPoints()
              qPrintable(QStringLiteral("%1 %2").arg(point.east, 0, 'f', 9).arg(point.north, 0, 'f', 9)));
     const std::optional<LatLon> back = map.inverse({east, north});
     QVERIFY(back.has_value());
-    QVERIFY(CentralAngle(*back, {latitude, longitude}) < 1e-9);
+    QVERIFY(centralAngle(*back, {latitude, longitude}) < 1e-9);
 }
 
 void TestGeoSky::azimuthalRoundTrip_data()
@@ -319,36 +319,36 @@ void TestGeoSky::azimuthalRoundTrip()
     for (double latitude = -89.5; latitude < 90; latitude += 7.25) {
         for (double longitude = -179.5; longitude < 180; longitude += 9.5) {
             const LatLon place{latitude, longitude};
-            if (CentralAngle(place, antipode) < 1e-6)
+            if (centralAngle(place, antipode) < 1e-6)
                 continue; // the antipode is the whole rim
             const AzimuthalEquidistant::Point point = map.forward(place);
             // The distance from the centre is the great-circle distance.
-            const double expected = CentralAngle(map.centre(), place) * M_PI / 180 * EarthRadiusKm();
+            const double expected = centralAngle(map.centre(), place) * M_PI / 180 * earthRadiusKm();
             QVERIFY(std::abs(std::hypot(point.east, point.north) - expected) < 1e-6);
             const std::optional<LatLon> back = map.inverse(point);
             QVERIFY(back.has_value());
-            QVERIFY2(CentralAngle(*back, place) < 1e-9,
+            QVERIFY2(centralAngle(*back, place) < 1e-9,
                      qPrintable(QStringLiteral("%1 %2").arg(latitude).arg(longitude)));
         }
     }
     // Near the antipode: 10 km from it lies 10 km inside the rim.
-    const LatLon nearAntipode = DestinationPoint(antipode, 30, 10 / EarthRadiusKm() * 180 / M_PI);
+    const LatLon nearAntipode = destinationPoint(antipode, 30, 10 / earthRadiusKm() * 180 / M_PI);
     const AzimuthalEquidistant::Point point = map.forward(nearAntipode);
-    QVERIFY(std::abs(std::hypot(point.east, point.north) - (AzimuthalEquidistant::RimKm() - 10)) < 1e-6);
-    QVERIFY(CentralAngle(*map.inverse(point), nearAntipode) < 1e-7);
+    QVERIFY(std::abs(std::hypot(point.east, point.north) - (AzimuthalEquidistant::rimKm() - 10)) < 1e-6);
+    QVERIFY(centralAngle(*map.inverse(point), nearAntipode) < 1e-7);
 }
 
 void TestGeoSky::azimuthalOutsideRim()
 {
     const AzimuthalEquidistant map({50.5, 5.0});
-    const double rim = AzimuthalEquidistant::RimKm();
+    const double rim = AzimuthalEquidistant::rimKm();
     QVERIFY(!map.inverse({rim + 1, 0}).has_value());
     QVERIFY(!map.inverse({rim, rim}).has_value());
     // Every point of the rim is the antipode.
     for (const double angle : {0.0, 1.0, 2.5, 4.0}) {
         const std::optional<LatLon> onRim = map.inverse({rim * std::sin(angle), rim * std::cos(angle)});
         QVERIFY(onRim.has_value());
-        QVERIFY(CentralAngle(*onRim, {-50.5, -175.0}) < 1e-6);
+        QVERIFY(centralAngle(*onRim, {-50.5, -175.0}) < 1e-6);
     }
 }
 

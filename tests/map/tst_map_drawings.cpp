@@ -64,8 +64,8 @@ private slots:
     void damagedLines();
     void projections_data();
     void projections();
-    void azimuthalPicture_data();
-    void azimuthalPicture();
+    void azimuthalPictureFor_data();
+    void azimuthalPictureFor();
     void greyline_data();
     void greyline();
     void greatCirclePath_data();
@@ -79,8 +79,8 @@ void TestMapDrawings::longPathText_data()
     QTest::addColumn<QString>("text");
 
     // The statute mile (1.609344 km): 34 177 km are 21 236.6 miles.
-    QTest::newRow("JO20 to FN31, the example") << QByteArray("JO20") << QByteArray("FN31")
-                                               << QStringLiteral("Long path: 34 177 Km, 21 236 Miles, 112°");
+    QTest::newRow("JO20 to FN31, the example")
+        << QByteArray("JO20") << QByteArray("FN31") << QStringLiteral("Long path: 34 177 Km, 21 236 Miles, 112°");
     QTest::newRow("same square: the whole way round")
         << QByteArray("JO20") << QByteArray("JO20") << QStringLiteral("Long path: 40 000 Km, 24 854 Miles, 180°");
     QTest::newRow("antipodes: both ways alike")
@@ -99,7 +99,7 @@ void TestMapDrawings::longPathText()
     state.HomeLocator = home.toStdString();
     state.WorkLocator = target.toStdString();
     geo::CalcDistance(state);
-    QCOMPARE(readout::LongPathText(static_cast<long long>(geo::ParseSignedNumber(state.DistanceText)),
+    QCOMPARE(readout::longPathText(static_cast<long long>(geo::ParseSignedNumber(state.DistanceText)),
                                    static_cast<int>(geo::ParseSignedNumber(state.AzimuthText))),
              text);
 }
@@ -119,12 +119,12 @@ void TestMapDrawings::headingText()
 {
     QFETCH(int, azimuth);
     QFETCH(QString, text);
-    QCOMPARE(readout::HeadingText(azimuth), text);
+    QCOMPARE(readout::headingText(azimuth), text);
 }
 
 void TestMapDrawings::builtInLines()
 {
-    const std::optional<WorldLines> lines = ParseWorldLines(builtInBytes());
+    const std::optional<WorldLines> lines = parseWorldLines(builtInBytes());
     QVERIFY(lines.has_value());
     // Natural Earth 1:110m as make_vectors.mjs writes it.
     QCOMPARE(lines->land.size(), std::size_t(128));
@@ -138,7 +138,7 @@ void TestMapDrawings::builtInLines()
         for (std::size_t i = 1; i < ring.size(); ++i)
             QVERIFY(std::abs(ring[i].longitude - ring[i - 1].longitude) <= 180);
     }
-    QCOMPARE(BuiltInWorldLines().borders.size(), lines->borders.size());
+    QCOMPARE(builtInWorldLines().borders.size(), lines->borders.size());
 }
 
 void TestMapDrawings::damagedLines_data()
@@ -164,7 +164,7 @@ void TestMapDrawings::damagedLines_data()
 void TestMapDrawings::damagedLines()
 {
     QFETCH(QByteArray, bytes);
-    QVERIFY(!ParseWorldLines(bytes).has_value());
+    QVERIFY(!parseWorldLines(bytes).has_value());
 }
 
 void TestMapDrawings::projections_data()
@@ -179,7 +179,8 @@ void TestMapDrawings::projections_data()
     QTest::newRow("flat: the north-west corner") << false << 90.0 << -180.0 << QPointF(180, 90);
     QTest::newRow("azimuthal: home is the frame's origin") << true << 50.5 << 5.0 << QPointF(0, 0);
     QTest::newRow("azimuthal: east is +x") << true << 33.06712051466897 << 62.54043297611814 << QPointF(5000, 0);
-    QTest::newRow("azimuthal: north is -y") << true << 90.0 << 5.0 << QPointF(0, -39.5 * M_PI / 180 * geo::EarthRadiusKm());
+    QTest::newRow("azimuthal: north is -y")
+        << true << 90.0 << 5.0 << QPointF(0, -39.5 * M_PI / 180 * geo::earthRadiusKm());
 }
 
 void TestMapDrawings::projections()
@@ -189,20 +190,20 @@ void TestMapDrawings::projections()
     QFETCH(double, longitude);
     QFETCH(QPointF, frame);
 
-    const MapProjection projection = azimuthal ? MapProjection::Azimuthal({50.5, 5.0}) : MapProjection::Flat();
+    const MapProjection projection = azimuthal ? MapProjection::centredOn({50.5, 5.0}) : MapProjection::flat();
     const QPointF at = projection.toFrame({latitude, longitude});
     QVERIFY2(std::abs(at.x() - frame.x()) < 1e-6 && std::abs(at.y() - frame.y()) < 1e-6,
              qPrintable(QStringLiteral("%1 %2").arg(at.x()).arg(at.y())));
     const std::optional<geo::LatLon> back = projection.toPlace(frame);
     QVERIFY(back.has_value());
-    QVERIFY(geo::CentralAngle(*back, {latitude, longitude}) < 1e-9);
+    QVERIFY(geo::centralAngle(*back, {latitude, longitude}) < 1e-9);
     if (azimuthal) // nothing lies beyond the rim
-        QVERIFY(!projection.toPlace(QPointF(geo::AzimuthalEquidistant::RimKm() * 1.01, 0)).has_value());
+        QVERIFY(!projection.toPlace(QPointF(geo::AzimuthalEquidistant::rimKm() * 1.01, 0)).has_value());
     else // a flat frame goes round the globe
-        QVERIFY(geo::CentralAngle(*projection.toPlace(frame + QPointF(360, 0)), {latitude, longitude}) < 1e-9);
+        QVERIFY(geo::centralAngle(*projection.toPlace(frame + QPointF(360, 0)), {latitude, longitude}) < 1e-9);
 }
 
-void TestMapDrawings::azimuthalPicture_data()
+void TestMapDrawings::azimuthalPictureFor_data()
 {
     QTest::addColumn<double>("homeLatitude");
     QTest::addColumn<double>("homeLongitude");
@@ -213,35 +214,35 @@ void TestMapDrawings::azimuthalPicture_data()
     QTest::newRow("antipode of JO20") << -50.5 << -175.0;
 }
 
-void TestMapDrawings::azimuthalPicture()
+void TestMapDrawings::azimuthalPictureFor()
 {
     QFETCH(double, homeLatitude);
     QFETCH(double, homeLongitude);
 
     const geo::LatLon home{homeLatitude, homeLongitude};
-    const QImage picture = AzimuthalPicture(home, QStringLiteral("TEST"));
-    QCOMPARE(picture.size(), QSize(AzimuthalMap::Width, AzimuthalMap::Height));
-    const MapFrame frame = AzimuthalMap::Frame();
-    const MapProjection projection = MapProjection::Azimuthal(home);
+    const QImage picture = azimuthalPicture(home, QStringLiteral("TEST"));
+    QCOMPARE(picture.size(), QSize(azimuthalmap::Width, azimuthalmap::Height));
+    const MapFrame frame = azimuthalmap::frame();
+    const MapProjection projection = MapProjection::centredOn(home);
     // Known land and sea wherever they stand on this map: the middle of Algeria, of Siberia and of
     // Antarctica; the middle of the Pacific, of the Indian Ocean and of the North Atlantic.
     for (const geo::LatLon land : {geo::LatLon{28, 3}, geo::LatLon{65, 100}, geo::LatLon{-80, 60}}) {
-        if (geo::CentralAngle(land, home) > 170)
+        if (geo::centralAngle(land, home) > 170)
             continue; // squeezed against the rim
         QCOMPARE(ground(picture, pixelOf(land, frame, projection)), Land);
     }
     for (const geo::LatLon sea : {geo::LatLon{5, -130}, geo::LatLon{-20, 80}, geo::LatLon{35, -40}}) {
-        if (geo::CentralAngle(sea, home) > 170)
+        if (geo::centralAngle(sea, home) > 170)
             continue;
         QCOMPARE(ground(picture, pixelOf(sea, frame, projection)), Sea);
     }
     // The disc's frame: kilometres, the rim half the circumference from the centre.
-    QCOMPARE(frame.toPixel(QPointF(0, 0)), QPointF(AzimuthalMap::CentreX, AzimuthalMap::CentreY));
-    QVERIFY(std::abs(frame.toPixel(QPointF(geo::AzimuthalEquidistant::RimKm(), 0)).x() -
-                     (AzimuthalMap::CentreX + AzimuthalMap::RimPixels)) < 1e-9);
+    QCOMPARE(frame.toPixel(QPointF(0, 0)), QPointF(azimuthalmap::CentreX, azimuthalmap::CentreY));
+    QVERIFY(std::abs(frame.toPixel(QPointF(geo::AzimuthalEquidistant::rimKm(), 0)).x() -
+                     (azimuthalmap::CentreX + azimuthalmap::RimPixels)) < 1e-9);
     // Outside the disc, the corners are neither land nor sea.
-    QVERIFY(picture.pixelColor(2, AzimuthalMap::Height - 3) != Sea);
-    QVERIFY(picture.pixelColor(2, AzimuthalMap::Height - 3) != Land);
+    QVERIFY(picture.pixelColor(2, azimuthalmap::Height - 3) != Sea);
+    QVERIFY(picture.pixelColor(2, azimuthalmap::Height - 3) != Land);
 }
 
 void TestMapDrawings::greyline_data()
@@ -252,7 +253,7 @@ void TestMapDrawings::greyline_data()
 
     QTest::newRow("world map") << false << QRectF(180, 90, 360, 180) << QSize(794, 407);
     QTest::newRow("Europe user map") << false << QRectF(330, 108, 75, 40) << QSize(900, 480);
-    QTest::newRow("azimuthal map on JO20") << true << QRectF() << QSize(AzimuthalMap::Width, AzimuthalMap::Height);
+    QTest::newRow("azimuthal map on JO20") << true << QRectF() << QSize(azimuthalmap::Width, azimuthalmap::Height);
 }
 
 void TestMapDrawings::greyline()
@@ -261,17 +262,18 @@ void TestMapDrawings::greyline()
     QFETCH(QRectF, frameRect);
     QFETCH(QSize, pixels);
 
-    const MapFrame frame = azimuthal ? AzimuthalMap::Frame()
-                                     : MapFrame(frameRect.x(), frameRect.y(), frameRect.width(), frameRect.height(), pixels);
-    const MapProjection projection = azimuthal ? MapProjection::Azimuthal({50.5, 5.0}) : MapProjection::Flat();
+    const MapFrame frame = azimuthal
+                               ? azimuthalmap::frame()
+                               : MapFrame(frameRect.x(), frameRect.y(), frameRect.width(), frameRect.height(), pixels);
+    const MapProjection projection = azimuthal ? MapProjection::centredOn({50.5, 5.0}) : MapProjection::flat();
     QImage picture(pixels, QImage::Format_RGB32);
     const QColor plain(200, 200, 200);
     picture.fill(plain);
 
     // The December solstice 2021 at 15:59 UTC: the sun over 23.4° S 60.2° W; 11.6° high at Gibraltar,
     // 3.3° below the horizon in Belgium (civil twilight), 16.5° below over the Black Sea.
-    const geo::SunPosition sun = geo::SunAt(utcOf("2021-12-21T15:59:00Z"));
-    DrawGreyline(picture, frame, projection, sun);
+    const geo::SunPosition sun = geo::sunAt(utcOf("2021-12-21T15:59:00Z"));
+    drawGreyline(picture, frame, projection, sun);
 
     auto brightness = [&](geo::LatLon place) {
         const QPoint at = pixelOf(place, frame, projection);
@@ -307,8 +309,8 @@ void TestMapDrawings::greatCirclePath()
     QFETCH(int, longPieces);
 
     const geo::LatLon home{50.5, 5.0}, target{targetLatitude, targetLongitude};
-    const MapProjection projection = azimuthal ? MapProjection::Azimuthal(home) : MapProjection::Flat();
-    const PathLines paths = GreatCirclePaths(home, target, projection);
+    const MapProjection projection = azimuthal ? MapProjection::centredOn(home) : MapProjection::flat();
+    const PathLines paths = greatCirclePaths(home, target, projection);
     QCOMPARE(paths.shortPath.size(), shortPieces);
     QCOMPARE(paths.longPath.size(), longPieces);
     // Both leave home and reach the target.
@@ -324,11 +326,11 @@ void TestMapDrawings::greatCirclePath()
             QVERIFY(std::abs(p.x() * to.y() - p.y() * to.x()) < 1e-3 * std::hypot(to.x(), to.y()));
     }
     // Drawn on a picture, the dotted long path and the solid short path both leave marks.
-    const MapFrame frame = azimuthal ? AzimuthalMap::Frame() : MapFrame(180, 90, 360, 180, QSize(794, 407));
+    const MapFrame frame = azimuthal ? azimuthalmap::frame() : MapFrame(180, 90, 360, 180, QSize(794, 407));
     QImage picture(frame.pixels(), QImage::Format_RGB32);
     picture.fill(Qt::white);
-    DrawFrameLines(picture, frame, paths.longPath, Qt::black, 1.5, true, !azimuthal);
-    const QPoint middle = pixelOf(geo::GreatCirclePath(home, target, true, 1.0).at(100), frame, projection);
+    drawFrameLines(picture, frame, paths.longPath, Qt::black, 1.5, true, !azimuthal);
+    const QPoint middle = pixelOf(geo::greatCirclePoints(home, target, true, 1.0).at(100), frame, projection);
     bool marked = false;
     for (int dy = -2; dy <= 2; ++dy)
         for (int dx = -2; dx <= 2; ++dx)
