@@ -97,7 +97,10 @@ struct Fixture {
 std::unique_ptr<Fixture> theFixture;
 Fixture& fixture() { return *theFixture; }
 
-MapWindow* windowOf(const benchmark::State& st) { return st.range(0) == 0 ? fixture().world.get() : fixture().big.get(); }
+MapWindow* windowOf(const benchmark::State& st)
+{
+    return st.range(0) == 0 ? fixture().world.get() : fixture().big.get();
+}
 
 // Pointer positions over the map picture, in frame units: a sweep of 64 x 32 points.
 std::vector<QPointF> sweep(const MapWindow* window)
@@ -185,6 +188,7 @@ struct ViewFixture {
     RecordingPrompts prompts;
     RecordingShell shell;
     AppContext context;
+    std::unique_ptr<MapWindow> world; // the world map with the same home measured, no option on
     std::unique_ptr<MapWindow> greyline;
     std::unique_ptr<MapWindow> azimuthal;
 
@@ -194,6 +198,8 @@ struct ViewFixture {
         context.store = &store;
         context.prompts = &prompts;
         context.shell = &shell;
+        world = std::make_unique<MapWindow>(context);
+        world->calculateFor(QStringLiteral("JO20"), QStringLiteral("FN31"));
         greyline = std::make_unique<MapWindow>(context);
         greyline->calculateFor(QStringLiteral("JO20"), QStringLiteral("FN31"));
         greyline->viewOptions().set(MapViewOptions::Option::Greyline, true);
@@ -227,10 +233,10 @@ void AzimuthalNewHome(benchmark::State& st)
     }
 }
 
-void AzimuthalPointerMove(benchmark::State& st)
+// One pointer move after another over a sweep of 64 x 32 positions on the map's picture (those on the
+// azimuthal map's disc), with a home measured, so that every move reads out distance and heading.
+void pointerMoves(benchmark::State& st, MapWindow* window)
 {
-    MapWindow* window = theViewFixture->azimuthal.get();
-    // The world map's sweep of 64 x 32 pointer positions, over the azimuthal map's disc.
     const MapFrame frame = window->ui().surface->frame();
     std::vector<QPointF> points;
     for (int i = 0; i < 64; ++i)
@@ -248,9 +254,13 @@ void AzimuthalPointerMove(benchmark::State& st)
     }
 }
 
+void AzimuthalPointerMove(benchmark::State& st) { pointerMoves(st, theViewFixture->azimuthal.get()); }
+void WorldPointerMoveWithHome(benchmark::State& st) { pointerMoves(st, theViewFixture->world.get()); }
+
 BENCHMARK(GreylineRedraw)->Unit(benchmark::kMillisecond);
 BENCHMARK(AzimuthalNewHome)->Unit(benchmark::kMillisecond);
 BENCHMARK(AzimuthalPointerMove)->Unit(benchmark::kMicrosecond);
+BENCHMARK(WorldPointerMoveWithHome)->Unit(benchmark::kMicrosecond);
 
 // Console output as usual, plus the time per call of each benchmark for the ratios.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -317,12 +327,13 @@ int main(int argc, char** argv)
     for (const auto& [what, ns] :
          {std::pair{"wall-clock", reporter.nanoseconds}, std::pair{"CPU", reporter.cpuNanoseconds}}) {
         auto at = [&ns = ns](const std::string& key) { return ns.count(key) ? ns.at(key) : 0.0; };
-        if (at("AzimuthalPointerMove/") == 0 || at("PointerMove/0") == 0)
+        if (at("AzimuthalPointerMove/") == 0 || at("WorldPointerMoveWithHome/") == 0)
             continue;
         std::printf("%-10s view options: greyline redraw %6.2f ms  azimuthal map for a new home %6.2f ms (target "
-                    "< 100)  azimuthal pointer move %6.1f us / world %6.1f us = %4.2fx (target <= 2)\n",
+                    "< 100)  azimuthal pointer move %6.1f us / world map's %6.1f us = %4.2fx (target <= 2)\n",
                     what, at("GreylineRedraw/") / 1e6, at("AzimuthalNewHome/") / 1e6, at("AzimuthalPointerMove/") / 1e3,
-                    at("PointerMove/0") / 1e3, at("AzimuthalPointerMove/") / at("PointerMove/0"));
+                    at("WorldPointerMoveWithHome/") / 1e3,
+                    at("AzimuthalPointerMove/") / at("WorldPointerMoveWithHome/"));
     }
     theViewFixture.reset();
     theFixture.reset();
