@@ -67,6 +67,7 @@ void MapWindow::showEmptyMap()
 
 void MapWindow::loadUserMap()
 {
+    leaveAzimuthalMap();
     const QString& map = m_context.values.CurrentMap;
     QImage picture;
     if (!map.isEmpty() && loadMapPicture(map, picture))
@@ -120,7 +121,9 @@ void MapWindow::mapSelectorClosed()
 
 void MapWindow::resetMap()
 {
-    if (m_ui.worldOption->isChecked()) {
+    if (m_projection.isAzimuthal()) {
+        m_ui.surface->setPicture(m_azimuthalPicture);
+    } else if (m_ui.worldOption->isChecked()) {
         m_ui.surface->setPicture(m_ui.worldPicture->pixmap().toImage());
     } else if (m_context.values.CurrentMap.size() >= 5) {
         QImage picture;

@@ -133,6 +133,22 @@ int main(int argc, char* argv[])
     map->blinkTargetMarker();
     ok = save(map, out + QStringLiteral("/locator-map-europe.png")) && ok;
 
+    // The world map with the greyline at the December solstice 2021, 15:59 UTC, and the great-circle
+    // paths from JO20 to FN31; then the azimuthal map centred on JO20 with the same.
+    map->setGreylineClock([] { return geo::UnixSeconds(1640102340); });
+    map->viewOptions().set(MapViewOptions::Option::Greyline, true);
+    map->viewOptions().set(MapViewOptions::Option::GreatCirclePath, true);
+    map->ui().targetBox->setEditText(QStringLiteral("FN31"));
+    map->ui().worldOption->click();
+    map->blinkHomeMarker();
+    map->blinkTargetMarker();
+    ok = save(map, out + QStringLiteral("/locator-map-greyline.png")) && ok;
+    map->viewOptions().set(MapViewOptions::Option::Greyline, false);
+    map->viewOptions().set(MapViewOptions::Option::Azimuthal, true);
+    map->blinkHomeMarker();
+    map->blinkTargetMarker();
+    ok = save(map, out + QStringLiteral("/locator-map-azimuthal.png")) && ok;
+
     for (const auto& shown : prompts.shown)
         std::fprintf(stderr, "message: %s (%s)\n", qPrintable(shown.text), qPrintable(shown.title));
     return ok && prompts.shown.isEmpty() ? 0 : 1;

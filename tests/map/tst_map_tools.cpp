@@ -230,7 +230,9 @@ void TestMapTools::rightClickCaptions()
     }
     QCOMPARE(captions,
              QStringList({"Copy current mouspointer position into clipboard", "Copy active map into clipboard", "-",
-                          home, target, "-", "Clear screen", "-", "Screenshot", "-", "Exit menu"}));
+                          home, target, "-", "Clear screen", "-", "Screenshot", "-", "Exit menu",
+                          // the view options, last
+                          "-", "Greyline", "Great-circle path", "Azimuthal map (centred on home)"}));
     w->ui().popupMenu->close();
 }
 

@@ -516,13 +516,14 @@ void TestMapWindow::windowSizeRule()
     MapWindow* w = env->open();
     QCOMPARE(w->windowWidthTwips(), 12050);
     QCOMPARE(w->windowHeightTwips(), 8075);
-    // The surface is the picture plus its border; the window's inside ends with the surface.
+    // The surface is the picture plus its border; the window's inside ends with the surface and the
+    // status line below it.
     QCOMPARE(w->ui().surface->contentsRect().size(), QSize(794, 407));
     QCOMPARE(w->ui().surface->geometry(), QRect(0, 96, 798, 411));
-    QCOMPARE(w->size(), QSize(798, 507));
+    QCOMPARE(w->size(), QSize(798, 507 + MapWindow::StatusLineHeight));
     QCOMPARE(w->minimumSize(), w->maximumSize()); // not resizable by dragging
     w->ui().worldOption->click();                 // applying the world map again keeps the size
-    QCOMPARE(w->size(), QSize(798, 507));
+    QCOMPARE(w->size(), QSize(798, 507 + MapWindow::StatusLineHeight));
     QCOMPARE(w->windowTitle(), QStringLiteral("Kestrava 1.0 |- Varnhold -| Map: World"));
 }
 
