@@ -65,8 +65,8 @@ Result UpdateFromCty(const QString& countryTxt, const QString& ctyDat, const QSt
     if (QFileInfo::exists(countryTxt)) {
         oldCountry = textfile::readBytes(countryTxt);
         if (!oldCountry)
-            return unchanged(QStringLiteral("%1 cannot be read, so the lines you added could not be kept")
-                                 .arg(countryTxt));
+            return unchanged(
+                QStringLiteral("%1 cannot be read, so the lines you added could not be kept").arg(countryTxt));
         const textfile::Decoded decoded = textfile::decode(*oldCountry);
         encoding = decoded.encoding;
         for (const QString& line : textfile::splitLines(decoded.text)) {
@@ -106,13 +106,12 @@ Result UpdateFromCty(const QString& countryTxt, const QString& ctyDat, const QSt
     result.entities = parsed.data->entities.size();
     result.records = records->size();
     result.userLines = userLines.size();
-    result.message =
-        QStringLiteral("The country data now comes from cty.dat version %1: %2 entities, %3 records in "
-                       "country.txt, and %4 line(s) of your own kept at its end.")
-            .arg(result.version.isEmpty() ? QStringLiteral("(unknown)") : result.version)
-            .arg(result.entities)
-            .arg(result.records)
-            .arg(result.userLines);
+    result.message = QStringLiteral("The country data now comes from cty.dat version %1: %2 entities, %3 records in "
+                                    "country.txt, and %4 line(s) of your own kept at its end.")
+                         .arg(result.version.isEmpty() ? QStringLiteral("(unknown)") : result.version)
+                         .arg(result.entities)
+                         .arg(result.records)
+                         .arg(result.userLines);
     return result;
 }
 

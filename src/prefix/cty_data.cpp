@@ -19,9 +19,8 @@ constexpr double MaxUtcOffset = 24.0;
 constexpr qsizetype RecordPrefixWidth = 17;
 constexpr qsizetype RecordDxccWidth = 6;
 
-const QStringList Continents = {QStringLiteral("AF"), QStringLiteral("AN"), QStringLiteral("AS"),
-                                QStringLiteral("EU"), QStringLiteral("NA"), QStringLiteral("OC"),
-                                QStringLiteral("SA")};
+const QStringList Continents = {QStringLiteral("AF"), QStringLiteral("AN"), QStringLiteral("AS"), QStringLiteral("EU"),
+                                QStringLiteral("NA"), QStringLiteral("OC"), QStringLiteral("SA")};
 
 bool isBlank(QChar c) { return c == u' ' || c == u'\t'; }
 
@@ -139,7 +138,11 @@ QString readAlias(QStringView token, Alias& alias)
     alias.text = token.sliced(textStart, i - textStart).toString().toUpper();
     while (i < token.size()) {
         const QChar open = token[i];
-        const QChar close = open == u'(' ? u')' : open == u'[' ? u']' : open == u'<' ? u'>' : open == u'{' ? u'}' : open;
+        const QChar close = open == u'('   ? u')'
+                            : open == u'[' ? u']'
+                            : open == u'<' ? u'>'
+                            : open == u'{' ? u'}'
+                                           : open;
         if (open != u'(' && open != u'[' && open != u'<' && open != u'{' && open != u'~')
             return QStringLiteral("\"%1\": unexpected '%2' after the prefix").arg(token.left(40)).arg(open);
         const qsizetype end = token.indexOf(close, i + 1);
@@ -264,8 +267,9 @@ ParseResult parse(QStringView text)
         if (semicolon < 0)
             continue;
         if (semicolon != pending.text.size() - 1)
-            return {std::nullopt, at(lineNo) + QStringLiteral("text after the ';' that ends the alias list of \"%1\"")
-                                                   .arg(current->name)};
+            return {std::nullopt,
+                    at(lineNo) +
+                        QStringLiteral("text after the ';' that ends the alias list of \"%1\"").arg(current->name)};
         pending.text.chop(1);
         data.entities.append(std::move(*current));
         current.reset();
@@ -321,8 +325,8 @@ std::optional<QStringList> countryRecords(const CtyData& data, QString* error)
     for (qsizetype e = 0; e < data.entities.size(); ++e) {
         const Entity& entity = data.entities.at(e);
         // The field holds six characters; none is longer today.
-        const QString dxcc = ((entity.dxcc ? QString() : QStringLiteral("*")) + entity.primaryPrefix.toUpper())
-                                 .left(RecordDxccWidth);
+        const QString dxcc =
+            ((entity.dxcc ? QString() : QStringLiteral("*")) + entity.primaryPrefix.toUpper()).left(RecordDxccWidth);
         // The records are ASCII: anything else in a name becomes '?'.
         QString name = entity.name;
         for (QChar& c : name) {
@@ -340,9 +344,9 @@ std::optional<QStringList> countryRecords(const CtyData& data, QString* error)
                 continue;
             if (alias.text.size() > RecordPrefixWidth) {
                 if (error)
-                    *error = at(alias.line) + QStringLiteral("prefix %1 is longer than %2 characters")
-                                                  .arg(alias.text)
-                                                  .arg(RecordPrefixWidth);
+                    *error =
+                        at(alias.line) +
+                        QStringLiteral("prefix %1 is longer than %2 characters").arg(alias.text).arg(RecordPrefixWidth);
                 return std::nullopt;
             }
             seen.insert({alias.text, cq});

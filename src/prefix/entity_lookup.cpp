@@ -135,8 +135,8 @@ Match Lookup::find(const QString& given) const
     none.call = given.trimmed().toUpper();
     none.lookedUp = none.call;
     const QString& call = none.call;
-    const bool callCharacters = std::all_of(call.begin(), call.end(),
-                                            [](QChar c) { return isLetter(c) || isDigit(c) || c == u'/'; });
+    const bool callCharacters =
+        std::all_of(call.begin(), call.end(), [](QChar c) { return isLetter(c) || isDigit(c) || c == u'/'; });
     QStringList parts = call.split(u'/', Qt::SkipEmptyParts);
     if (!callCharacters || parts.isEmpty()) {
         none.outcome = Outcome::NotACall;

@@ -145,8 +145,9 @@ void TestCountryUpdate::failedWriteChangesNothing()
     writeAll(newCty, shippedCty + NewEntity);
     const countryupdate::Result result = countryupdate::UpdateFromCty(countryTxt, ctyDat, newCty);
     QVERIFY(!result.updated);
-    QVERIFY2(result.message.startsWith(QStringLiteral("Nothing was changed: ") + ctyDat + QStringLiteral(" cannot be "
-                                                                                                          "written")),
+    QVERIFY2(result.message.startsWith(QStringLiteral("Nothing was changed: ") + ctyDat +
+                                       QStringLiteral(" cannot be "
+                                                      "written")),
              qPrintable(result.message));
     QCOMPARE(readAll(countryTxt), before);
     QVERIFY(QFileInfo(ctyDat).isDir());

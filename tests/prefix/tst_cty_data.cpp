@@ -39,8 +39,8 @@ void TestCtyData::shippedFile()
     QCOMPARE(germany->longitude, -10.0); // 10° east, WEST-positive as in the file
     QCOMPARE(germany->utcOffset, 1.0);   // the file writes -1.0
     QVERIFY(germany->dxcc);
-    const qsizetype exactCalls = std::count_if(data.aliases.cbegin(), data.aliases.cend(),
-                                               [](const cty::Alias& a) { return a.exactCall; });
+    const qsizetype exactCalls =
+        std::count_if(data.aliases.cbegin(), data.aliases.cend(), [](const cty::Alias& a) { return a.exactCall; });
     QVERIFY(exactCalls > 1000);
 }
 
@@ -88,7 +88,8 @@ void TestCtyData::lineEnds_data()
     QTest::newRow("LF") << QStringLiteral("A:  1:  1:  EU:  1.0:  1.0:  1.0:  A:\n    A,\n    B;\n");
     QTest::newRow("CR LF") << QStringLiteral("A:  1:  1:  EU:  1.0:  1.0:  1.0:  A:\r\n    A,\r\n    B;\r\n");
     QTest::newRow("CR") << QStringLiteral("A:  1:  1:  EU:  1.0:  1.0:  1.0:  A:\r    A,\r    B;");
-    QTest::newRow("blank lines") << QStringLiteral("\n\nA:  1:  1:  EU:  1.0:  1.0:  1.0:  A:\n\n    A,\n \n    B;\n\n");
+    QTest::newRow("blank lines") << QStringLiteral(
+        "\n\nA:  1:  1:  EU:  1.0:  1.0:  1.0:  A:\n\n    A,\n \n    B;\n\n");
 }
 
 void TestCtyData::lineEnds()
@@ -107,8 +108,7 @@ void TestCtyData::damage_data()
 
     const QString good = QStringLiteral("Good:  14:  28:  EU:  51.0:  -10.0:  -1.0:  GD:\n    GD;\n");
     QTest::newRow("empty") << QString() << QStringLiteral("no entity in the file");
-    QTest::newRow("no header") << QStringLiteral("just some words\n")
-                               << QStringLiteral("line 1: not an entity line");
+    QTest::newRow("no header") << QStringLiteral("just some words\n") << QStringLiteral("line 1: not an entity line");
     QTest::newRow("field missing") << good + QStringLiteral("Bad:  14:  28:  EU:  51.0:  -1.0:  DL:\n    DL;\n")
                                    << QStringLiteral("line 3: not an entity line");
     QTest::newRow("CQ zone") << good + QStringLiteral("Bad:  41:  28:  EU:  51.0:  -10.0:  -1.0:  DL:\n    DL;\n")
@@ -127,7 +127,8 @@ void TestCtyData::damage_data()
                              << QStringLiteral("line 3: primary prefix is not a prefix: \"D L\"");
     QTest::newRow("list without end") << good + QStringLiteral("Bad:  14:  28:  EU:  51.0:  -10.0:  -1.0:  DL:\n"
                                                                "    DL,\n    DA\n")
-                                      << QStringLiteral("line 5: the alias list of \"Bad\" (line 3) has no closing ';'");
+                                      << QStringLiteral(
+                                             "line 5: the alias list of \"Bad\" (line 3) has no closing ';'");
     QTest::newRow("header inside a list")
         << QStringLiteral("Bad:  14:  28:  EU:  51.0:  -10.0:  -1.0:  DL:\n    DL,\n") + good
         << QStringLiteral("line 3: new entity before the alias list of \"Bad\" (line 1) ended with ';'");

@@ -156,12 +156,12 @@ void TestEntityLookup::headingFromHome_data()
 
     // Great-circle figures worked out by hand on the map's sphere (6366.2 km) between subsquare
     // centres, truncated as the map does.
-    QTest::newRow("Germany from Brussels") << QStringLiteral("DL1ABC") << QStringLiteral("jo20")
-                                           << QStringLiteral("JO51AA") << 362 << 78;
-    QTest::newRow("USA from Brussels") << QStringLiteral("W1ABC") << QStringLiteral("JO20")
-                                       << QStringLiteral("EM47BO") << 7305 << 300;
-    QTest::newRow("Hawaii from six characters") << QStringLiteral("KH6/W1ABC") << QStringLiteral("FN31pr")
-                                                 << QStringLiteral("BL11GC") << 8037 << 282;
+    QTest::newRow("Germany from Brussels")
+        << QStringLiteral("DL1ABC") << QStringLiteral("jo20") << QStringLiteral("JO51AA") << 362 << 78;
+    QTest::newRow("USA from Brussels") << QStringLiteral("W1ABC") << QStringLiteral("JO20") << QStringLiteral("EM47BO")
+                                       << 7305 << 300;
+    QTest::newRow("Hawaii from six characters")
+        << QStringLiteral("KH6/W1ABC") << QStringLiteral("FN31pr") << QStringLiteral("BL11GC") << 8037 << 282;
 }
 
 void TestEntityLookup::headingFromHome()
