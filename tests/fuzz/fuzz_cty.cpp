@@ -69,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const entity::Lookup lookup(cty);
     for (qsizetype i = 0; i < cty.aliases.size() && i < 64; ++i) {
         const QString& text = cty.aliases.at(i).text;
-        for (const QString& call : {text, text + QStringLiteral("/P"), QStringLiteral("DL/") + text, text + u"/7"}) {
+        for (const QString& call : {text, text + QStringLiteral("/P"), QStringLiteral("DL/") + text, text + QStringLiteral("/7")}) {
             const entity::Match match = lookup.find(call);
             if (match.found()) {
                 CHECK(match.entity >= &lookup.data().entities.front() && match.entity <= &lookup.data().entities.back());
