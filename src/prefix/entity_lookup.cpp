@@ -3,6 +3,7 @@
 #include "geo/distance.h"
 #include "geo/locator.h"
 
+#include <QFileInfo>
 #include <QStringList>
 
 #include <algorithm>
@@ -190,6 +191,47 @@ Match Lookup::find(const QString& given) const
         return matchOf(call, lookedUp, *prefix);
     none.outcome = Outcome::NoEntity;
     return none;
+}
+
+Match Lookup::forRecord(const QString& prefix, const QString& dxcc) const
+{
+    const QString key = prefix.trimmed().toUpper();
+    QString designation = dxcc.trimmed().toUpper();
+    if (designation.startsWith(u'*'))
+        designation.remove(0, 1);
+    const auto isNamed = [&](const cty::Entity& e) { return e.primaryPrefix.toUpper() == designation; };
+    const auto own = m_prefixes.constFind(key);
+    if (own != m_prefixes.cend() && isNamed(m_data.entities.at(m_data.aliases.at(*own).entity)))
+        return matchOf(key, key, m_data.aliases.at(*own));
+    for (qsizetype e = 0; e < m_data.entities.size(); ++e) {
+        if (!isNamed(m_data.entities.at(e)))
+            continue;
+        cty::Alias entityItself;
+        entityItself.text = designation;
+        entityItself.entity = e;
+        Match match = matchOf(key, key, entityItself);
+        match.matchedBy = m_data.entities.at(e).primaryPrefix.toUpper();
+        return match;
+    }
+    return find(key);
+}
+
+const Lookup* LookupCache::get(const QString& path, QString* error)
+{
+    const QFileInfo info(path);
+    const QDateTime modified = info.exists() ? info.lastModified() : QDateTime();
+    const qint64 size = info.exists() ? info.size() : -1;
+    if (path != m_path || modified != m_modified || size != m_size || (!m_lookup && m_error.isEmpty())) {
+        m_path = path;
+        m_modified = modified;
+        m_size = size;
+        cty::ParseResult parsed = cty::readFile(path);
+        m_error = parsed.error;
+        m_lookup = parsed.data ? std::make_unique<Lookup>(std::move(*parsed.data)) : nullptr;
+    }
+    if (error)
+        *error = m_error;
+    return m_lookup.get();
 }
 
 QString describe(const Match& match, const std::optional<Heading>& heading)

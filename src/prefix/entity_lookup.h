@@ -3,9 +3,11 @@
 #include "geo/long_path.h"
 #include "prefix/cty_data.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 // Which entity a call sign is in, by the rules careful loggers use, over a cty.dat read whole:
@@ -68,6 +70,11 @@ public:
     // The best entity for `call` (any case, blanks around it ignored).
     Match find(const QString& call) const;
 
+    // The entity of one country.txt record, from its prefix and DXCC columns: the prefix's own
+    // entry when it belongs to the entity the DXCC column names (with its overrides), else that
+    // entity, else the best entity of the prefix (a line a user added under a new designation).
+    Match forRecord(const QString& prefix, const QString& dxcc) const;
+
 private:
     // The alias that the longest prefix of `text` names, or null. `wholeCall`: text is a call,
     // not just a prefix (a call after KG4 decides whether it is Guantanamo).
@@ -79,6 +86,20 @@ private:
     QHash<QString, qsizetype> m_prefixes; // alias index by text, the first in the file wins
     QHash<QString, qsizetype> m_calls;
     qsizetype m_longestPrefix = 0;
+};
+
+// A Lookup of the cty.dat at a path, read again when the file changes (a country update).
+class LookupCache {
+public:
+    // The lookup, or null with `error` saying why the file could not be used.
+    const Lookup* get(const QString& path, QString* error = nullptr);
+
+private:
+    std::unique_ptr<Lookup> m_lookup;
+    QString m_path;
+    QDateTime m_modified;
+    qint64 m_size = -1;
+    QString m_error;
 };
 
 // The one-line description of a match, for the prefix finder's status bar:

@@ -4,6 +4,8 @@
 #include "prefix/cty_data.h"
 #include "prefix/entity_lookup.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -20,6 +22,9 @@ private slots:
     void noEntity_data();
     void noEntity();
     void overridesOfTheDecidingAlias();
+    void entityOfARecord_data();
+    void entityOfARecord();
+    void cacheReadsTheFileAgainWhenItChanges();
     void headingFromHome_data();
     void headingFromHome();
     void statusLine();
@@ -144,6 +149,60 @@ void TestEntityLookup::overridesOfTheDecidingAlias()
     QCOMPARE(exact.matchedBy, QStringLiteral("=TL1X"));
     QCOMPARE(exact.cqZone, 14);
     QCOMPARE(exact.ituZone, 7);
+}
+
+void TestEntityLookup::entityOfARecord_data()
+{
+    QTest::addColumn<QString>("prefix");
+    QTest::addColumn<QString>("dxcc");
+    QTest::addColumn<QString>("entity");
+    QTest::addColumn<int>("cq");
+
+    // Prefix and DXCC columns as country.txt holds them.
+    QTest::newRow("own prefix") << "DL" << "DL" << "Fed. Rep. of Germany" << 14;
+    QTest::newRow("prefix with a zone of its own") << "AA0" << "K" << "United States of America" << 4;
+    QTest::newRow("entity of exact calls") << "3D2/C" << "3D2/C" << "Conway Reef" << 32;
+    QTest::newRow("designation is another's prefix") << "CE9" << "VP8/H" << "South Shetland Islands" << 13;
+    QTest::newRow("no DXCC entity") << "IT9" << "*IT9" << "Sicily" << 15;
+    QTest::newRow("a line the user added") << "DL0XYZ" << "DL" << "Fed. Rep. of Germany" << 14;
+    QTest::newRow("unknown designation") << "EA8XYZ" << "ZZZ" << "Canary Islands" << 33;
+}
+
+void TestEntityLookup::entityOfARecord()
+{
+    QFETCH(QString, prefix);
+    QFETCH(QString, dxcc);
+    const entity::Match match = lookup->forRecord(prefix, dxcc);
+    QVERIFY(match.found());
+    QTEST(match.entity->name, "entity");
+    QTEST(match.cqZone, "cq");
+}
+
+void TestEntityLookup::cacheReadsTheFileAgainWhenItChanges()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("cty.dat"));
+    entity::LookupCache cache;
+    QString error;
+    QVERIFY(!cache.get(path, &error));
+    QCOMPARE(error, path + QStringLiteral(": no such file"));
+
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("Testland:  14:  28:  EU:  51.00:  -10.00:  -1.0:  TL:\n    TL;\n");
+    file.close();
+    const entity::Lookup* first = cache.get(path, &error);
+    QVERIFY(first);
+    QVERIFY(error.isEmpty());
+    QVERIFY(first->find(QStringLiteral("TL1AB")).found());
+    QCOMPARE(cache.get(path), first);
+
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("Otherland:  15:  28:  EU:  51.00:  -10.00:  -1.0:  OL:\n    OL,TL;\n");
+    file.close();
+    const entity::Lookup* second = cache.get(path);
+    QVERIFY(second);
+    QCOMPARE(second->find(QStringLiteral("TL1AB")).entity->name, QStringLiteral("Otherland"));
 }
 
 void TestEntityLookup::headingFromHome_data()
