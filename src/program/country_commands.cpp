@@ -75,17 +75,14 @@ QByteArray json(const entity::Match& match, const std::optional<entity::Heading>
     object.insert(QStringLiteral("locator"), entity::locatorOf(match.longitude, match.latitude));
     if (heading) {
         object.insert(QStringLiteral("home"), heading->home);
-        object.insert(QStringLiteral("shortPath"),
-                      QJsonObject{{QStringLiteral("azimuth"), heading->azimuth},
-                                  {QStringLiteral("kilometres"), heading->kilometres}});
+        object.insert(QStringLiteral("shortPath"), QJsonObject{{QStringLiteral("azimuth"), heading->azimuth},
+                                                               {QStringLiteral("kilometres"), heading->kilometres}});
         object.insert(QStringLiteral("longPath"),
                       QJsonObject{{QStringLiteral("azimuth"), heading->longPath.azimuth},
                                   {QStringLiteral("kilometres"), heading->longPath.kilometres}});
     }
     return QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
 }
-
-
 
 } // namespace
 
@@ -149,8 +146,8 @@ int Print(const Answer& answer)
 {
     if (!answer.err.isEmpty())
         std::fwrite(answer.err.constData(), 1, std::size_t(answer.err.size()), stderr);
-    const bool written =
-        std::fwrite(answer.out.constData(), 1, std::size_t(answer.out.size()), stdout) == std::size_t(answer.out.size());
+    const bool written = std::fwrite(answer.out.constData(), 1, std::size_t(answer.out.size()), stdout) ==
+                         std::size_t(answer.out.size());
     return written && std::fflush(stdout) == 0 ? answer.status : DataUnreadable;
 }
 

@@ -127,7 +127,8 @@ private slots:
         QVERIFY(QFile::remove(program->filePath(QStringLiteral("Varnhold.ini"))));
         const Run noHome = run({"--lookup", "EA8ABC/P"});
         QCOMPARE(noHome.exitCode, 0);
-        QCOMPARE(noHome.out, QString("EA8ABC/P\tCanary Islands\tEA8\tAF\t33\t36\t0\t28.32\t-15.85\tIL28BH\t\t\t\t\t\n"));
+        QCOMPARE(noHome.out,
+                 QString("EA8ABC/P\tCanary Islands\tEA8\tAF\t33\t36\t0\t28.32\t-15.85\tIL28BH\t\t\t\t\t\n"));
 
         QVERIFY(writeAll(program->filePath(QStringLiteral("cty.dat")), "Broken:  99:\n"));
         const Run broken = run({"--lookup", "DL1ABC"});
@@ -146,7 +147,8 @@ private slots:
 
         // A newer file that does not parse changes nothing.
         const QString newer = program->filePath(QStringLiteral("newer.dat"));
-        QVERIFY(writeAll(newer, shippedCty + "Zeta Reef:  32:  56:  OC:  -22.00:  -175.00:  -12.0:  Z9Z:\r\n    Z9Z\r\n"));
+        QVERIFY(
+            writeAll(newer, shippedCty + "Zeta Reef:  32:  56:  OC:  -22.00:  -175.00:  -12.0:  Z9Z:\r\n    Z9Z\r\n"));
         const Run broken = run({"--update-country", newer});
         QCOMPARE(broken.exitCode, 2);
         QVERIFY2(broken.err.startsWith(QStringLiteral("kestrava: Nothing was changed: ") + newer + ": line "),
@@ -154,7 +156,8 @@ private slots:
         QCOMPARE(readAll(country), before);
         QCOMPARE(readAll(program->filePath(QStringLiteral("cty.dat"))), shippedCty);
 
-        QVERIFY(writeAll(newer, shippedCty + "Zeta Reef:  32:  56:  OC:  -22.00:  -175.00:  -12.0:  Z9Z:\r\n    Z9Z;\r\n"));
+        QVERIFY(
+            writeAll(newer, shippedCty + "Zeta Reef:  32:  56:  OC:  -22.00:  -175.00:  -12.0:  Z9Z:\r\n    Z9Z;\r\n"));
         const Run updated = run({"--update-country", newer});
         QCOMPARE(updated.exitCode, 0);
         QCOMPARE(updated.out, QString("The country data now comes from cty.dat version 20230502: 347 entities, 7761 "

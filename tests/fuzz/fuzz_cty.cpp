@@ -33,7 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     const cty::ParseResult parsed = cty::parseBytes(bytes);
     if (!parsed.data) {
-        CHECK(parsed.error.startsWith(QLatin1String("line ")) || parsed.error == QLatin1String("no entity in the file"));
+        CHECK(parsed.error.startsWith(QLatin1String("line ")) ||
+              parsed.error == QLatin1String("no entity in the file"));
     }
 
     // Lone LF as CR LF: the same entities, aliases and line numbers (or the same error).
@@ -69,14 +70,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const entity::Lookup lookup(cty);
     for (qsizetype i = 0; i < cty.aliases.size() && i < 64; ++i) {
         const QString& text = cty.aliases.at(i).text;
-        for (const QString& call : {text, text + QStringLiteral("/P"), QStringLiteral("DL/") + text, text + QStringLiteral("/7")}) {
+        for (const QString& call :
+             {text, text + QStringLiteral("/P"), QStringLiteral("DL/") + text, text + QStringLiteral("/7")}) {
             const entity::Match match = lookup.find(call);
             if (match.found()) {
-                CHECK(match.entity >= &lookup.data().entities.front() && match.entity <= &lookup.data().entities.back());
+                CHECK(match.entity >= &lookup.data().entities.front() &&
+                      match.entity <= &lookup.data().entities.back());
                 (void)entity::headingFrom(QStringLiteral("JO20"), match.longitude, match.latitude);
             }
             (void)entity::describe(match, std::nullopt);
         }
+        const entity::Match record = lookup.forRecord(text, cty.entities.at(cty.aliases.at(i).entity).primaryPrefix);
+        CHECK(record.found() || record.entity == nullptr);
     }
     return 0;
 }

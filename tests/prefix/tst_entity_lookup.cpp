@@ -159,13 +159,27 @@ void TestEntityLookup::entityOfARecord_data()
     QTest::addColumn<int>("cq");
 
     // Prefix and DXCC columns as country.txt holds them.
-    QTest::newRow("own prefix") << "DL" << "DL" << "Fed. Rep. of Germany" << 14;
-    QTest::newRow("prefix with a zone of its own") << "AA0" << "K" << "United States of America" << 4;
-    QTest::newRow("entity of exact calls") << "3D2/C" << "3D2/C" << "Conway Reef" << 32;
-    QTest::newRow("designation is another's prefix") << "CE9" << "VP8/H" << "South Shetland Islands" << 13;
-    QTest::newRow("no DXCC entity") << "IT9" << "*IT9" << "Sicily" << 15;
-    QTest::newRow("a line the user added") << "DL0XYZ" << "DL" << "Fed. Rep. of Germany" << 14;
-    QTest::newRow("unknown designation") << "EA8XYZ" << "ZZZ" << "Canary Islands" << 33;
+    QTest::newRow("own prefix") << "DL"
+                                << "DL"
+                                << "Fed. Rep. of Germany" << 14;
+    QTest::newRow("prefix with a zone of its own") << "AA0"
+                                                   << "K"
+                                                   << "United States of America" << 4;
+    QTest::newRow("entity of exact calls") << "3D2/C"
+                                           << "3D2/C"
+                                           << "Conway Reef" << 32;
+    QTest::newRow("designation is another's prefix") << "CE9"
+                                                     << "VP8/H"
+                                                     << "South Shetland Islands" << 13;
+    QTest::newRow("no DXCC entity") << "IT9"
+                                    << "*IT9"
+                                    << "Sicily" << 15;
+    QTest::newRow("a line the user added") << "DL0XYZ"
+                                           << "DL"
+                                           << "Fed. Rep. of Germany" << 14;
+    QTest::newRow("unknown designation") << "EA8XYZ"
+                                         << "ZZZ"
+                                         << "Canary Islands" << 33;
 }
 
 void TestEntityLookup::entityOfARecord()

@@ -29,16 +29,17 @@ void TestCountryGenerator::sameRecordsAsTheTool_data()
     // A primary prefix that is no prefix of its own, an entity of exact calls only, a '*' entity,
     // zone overrides (one prefix in two zones), a repeated prefix, lower-case text, a long
     // designation, every kind of override, CR LF and blank lines.
-    QTest::newRow("small") << QByteArray("Testland:                 14:  28:  EU:   51.00:   -10.00:    -1.0:  TL:\r\n"
-                                         "    TA,TL,TL(15),tb[30]<1.0/2.0>{AS}~-2~,TA,=TL1ABC(16),\r\n"
-                                         "\r\n"
-                                         "    TC(16)[29];\r\n"
-                                         "Reef:                     32:  56:  OC:  -22.00:  -175.00:   -12.0:  3D2/c:\r\n"
-                                         "    =3D2CR,=3D2C;\r\n"
-                                         "Isle:                     15:  28:  EU:   37.50:   -14.00:    -1.0:  *IT9:\r\n"
-                                         "    IT9,IW9;\r\n"
-                                         "Far Away Islands:         40:  75:  AN:  -80.00:     0.00:     0.0:  VERYLONG:\r\n"
-                                         "    FA0;\r\n");
+    QTest::newRow("small") << QByteArray(
+        "Testland:                 14:  28:  EU:   51.00:   -10.00:    -1.0:  TL:\r\n"
+        "    TA,TL,TL(15),tb[30]<1.0/2.0>{AS}~-2~,TA,=TL1ABC(16),\r\n"
+        "\r\n"
+        "    TC(16)[29];\r\n"
+        "Reef:                     32:  56:  OC:  -22.00:  -175.00:   -12.0:  3D2/c:\r\n"
+        "    =3D2CR,=3D2C;\r\n"
+        "Isle:                     15:  28:  EU:   37.50:   -14.00:    -1.0:  *IT9:\r\n"
+        "    IT9,IW9;\r\n"
+        "Far Away Islands:         40:  75:  AN:  -80.00:     0.00:     0.0:  VERYLONG:\r\n"
+        "    FA0;\r\n");
     // The shipped file with a changed zone and a new entity at its end.
     QByteArray modified = shippedBytes;
     modified.replace("Fed. Rep. of Germany:     14:", "Fed. Rep. of Germany:     15:");
