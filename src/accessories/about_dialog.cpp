@@ -14,29 +14,29 @@
 #include <QPushButton>
 #include <QUrl>
 
-frmAbout::frmAbout(AppContext& context, QWidget* parent)
+AboutDialog::AboutDialog(AppContext& context, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint),
       m_context(context)
 {
     setObjectName(QStringLiteral("frmAbout"));
     buildControls();
-    for (QLabel* clickable : {Label1, Label2, Label5, Image3})
+    for (QLabel* clickable : {m_ui.mailLink, m_ui.homePageLink, m_ui.programPageLink, m_ui.donationLink})
         clickable->installEventFilter(this);
     // OK is the default and the cancel button: Enter and Esc both close the dialog.
-    connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cmdSysInfo, &QPushButton::clicked, this, &frmAbout::StartSysInfo);
-    Load();
+    connect(m_ui.okButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_ui.systemInfoButton, &QPushButton::clicked, this, &AboutDialog::startSystemInfo);
+    load();
     centreOnOwner(this, parent);
 }
 
-void frmAbout::Load()
+void AboutDialog::load()
 {
     setWindowTitle(accessories::AboutTitle(m_context.info));
-    lblVersion->setText(accessories::VersionLine(m_context.info));
+    m_ui.versionLabel->setText(accessories::VersionLine(m_context.info));
 }
 
-void frmAbout::StartSysInfo()
+void AboutDialog::startSystemInfo()
 {
     const QString tool = SystemInfoProgram();
     if (!tool.isEmpty() && m_context.shell && m_context.shell->startDetached(tool, {}) == 0)
@@ -46,21 +46,21 @@ void frmAbout::StartSysInfo()
                                 m_context.info.title, Prompts::Icon::None, Prompts::Buttons::Ok);
 }
 
-bool frmAbout::eventFilter(QObject* watched, QEvent* event)
+bool AboutDialog::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
         m_context.shell) {
         Shell& shell = *m_context.shell;
-        if (watched == Label1) {
+        if (watched == m_ui.mailLink) {
             SendMail(shell, m_context.info);
             return true;
         }
-        if (watched == Label2 || watched == Label5) {
-            std::int16_t page = watched == Label2 ? 1 : 2;
+        if (watched == m_ui.homePageLink || watched == m_ui.programPageLink) {
+            std::int16_t page = watched == m_ui.homePageLink ? 1 : 2;
             OpenWebPage(shell, m_context.info, page);
             return true;
         }
-        if (watched == Image3) {
+        if (watched == m_ui.donationLink) {
             shell.openUrl(QUrl(m_context.info.donationPage()));
             return true;
         }

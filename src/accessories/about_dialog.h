@@ -7,31 +7,37 @@ class QFrame;
 class QLabel;
 class QPushButton;
 
+// The About dialog's controls. Each comment gives the control's objectName.
+struct AboutDialogControls {
+    QLabel* globePicture = nullptr;          // Image1
+    QLabel* titlePicture = nullptr;          // Image2
+    QLabel* versionLabel = nullptr;          // lblVersion
+    QLabel* makerNotice = nullptr;           // Label3
+    QLabel* description = nullptr;           // lblDescription
+    QLabel* donationLink = nullptr;          // Image3
+    QLabel* mailLink = nullptr;              // Label1
+    QLabel* homePageLink = nullptr;          // Label2
+    QLabel* updatesLabel = nullptr;          // Label4 "Updates and maps:"
+    QLabel* programPageLink = nullptr;       // Label5
+    QLabel* dataNotice = nullptr;            // lblData: where the country data and the maps come from
+    QFrame* ruleDark = nullptr;              // Line1
+    QFrame* ruleLight = nullptr;             // Line2
+    QLabel* disclaimer = nullptr;            // lblDisclaimer
+    QPushButton* systemInfoButton = nullptr; // cmdSysInfo "System Info..."
+    QPushButton* okButton = nullptr;         // cmdOK
+};
+
 // About dialog: title and version, the maker's links, the donation link and System Information.
-class frmAbout : public QDialog {
+class AboutDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit frmAbout(AppContext& context, QWidget* parent = nullptr);
+    explicit AboutDialog(AppContext& context, QWidget* parent = nullptr);
 
-    // Starts the desktop's system-information tool, or says that there is none.
-    void StartSysInfo();
+    // System Info: starts the desktop's system-information tool, or says that there is none.
+    void startSystemInfo();
 
-    QLabel* Image1 = nullptr;
-    QLabel* Image2 = nullptr;
-    QLabel* lblVersion = nullptr;
-    QLabel* Label3 = nullptr; // the maker's notice
-    QLabel* lblDescription = nullptr;
-    QLabel* Image3 = nullptr;  // the donation link
-    QLabel* Label1 = nullptr;  // mail link
-    QLabel* Label2 = nullptr;  // home page link
-    QLabel* Label4 = nullptr;  // "Updates and maps:"
-    QLabel* Label5 = nullptr;  // program page link
-    QLabel* lblData = nullptr; // where the country data and the maps come from
-    QFrame* Line1 = nullptr;
-    QFrame* Line2 = nullptr;
-    QLabel* lblDisclaimer = nullptr;
-    QPushButton* cmdSysInfo = nullptr;
-    QPushButton* cmdOK = nullptr;
+    // The controls (each with its fixed objectName), for tests.
+    const AboutDialogControls& controls() const { return m_ui; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -39,7 +45,8 @@ protected:
 
 private:
     void buildControls();
-    void Load();
+    void load();
 
     AppContext& m_context;
+    AboutDialogControls m_ui;
 };

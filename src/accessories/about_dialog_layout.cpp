@@ -130,7 +130,7 @@ QFrame* line(QWidget* parent, const char* name, const QColor& colour, const QRec
 
 } // namespace
 
-void frmAbout::buildControls()
+void AboutDialog::buildControls()
 {
     setFixedSize(WidthTwips / TwipsPerPixel, HeightTwips / TwipsPerPixel);
     setAutoFillBackground(true);
@@ -138,60 +138,65 @@ void frmAbout::buildControls()
     palette.setColor(QPalette::Window, QColor(214, 245, 214));
     setPalette(palette);
 
-    Image1 = picture(this, "Image1", globePicture(64, QString()), twips(240, 240, 960, 960));
-    Image2 = picture(this, "Image2", globePicture(64, m_context.info.title), twips(240, 1440, 960, 1080));
+    m_ui.globePicture = picture(this, "Image1", globePicture(64, QString()), twips(240, 240, 960, 960));
+    m_ui.titlePicture = picture(this, "Image2", globePicture(64, m_context.info.title), twips(240, 1440, 960, 1080));
 
-    lblVersion = label(this, "lblVersion", QStringLiteral("Version"), QColor(192, 0, 0), twips(1440, 240, 5520, 300));
-    QFont bold = lblVersion->font();
+    m_ui.versionLabel =
+        label(this, "lblVersion", QStringLiteral("Version"), QColor(192, 0, 0), twips(1440, 240, 5520, 300));
+    QFont bold = m_ui.versionLabel->font();
     bold.setBold(true);
     bold.setPointSize(bold.pointSize() + 2);
-    lblVersion->setFont(bold);
-    Label3 = label(this, "Label3", QStringLiteral("\u00A9 2026 the Kestrava developers"), QColor(192, 0, 0),
-                   twips(1440, 600, 5520, 255));
-    lblDescription =
+    m_ui.versionLabel->setFont(bold);
+    m_ui.makerNotice = label(this, "Label3", QStringLiteral("\u00A9 2026 the Kestrava developers"), QColor(192, 0, 0),
+                             twips(1440, 600, 5520, 255));
+    m_ui.description =
         label(this, "lblDescription",
               QStringLiteral("Kestrava combines Quorvel and Varnhold in one! This allows you to find a prefix, country "
                              "or locator. Shows you the locator on (any) map and calaculates the distance, azimuth, "
                              "longitude and latitude between two Maidenhead locators..."),
               Qt::black, twips(1440, 960, 5520, 1020));
 
-    Label1 = link(this, "Label1", QStringLiteral("e-mail-> ") + m_context.info.makerMail, twips(1440, 2040, 3960, 255));
-    Label2 = link(this, "Label2", QStringLiteral("URL-> ") + m_context.info.homePage, twips(1440, 2340, 3960, 255));
-    Label4 = label(this, "Label4", QStringLiteral("Updates and maps:"), Qt::black, twips(1440, 2640, 1800, 255));
-    Label5 = link(this, "Label5", m_context.info.programPage(), twips(3300, 2640, 3660, 255));
-    Image3 = picture(this, "Image3", donationPicture(QSize(84, 32)), twips(5640, 2040, 1320, 540));
-    Image3->setCursor(Qt::PointingHandCursor);
-    Image3->setToolTip(QStringLiteral("Make a donation to support this and all other Oskel projects. thank you!"));
+    m_ui.mailLink =
+        link(this, "Label1", QStringLiteral("e-mail-> ") + m_context.info.makerMail, twips(1440, 2040, 3960, 255));
+    m_ui.homePageLink =
+        link(this, "Label2", QStringLiteral("URL-> ") + m_context.info.homePage, twips(1440, 2340, 3960, 255));
+    m_ui.updatesLabel =
+        label(this, "Label4", QStringLiteral("Updates and maps:"), Qt::black, twips(1440, 2640, 1800, 255));
+    m_ui.programPageLink = link(this, "Label5", m_context.info.programPage(), twips(3300, 2640, 3660, 255));
+    m_ui.donationLink = picture(this, "Image3", donationPicture(QSize(84, 32)), twips(5640, 2040, 1320, 540));
+    m_ui.donationLink->setCursor(Qt::PointingHandCursor);
+    m_ui.donationLink->setToolTip(
+        QStringLiteral("Make a donation to support this and all other Oskel projects. thank you!"));
 
-    lblData = label(this, "lblData", accessories::DataNotice(), QColor(0, 64, 0), twips(1440, 2970, 5520, 600));
-    QFont small = lblData->font();
+    m_ui.dataNotice = label(this, "lblData", accessories::DataNotice(), QColor(0, 64, 0), twips(1440, 2970, 5520, 600));
+    QFont small = m_ui.dataNotice->font();
     small.setPointSizeF(small.pointSizeF() * 0.9);
-    lblData->setFont(small);
+    m_ui.dataNotice->setFont(small);
 
     // An etched rule: a grey line with a white one under it.
-    Line1 = line(this, "Line1", QColor(128, 128, 128), twips(240, 3690, 6720, 15));
-    Line2 = line(this, "Line2", Qt::white, twips(240, 3705, 6720, 15));
+    m_ui.ruleDark = line(this, "Line1", QColor(128, 128, 128), twips(240, 3690, 6720, 15));
+    m_ui.ruleLight = line(this, "Line2", Qt::white, twips(240, 3705, 6720, 15));
 
-    lblDisclaimer = label(this, "lblDisclaimer",
-                          QStringLiteral("Kestrava is free of charge. You may copy it and pass it on, unchanged and "
-                                         "complete, but not sell it. It comes as it is, without any warranty. A "
-                                         "donation is never required; it keeps this and the other Oskel projects "
-                                         "going. - the Kestrava developers"),
-                          QColor(204, 85, 0), twips(240, 3810, 6720, 1080));
+    m_ui.disclaimer = label(this, "lblDisclaimer",
+                            QStringLiteral("Kestrava is free of charge. You may copy it and pass it on, unchanged and "
+                                           "complete, but not sell it. It comes as it is, without any warranty. A "
+                                           "donation is never required; it keeps this and the other Oskel projects "
+                                           "going. - the Kestrava developers"),
+                            QColor(204, 85, 0), twips(240, 3810, 6720, 1080));
 
-    cmdSysInfo = new QPushButton(QStringLiteral("&System Info..."), this);
-    cmdSysInfo->setObjectName(QStringLiteral("cmdSysInfo"));
+    m_ui.systemInfoButton = new QPushButton(QStringLiteral("&System Info..."), this);
+    m_ui.systemInfoButton->setObjectName(QStringLiteral("cmdSysInfo"));
     // Like every dialog button, it takes Enter while it has the focus; otherwise Enter is OK's.
-    cmdSysInfo->setAutoDefault(true);
-    cmdSysInfo->setGeometry(twips(3960, 5040, 1500, 420));
-    cmdOK = new QPushButton(QStringLiteral("OK"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setDefault(true);
-    cmdOK->setGeometry(twips(5580, 5040, 1380, 420));
-    setTabOrder(cmdOK, cmdSysInfo);
+    m_ui.systemInfoButton->setAutoDefault(true);
+    m_ui.systemInfoButton->setGeometry(twips(3960, 5040, 1500, 420));
+    m_ui.okButton = new QPushButton(QStringLiteral("OK"), this);
+    m_ui.okButton->setObjectName(QStringLiteral("cmdOK"));
+    m_ui.okButton->setDefault(true);
+    m_ui.okButton->setGeometry(twips(5580, 5040, 1380, 420));
+    setTabOrder(m_ui.okButton, m_ui.systemInfoButton);
 }
 
-void frmAbout::paintEvent(QPaintEvent* event)
+void AboutDialog::paintEvent(QPaintEvent* event)
 {
     QDialog::paintEvent(event);
     // The background picture: a faint locator grid over the pale green.

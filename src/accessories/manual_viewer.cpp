@@ -19,39 +19,39 @@ constexpr int BannerTwips = 375;
 
 } // namespace
 
-Help::Help(AppContext& context, QWidget* parent)
+ManualViewer::ManualViewer(AppContext& context, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       m_context(context)
 {
     setObjectName(QStringLiteral("Help"));
     setWindowTitle(QStringLiteral("Help: "));
     setFixedSize(WidthTwips / TwipsPerPixel, HeightTwips / TwipsPerPixel);
-    Label1 =
+    m_ui.banner =
         addBanner(this, QStringLiteral("HELP"), QColor(224, 224, 224), QColor(128, 128, 128), Qt::white, BannerTwips);
 
-    Text1 = new QPlainTextEdit(this);
-    Text1->setObjectName(QStringLiteral("Text1"));
-    Text1->setReadOnly(true);
+    m_ui.manualText = new QPlainTextEdit(this);
+    m_ui.manualText->setObjectName(QStringLiteral("Text1"));
+    m_ui.manualText->setReadOnly(true);
     // Locked, yet the text can be selected and copied.
-    Text1->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_ui.manualText->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    m_ui.manualText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     QFont font(QStringLiteral("Courier New"));
     font.setStyleHint(QFont::TypeWriter);
     font.setFixedPitch(true);
     font.setPointSize(9);
-    Text1->setFont(font);
-    QPalette paper = Text1->palette();
+    m_ui.manualText->setFont(font);
+    QPalette paper = m_ui.manualText->palette();
     paper.setColor(QPalette::Base, Qt::white);
     paper.setColor(QPalette::Text, QColor(64, 64, 64));
-    Text1->setPalette(paper);
-    const int top = Label1->height() + 2;
-    Text1->setGeometry(2, top, width() - 4, height() - top - 2);
+    m_ui.manualText->setPalette(paper);
+    const int top = m_ui.banner->height() + 2;
+    m_ui.manualText->setGeometry(2, top, width() - 4, height() - top - 2);
 
-    Load();
+    loadManual();
     centreOnOwner(this, parent);
 }
 
-void Help::Load()
+void ManualViewer::loadManual()
 {
     const accessories::ManualChoice manual = accessories::ChooseManual(m_context.values.ManualSelector);
     setWindowTitle(manual.title);
@@ -59,5 +59,5 @@ void Help::Load()
     const std::optional<textfile::Lines> file = textfile::readLines(m_context.folder.file(manual.fileName));
     if (!file)
         return;
-    Text1->setPlainText(accessories::BoxText(file->lines));
+    m_ui.manualText->setPlainText(accessories::BoxText(file->lines));
 }

@@ -6,17 +6,24 @@ struct AppContext;
 class QLabel;
 class QPlainTextEdit;
 
+// The manual viewer's controls. Each comment gives the control's objectName.
+struct ManualViewerControls {
+    QLabel* banner = nullptr;             // Label1
+    QPlainTextEdit* manualText = nullptr; // Text1
+};
+
 // Manual viewer: shows the manual of the tool it was opened from, read-only.
-class Help : public QDialog {
+class ManualViewer : public QDialog {
     Q_OBJECT
 public:
-    explicit Help(AppContext& context, QWidget* parent = nullptr);
+    explicit ManualViewer(AppContext& context, QWidget* parent = nullptr);
 
-    QLabel* Label1 = nullptr; // the banner
-    QPlainTextEdit* Text1 = nullptr;
+    // The controls (each with its fixed objectName), for tests.
+    const ManualViewerControls& controls() const { return m_ui; }
 
 private:
-    void Load();
+    void loadManual();
 
     AppContext& m_context;
+    ManualViewerControls m_ui;
 };

@@ -44,5 +44,7 @@ struct AppContext {
     // Ends the program at once, without any closing routine.
     std::function<void(int)> exitNow;
 
-    void registrySettings(std::int16_t mode) { RegistrySettings(mode, values, *store, info, folder.path()); }
+    // The program-wide values from and to the settings store.
+    void loadValues() { programvalues::load(values, *store); }
+    void saveValues() { programvalues::save(values, *store, info, folder.path()); }
 };

@@ -1,17 +1,7 @@
 #include "app/command_line.h"
+#include "common/text_helpers.h"
 
 QString ArgumentText(const QStringList& arguments) { return arguments.join(u' '); }
-
-QString TrimBlanks(const QString& text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text.at(begin) == u' ')
-        ++begin;
-    while (end > begin && text.at(end - 1) == u' ')
-        --end;
-    return text.mid(begin, end - begin);
-}
 
 StartupDecision DecideStartup(const QString& argumentText, std::int16_t startupChoice)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/text_helpers.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -21,6 +23,3 @@ QString ArgumentText(const QStringList& arguments);
 // the window and the rest from the 8th character, upper-cased and trimmed, is the
 // argument. Any other long argument, like an unknown stored choice, opens the prefix finder.
 StartupDecision DecideStartup(const QString& argumentText, std::int16_t startupChoice);
-
-// Removes blanks (spaces only) at both ends.
-QString TrimBlanks(const QString& text);

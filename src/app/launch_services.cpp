@@ -2,33 +2,7 @@
 
 #include "common/shell.h"
 
-#include <QLocale>
 #include <QUrl>
-
-QString DateStampFromText(const QString& shortDateText, const QDate& date)
-{
-    QString text = shortDateText;
-    if (text.isEmpty())
-        return date.toString(QStringLiteral("dd_MM_yyyy"));
-    for (QChar& c : text) {
-        if (c == u'/' || c == u'.' || c == u',')
-            c = u'_';
-    }
-    if (text.indexOf(u'_') == 1)
-        text.prepend(u'0');
-    return text;
-}
-
-QString DateStamp(const QDate& date, const QString& shortDateFormat)
-{
-    return DateStampFromText(QLocale::c().toString(date, shortDateFormat), date);
-}
-
-QString DateStamp()
-{
-    const QDate today = QDate::currentDate();
-    return DateStampFromText(QLocale::system().toString(today, QLocale::ShortFormat), today);
-}
 
 QString MailLink(const ProgramInfo& info)
 {

@@ -3,12 +3,17 @@
 #include "app/program_info.h"
 #include "app/program_values.h"
 
-#include <cstdint>
-
 class SettingsStore;
 
-// Moves the persisted program-wide values to or from the per-user settings store:
-// mode 0 loads, any other mode saves. Each value is read or written on its own; one
-// that fails is skipped without a message.
-void RegistrySettings(std::int16_t mode, ProgramValues& values, SettingsStore& store, const ProgramInfo& info,
-                      const QString& programFolder);
+// The program-wide values kept in the per-user settings store between runs. Each value is read or
+// written on its own; one that fails is skipped without a message.
+namespace programvalues {
+
+// Reads the stored values into `values`. A missing value reads as empty text, which is the number 0;
+// a value that cannot be read leaves the program-wide value as it was.
+void load(ProgramValues& values, SettingsStore& store);
+// Writes the values, after the program's own entry: its folder, version and executable name, which
+// the program's other tools read to find it.
+void save(const ProgramValues& values, SettingsStore& store, const ProgramInfo& info, const QString& programFolder);
+
+} // namespace programvalues

@@ -1,18 +1,8 @@
 #include "common/clipboard_handoff.h"
+#include "common/text_helpers.h"
 
 #include <csignal>
 #include <cstdio>
-
-QString platformLineEnds(const QString& text)
-{
-    QString out = text;
-    out.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    out.replace(u'\r', u'\n');
-#ifdef Q_OS_WIN
-    out.replace(QLatin1String("\n"), QLatin1String("\r\n"));
-#endif
-    return out;
-}
 
 QByteArray standardOutputText(const QString& text)
 {

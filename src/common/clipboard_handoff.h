@@ -14,10 +14,6 @@ public:
     virtual bool handOff(const QString& text) = 0;
 };
 
-// Text handed to other programs (the clipboard, standard output) with the platform's line end:
-// CR LF on Windows, LF elsewhere. Files keep CR LF.
-QString platformLineEnds(const QString& text);
-
 // The answer as standard output shows it: the record lines with LF line ends, and one
 // line end at the end.
 QByteArray standardOutputText(const QString& text);

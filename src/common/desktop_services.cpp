@@ -1,4 +1,5 @@
 #include "common/desktop_services.h"
+#include "common/text_helpers.h"
 
 #include <QClipboard>
 #include <QDesktopServices>

@@ -6,7 +6,7 @@ namespace errors {
 
 inline constexpr int InvalidProcedureCall = 5; // an Exact search key longer than ten characters
 inline constexpr int Overflow = 6;
-inline constexpr int OutOfMemory = 7;      // more text than the output box takes
+inline constexpr int OutOfMemory = 7;       // more text than the output box takes
 inline constexpr int OutOfStringSpace = 14; // too many hits to show them all
 inline constexpr int FileNotFound = 53;
 inline constexpr int DiskFull = 61;

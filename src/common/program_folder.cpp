@@ -1,5 +1,7 @@
 #include "common/program_folder.h"
 
+#include "common/file_lookup.h"
+
 #include "common/seeded_data.h"
 
 #include <QDir>
@@ -73,25 +75,4 @@ ProgramFolder ProgramFolder::forInstallation(const QString& executableFolder, bo
     return ProgramFolder(user);
 }
 
-QString ProgramFolder::file(const QString& name) const
-{
-    QString folder = m_path;
-    const QStringList parts = name.split(u'/', Qt::SkipEmptyParts);
-    for (const QString& part : parts)
-        folder = findCaseInsensitive(folder, part);
-    return folder;
-}
-
-QString findCaseInsensitive(const QString& folder, const QString& name)
-{
-    QString exact = folder + u'/' + name;
-    if (QFileInfo::exists(exact))
-        return exact;
-    const QStringList entries =
-        QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QString& entry : entries) {
-        if (entry.compare(name, Qt::CaseInsensitive) == 0)
-            return folder + u'/' + entry;
-    }
-    return exact;
-}
+QString ProgramFolder::file(const QString& name) const { return findPathCaseInsensitive(m_path, name); }

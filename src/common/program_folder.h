@@ -34,7 +34,3 @@ public:
 private:
     QString m_path;
 };
-
-// Finds `name` in `folder` without regard to case; returns the existing entry's full
-// path or `folder/name` when there is none.
-QString findCaseInsensitive(const QString& folder, const QString& name);

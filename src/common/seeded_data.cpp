@@ -1,6 +1,6 @@
 #include "common/seeded_data.h"
 
-#include "common/program_folder.h"
+#include "common/file_lookup.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -115,9 +115,8 @@ Outcome Synchronise(const QString& installed, const QString& userFolder)
 {
     Outcome outcome;
     QDir().mkpath(userFolder);
-    const ProgramFolder user(userFolder);
     const QString recordName = QString::fromUtf16(SeededDataRecordName);
-    Record record(user.file(recordName));
+    Record record(findPathCaseInsensitive(userFolder, recordName));
 
     const QDir source(installed);
     QDirIterator it(installed, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
@@ -126,7 +125,7 @@ Outcome Synchronise(const QString& installed, const QString& userFolder)
         const QString relative = source.relativeFilePath(entry);
         if (relative.compare(recordName, Qt::CaseInsensitive) == 0)
             continue;
-        const QString target = user.file(relative);
+        const QString target = findPathCaseInsensitive(userFolder, relative);
         const QFileInfo info(entry);
         if (info.isDir()) {
             QDir().mkpath(target);

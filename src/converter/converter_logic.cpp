@@ -1,5 +1,7 @@
 #include "converter/converter_logic.h"
 
+#include "common/clipboard_handoff.h"
+#include "common/text_helpers.h"
 #include "geo/locator.h"
 #include "geo/number_text.h"
 
@@ -44,14 +46,7 @@ QString DecimalToLocator(const QString& longitude, const QString& eastWest, cons
 
 QString WithDecimalPoint(QString text) { return text.replace(u',', u'.'); }
 
-QString ClipboardLineEnd()
-{
-#ifdef Q_OS_WIN
-    return QStringLiteral("\r\n");
-#else
-    return QStringLiteral("\n");
-#endif
-}
+QString ClipboardLineEnd() { return platformLineEnds(QStringLiteral("\n")); }
 
 QString LocatorCopyText(const QString& locator, const QString& longitude, const QString& latitude,
                         const QString& lineEnd)

@@ -33,7 +33,7 @@ QString DecimalToLocator(const QString& longitude, const QString& eastWest, cons
 // Every "," replaced by ".": the boxes and labels always show a decimal point.
 QString WithDecimalPoint(QString text);
 
-// The line end of text handed to other programs on this platform.
+// The line end of text handed to other programs on this platform (the program's one platform line end).
 QString ClipboardLineEnd();
 
 // The copy of the upper frame: "Locator:" + locator (upper case), "Longitude:" + longitude,

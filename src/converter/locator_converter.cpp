@@ -24,32 +24,33 @@ LocatorConverter::LocatorConverter(AppContext& context, QWidget* parent)
     setWindowTitle(QStringLiteral("Locator Converter"));
     buildControls();
 
-    connect(Command6, &QPushButton::clicked, this, &LocatorConverter::Command6_Click);
-    connect(Command7, &QPushButton::clicked, this, &LocatorConverter::Command7_Click);
-    connect(Command10, &QPushButton::clicked, this, &LocatorConverter::Command10_Click);
-    connect(Command9, &QPushButton::clicked, this, &LocatorConverter::Command9_Click);
-    connect(Command2, &QPushButton::clicked, this, &QDialog::close);
-    connect(Text1, &QLineEdit::returnPressed, this, &LocatorConverter::Command6_Click);
-    connect(Text2, &QLineEdit::returnPressed, this, [this] { Text3->setFocus(Qt::OtherFocusReason); });
-    connect(Text3, &QLineEdit::returnPressed, this, &LocatorConverter::Command7_Click);
-    Text1->installEventFilter(this);
+    connect(m_ui.toDecimalButton, &QPushButton::clicked, this, &LocatorConverter::locatorToDecimal);
+    connect(m_ui.toLocatorButton, &QPushButton::clicked, this, &LocatorConverter::decimalToLocator);
+    connect(m_ui.copyDecimalButton, &QPushButton::clicked, this, &LocatorConverter::copyDecimalResult);
+    connect(m_ui.copyLocatorButton, &QPushButton::clicked, this, &LocatorConverter::copyLocatorResult);
+    connect(m_ui.exitButton, &QPushButton::clicked, this, &QDialog::close);
+    connect(m_ui.locatorBox, &QLineEdit::returnPressed, this, &LocatorConverter::locatorToDecimal);
+    connect(m_ui.longitudeBox, &QLineEdit::returnPressed, this,
+            [this] { m_ui.latitudeBox->setFocus(Qt::OtherFocusReason); });
+    connect(m_ui.latitudeBox, &QLineEdit::returnPressed, this, &LocatorConverter::decimalToLocator);
+    m_ui.locatorBox->installEventFilter(this);
 
-    Load();
+    load();
     centreOnScreen(this);
 }
 
-void LocatorConverter::Load()
+void LocatorConverter::load()
 {
     // The hemisphere lists are filled at every opening; nothing is kept from the last one.
-    Combo3->addItems({QStringLiteral("E"), QStringLiteral("W")});
-    Combo3->setCurrentIndex(0);
-    Combo4->addItems({QStringLiteral("N"), QStringLiteral("S")});
-    Combo4->setCurrentIndex(0);
+    m_ui.eastWestBox->addItems({QStringLiteral("E"), QStringLiteral("W")});
+    m_ui.eastWestBox->setCurrentIndex(0);
+    m_ui.northSouthBox->addItems({QStringLiteral("N"), QStringLiteral("S")});
+    m_ui.northSouthBox->setCurrentIndex(0);
 }
 
-void LocatorConverter::Command6_Click()
+void LocatorConverter::locatorToDecimal()
 {
-    if (!converter::LocatorLongEnough(Text1->text())) {
+    if (!converter::LocatorLongEnough(m_ui.locatorBox->text())) {
         if (m_context.prompts)
             m_context.prompts->warning(
                 this,
@@ -57,58 +58,59 @@ void LocatorConverter::Command6_Click()
                 QStringLiteral("Input error"));
         return;
     }
-    Text1->setText(Text1->text().toUpper());
+    m_ui.locatorBox->setText(m_ui.locatorBox->text().toUpper());
     // The codec completes and upper-cases its own copy; the box keeps what was typed.
-    const converter::LocatorPosition position = converter::LocatorToDecimal(Text1->text());
-    LongitudeText = position.longitude;
-    LatitudeText = position.latitude;
-    Label4->setText(LongitudeText);
-    Label5->setText(LatitudeText);
-    Text1->setFocus(Qt::OtherFocusReason);
-    Text1->selectAll();
+    const converter::LocatorPosition position = converter::LocatorToDecimal(m_ui.locatorBox->text());
+    longitudeText = position.longitude;
+    latitudeText = position.latitude;
+    m_ui.longitudeResult->setText(longitudeText);
+    m_ui.latitudeResult->setText(latitudeText);
+    m_ui.locatorBox->setFocus(Qt::OtherFocusReason);
+    m_ui.locatorBox->selectAll();
 }
 
-void LocatorConverter::Command7_Click()
+void LocatorConverter::decimalToLocator()
 {
-    for (QLineEdit* box : {Text3, Text2}) {
+    for (QLineEdit* box : {m_ui.latitudeBox, m_ui.longitudeBox}) {
         if (box->text().contains(u','))
             box->setText(converter::WithDecimalPoint(box->text()));
     }
-    Label19->setText(
-        converter::DecimalToLocator(Text2->text(), Combo3->currentText(), Text3->text(), Combo4->currentText()));
+    m_ui.locatorResult->setText(converter::DecimalToLocator(m_ui.longitudeBox->text(), m_ui.eastWestBox->currentText(),
+                                                            m_ui.latitudeBox->text(),
+                                                            m_ui.northSouthBox->currentText()));
 }
 
-void LocatorConverter::Command10_Click()
+void LocatorConverter::copyDecimalResult()
 {
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->clear();
-    clipboard->setText(
-        converter::LocatorCopyText(Text1->text(), Label4->text(), Label5->text(), converter::ClipboardLineEnd()));
+    clipboard->setText(converter::LocatorCopyText(m_ui.locatorBox->text(), m_ui.longitudeResult->text(),
+                                                  m_ui.latitudeResult->text(), converter::ClipboardLineEnd()));
 }
 
-void LocatorConverter::Command9_Click()
+void LocatorConverter::copyLocatorResult()
 {
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->clear();
-    clipboard->setText(
-        converter::CoordinatesCopyText(Text2->text(), Text3->text(), Label19->text(), converter::ClipboardLineEnd()));
+    clipboard->setText(converter::CoordinatesCopyText(m_ui.longitudeBox->text(), m_ui.latitudeBox->text(),
+                                                      m_ui.locatorResult->text(), converter::ClipboardLineEnd()));
 }
 
-void LocatorConverter::UpperCaseLocatorBox()
+void LocatorConverter::upperCaseLocatorBox()
 {
     // Keeps the caret and any selection where they were, on whichever side the caret stood.
-    upperCaseKeepingSelection(Text1);
+    upperCaseKeepingSelection(m_ui.locatorBox);
 }
 
 bool LocatorConverter::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == Text1) {
+    if (watched == m_ui.locatorBox) {
         if (event->type() == QEvent::KeyRelease) {
             const int key = static_cast<QKeyEvent*>(event)->key();
             if (key >= Qt::Key_A && key <= Qt::Key_Z)
-                UpperCaseLocatorBox();
+                upperCaseLocatorBox();
         } else if (event->type() == QEvent::FocusOut) {
-            UpperCaseLocatorBox();
+            upperCaseLocatorBox();
         }
     }
     return QDialog::eventFilter(watched, event);

@@ -105,41 +105,54 @@ void LocatorConverter::buildControls()
 {
     setFixedSize(WidthTwips / TwipsPerPixel, HeightTwips / TwipsPerPixel);
 
-    Frame1 =
+    m_ui.calculatorFrame =
         frame(this, "Frame1", QStringLiteral("Maidenhead Locator Calculator/Converter"), twips(120, 60, 4200, 4440));
-    Frame2 = frame(Frame1, "Frame2", QStringLiteral("Convert Locators"), twips(120, 300, 3960, 4020));
+    m_ui.convertFrame =
+        frame(m_ui.calculatorFrame, "Frame2", QStringLiteral("Convert Locators"), twips(120, 300, 3960, 4020));
 
-    Frame3 = frame(Frame2, "Frame3", QStringLiteral("Maiden to Decimal coordinates"), twips(120, 300, 3720, 1740));
-    Label1 = label(Frame3, "Label1", QStringLiteral("Maidenhead:"), twips(120, 390, 1200, 255));
-    Text1 = box(Frame3, "Text1", 6, QStringLiteral("Maidenhead locator, Example: JO20AW"), twips(1320, 330, 1140, 330));
-    Command6 = button(Frame3, "Command6", QStringLiteral("OK"), twips(3120, 315, 480, 360));
-    Label2 = label(Frame3, "Label2", QStringLiteral("Longitude:"), twips(120, 870, 1080, 255));
-    Label4 = label(Frame3, "Label4", QStringLiteral("0°"), twips(1320, 870, 1680, 255), true);
-    Label3 = label(Frame3, "Label3", QStringLiteral("Latitude:"), twips(120, 1230, 1080, 255));
-    Label5 = label(Frame3, "Label5", QStringLiteral("0°"), twips(1320, 1230, 1680, 255), true);
-    Command10 = copyButton(Frame3, "Command10", twips(3120, 1020, 480, 480));
+    m_ui.toDecimalFrame = frame(m_ui.convertFrame, "Frame3", QStringLiteral("Maiden to Decimal coordinates"),
+                                twips(120, 300, 3720, 1740));
+    m_ui.locatorLabel = label(m_ui.toDecimalFrame, "Label1", QStringLiteral("Maidenhead:"), twips(120, 390, 1200, 255));
+    m_ui.locatorBox = box(m_ui.toDecimalFrame, "Text1", 6, QStringLiteral("Maidenhead locator, Example: JO20AW"),
+                          twips(1320, 330, 1140, 330));
+    m_ui.toDecimalButton = button(m_ui.toDecimalFrame, "Command6", QStringLiteral("OK"), twips(3120, 315, 480, 360));
+    m_ui.longitudeLabel =
+        label(m_ui.toDecimalFrame, "Label2", QStringLiteral("Longitude:"), twips(120, 870, 1080, 255));
+    m_ui.longitudeResult =
+        label(m_ui.toDecimalFrame, "Label4", QStringLiteral("0°"), twips(1320, 870, 1680, 255), true);
+    m_ui.latitudeLabel = label(m_ui.toDecimalFrame, "Label3", QStringLiteral("Latitude:"), twips(120, 1230, 1080, 255));
+    m_ui.latitudeResult =
+        label(m_ui.toDecimalFrame, "Label5", QStringLiteral("0°"), twips(1320, 1230, 1680, 255), true);
+    m_ui.copyDecimalButton = copyButton(m_ui.toDecimalFrame, "Command10", twips(3120, 1020, 480, 480));
 
-    Frame4 = frame(Frame2, "Frame4", QStringLiteral("Decimal Coordinates to Maiden"), twips(120, 2160, 3720, 1740));
-    Label16 = label(Frame4, "Label16", QStringLiteral("Longitude:"), twips(120, 390, 1080, 255));
-    Text2 = box(Frame4, "Text2", 10, QStringLiteral("Longitude, Example: 4.041"), twips(1320, 330, 1080, 330));
-    Combo3 = hemisphere(Frame4, "Combo3", twips(2460, 330, 600, 330));
-    Label17 = label(Frame4, "Label17", QStringLiteral("Latitude:"), twips(120, 780, 1080, 255));
-    Text3 = box(Frame4, "Text3", 10, QStringLiteral("Latitude, Example: 50.93"), twips(1320, 720, 1080, 330));
-    Combo4 = hemisphere(Frame4, "Combo4", twips(2460, 720, 600, 330));
-    Command7 = button(Frame4, "Command7", QStringLiteral("OK"), twips(3120, 315, 480, 735));
-    Label18 = label(Frame4, "Label18", QStringLiteral("Maidenhead:"), twips(120, 1260, 1200, 255));
-    Label19 = label(Frame4, "Label19", QStringLiteral("none"), twips(1320, 1260, 1680, 255), true);
-    Command9 = copyButton(Frame4, "Command9", twips(3120, 1140, 480, 480));
+    m_ui.toLocatorFrame = frame(m_ui.convertFrame, "Frame4", QStringLiteral("Decimal Coordinates to Maiden"),
+                                twips(120, 2160, 3720, 1740));
+    m_ui.longitudeBoxLabel =
+        label(m_ui.toLocatorFrame, "Label16", QStringLiteral("Longitude:"), twips(120, 390, 1080, 255));
+    m_ui.longitudeBox =
+        box(m_ui.toLocatorFrame, "Text2", 10, QStringLiteral("Longitude, Example: 4.041"), twips(1320, 330, 1080, 330));
+    m_ui.eastWestBox = hemisphere(m_ui.toLocatorFrame, "Combo3", twips(2460, 330, 600, 330));
+    m_ui.latitudeBoxLabel =
+        label(m_ui.toLocatorFrame, "Label17", QStringLiteral("Latitude:"), twips(120, 780, 1080, 255));
+    m_ui.latitudeBox =
+        box(m_ui.toLocatorFrame, "Text3", 10, QStringLiteral("Latitude, Example: 50.93"), twips(1320, 720, 1080, 330));
+    m_ui.northSouthBox = hemisphere(m_ui.toLocatorFrame, "Combo4", twips(2460, 720, 600, 330));
+    m_ui.toLocatorButton = button(m_ui.toLocatorFrame, "Command7", QStringLiteral("OK"), twips(3120, 315, 480, 735));
+    m_ui.locatorResultLabel =
+        label(m_ui.toLocatorFrame, "Label18", QStringLiteral("Maidenhead:"), twips(120, 1260, 1200, 255));
+    m_ui.locatorResult =
+        label(m_ui.toLocatorFrame, "Label19", QStringLiteral("none"), twips(1320, 1260, 1680, 255), true);
+    m_ui.copyLocatorButton = copyButton(m_ui.toLocatorFrame, "Command9", twips(3120, 1140, 480, 480));
 
-    Command2 = button(this, "Command2", QStringLiteral("E&xit"), twips(3240, 4620, 1080, 390));
+    m_ui.exitButton = button(this, "Command2", QStringLiteral("E&xit"), twips(3240, 4620, 1080, 390));
 
-    setTabOrder(Text1, Command6);
-    setTabOrder(Command6, Command10);
-    setTabOrder(Command10, Text2);
-    setTabOrder(Text2, Combo3);
-    setTabOrder(Combo3, Text3);
-    setTabOrder(Text3, Combo4);
-    setTabOrder(Combo4, Command7);
-    setTabOrder(Command7, Command9);
-    setTabOrder(Command9, Command2);
+    setTabOrder(m_ui.locatorBox, m_ui.toDecimalButton);
+    setTabOrder(m_ui.toDecimalButton, m_ui.copyDecimalButton);
+    setTabOrder(m_ui.copyDecimalButton, m_ui.longitudeBox);
+    setTabOrder(m_ui.longitudeBox, m_ui.eastWestBox);
+    setTabOrder(m_ui.eastWestBox, m_ui.latitudeBox);
+    setTabOrder(m_ui.latitudeBox, m_ui.northSouthBox);
+    setTabOrder(m_ui.northSouthBox, m_ui.toLocatorButton);
+    setTabOrder(m_ui.toLocatorButton, m_ui.copyLocatorButton);
+    setTabOrder(m_ui.copyLocatorButton, m_ui.exitButton);
 }

@@ -1,11 +1,13 @@
 #include "map/map_files.h"
 
 #include "common/field_parse.h"
+#include "common/file_lookup.h"
 #include "common/program_folder.h"
 #include "common/text_file.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
 #include <QSet>
 
 #include <cmath>
@@ -13,16 +15,16 @@
 
 bool MapCalibration::usesWorldFrame() const
 {
-    for (double value : {Left, Top, Height, Width}) {
+    for (double value : {left, top, height, width}) {
         if (!std::isfinite(value))
             return true;
     }
-    return Height <= 0 || Width <= 0;
+    return height <= 0 || width <= 0;
 }
 
 namespace mapfiles {
 
-QString CalibrationPath(const QString& mapPath)
+QString calibrationPath(const QString& mapPath)
 {
     const QFileInfo picture(mapPath);
     const QString name = picture.fileName();
@@ -32,10 +34,10 @@ QString CalibrationPath(const QString& mapPath)
     return findCaseInsensitive(picture.path(), name.left(dot + 1) + QStringLiteral("ini"));
 }
 
-CalibrationRead ReadCalibration(const QString& mapPath)
+CalibrationRead readCalibration(const QString& mapPath)
 {
     CalibrationRead read;
-    const QString path = CalibrationPath(mapPath);
+    const QString path = calibrationPath(mapPath);
     const QFileInfo info(path);
     if (path.isEmpty() || !info.exists()) {
         read.error = 53;
@@ -54,15 +56,15 @@ CalibrationRead ReadCalibration(const QString& mapPath)
     const QStringList& lines = file->lines;
     auto line = [&lines](int number) { return number <= lines.size() ? lines.at(number - 1) : QString(); };
     auto number = [&line](int lineNumber) { return fields::leadingNumber(fields::inputField(line(lineNumber))); };
-    read.calibration.Left = number(3);
-    read.calibration.Top = number(5);
-    read.calibration.Height = number(7);
-    read.calibration.Width = number(9);
-    read.calibration.Description = line(11);
+    read.calibration.left = number(3);
+    read.calibration.top = number(5);
+    read.calibration.height = number(7);
+    read.calibration.width = number(9);
+    read.calibration.description = line(11);
     return read;
 }
 
-bool IsMapPictureName(const QString& fileName)
+bool isMapPictureName(const QString& fileName)
 {
     for (const char* extension : {".bmp", ".gif", ".jpg"}) {
         if (fileName.endsWith(QLatin1String(extension), Qt::CaseInsensitive) &&
@@ -72,26 +74,51 @@ bool IsMapPictureName(const QString& fileName)
     return false;
 }
 
-QStringList MapPictureNames(const QString& mapsFolder)
+QStringList mapPictureNames(const QString& mapsFolder)
 {
     QStringList names;
     const QFileInfoList entries =
         QDir(mapsFolder)
             .entryInfoList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
     for (const QFileInfo& entry : entries) {
-        if (IsMapPictureName(entry.fileName()))
+        if (isMapPictureName(entry.fileName()))
             names << entry.fileName();
     }
     return names;
 }
 
-QString ScreenshotName(const QString& dateStamp, int number)
+QString dateStampFromText(const QString& shortDateText, const QDate& date)
+{
+    QString text = shortDateText;
+    if (text.isEmpty())
+        return date.toString(QStringLiteral("dd_MM_yyyy"));
+    for (QChar& c : text) {
+        if (c == u'/' || c == u'.' || c == u',')
+            c = u'_';
+    }
+    if (text.indexOf(u'_') == 1)
+        text.prepend(u'0');
+    return text;
+}
+
+QString dateStamp(const QDate& date, const QString& shortDateFormat)
+{
+    return dateStampFromText(QLocale::c().toString(date, shortDateFormat), date);
+}
+
+QString dateStamp()
+{
+    const QDate today = QDate::currentDate();
+    return dateStampFromText(QLocale::system().toString(today, QLocale::ShortFormat), today);
+}
+
+QString screenshotName(const QString& dateStamp, int number)
 {
     return QStringLiteral("Varnhold") + dateStamp + u'_' + QStringLiteral("%1").arg(number, 2, 10, QLatin1Char('0')) +
            QStringLiteral(".bmp");
 }
 
-int NextScreenshotNumber(const QString& folder, const QString& dateStamp)
+int nextScreenshotNumber(const QString& folder, const QString& dateStamp)
 {
     // One listing of the folder, compared without regard to case, instead of 80 look-ups.
     QSet<QString> present;
@@ -100,7 +127,7 @@ int NextScreenshotNumber(const QString& folder, const QString& dateStamp)
     for (const QString& entry : entries)
         present.insert(entry.toLower());
     int number = 0;
-    while (number < ScreenshotLimit && present.contains(ScreenshotName(dateStamp, number).toLower()))
+    while (number < ScreenshotLimit && present.contains(screenshotName(dateStamp, number).toLower()))
         ++number;
     return number;
 }

@@ -14,6 +14,11 @@ public:
     static constexpr double WorldTop = 90;
     static constexpr double WorldWidth = 360;
     static constexpr double WorldHeight = 180;
+    // The radius of the home and target circles on the world map, in frame units along x.
+    static constexpr float WorldMarkerRadius = 0.8F;
+    // The radius on a user map: a fixed share of the frame's width, so the circles keep their size
+    // relative to the picture whatever area the map covers.
+    static constexpr float markerRadiusFor(float frameWidth) { return frameWidth / 400; }
 
     // Frame position of a place (longitude west-positive, latitude north-positive), and back.
     static constexpr float frameX(float longitudeWest) { return 360.0F - longitudeWest; }

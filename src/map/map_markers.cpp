@@ -30,57 +30,57 @@ MapMarkers::MapMarkers(MapSurface* surface) : QObject(surface), m_surface(surfac
     const std::array<QPixmap, 4> pictures{
         markerPicture(QColor(148, 0, 211), Qt::white), markerPicture(QColor(128, 128, 0), Qt::white),
         markerPicture(QColor(144, 238, 144), Qt::black), markerPicture(QColor(144, 238, 144), Qt::black)};
-    for (std::size_t i = 0; i < imgLocator.size(); ++i) {
+    for (std::size_t i = 0; i < images.size(); ++i) {
         auto* marker = new QLabel(surface);
         marker->setObjectName(QStringLiteral("imgLocator%1").arg(i));
         marker->setPixmap(pictures[i]);
         marker->setFixedSize(MarkerPixels, MarkerPixels);
         marker->setAttribute(Qt::WA_TransparentForMouseEvents);
         marker->hide();
-        imgLocator[i] = marker;
+        images[i] = marker;
     }
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer2 = new QTimer(this);
-    Timer2->setObjectName(QStringLiteral("Timer2"));
-    for (QTimer* timer : {Timer1, Timer2})
+    homeTimer = new QTimer(this);
+    homeTimer->setObjectName(QStringLiteral("Timer1"));
+    targetTimer = new QTimer(this);
+    targetTimer->setObjectName(QStringLiteral("Timer2"));
+    for (QTimer* timer : {homeTimer, targetTimer})
         timer->setInterval(BlinkIntervalMs);
-    connect(Timer1, &QTimer::timeout, this, &MapMarkers::Timer1_Timer);
-    connect(Timer2, &QTimer::timeout, this, &MapMarkers::Timer2_Timer);
+    connect(homeTimer, &QTimer::timeout, this, &MapMarkers::blinkHome);
+    connect(targetTimer, &QTimer::timeout, this, &MapMarkers::blinkTarget);
 }
 
 void MapMarkers::mark(int marker, QPointF framePosition)
 {
-    QLabel* image = imgLocator[std::size_t(marker)];
-    QLabel* overlay = imgLocator[std::size_t(marker) + 2];
+    QLabel* image = images[std::size_t(marker)];
+    QLabel* overlay = images[std::size_t(marker) + 2];
     m_surface->centreOn(image, framePosition);
     image->show();
     overlay->move(image->pos());
     overlay->raise();
-    QTimer* timer = marker == 0 ? Timer1 : Timer2;
+    QTimer* timer = marker == 0 ? homeTimer : targetTimer;
     if (!timer->isActive())
         timer->start();
 }
 
 void MapMarkers::hideAll()
 {
-    for (QLabel* image : imgLocator)
+    for (QLabel* image : images)
         image->hide();
 }
 
-void MapMarkers::Timer1_Timer() { blink(Timer1, imgLocator[2], Blink1); }
+void MapMarkers::blinkHome() { blink(homeTimer, images[2], homeBlink); }
 
-void MapMarkers::Timer2_Timer() { blink(Timer2, imgLocator[3], Blink2); }
+void MapMarkers::blinkTarget() { blink(targetTimer, images[3], targetBlink); }
 
 void MapMarkers::blink(QTimer* timer, QLabel* overlay, Blink& state)
 {
-    state.BlinkTicks += 1;
-    state.BlinkShown = !state.BlinkShown;
-    overlay->setVisible(state.BlinkShown);
-    if (state.BlinkTicks >= BlinkTickCount) {
+    state.ticks += 1;
+    state.shown = !state.shown;
+    overlay->setVisible(state.shown);
+    if (state.ticks >= BlinkTickCount) {
         overlay->hide();
-        state.BlinkTicks = 0;
-        state.BlinkShown = false;
+        state.ticks = 0;
+        state.shown = false;
         timer->stop();
     }
 }

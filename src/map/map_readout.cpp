@@ -8,7 +8,7 @@
 
 namespace readout {
 
-QString PointerDegrees(float value, QChar positive, QChar negative)
+QString pointerDegrees(float value, QChar positive, QChar negative)
 {
     // std::nearbyint rounds halves to even in the default rounding mode.
     const double rounded = std::nearbyint(std::fabs(static_cast<double>(value)) * 10000.0) / 10000.0;
@@ -20,19 +20,19 @@ QString PointerDegrees(float value, QChar positive, QChar negative)
     return text;
 }
 
-QString PointerMiles(const QString& kilometreText)
+QString pointerMiles(const QString& kilometreText)
 {
     const double miles = std::nearbyint(fields::leadingNumber(kilometreText) / 1.6);
     return QString::number(static_cast<long long>(miles)) + QStringLiteral(" Miles");
 }
 
-QString ResultMiles(double kilometres)
+QString resultMiles(double kilometres)
 {
     const auto miles = static_cast<long long>(std::floor(kilometres / 1.609));
     return QString::fromStdString(geo::SignedIntegerText(miles)) + QStringLiteral(" Miles");
 }
 
-CalculateTexts ResultTexts(const geo::LocatorState& state, bool sameText)
+CalculateTexts resultTexts(const geo::LocatorState& state, bool sameText)
 {
     const double longitude = geo::ParseSignedNumber(state.LongitudeText);
     const double latitude = geo::ParseSignedNumber(state.LatitudeText);
@@ -42,7 +42,7 @@ CalculateTexts ResultTexts(const geo::LocatorState& state, bool sameText)
     texts.longitude = QString::fromStdString(geo::SignedNumberText(std::fabs(float(longitude)))) + east + QChar(0x00B0);
     texts.latitude = QString::fromStdString(geo::SignedNumberText(std::fabs(float(latitude)))) + north + QChar(0x00B0);
     texts.kilometres = QString::fromStdString(state.DistanceText) + QStringLiteral(" Km");
-    texts.miles = ResultMiles(geo::ParseSignedNumber(state.DistanceText));
+    texts.miles = resultMiles(geo::ParseSignedNumber(state.DistanceText));
     const std::string azimuth = sameText ? std::string(" no") : state.AzimuthText;
     texts.azimuth = QString::fromStdString(azimuth) + QStringLiteral(" degrees");
     return texts;

@@ -13,15 +13,15 @@ namespace readout {
 // the even neighbour), written with at least one integer digit, always a point, up to six decimals
 // without trailing zeros, then `positive` when value > 0 and `negative` otherwise, then "°":
 // 12 west gives "12.W°", 0 gives "0.E°".
-QString PointerDegrees(float value, QChar positive, QChar negative);
+QString pointerDegrees(float value, QChar positive, QChar negative);
 
 // The miles of the read-out's kilometre text ("1234 Km"): its leading number / 1.6, rounded to a
 // whole number with halves to the even neighbour, then " Miles" ("771 Miles").
-QString PointerMiles(const QString& kilometreText);
+QString pointerMiles(const QString& kilometreText);
 
 // The miles of the Calculate results: Int(km / 1.609) as a signed number text, then " Miles"
 // (" 3619 Miles").
-QString ResultMiles(double kilometres);
+QString resultMiles(double kilometres);
 
 // The five result labels after a Calculate with a target: distance in kilometres and miles,
 // azimuth, and the target's longitude and latitude with their hemisphere letters.
@@ -34,6 +34,6 @@ struct CalculateTexts {
 };
 // The texts from the distance routine's state after CalcDistance; `sameText` tells that the
 // home and target boxes hold the same text.
-CalculateTexts ResultTexts(const geo::LocatorState& state, bool sameText);
+CalculateTexts resultTexts(const geo::LocatorState& state, bool sameText);
 
 } // namespace readout

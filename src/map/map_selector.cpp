@@ -2,6 +2,7 @@
 
 #include "app/app_context.h"
 #include "app/launch_services.h"
+#include "common/fonts.h"
 #include "common/twips.h"
 #include "map/map_files.h"
 
@@ -14,52 +15,48 @@
 
 namespace {
 
-QRect twipsRect(int left, int top, int width, int height) { return {px(left), px(top), px(width), px(height)}; }
-
 // The client area of the 8340 x 3315 twips tool window, less its small title bar and thin border.
 constexpr int ClientWidthTwips = 8280;
 constexpr int ClientHeightTwips = 3300;
 
 } // namespace
 
-Form5::Form5(AppContext& context, QWidget* parent) : QDialog(parent), m_context(context)
+MapSelector::MapSelector(AppContext& context, QWidget* parent) : QDialog(parent), m_context(context)
 {
     setObjectName(QStringLiteral("Form5"));
     setWindowTitle(QStringLiteral("Map Selector"));
     // A fixed tool window without minimise and maximise buttons, kept out of the task bar.
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPointSizeF(8.25);
-    setFont(font);
+    setFont(dialogFont());
     buildLayout();
     setFixedSize(px(ClientWidthTwips), px(ClientHeightTwips));
-    Load();
+    load();
 }
 
-void Form5::buildLayout()
+void MapSelector::buildLayout()
 {
-    Frame1 = new QGroupBox(QStringLiteral("Select Map"), this);
-    Frame1->setObjectName(QStringLiteral("Frame1"));
-    Frame1->setGeometry(twipsRect(120, 0, 4695, 2775));
+    m_ui.frame = new QGroupBox(QStringLiteral("Select Map"), this);
+    m_ui.frame->setObjectName(QStringLiteral("Frame1"));
+    m_ui.frame->setGeometry(twipsRect(120, 0, 4695, 2775));
 
-    File1 = new QListWidget(Frame1);
-    File1->setObjectName(QStringLiteral("File1"));
-    File1->setGeometry(twipsRect(120, 360, 4455, 2235));
-    File1->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_ui.mapList = new QListWidget(m_ui.frame);
+    m_ui.mapList->setObjectName(QStringLiteral("File1"));
+    m_ui.mapList->setGeometry(twipsRect(120, 360, 4455, 2235));
+    m_ui.mapList->setSelectionMode(QAbstractItemView::SingleSelection);
 
-    Label1 = new QLabel(QStringLiteral("Preview map"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    QFont underlined = Label1->font();
+    m_ui.previewCaption = new QLabel(QStringLiteral("Preview map"), this);
+    m_ui.previewCaption->setObjectName(QStringLiteral("Label1"));
+    QFont underlined = m_ui.previewCaption->font();
     underlined.setUnderline(true);
-    Label1->setFont(underlined);
-    Label1->move(px(4980), px(240));
-    Label1->adjustSize();
+    m_ui.previewCaption->setFont(underlined);
+    m_ui.previewCaption->move(px(4980), px(240));
+    m_ui.previewCaption->adjustSize();
 
-    Image1 = new QLabel(this);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setGeometry(twipsRect(4980, 480, 3195, 2175));
-    Image1->setFrameStyle(QFrame::Box | QFrame::Plain);
-    Image1->setAlignment(Qt::AlignCenter);
+    m_ui.preview = new QLabel(this);
+    m_ui.preview->setObjectName(QStringLiteral("Image1"));
+    m_ui.preview->setGeometry(twipsRect(4980, 480, 3195, 2175));
+    m_ui.preview->setFrameStyle(QFrame::Box | QFrame::Plain);
+    m_ui.preview->setAlignment(Qt::AlignCenter);
 
     auto button = [this](const char* name, const QString& caption, QRect place) {
         auto* b = new QPushButton(caption, this);
@@ -68,45 +65,45 @@ void Form5::buildLayout()
         b->setAutoDefault(false);
         return b;
     };
-    Command1 = button("Command1", QStringLiteral("OK"), twipsRect(120, 2880, 1455, 375));
-    Command1->setDefault(true);
-    Command2 = button("Command2", QStringLiteral("Cancel"), twipsRect(1800, 2880, 1335, 375));
-    Command3 = button("Command3", QStringLiteral("Download Maps..."), twipsRect(6600, 2880, 1575, 375));
+    m_ui.okButton = button("Command1", QStringLiteral("OK"), twipsRect(120, 2880, 1455, 375));
+    m_ui.okButton->setDefault(true);
+    m_ui.cancelButton = button("Command2", QStringLiteral("Cancel"), twipsRect(1800, 2880, 1335, 375));
+    m_ui.downloadButton = button("Command3", QStringLiteral("Download Maps..."), twipsRect(6600, 2880, 1575, 375));
 
-    connect(File1, &QListWidget::currentRowChanged, this, [this] { File1_Click(); });
-    connect(File1, &QListWidget::itemDoubleClicked, this, [this] { File1_DblClick(); });
-    connect(Command1, &QPushButton::clicked, this, &Form5::Command1_Click);
-    connect(Command2, &QPushButton::clicked, this, &Form5::Command2_Click);
-    connect(Command3, &QPushButton::clicked, this, &Form5::Command3_Click);
+    connect(m_ui.mapList, &QListWidget::currentRowChanged, this, [this] { showPreview(); });
+    connect(m_ui.mapList, &QListWidget::itemDoubleClicked, this, [this] { chooseByDoubleClick(); });
+    connect(m_ui.okButton, &QPushButton::clicked, this, &MapSelector::choose);
+    connect(m_ui.cancelButton, &QPushButton::clicked, this, &MapSelector::cancel);
+    connect(m_ui.downloadButton, &QPushButton::clicked, this, &MapSelector::downloadMaps);
 }
 
-QString Form5::mapsFolder() const { return m_context.folder.file(mapfiles::MapsFolder); }
+QString MapSelector::mapsFolder() const { return m_context.folder.file(mapfiles::MapsFolder); }
 
-void Form5::Load()
+void MapSelector::load()
 {
-    const QSignalBlocker quiet(File1);
-    File1->addItems(mapfiles::MapPictureNames(mapsFolder()));
-    File1->setCurrentRow(-1);
+    const QSignalBlocker quiet(m_ui.mapList);
+    m_ui.mapList->addItems(mapfiles::mapPictureNames(mapsFolder()));
+    m_ui.mapList->setCurrentRow(-1);
 }
 
-void Form5::File1_Click()
+void MapSelector::showPreview()
 {
-    const QListWidgetItem* item = File1->currentItem();
+    const QListWidgetItem* item = m_ui.mapList->currentItem();
     if (!item)
         return;
     QImage picture;
     if (!picture.load(mapsFolder() + u'/' + item->text()) || picture.isNull())
         return; // the previous preview stays
     // Stretched to the box once, so a big map is not scaled again at every repaint.
-    Image1->setPixmap(QPixmap::fromImage(
-        picture.scaled(Image1->contentsRect().size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+    m_ui.preview->setPixmap(QPixmap::fromImage(
+        picture.scaled(m_ui.preview->contentsRect().size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
 }
 
-void Form5::File1_DblClick() { Command1_Click(); }
+void MapSelector::chooseByDoubleClick() { choose(); }
 
-void Form5::Command1_Click()
+void MapSelector::choose()
 {
-    const QListWidgetItem* item = File1->currentItem();
+    const QListWidgetItem* item = m_ui.mapList->currentItem();
     // With no file selected the path would name the Maps folder itself: OK then does nothing.
     if (!item || !item->isSelected())
         return;
@@ -114,9 +111,9 @@ void Form5::Command1_Click()
     accept();
 }
 
-void Form5::Command2_Click() { reject(); }
+void MapSelector::cancel() { reject(); }
 
-void Form5::Command3_Click()
+void MapSelector::downloadMaps()
 {
     std::int16_t page = 2;
     OpenWebPage(*m_context.shell, m_context.info, page);

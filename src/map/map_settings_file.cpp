@@ -83,8 +83,8 @@ bool readSection(LineReader& reader, QString lastLine, QStringList& entries)
 
 } // namespace
 
-QStringList MapSettingsFile::Lines(const MapSettings& settings, int historyLimit, const QString& version,
-                                   textfile::Encoding encoding)
+QStringList MapSettingsFile::linesFor(const MapSettings& settings, int historyLimit, const QString& version,
+                                      textfile::Encoding encoding)
 {
     QStringList lines;
     const QString note =
@@ -92,29 +92,29 @@ QStringList MapSettingsFile::Lines(const MapSettings& settings, int historyLimit
             ? QStringLiteral("locator map settings of Kestrava ") + Latin1Mark + QStringLiteral(" version ")
             : QStringLiteral("locator map settings of Kestrava version ");
     lines << CommentStart + note + version;
-    lines << QStringLiteral("[Default home]") << settings.DefaultHome.toUpper();
-    lines << QStringLiteral("[Default Target]") << targetLine(settings.DefaultTarget.toUpper());
-    lines << QStringLiteral("[Map]") << QStringLiteral(" %1 ").arg(settings.MapType) << settings.CurrentMap;
+    lines << QStringLiteral("[Default home]") << settings.defaultHome.toUpper();
+    lines << QStringLiteral("[Default Target]") << targetLine(settings.defaultTarget.toUpper());
+    lines << QStringLiteral("[Map]") << QStringLiteral(" %1 ").arg(settings.mapType) << settings.currentMap;
     lines << QStringLiteral("[Home data]");
-    appendHistory(lines, settings.HomeHistory, historyLimit);
+    appendHistory(lines, settings.homeHistory, historyLimit);
     lines << QStringLiteral("[Target data]");
-    appendHistory(lines, settings.TargetHistory, historyLimit);
+    appendHistory(lines, settings.targetHistory, historyLimit);
     for (int i = 0; i < 3; ++i)
         lines << ReservedLine << QStringLiteral(" ");
     return lines;
 }
 
-bool MapSettingsFile::SaveIni(const MapSettings& settings, int historyLimit, const QString& version)
+bool MapSettingsFile::save(const MapSettings& settings, int historyLimit, const QString& version)
 {
     textfile::Encoding encoding = m_encoding;
-    QStringList lines = Lines(settings, historyLimit, version, encoding);
+    QStringList lines = linesFor(settings, historyLimit, version, encoding);
     if (encoding == textfile::Encoding::Latin1) {
         const bool fits = std::all_of(lines.cbegin(), lines.cend(), [](const QString& line) {
             return std::all_of(line.cbegin(), line.cend(), [](QChar c) { return c.unicode() <= 0xFF; });
         });
         if (!fits) {
             encoding = textfile::Encoding::Utf8;
-            lines = Lines(settings, historyLimit, version, encoding);
+            lines = linesFor(settings, historyLimit, version, encoding);
         }
     }
     if (!textfile::writeLines(m_path, lines, encoding))
@@ -123,7 +123,7 @@ bool MapSettingsFile::SaveIni(const MapSettings& settings, int historyLimit, con
     return true;
 }
 
-textfile::Encoding MapSettingsFile::EncodingOf(QByteArrayView bytes)
+textfile::Encoding MapSettingsFile::encodingOf(QByteArrayView bytes)
 {
     qsizetype end = 0;
     while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n')
@@ -134,7 +134,7 @@ textfile::Encoding MapSettingsFile::EncodingOf(QByteArrayView bytes)
     return textfile::decode(bytes.toByteArray()).encoding;
 }
 
-MapSettingsFile::LoadResult MapSettingsFile::LoadINI(MapSettings& settings)
+MapSettingsFile::LoadResult MapSettingsFile::load(MapSettings& settings)
 {
     // Only a plain file is read: a folder, a pipe or a device of that name would fail or never end.
     const QFileInfo info(m_path);
@@ -146,7 +146,7 @@ MapSettingsFile::LoadResult MapSettingsFile::LoadINI(MapSettings& settings)
     const auto bytes = textfile::readBytes(m_path);
     if (!bytes)
         return LoadResult::Missing;
-    m_encoding = EncodingOf(*bytes);
+    m_encoding = encodingOf(*bytes);
     const QStringList lines = textfile::splitLines(
         m_encoding == textfile::Encoding::Latin1 ? QString::fromLatin1(*bytes) : textfile::decode(*bytes).text);
     LineReader reader(lines);
@@ -159,19 +159,19 @@ MapSettingsFile::LoadResult MapSettingsFile::LoadINI(MapSettings& settings)
     }
     if (!(line = reader.next()))
         return LoadResult::Damaged;
-    settings.DefaultHome = *line;
+    settings.defaultHome = *line;
     if (!reader.next() || !(line = reader.next()))
         return LoadResult::Damaged;
-    settings.DefaultTarget = fields::inputField(*line);
+    settings.defaultTarget = fields::inputField(*line);
     if (!reader.next() || !(line = reader.next()))
         return LoadResult::Damaged;
     const auto mapType = mapTypeField(*line);
     if (!mapType)
         return LoadResult::Damaged;
-    settings.MapType = *mapType;
+    settings.mapType = *mapType;
     if (!(line = reader.next()))
         return LoadResult::Damaged;
-    settings.CurrentMap = *line;
+    settings.currentMap = *line;
     if (!(line = reader.next()))
         return LoadResult::Damaged;
 
@@ -184,8 +184,8 @@ MapSettingsFile::LoadResult MapSettingsFile::LoadINI(MapSettings& settings)
     if (!readSection(reader, *line, target))
         return LoadResult::Damaged;
 
-    settings.HomeHistory += home;
-    settings.TargetHistory += target;
+    settings.homeHistory += home;
+    settings.targetHistory += target;
     return LoadResult::Loaded;
 }
 
@@ -195,7 +195,7 @@ QString MapSettingsFile::damagedCopyPath(int number) const
     return number <= 1 ? path : path + u'.' + QString::number(number);
 }
 
-QString MapSettingsFile::KeepDamagedCopy() const
+QString MapSettingsFile::keepDamagedCopy() const
 {
     for (int number = 1; number <= MaxDamagedCopies; ++number) {
         const QString copy = damagedCopyPath(number);
@@ -208,7 +208,7 @@ QString MapSettingsFile::KeepDamagedCopy() const
     return {};
 }
 
-bool AddToHistory(QStringList& history, const QString& text, int limit)
+bool addToHistory(QStringList& history, const QString& text, int limit)
 {
     if (history.contains(text, Qt::CaseSensitive))
         return false;

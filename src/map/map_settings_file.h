@@ -9,12 +9,12 @@
 
 // What the map settings file holds: the default locators, the map choice and the two locator histories.
 struct MapSettings {
-    QString DefaultHome;
-    QString DefaultTarget;
-    std::int16_t MapType = 0; // 0 world map, 1 user map
-    QString CurrentMap;       // full path of the user map picture, or empty
-    QStringList HomeHistory;  // oldest first
-    QStringList TargetHistory;
+    QString defaultHome;
+    QString defaultTarget;
+    std::int16_t mapType = 0; // 0 world map, 1 user map
+    QString currentMap;       // full path of the user map picture, or empty
+    QStringList homeHistory;  // oldest first
+    QStringList targetHistory;
 };
 
 // The map settings file Varnhold.ini: positional lines, each history closed by an end marker, six
@@ -34,17 +34,17 @@ public:
     // The lines written for `settings`: each history cut to its first `historyLimit` entries, entries that
     // are empty after trimming blanks left out; the default locators upper-cased. The comment line of a
     // Latin-1 file says so, so that the file is read as Latin-1 the next time whatever its bytes.
-    static QStringList Lines(const MapSettings& settings, int historyLimit, const QString& version,
-                             textfile::Encoding encoding = textfile::Encoding::Utf8);
+    static QStringList linesFor(const MapSettings& settings, int historyLimit, const QString& version,
+                                textfile::Encoding encoding = textfile::Encoding::Utf8);
 
-    // Replaces the file with Lines(), in the file's encoding; a Latin-1 file that would have to hold a
+    // Replaces the file with lines(), in the file's encoding; a Latin-1 file that would have to hold a
     // character beyond Latin-1 is written as UTF-8 from then on. The old file stays whole when writing
     // fails. false on failure.
-    bool SaveIni(const MapSettings& settings, int historyLimit, const QString& version);
+    bool save(const MapSettings& settings, int historyLimit, const QString& version);
 
     // The encoding of `bytes` as a map settings file: Latin-1 when its comment line says so, else UTF-8
     // when the bytes are valid UTF-8, else Latin-1.
-    static textfile::Encoding EncodingOf(QByteArrayView bytes);
+    static textfile::Encoding encodingOf(QByteArrayView bytes);
 
     enum class LoadResult {
         Missing, // the file could not be read: nothing changed
@@ -53,7 +53,7 @@ public:
     };
     // Reads the file into `settings`. The histories are replaced only when the whole file reads cleanly.
     // Anything but a plain file counts as missing; a file over MaxFileBytes as damaged, nothing read.
-    LoadResult LoadINI(MapSettings& settings);
+    LoadResult load(MapSettings& settings);
 
     // The encoding of the file as last read or written; a file is written back in it (UTF-8 for a new file).
     textfile::Encoding encoding() const { return m_encoding; }
@@ -65,7 +65,7 @@ public:
     // Copies the file, byte for byte, to the first damagedCopyPath() that is not taken; older copies are
     // never replaced. Returns the copy's path, or an empty text when no copy could be written (then the
     // file must not be replaced either).
-    QString KeepDamagedCopy() const;
+    QString keepDamagedCopy() const;
     static constexpr int MaxDamagedCopies = 999;
 
 private:
@@ -76,4 +76,4 @@ private:
 // Adds a locator to a history: `text` exactly as typed is compared with every entry (case-sensitive, not
 // trimmed); when absent it is appended upper-cased, and the oldest entry is dropped when the history held
 // `limit` or more entries before. Returns true when the history changed.
-bool AddToHistory(QStringList& history, const QString& text, int limit);
+bool addToHistory(QStringList& history, const QString& text, int limit);

@@ -5,6 +5,7 @@
 #include "common/field_parse.h"
 #include "common/prompts.h"
 #include "common/text_boxes.h"
+#include "common/text_helpers.h"
 #include "common/twips.h"
 #include "common/window_placement.h"
 #include "geo/number_text.h"
@@ -55,7 +56,7 @@ QString withoutLeadingBlanks(const QString& text)
 
 } // namespace
 
-Form4::Form4(AppContext& context, QWidget* parent)
+MapWindow::MapWindow(AppContext& context, QWidget* parent)
     : QWidget(parent, Qt::Window), m_context(context), m_placement(this, context.values.MapLeft, context.values.MapTop)
 {
     setObjectName(QStringLiteral("Form4"));
@@ -64,85 +65,79 @@ Form4::Form4(AppContext& context, QWidget* parent)
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     buildLayout();
+    buildMenu();
     connectControls();
     applyWindowSizeRule(false);
-    Load();
+    load();
 }
 
-Form4::~Form4()
+MapWindow::~MapWindow()
 {
     // The child controls outlive this part of the window while QWidget deletes them; what they send
     // then (focus changes, the combo boxes' signals) must not reach the map window any more.
-    for (QComboBox* box : {Combo1, Combo2}) {
+    for (QComboBox* box : {m_ui.homeBox, m_ui.targetBox}) {
         box->removeEventFilter(this);
         box->disconnect(this);
     }
-    Combo2->view()->removeEventFilter(this);
-    Combo2->view()->viewport()->removeEventFilter(this);
-    Picture1->disconnect(this);
+    m_ui.targetBox->view()->removeEventFilter(this);
+    m_ui.targetBox->view()->viewport()->removeEventFilter(this);
+    m_ui.surface->disconnect(this);
 }
 
-void Form4::connectControls()
+void MapWindow::connectControls()
 {
-    connect(Picture1, &MapSurface::mouseMoved, this,
-            [this](QPointF frame, Qt::MouseButtons) { Picture1_MouseMove(float(frame.x()), float(frame.y())); });
-    connect(Picture1, &MapSurface::doubleClicked, this, &Form4::Picture1_DblClick);
-    connect(Command8, &QPushButton::clicked, this, &Form4::Command8_Click);
-    connect(Command3, &QPushButton::clicked, this, &Form4::Command3_Click);
-    connect(Command9, &QPushButton::clicked, this, &Form4::Command9_Click);
-    connect(Command10, &QPushButton::clicked, this, &Form4::Command10_Click);
-    connect(Command11, &QPushButton::clicked, this, &Form4::Command11_Click);
+    connect(m_ui.surface, &MapSurface::mouseMoved, this,
+            [this](QPointF frame, Qt::MouseButtons) { showPointerPosition(float(frame.x()), float(frame.y())); });
+    connect(m_ui.surface, &MapSurface::doubleClicked, this, &MapWindow::calculateToPointer);
+    connect(m_ui.calculateButton, &QPushButton::clicked, this, &MapWindow::calculate);
+    connect(m_ui.defaultHomeButton, &QPushButton::clicked, this, &MapWindow::makeHomeDefault);
+    connect(m_ui.defaultTargetButton, &QPushButton::clicked, this, &MapWindow::makeTargetDefault);
+    connect(m_ui.eraseHomeButton, &QPushButton::clicked, this, [this] { eraseHistory(m_ui.homeBox); });
+    connect(m_ui.eraseTargetButton, &QPushButton::clicked, this, [this] { eraseHistory(m_ui.targetBox); });
     // An option that becomes selected, by the user or from the program, applies its map.
-    connect(Option1, &QRadioButton::toggled, this, [this](bool on) {
+    connect(m_ui.worldOption, &QRadioButton::toggled, this, [this](bool on) {
         if (on)
-            Option1_Click();
+            showWorldMap();
     });
-    connect(Option2, &QRadioButton::toggled, this, [this](bool on) {
+    connect(m_ui.userOption, &QRadioButton::toggled, this, [this](bool on) {
         if (on)
-            Option2_Click();
+            showUserMap();
     });
-    connect(Command5, &QPushButton::clicked, this, &Form4::Command5_Click);
-    connect(Command6, &QPushButton::clicked, this, &Form4::Command6_Click);
-    connect(Command1, &QPushButton::clicked, this, &Form4::Command1_Click);
-    connect(Command13, &QPushButton::clicked, this, &Form4::Command13_Click);
-    connect(Command7, &QPushButton::clicked, this, &Form4::Command7_Click);
-    connect(Picture1, &MapSurface::mousePressed, this, [this](QPointF frame, Qt::MouseButton button) {
-        Picture1_MouseDown(button, float(frame.x()), float(frame.y()));
-    });
-    buildMenu();
-    connect(Command2, &QPushButton::clicked, this, &Form4::Command2_Click);
-    connect(Command4, &QPushButton::clicked, this, &Form4::Command4_Click);
-    connect(Command12, &QPushButton::clicked, this, &Form4::Command12_Click);
-    connect(Command14, &QPushButton::clicked, this, &Form4::Command14_Click);
-    connect(Command15, &QPushButton::clicked, this, &Form4::Command15_Click);
-    Image2->installEventFilter(this); // its double-click opens About
+    connect(m_ui.selectUserMapsButton, &QPushButton::clicked, this, &MapWindow::selectUserMaps);
+    connect(m_ui.resetMapButton, &QPushButton::clicked, this, &MapWindow::resetMap);
+    connect(m_ui.copyResultsButton, &QPushButton::clicked, this, &MapWindow::copyResults);
+    connect(m_ui.copyMapButton, &QPushButton::clicked, this, &MapWindow::copyMapPicture);
+    connect(m_ui.saveMapButton, &QPushButton::clicked, this, &MapWindow::saveMapScreenshot);
+    connect(m_ui.surface, &MapSurface::mousePressed, this,
+            [this](QPointF frame, Qt::MouseButton button) { mapPressed(button, float(frame.x()), float(frame.y())); });
+    connect(m_ui.finderButton, &QPushButton::clicked, this, &MapWindow::openPrefixFinder);
+    connect(m_ui.manualButton, &QPushButton::clicked, this, &MapWindow::openManual);
+    connect(m_ui.aboutButton, &QPushButton::clicked, this, &MapWindow::openAbout);
+    connect(m_ui.converterButton, &QPushButton::clicked, this, &MapWindow::openConverter);
+    connect(m_ui.notebookButton, &QPushButton::clicked, this, &MapWindow::openNotebook);
+    m_ui.logo->installEventFilter(this); // its double-click opens About
     // Qt also reports an editable box as activated when it loses the focus with a text that is in its
     // list; only an entry picked from the list (mouse or keyboard in the open list) runs Calculate.
-    QAbstractItemView* list = Combo2->view();
+    QAbstractItemView* list = m_ui.targetBox->view();
     list->installEventFilter(this);
     list->viewport()->installEventFilter(this);
-    connect(Combo2, &QComboBox::activated, this, [this] {
+    connect(m_ui.targetBox, &QComboBox::activated, this, [this] {
         if (!std::exchange(m_pickedFromList, false))
             return;
-        if (Combo2->currentText().size() > 3)
-            Command8_Click();
+        if (m_ui.targetBox->currentText().size() > 3)
+            calculate();
     });
 }
 
-void Form4::Load()
+void MapWindow::load()
 {
-    MapScaleHeight = float(MapFrame::WorldHeight);
-    MapScaleWidth = float(MapFrame::WorldWidth);
-    MapScaleTop = float(MapFrame::WorldTop);
-    MapScaleLeft = float(MapFrame::WorldLeft);
-    MarkerRadius = 0.8F;
-    HistoryLimit = 50;
+    m_historyLimit = 50;
     const QString folder = m_context.folder.path();
     if (!folder.isEmpty())
         QDir::setCurrent(folder);
-    TitlePrefix = m_context.info.titleVersion() + QStringLiteral(" |- Varnhold -|");
+    m_titlePrefix = m_context.info.titleVersion() + QStringLiteral(" |- Varnhold -|");
     // The title until a map names itself (a user map without a description does not).
-    setWindowTitle(TitlePrefix);
+    setWindowTitle(m_titlePrefix);
     if (!folder.isEmpty()) {
         for (const QString& name : {QStringLiteral("Maps"), QStringLiteral("SavedMaps")}) {
             const QString path = m_context.folder.file(name);
@@ -150,54 +145,54 @@ void Form4::Load()
                 QDir().mkdir(path);
         }
     }
-    LoadINI();
+    loadSettings();
 
-    if (MapType == 1 && m_context.values.CurrentMap.size() > 4) {
-        Option2->setChecked(true); // applies the user map
+    if (m_settings.mapType == 1 && m_context.values.CurrentMap.size() > 4) {
+        m_ui.userOption->setChecked(true); // applies the user map
     } else {
-        const QSignalBlocker quiet(Option1); // selected already or not: its handler runs once
-        Option1->setChecked(true);
-        Option1_Click();
+        const QSignalBlocker quiet(m_ui.worldOption); // selected already or not: its handler runs once
+        m_ui.worldOption->setChecked(true);
+        showWorldMap();
     }
 
-    if (DefaultHome.size() > 3) {
-        Combo1->setEditText(DefaultHome);
-        m_state.HomeLocator = Combo1->currentText().toStdString();
-        geo::CalcHomePos(m_state, Combo1->currentText().toStdString());
+    if (m_settings.defaultHome.size() > 3) {
+        m_ui.homeBox->setEditText(m_settings.defaultHome);
+        m_state.HomeLocator = m_ui.homeBox->currentText().toStdString();
+        geo::CalcHomePos(m_state, m_ui.homeBox->currentText().toStdString());
     } else {
-        Combo1->clearEditText();
+        m_ui.homeBox->clearEditText();
     }
-    if (DefaultTarget.size() > 3)
-        Combo2->setEditText(DefaultTarget);
+    if (m_settings.defaultTarget.size() > 3)
+        m_ui.targetBox->setEditText(m_settings.defaultTarget);
     else
-        Combo2->clearEditText();
+        m_ui.targetBox->clearEditText();
 
-    m_context.registrySettings(0);
+    m_context.loadValues();
     m_placement.restore();
     show();
 
     if (!m_context.values.StartupArgument.isEmpty()) {
-        Combo1->setEditText(TrimBlanks(m_context.values.StartupArgument).toUpper());
+        m_ui.homeBox->setEditText(TrimBlanks(m_context.values.StartupArgument).toUpper());
         m_context.values.StartupArgument.clear();
-        Command8_Click();
+        calculate();
     }
 }
 
-void Form4::Activate()
+void MapWindow::activate()
 {
-    if (Combo1->currentText().size() < 4) {
-        Combo1->setFocus();
+    if (m_ui.homeBox->currentText().size() < 4) {
+        m_ui.homeBox->setFocus();
     } else {
-        Combo2->setFocus();
-        m_state.HomeLocator = Combo1->currentText().toStdString();
-        geo::CalcHomePos(m_state, Combo1->currentText().toStdString());
+        m_ui.targetBox->setFocus();
+        m_state.HomeLocator = m_ui.homeBox->currentText().toStdString();
+        geo::CalcHomePos(m_state, m_ui.homeBox->currentText().toStdString());
     }
-    chkStartup->setChecked(m_context.values.StartupChoice != 0);
+    m_ui.startupCheck->setChecked(m_context.values.StartupChoice != 0);
     if (isMinimized())
         showNormal();
 }
 
-void Form4::showMapWindow()
+void MapWindow::showMapWindow()
 {
     // A minimised window comes back as it was before.
     if (isMinimized())
@@ -207,78 +202,84 @@ void Form4::showMapWindow()
     activateWindow();
 }
 
-void Form4::calculateHome(const QString& locator)
+void MapWindow::calculateHome(const QString& locator)
 {
-    Combo1->setEditText(locator);
-    Command8_Click();
+    m_ui.homeBox->setEditText(locator);
+    calculate();
 }
 
-void Form4::calculateFor(const QString& home, const QString& target)
+void MapWindow::calculateFor(const QString& home, const QString& target)
 {
-    Combo1->setEditText(home);
-    Combo2->setEditText(target);
-    Command8_Click();
+    m_ui.homeBox->setEditText(home);
+    m_ui.targetBox->setEditText(target);
+    calculate();
 }
 
-void Form4::Option1_Click()
+void MapWindow::showWorldMap()
 {
-    Command5->setEnabled(false);
-    Picture1->setPicture(Picture3->pixmap().toImage());
-    MapScaleHeight = float(MapFrame::WorldHeight);
-    MapScaleWidth = float(MapFrame::WorldWidth);
-    MapScaleTop = float(MapFrame::WorldTop);
-    MapScaleLeft = float(MapFrame::WorldLeft);
-    Picture1->setScale(MapScaleLeft, MapScaleTop, MapScaleWidth, MapScaleHeight);
-    MarkerRadius = 0.8F;
-    if (Picture1->width() * TwipsPerPixel > FitWidthTwips)
+    m_ui.selectUserMapsButton->setEnabled(false);
+    m_ui.surface->setPicture(m_ui.worldPicture->pixmap().toImage());
+    applyScale(float(MapFrame::WorldLeft), float(MapFrame::WorldTop), float(MapFrame::WorldWidth),
+               float(MapFrame::WorldHeight));
+    m_markerRadius = MapFrame::WorldMarkerRadius;
+    if (m_ui.surface->width() * TwipsPerPixel > FitWidthTwips)
         applyWindowSizeRule(false);
-    setWindowTitle(TitlePrefix + QStringLiteral(" Map: World"));
-    if (Combo1->currentText().size() >= 4)
-        Command8_Click();
+    setWindowTitle(m_titlePrefix + QStringLiteral(" Map: World"));
+    if (m_ui.homeBox->currentText().size() >= 4)
+        calculate();
 }
 
-void Form4::applyWindowSizeRule(bool userMap)
+void MapWindow::applyScale(float left, float top, float width, float height)
 {
-    const int pictureWidth = Picture1->width() * TwipsPerPixel;
-    const int pictureHeight = Picture1->height() * TwipsPerPixel;
+    m_scaleLeft = left;
+    m_scaleTop = top;
+    m_scaleWidth = width;
+    m_scaleHeight = height;
+    m_ui.surface->setScale(left, top, width, height);
+}
+
+void MapWindow::applyWindowSizeRule(bool userMap)
+{
+    const int pictureWidth = m_ui.surface->width() * TwipsPerPixel;
+    const int pictureHeight = m_ui.surface->height() * TwipsPerPixel;
     if (pictureWidth > FitWidthTwips) {
-        WindowWidthTwips = pictureWidth + WindowExtraWidthTwips;
-        WindowHeightTwips = pictureHeight + WindowExtraHeightTwips;
+        m_windowWidthTwips = pictureWidth + WindowExtraWidthTwips;
+        m_windowHeightTwips = pictureHeight + WindowExtraHeightTwips;
     }
     if (userMap && pictureHeight > FitHeightTwips)
-        WindowHeightTwips = pictureHeight + WindowExtraHeightTwips;
-    setFixedSize(px(WindowWidthTwips - NonClientWidthTwips), px(WindowHeightTwips - NonClientHeightTwips));
+        m_windowHeightTwips = pictureHeight + WindowExtraHeightTwips;
+    setFixedSize(px(m_windowWidthTwips - NonClientWidthTwips), px(m_windowHeightTwips - NonClientHeightTwips));
 }
 
-void Form4::Command8_Click()
+void MapWindow::calculate()
 {
-    const QString home = Combo1->currentText();
+    const QString home = m_ui.homeBox->currentText();
     if (home.size() < 4 || home.size() > 6) {
         m_context.prompts->warning(this,
                                    QStringLiteral("Invallid locator! A locator must exist out of at least 4 characters "
                                                   "and no more then 6 in total. Examples: JO20, JO20AW"),
                                    QStringLiteral("Invalid Home Locator"));
-        Combo1->setFocus();
+        m_ui.homeBox->setFocus();
         return;
     }
-    const QString target = Combo2->currentText();
+    const QString target = m_ui.targetBox->currentText();
     const bool targetMissing = target.size() < 4 || target.size() > 6;
 
     if (!targetMissing) {
         if (withoutLeadingBlanks(target).size() < 3) {
             m_context.prompts->warning(this, QStringLiteral("Please enter a target locator!"),
                                        QStringLiteral("No locator"));
-            Combo2->setFocus();
+            m_ui.targetBox->setFocus();
             return;
         }
-        AddToHistory(Combo2, target);
+        addToHistory(m_ui.targetBox, target);
     }
     if (withoutLeadingBlanks(home).size() < 3) {
         m_context.prompts->warning(this, QStringLiteral("Please enter a home locator!"), QStringLiteral("No locator"));
-        Combo1->setFocus();
+        m_ui.homeBox->setFocus();
         return;
     }
-    AddToHistory(Combo1, home);
+    addToHistory(m_ui.homeBox, home);
 
     geo::CalcHomePos(m_state, home.toStdString());
     m_state.HomeLocator = home.toStdString();
@@ -290,14 +291,14 @@ void Form4::Command8_Click()
             m_context.prompts->warning(this, QStringLiteral("Invalid locator!"), m_context.info.title);
             return;
         }
-        const readout::CalculateTexts texts = readout::ResultTexts(m_state, home == target);
+        const readout::CalculateTexts texts = readout::resultTexts(m_state, home == target);
         if (home == target)
             m_state.AzimuthText = " no";
-        Label10->setText(texts.longitude);
-        Label11->setText(texts.latitude);
-        Label14->setText(texts.kilometres);
-        Label17->setText(texts.miles);
-        Label15->setText(texts.azimuth);
+        m_ui.resultLongitude->setText(texts.longitude);
+        m_ui.resultLatitude->setText(texts.latitude);
+        m_ui.resultKilometres->setText(texts.kilometres);
+        m_ui.resultMiles->setText(texts.miles);
+        m_ui.resultAzimuth->setText(texts.azimuth);
     } else if (!homeIsLocator(home)) {
         // Without a target the distance routine cannot tell about the home; a home that is no locator
         // would be marked at the position of an earlier measurement.
@@ -309,104 +310,110 @@ void Form4::Command8_Click()
     const QPointF targetPosition(MapFrame::frameX(float(geo::ParseSignedNumber(m_state.LongitudeText))),
                                  MapFrame::frameY(float(geo::ParseSignedNumber(m_state.LatitudeText))));
     const QPointF homePosition(MapFrame::frameX(m_state.HomeLongitude), MapFrame::frameY(m_state.HomeLatitude));
-    const double radius = MarkerRadius;
-    QPointer<Form4> alive(this);
+    const double radius = m_markerRadius;
+    QPointer<MapWindow> alive(this);
     QCoreApplication::processEvents();
     if (!alive)
         return;
 
     if (!targetMissing)
-        Picture1->drawLine(homePosition, targetPosition, LineColour);
+        m_ui.surface->drawLine(homePosition, targetPosition, LineColour);
 
-    Picture1->drawPoint(homePosition, Qt::black);
-    Picture1->drawCircle(homePosition, radius, MarkerRed);
-    Picture1->drawCircle(homePosition, radius / 1.5, MarkerRed);
-    Picture1->drawCircle(homePosition, radius / 2, MarkerYellow);
-    Picture1->drawPoint(homePosition, Qt::white);
-    Markers->mark(0, homePosition);
+    m_ui.surface->drawPoint(homePosition, Qt::black);
+    m_ui.surface->drawCircle(homePosition, radius, MarkerRed);
+    m_ui.surface->drawCircle(homePosition, radius / 1.5, MarkerRed);
+    m_ui.surface->drawCircle(homePosition, radius / 2, MarkerYellow);
+    m_ui.surface->drawPoint(homePosition, Qt::white);
+    m_ui.markers->mark(0, homePosition);
 
     if (!targetMissing) {
-        Picture1->drawCircle(targetPosition, radius, MarkerRed);
-        Picture1->drawCircle(targetPosition, radius / 1.5, MarkerRed);
-        Picture1->drawPoint(targetPosition, MarkerYellow);
-        Markers->mark(1, targetPosition);
+        m_ui.surface->drawCircle(targetPosition, radius, MarkerRed);
+        m_ui.surface->drawCircle(targetPosition, radius / 1.5, MarkerRed);
+        m_ui.surface->drawPoint(targetPosition, MarkerYellow);
+        m_ui.markers->mark(1, targetPosition);
     }
 
-    Combo2->setFocus();
-    Combo2->lineEdit()->setSelection(0, int(Combo2->currentText().size()));
+    m_ui.targetBox->setFocus();
+    m_ui.targetBox->lineEdit()->setSelection(0, int(m_ui.targetBox->currentText().size()));
 }
 
-bool Form4::homeIsLocator(const QString& home) const
+bool MapWindow::homeIsLocator(const QString& home) const
 {
     std::string locator = home.toStdString();
     geo::PadLocator(locator);
     return geo::CheckLocator(locator);
 }
 
-void Form4::Picture1_MouseMove(float x, float y)
+void MapWindow::showPointerPosition(float x, float y)
 {
     const float lonW = MapFrame::longitudeWest(x);
     const float latN = MapFrame::latitudeNorth(y);
-    Label1->setText(readout::PointerDegrees(lonW, QLatin1Char('W'), QLatin1Char('E')));
-    Label2->setText(readout::PointerDegrees(latN, QLatin1Char('N'), QLatin1Char('S')));
-    ToonMaiden->setText(QString::fromStdString(geo::World2Maiden(lonW, latN)));
-    m_state.WorkLocator = ToonMaiden->text().toStdString();
+    m_ui.pointerLongitude->setText(readout::pointerDegrees(lonW, QLatin1Char('W'), QLatin1Char('E')));
+    m_ui.pointerLatitude->setText(readout::pointerDegrees(latN, QLatin1Char('N'), QLatin1Char('S')));
+    m_ui.pointerLocator->setText(QString::fromStdString(geo::World2Maiden(lonW, latN)));
+    m_state.WorkLocator = m_ui.pointerLocator->text().toStdString();
     geo::CalcDistance(m_state);
     if (geo::ParseSignedNumber(m_state.DistanceText) < 0)
         return;
-    ToonAfstand->setText(QString::fromStdString(m_state.DistanceText).trimmed() + QStringLiteral(" Km"));
-    lblMiles->setText(readout::PointerMiles(ToonAfstand->text()));
+    m_ui.pointerDistance->setText(QString::fromStdString(m_state.DistanceText).trimmed() + QStringLiteral(" Km"));
+    m_ui.pointerMiles->setText(readout::pointerMiles(m_ui.pointerDistance->text()));
 }
 
-void Form4::Picture1_DblClick()
+void MapWindow::calculateToPointer()
 {
-    Combo2->setEditText(ToonMaiden->text());
-    Command8_Click();
+    m_ui.targetBox->setEditText(m_ui.pointerLocator->text());
+    calculate();
 }
 
-void Form4::Timer1_Timer() { Markers->Timer1_Timer(); }
+void MapWindow::blinkHomeMarker() { m_ui.markers->blinkHome(); }
 
-void Form4::Timer2_Timer() { Markers->Timer2_Timer(); }
+void MapWindow::blinkTargetMarker() { m_ui.markers->blinkTarget(); }
 
-QString Form4::settingsPath() const { return m_context.folder.file(QStringLiteral("Varnhold.ini")); }
+QString MapWindow::settingsPath() const { return m_context.folder.file(QStringLiteral("Varnhold.ini")); }
 
-void Form4::SaveIni()
+void MapWindow::saveSettings()
 {
-    MapType = Option2->isChecked() ? 1 : 0;
-    MapSettings settings{DefaultHome,       DefaultTarget,    MapType, m_context.values.CurrentMap,
-                         historyOf(Combo1), historyOf(Combo2)};
+    m_settings.mapType = m_ui.userOption->isChecked() ? 1 : 0;
+    // The current map is the program's (the map selector sets it), the histories are the boxes' lists.
+    MapSettings written = m_settings;
+    written.currentMap = m_context.values.CurrentMap;
+    written.homeHistory = historyOf(m_ui.homeBox);
+    written.targetHistory = historyOf(m_ui.targetBox);
     MapSettingsFile file(settingsPath(), m_settingsEncoding);
     // A damaged file is replaced only once a copy of it is kept: what could not be read is the user's.
     if (m_damagedFileUnkept) {
-        if (file.KeepDamagedCopy().isEmpty())
+        if (file.keepDamagedCopy().isEmpty())
             return;
         m_damagedFileUnkept = false;
     }
     // A failed write is not reported; the old file stays whole.
-    if (file.SaveIni(settings, HistoryLimit, m_context.info.version()))
+    if (file.save(written, m_historyLimit, m_context.info.version()))
         m_settingsEncoding = file.encoding();
 }
 
-void Form4::LoadINI()
+void MapWindow::loadSettings()
 {
-    MapSettings settings{DefaultHome, DefaultTarget, MapType, m_context.values.CurrentMap, {}, {}};
+    MapSettings settings = m_settings;
+    settings.currentMap = m_context.values.CurrentMap;
     MapSettingsFile file(settingsPath());
-    const MapSettingsFile::LoadResult result = file.LoadINI(settings);
+    const MapSettingsFile::LoadResult result = file.load(settings);
     if (result == MapSettingsFile::LoadResult::Missing)
         return;
     m_settingsEncoding = file.encoding();
     // The next save replaces the file with what could be read; the damaged original is kept beside it.
     if (result == MapSettingsFile::LoadResult::Damaged)
-        m_damagedFileUnkept = file.KeepDamagedCopy().isEmpty();
-    DefaultHome = settings.DefaultHome;
-    DefaultTarget = settings.DefaultTarget;
-    MapType = settings.MapType;
-    m_context.values.CurrentMap = settings.CurrentMap;
-    setHistory(Combo1, historyOf(Combo1) + settings.HomeHistory);
-    setHistory(Combo2, historyOf(Combo2) + settings.TargetHistory);
+        m_damagedFileUnkept = file.keepDamagedCopy().isEmpty();
+    m_context.values.CurrentMap = settings.currentMap;
+    setHistory(m_ui.homeBox, historyOf(m_ui.homeBox) + settings.homeHistory);
+    setHistory(m_ui.targetBox, historyOf(m_ui.targetBox) + settings.targetHistory);
+    // The current map and the histories live in the program's values and the boxes' lists from here on.
+    settings.currentMap.clear();
+    settings.homeHistory.clear();
+    settings.targetHistory.clear();
+    m_settings = std::move(settings);
 }
 
-QStringList Form4::historyOf(const QComboBox* box) const
+QStringList MapWindow::historyOf(const QComboBox* box) const
 {
     QStringList entries;
     for (int i = 0; i < box->count(); ++i)
@@ -414,7 +421,7 @@ QStringList Form4::historyOf(const QComboBox* box) const
     return entries;
 }
 
-void Form4::setHistory(QComboBox* box, const QStringList& entries)
+void MapWindow::setHistory(QComboBox* box, const QStringList& entries)
 {
     // Changing the list must not touch what is typed in the box.
     const QString typed = box->currentText();
@@ -425,54 +432,45 @@ void Form4::setHistory(QComboBox* box, const QStringList& entries)
     box->setEditText(typed);
 }
 
-void Form4::AddToHistory(QComboBox* box, const QString& text)
+void MapWindow::addToHistory(QComboBox* box, const QString& text)
 {
     QStringList entries = historyOf(box);
-    if (::AddToHistory(entries, text, HistoryLimit))
+    if (::addToHistory(entries, text, m_historyLimit))
         setHistory(box, entries);
 }
 
-void Form4::Command3_Click()
+void MapWindow::makeHomeDefault()
 {
-    DefaultHome = Combo1->currentText().toUpper();
-    SaveIni();
-    geo::CalcHomePos(m_state, Combo1->currentText().toStdString());
+    m_settings.defaultHome = m_ui.homeBox->currentText().toUpper();
+    saveSettings();
+    geo::CalcHomePos(m_state, m_ui.homeBox->currentText().toStdString());
 }
 
-void Form4::Command9_Click()
+void MapWindow::makeTargetDefault()
 {
-    DefaultTarget = Combo2->currentText().toUpper();
-    SaveIni();
-    geo::CalcHomePos(m_state, Combo1->currentText().toStdString());
+    m_settings.defaultTarget = m_ui.targetBox->currentText().toUpper();
+    saveSettings();
+    geo::CalcHomePos(m_state, m_ui.homeBox->currentText().toStdString());
 }
 
-void Form4::Command10_Click()
+void MapWindow::eraseHistory(QComboBox* box)
 {
-    if (m_context.prompts->show(this, QStringLiteral("Are you sure to erase the stored home locators?"),
-                                QStringLiteral("Erase Home Locators"), Prompts::Icon::None,
-                                Prompts::Buttons::YesNo) != Prompts::Answer::Yes)
+    const bool home = box == m_ui.homeBox;
+    const QString question = home ? QStringLiteral("Are you sure to erase the stored home locators?")
+                                  : QStringLiteral("Are you sure to erase the stored target locators?");
+    const QString title = home ? QStringLiteral("Erase Home Locators") : QStringLiteral("Erase Target Locators");
+    if (m_context.prompts->show(this, question, title, Prompts::Icon::None, Prompts::Buttons::YesNo) !=
+        Prompts::Answer::Yes)
         return;
-    DefaultHome.clear();
-    Combo1->clear();
-    Combo1->clearEditText();
-    SaveIni();
+    (home ? m_settings.defaultHome : m_settings.defaultTarget).clear();
+    box->clear();
+    box->clearEditText();
+    saveSettings();
 }
 
-void Form4::Command11_Click()
+bool MapWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (m_context.prompts->show(this, QStringLiteral("Are you sure to erase the stored target locators?"),
-                                QStringLiteral("Erase Target Locators"), Prompts::Icon::None,
-                                Prompts::Buttons::YesNo) != Prompts::Answer::Yes)
-        return;
-    DefaultTarget.clear();
-    Combo2->clear();
-    Combo2->clearEditText();
-    SaveIni();
-}
-
-bool Form4::eventFilter(QObject* watched, QEvent* event)
-{
-    if (Combo2 && (watched == Combo2->view() || watched == Combo2->view()->viewport())) {
+    if (m_ui.targetBox && (watched == m_ui.targetBox->view() || watched == m_ui.targetBox->view()->viewport())) {
         const auto type = event->type();
         if (type == QEvent::MouseButtonRelease) {
             m_pickedFromList = true;
@@ -481,19 +479,19 @@ bool Form4::eventFilter(QObject* watched, QEvent* event)
             const int key = static_cast<QKeyEvent*>(event)->key();
             if (key == Qt::Key_Return || key == Qt::Key_Enter)
                 m_pickedFromList = true;
-        } else if (type == QEvent::Hide && watched == Combo2->view()) {
+        } else if (type == QEvent::Hide && watched == m_ui.targetBox->view()) {
             // The pick is reported right after the list closes; anything later is no pick.
             QTimer::singleShot(0, this, [this] { m_pickedFromList = false; });
         }
         return QWidget::eventFilter(watched, event);
     }
-    if (watched == Image2) {
+    if (watched == m_ui.logo) {
         if (event->type() == QEvent::MouseButtonDblClick)
-            Image2_DblClick();
+            openAbout();
         return QWidget::eventFilter(watched, event);
     }
     auto* box = qobject_cast<QComboBox*>(watched);
-    if (box != Combo1 && box != Combo2)
+    if (box != m_ui.homeBox && box != m_ui.targetBox)
         return QWidget::eventFilter(watched, event);
     if (event->type() == QEvent::FocusOut) {
         if (box->lineEdit())
@@ -502,26 +500,26 @@ bool Form4::eventFilter(QObject* watched, QEvent* event)
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key != Qt::Key_Return && key != Qt::Key_Enter)
             return false;
-        if (box == Combo1 && Combo2->currentText().size() <= 3) {
-            Combo2->setFocus();
+        if (box == m_ui.homeBox && m_ui.targetBox->currentText().size() <= 3) {
+            m_ui.targetBox->setFocus();
             return true;
         }
-        Combo2->setEditText(Combo2->currentText().toUpper());
-        if (box == Combo1)
-            Combo1->setEditText(Combo1->currentText().toUpper());
-        Command8_Click();
+        m_ui.targetBox->setEditText(m_ui.targetBox->currentText().toUpper());
+        if (box == m_ui.homeBox)
+            m_ui.homeBox->setEditText(m_ui.homeBox->currentText().toUpper());
+        calculate();
         return true;
     }
     return QWidget::eventFilter(watched, event);
 }
 
-void Form4::closeEvent(QCloseEvent* event)
+void MapWindow::closeEvent(QCloseEvent* event)
 {
-    SaveIni();
+    saveSettings();
     auto& values = m_context.values;
-    values.StartupChoice = chkStartup->isChecked() ? 1 : 0;
+    values.StartupChoice = m_ui.startupCheck->isChecked() ? 1 : 0;
     m_placement.save();
-    m_context.registrySettings(-1);
+    m_context.saveValues();
     m_context.closeSplash();
     event->accept();
 }

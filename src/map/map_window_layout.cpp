@@ -1,15 +1,20 @@
 // The map window's controls: where each stands, its caption, tool tip, colour and font.
+#include "map/map_window_layout.h"
+
 #include "map/map_window.h"
 
+#include "common/fonts.h"
 #include "common/twips.h"
 #include "map/map_markers.h"
 #include "map/map_surface.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QIcon>
 #include <QLabel>
+#include <QMenu>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -23,18 +28,9 @@ namespace {
 const QColor FrameCaptionColour(0, 0, 255);
 const QColor ValueColour(0, 0, 128);
 
-QRect twipsRect(int left, int top, int width, int height) { return {px(left), px(top), px(width), px(height)}; }
-
-QFont baseFont()
-{
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPointSizeF(8.25);
-    return font;
-}
-
 QFont boldFont()
 {
-    QFont font = baseFont();
+    QFont font = dialogFont();
     font.setBold(true);
     return font;
 }
@@ -111,9 +107,9 @@ QPixmap logoPicture(QSize size)
 
 } // namespace
 
-void Form4::buildLayout()
+void MapWindow::buildLayout()
 {
-    setFont(baseFont());
+    setFont(dialogFont());
     auto frame = [this](const char* name, const QString& caption, QRect place) {
         auto* box = new QGroupBox(caption, this);
         box->setObjectName(QLatin1String(name));
@@ -153,46 +149,49 @@ void Form4::buildLayout()
         return b;
     };
 
-    Image2 = new QLabel(this);
-    Image2->setObjectName(QStringLiteral("Image2"));
-    Image2->setGeometry(twipsRect(120, 0, 1050, 975));
-    Image2->setPixmap(logoPicture(Image2->size()));
+    m_ui.logo = new QLabel(this);
+    m_ui.logo->setObjectName(QStringLiteral("Image2"));
+    m_ui.logo->setGeometry(twipsRect(120, 0, 1050, 975));
+    m_ui.logo->setPixmap(logoPicture(m_ui.logo->size()));
 
-    Command7 = pictureButton(this, "Command7", QStyle::SP_DialogSaveButton, QStringLiteral("Save map (screenshot)"),
-                             twipsRect(20, 1080, 495, 390));
-    Command13 = pictureButton(this, "Command13", QStyle::SP_FileDialogContentsView,
-                              QStringLiteral("Copy current map to the clipboard"), twipsRect(490, 1080, 495, 390));
-    Command6 = pictureButton(this, "Command6", QStyle::SP_BrowserReload, QStringLiteral("Reset Map"),
-                             twipsRect(970, 1080, 510, 390));
+    m_ui.saveMapButton = pictureButton(this, "Command7", QStyle::SP_DialogSaveButton,
+                                       QStringLiteral("Save map (screenshot)"), twipsRect(20, 1080, 495, 390));
+    m_ui.copyMapButton =
+        pictureButton(this, "Command13", QStyle::SP_FileDialogContentsView,
+                      QStringLiteral("Copy current map to the clipboard"), twipsRect(490, 1080, 495, 390));
+    m_ui.resetMapButton = pictureButton(this, "Command6", QStyle::SP_BrowserReload, QStringLiteral("Reset Map"),
+                                        twipsRect(970, 1080, 510, 390));
 
-    Frame5 = frame("Frame5", QStringLiteral("Locator Entry"), twipsRect(1560, 0, 2775, 1335));
-    Label6 = label(Frame5, "Label6", QStringLiteral("Home: "), 90, 240);
-    Combo1 = new QComboBox(Frame5);
-    Combo1->setObjectName(QStringLiteral("Combo1"));
-    Combo1->setToolTip(QStringLiteral("Your home locator (or locator that you want to compare to target)"));
-    Combo1->setGeometry(twipsRect(570, 240, 1275, 315));
-    Command3 = button(Frame5, "Command3", QStringLiteral("def"), QStringLiteral("Make current Home locator as default"),
-                      twipsRect(1830, 250, 435, 280));
-    Command10 = pictureButton(Frame5, "Command10", QStyle::SP_TrashIcon, QStringLiteral("Erase all Home locators"),
-                              twipsRect(2280, 250, 255, 290));
-    centreOn(Label6, Combo1);
-    Label7 = label(Frame5, "Label7", QStringLiteral("Target: "), 45, 600);
-    Combo2 = new QComboBox(Frame5);
-    Combo2->setObjectName(QStringLiteral("Combo2"));
-    Combo2->setToolTip(QStringLiteral("The target locator"));
-    Combo2->setGeometry(twipsRect(570, 600, 1275, 315));
-    Command9 = button(Frame5, "Command9", QStringLiteral("def"),
-                      QStringLiteral("Make current Target locator and map as default"), twipsRect(1830, 610, 435, 280));
-    Command11 = pictureButton(Frame5, "Command11", QStyle::SP_TrashIcon, QStringLiteral("Erase all Target locators"),
-                              twipsRect(2280, 610, 255, 290));
-    centreOn(Label7, Combo2);
-    for (QPushButton* erase : {Command10, Command11}) {
+    m_ui.locatorEntryFrame = frame("Frame5", QStringLiteral("Locator Entry"), twipsRect(1560, 0, 2775, 1335));
+    m_ui.homeCaption = label(m_ui.locatorEntryFrame, "Label6", QStringLiteral("Home: "), 90, 240);
+    m_ui.homeBox = new QComboBox(m_ui.locatorEntryFrame);
+    m_ui.homeBox->setObjectName(QStringLiteral("Combo1"));
+    m_ui.homeBox->setToolTip(QStringLiteral("Your home locator (or locator that you want to compare to target)"));
+    m_ui.homeBox->setGeometry(twipsRect(570, 240, 1275, 315));
+    m_ui.defaultHomeButton =
+        button(m_ui.locatorEntryFrame, "Command3", QStringLiteral("def"),
+               QStringLiteral("Make current Home locator as default"), twipsRect(1830, 250, 435, 280));
+    m_ui.eraseHomeButton = pictureButton(m_ui.locatorEntryFrame, "Command10", QStyle::SP_TrashIcon,
+                                         QStringLiteral("Erase all Home locators"), twipsRect(2280, 250, 255, 290));
+    centreOn(m_ui.homeCaption, m_ui.homeBox);
+    m_ui.targetCaption = label(m_ui.locatorEntryFrame, "Label7", QStringLiteral("Target: "), 45, 600);
+    m_ui.targetBox = new QComboBox(m_ui.locatorEntryFrame);
+    m_ui.targetBox->setObjectName(QStringLiteral("Combo2"));
+    m_ui.targetBox->setToolTip(QStringLiteral("The target locator"));
+    m_ui.targetBox->setGeometry(twipsRect(570, 600, 1275, 315));
+    m_ui.defaultTargetButton =
+        button(m_ui.locatorEntryFrame, "Command9", QStringLiteral("def"),
+               QStringLiteral("Make current Target locator and map as default"), twipsRect(1830, 610, 435, 280));
+    m_ui.eraseTargetButton = pictureButton(m_ui.locatorEntryFrame, "Command11", QStyle::SP_TrashIcon,
+                                           QStringLiteral("Erase all Target locators"), twipsRect(2280, 610, 255, 290));
+    centreOn(m_ui.targetCaption, m_ui.targetBox);
+    for (QPushButton* erase : {m_ui.eraseHomeButton, m_ui.eraseTargetButton}) {
         erase->setIcon(binPicture());
         erase->setIconSize(QSize(14, 14));
     }
-    Command8 = button(Frame5, "Command8", QStringLiteral("Calculate"),
-                      QStringLiteral("Calculate distance and direction"), twipsRect(570, 960, 1960, 255));
-    for (QComboBox* box : {Combo1, Combo2}) {
+    m_ui.calculateButton = button(m_ui.locatorEntryFrame, "Command8", QStringLiteral("Calculate"),
+                                  QStringLiteral("Calculate distance and direction"), twipsRect(570, 960, 1960, 255));
+    for (QComboBox* box : {m_ui.homeBox, m_ui.targetBox}) {
         box->setEditable(true);
         box->setInsertPolicy(QComboBox::NoInsert); // the history rule decides what goes into the list
         box->setCompleter(nullptr);
@@ -201,94 +200,105 @@ void Form4::buildLayout()
         box->installEventFilter(this);
     }
 
-    Frame1 = frame("Frame1", QStringLiteral("Results"), twipsRect(4380, 0, 2715, 1335));
+    m_ui.resultsFrame = frame("Frame1", QStringLiteral("Results"), twipsRect(4380, 0, 2715, 1335));
     const int resultsRight = px(2390) - 1;
-    Label12 = label(Frame1, "Label12", QStringLiteral("Distance:"), 210, 200, Qt::black, true);
-    Label14 = label(Frame1, "Label14", QStringLiteral("0 Km"), 1080, 200, ValueColour, true, px(2715) - 4);
-    Label17 = label(Frame1, "Label17", QStringLiteral("0 Miles"), 1080, 360, ValueColour, true, px(2715) - 4);
-    Label13 = label(Frame1, "Label13", QStringLiteral("Azimuth:"), 300, 600, Qt::black, true);
-    Label15 = label(Frame1, "Label15", QStringLiteral("0 Degrees"), 1080, 600, ValueColour, true, px(2715) - 4);
-    Label8 = label(Frame1, "Label8", QStringLiteral("Longitude:"), 120, 840, Qt::black, true);
-    Label10 = label(Frame1, "Label10", QStringLiteral("0\u00B0"), 1080, 840, ValueColour, true, px(2715) - 4);
-    Label9 = label(Frame1, "Label9", QStringLiteral("Latitude:"), 270, 1080, Qt::black, true);
-    Label11 = label(Frame1, "Label11", QStringLiteral("0\u00B0"), 1080, 1080, ValueColour, true, resultsRight);
-    Command1 = pictureButton(Frame1, "Command1", QStyle::SP_FileDialogDetailedView,
-                             QStringLiteral("Copy Results to clipboard"), twipsRect(2390, 1020, 315, 300));
+    m_ui.distanceCaption = label(m_ui.resultsFrame, "Label12", QStringLiteral("Distance:"), 210, 200, Qt::black, true);
+    m_ui.resultKilometres =
+        label(m_ui.resultsFrame, "Label14", QStringLiteral("0 Km"), 1080, 200, ValueColour, true, px(2715) - 4);
+    m_ui.resultMiles =
+        label(m_ui.resultsFrame, "Label17", QStringLiteral("0 Miles"), 1080, 360, ValueColour, true, px(2715) - 4);
+    m_ui.azimuthCaption = label(m_ui.resultsFrame, "Label13", QStringLiteral("Azimuth:"), 300, 600, Qt::black, true);
+    m_ui.resultAzimuth =
+        label(m_ui.resultsFrame, "Label15", QStringLiteral("0 Degrees"), 1080, 600, ValueColour, true, px(2715) - 4);
+    m_ui.longitudeCaption = label(m_ui.resultsFrame, "Label8", QStringLiteral("Longitude:"), 120, 840, Qt::black, true);
+    m_ui.resultLongitude =
+        label(m_ui.resultsFrame, "Label10", QStringLiteral("0\u00B0"), 1080, 840, ValueColour, true, px(2715) - 4);
+    m_ui.latitudeCaption = label(m_ui.resultsFrame, "Label9", QStringLiteral("Latitude:"), 270, 1080, Qt::black, true);
+    m_ui.resultLatitude =
+        label(m_ui.resultsFrame, "Label11", QStringLiteral("0\u00B0"), 1080, 1080, ValueColour, true, resultsRight);
+    m_ui.copyResultsButton =
+        pictureButton(m_ui.resultsFrame, "Command1", QStyle::SP_FileDialogDetailedView,
+                      QStringLiteral("Copy Results to clipboard"), twipsRect(2390, 1020, 315, 300));
 
-    Frame2 = frame("Frame2", QStringLiteral("Mouse Position Loc"), twipsRect(7140, 0, 1875, 1335));
+    m_ui.pointerFrame = frame("Frame2", QStringLiteral("Mouse Position Loc"), twipsRect(7140, 0, 1875, 1335));
     const int readoutRight = px(1875) - 2;
-    Label3 = label(Frame2, "Label3", QStringLiteral("Longitude:"), 120, 240);
-    Label1 = label(Frame2, "Label1", QStringLiteral("0"), 930, 240, ValueColour, false, readoutRight);
-    Label4 = label(Frame2, "Label4", QStringLiteral("Latitude:"), 240, 450);
-    Label2 = label(Frame2, "Label2", QStringLiteral("0"), 930, 450, ValueColour, false, readoutRight);
-    Label16 = label(Frame2, "Label16", QStringLiteral("Locator:"), 255, 690);
-    ToonMaiden = label(Frame2, "ToonMaiden", QStringLiteral(" "), 930, 690, ValueColour, false, readoutRight);
-    Label5 = label(Frame2, "Label5", QStringLiteral("Distance"), 170, 930);
-    ToonAfstand = label(Frame2, "ToonAfstand", QStringLiteral("0 Km"), 930, 930, ValueColour, false, readoutRight);
-    ToonAfstand->setToolTip(QStringLiteral("Distance from Home"));
-    Label18 = label(Frame2, "Label18", QStringLiteral("from home:"), 0, 1080);
-    lblMiles = label(Frame2, "lblMiles", QStringLiteral("0 Miles"), 930, 1095, ValueColour, false, readoutRight);
+    m_ui.pointerLongitudeCaption = label(m_ui.pointerFrame, "Label3", QStringLiteral("Longitude:"), 120, 240);
+    m_ui.pointerLongitude =
+        label(m_ui.pointerFrame, "Label1", QStringLiteral("0"), 930, 240, ValueColour, false, readoutRight);
+    m_ui.pointerLatitudeCaption = label(m_ui.pointerFrame, "Label4", QStringLiteral("Latitude:"), 240, 450);
+    m_ui.pointerLatitude =
+        label(m_ui.pointerFrame, "Label2", QStringLiteral("0"), 930, 450, ValueColour, false, readoutRight);
+    m_ui.pointerLocatorCaption = label(m_ui.pointerFrame, "Label16", QStringLiteral("Locator:"), 255, 690);
+    m_ui.pointerLocator =
+        label(m_ui.pointerFrame, "ToonMaiden", QStringLiteral(" "), 930, 690, ValueColour, false, readoutRight);
+    m_ui.pointerDistanceCaption = label(m_ui.pointerFrame, "Label5", QStringLiteral("Distance"), 170, 930);
+    m_ui.pointerDistance =
+        label(m_ui.pointerFrame, "ToonAfstand", QStringLiteral("0 Km"), 930, 930, ValueColour, false, readoutRight);
+    m_ui.pointerDistance->setToolTip(QStringLiteral("Distance from Home"));
+    m_ui.fromHomeCaption = label(m_ui.pointerFrame, "Label18", QStringLiteral("from home:"), 0, 1080);
+    m_ui.pointerMiles =
+        label(m_ui.pointerFrame, "lblMiles", QStringLiteral("0 Miles"), 930, 1095, ValueColour, false, readoutRight);
     // "from home:" is wider than the room the form gives it: it goes inside the frame's border and
     // keeps a gap before its value.
-    Label18->move(std::max(Frame2->contentsRect().left(), lblMiles->x() - 4 - Label18->width()), Label18->y());
+    m_ui.fromHomeCaption->move(
+        std::max(m_ui.pointerFrame->contentsRect().left(), m_ui.pointerMiles->x() - 4 - m_ui.fromHomeCaption->width()),
+        m_ui.fromHomeCaption->y());
 
-    Frame4 = frame("Frame4", QStringLiteral("Maps"), twipsRect(9060, 0, 1275, 1335));
-    Option1 = new QRadioButton(QStringLiteral("World"), Frame4);
-    Option1->setObjectName(QStringLiteral("Option1"));
-    Option1->setToolTip(QStringLiteral("Default World Map"));
-    Option1->move(px(120), px(240));
-    Option1->adjustSize();
-    Option1->setChecked(true);
-    Option2 = new QRadioButton(QStringLiteral("User"), Frame4);
-    Option2->setObjectName(QStringLiteral("Option2"));
-    Option2->setToolTip(QStringLiteral("User Map"));
-    Option2->move(px(120), px(570));
-    Option2->adjustSize();
-    for (QRadioButton* option : {Option1, Option2})
+    m_ui.mapsFrame = frame("Frame4", QStringLiteral("Maps"), twipsRect(9060, 0, 1275, 1335));
+    m_ui.worldOption = new QRadioButton(QStringLiteral("World"), m_ui.mapsFrame);
+    m_ui.worldOption->setObjectName(QStringLiteral("Option1"));
+    m_ui.worldOption->setToolTip(QStringLiteral("Default World Map"));
+    m_ui.worldOption->move(px(120), px(240));
+    m_ui.worldOption->adjustSize();
+    m_ui.worldOption->setChecked(true);
+    m_ui.userOption = new QRadioButton(QStringLiteral("User"), m_ui.mapsFrame);
+    m_ui.userOption->setObjectName(QStringLiteral("Option2"));
+    m_ui.userOption->setToolTip(QStringLiteral("User Map"));
+    m_ui.userOption->move(px(120), px(570));
+    m_ui.userOption->adjustSize();
+    for (QRadioButton* option : {m_ui.worldOption, m_ui.userOption})
         setTextColour(option, Qt::black);
-    Command5 = pictureButton(Frame4, "Command5", QStyle::SP_DirOpenIcon, QStringLiteral("Select User Maps"),
-                             twipsRect(420, 900, 735, 330));
-    Command5->setEnabled(false); // until the User option is selected
+    m_ui.selectUserMapsButton = pictureButton(m_ui.mapsFrame, "Command5", QStyle::SP_DirOpenIcon,
+                                              QStringLiteral("Select User Maps"), twipsRect(420, 900, 735, 330));
+    m_ui.selectUserMapsButton->setEnabled(false); // until the User option is selected
 
-    Frame3 = frame("Frame3", QStringLiteral("Tools"), twipsRect(10380, 0, 1575, 1335));
-    Command14 = pictureButton(Frame3, "Command14", QStyle::SP_ArrowRight, QStringLiteral("Locator Converter"),
-                              QRect(px(120), px(180), 44, 28));
-    Command2 = pictureButton(Frame3, "Command2", QStyle::SP_FileDialogContentsView,
-                             QStringLiteral("Quorvel (find prefix and country)"), QRect(px(840), px(180), 44, 28));
-    Command15 = pictureButton(Frame3, "Command15", QStyle::SP_FileIcon, QStringLiteral("Your Kestrava NoteBook"),
-                              QRect(px(120), px(660), 28, 26));
-    Command4 = pictureButton(Frame3, "Command4", QStyle::SP_DialogHelpButton, QStringLiteral("Help (Varnhold manual)"),
-                             QRect(px(570), px(660), 28, 26));
-    Command12 = pictureButton(Frame3, "Command12", QStyle::SP_MessageBoxInformation, QStringLiteral("About"),
-                              QRect(px(1000), px(660), 28, 26));
-    chkStartup = new QCheckBox(QStringLiteral("Locator on Start"), Frame3);
-    chkStartup->setObjectName(QStringLiteral("chkStartup"));
-    chkStartup->setToolTip(QStringLiteral("Show Varnhold on start-up"));
+    m_ui.toolsFrame = frame("Frame3", QStringLiteral("Tools"), twipsRect(10380, 0, 1575, 1335));
+    m_ui.converterButton = pictureButton(m_ui.toolsFrame, "Command14", QStyle::SP_ArrowRight,
+                                         QStringLiteral("Locator Converter"), QRect(px(120), px(180), 44, 28));
+    m_ui.finderButton =
+        pictureButton(m_ui.toolsFrame, "Command2", QStyle::SP_FileDialogContentsView,
+                      QStringLiteral("Quorvel (find prefix and country)"), QRect(px(840), px(180), 44, 28));
+    m_ui.notebookButton = pictureButton(m_ui.toolsFrame, "Command15", QStyle::SP_FileIcon,
+                                        QStringLiteral("Your Kestrava NoteBook"), QRect(px(120), px(660), 28, 26));
+    m_ui.manualButton = pictureButton(m_ui.toolsFrame, "Command4", QStyle::SP_DialogHelpButton,
+                                      QStringLiteral("Help (Varnhold manual)"), QRect(px(570), px(660), 28, 26));
+    m_ui.aboutButton = pictureButton(m_ui.toolsFrame, "Command12", QStyle::SP_MessageBoxInformation,
+                                     QStringLiteral("About"), QRect(px(1000), px(660), 28, 26));
+    m_ui.startupCheck = new QCheckBox(QStringLiteral("Locator on Start"), m_ui.toolsFrame);
+    m_ui.startupCheck->setObjectName(QStringLiteral("chkStartup"));
+    m_ui.startupCheck->setToolTip(QStringLiteral("Show Varnhold on start-up"));
     QFont small(QStringLiteral("Arial"));
     small.setPointSizeF(6.75);
-    chkStartup->setFont(small);
-    setTextColour(chkStartup, Qt::black);
+    m_ui.startupCheck->setFont(small);
+    setTextColour(m_ui.startupCheck, Qt::black);
     // The style's check mark is taller than the place on the form: the box grows around its middle
     // so the mark and the caption are drawn whole.
     const QRect startupPlace = twipsRect(120, 1090, 1395, 195);
-    const QSize startupNeeds = chkStartup->sizeHint();
+    const QSize startupNeeds = m_ui.startupCheck->sizeHint();
     const int startupHeight = std::max(startupPlace.height(), startupNeeds.height());
-    chkStartup->setGeometry(startupPlace.x(), startupPlace.y() - (startupHeight - startupPlace.height()) / 2,
-                            std::max(startupPlace.width(), startupNeeds.width()), startupHeight);
+    m_ui.startupCheck->setGeometry(startupPlace.x(), startupPlace.y() - (startupHeight - startupPlace.height()) / 2,
+                                   std::max(startupPlace.width(), startupNeeds.width()), startupHeight);
 
-    Picture1 = new MapSurface(this);
-    Picture1->move(0, px(1440));
-    Picture1->resize(px(11970), px(6165));
+    m_ui.surface = new MapSurface(this);
+    m_ui.surface->move(0, px(1440));
+    m_ui.surface->resize(px(11970), px(6165));
 
-    Markers = new MapMarkers(Picture1);
-    imgLocator = Markers->imgLocator;
-    Timer1 = Markers->Timer1;
-    Timer2 = Markers->Timer2;
+    m_ui.markers = new MapMarkers(m_ui.surface);
 
-    Picture3 = new QLabel(this);
-    Picture3->setObjectName(QStringLiteral("Picture3"));
-    Picture3->setPixmap(QPixmap(QStringLiteral(":/map/worldmap.png")));
-    Picture3->hide();
+    m_ui.worldPicture = new QLabel(this);
+    m_ui.worldPicture->setObjectName(QStringLiteral("Picture3"));
+    m_ui.worldPicture->setPixmap(QPixmap(QStringLiteral(":/map/worldmap.png")));
+    m_ui.worldPicture->hide();
 
     nameForScreenReaders();
 }
@@ -296,14 +306,30 @@ void Form4::buildLayout()
 // What a screen reader says for the controls whose caption does not name them: a locator box is
 // named by the label before it, a picture button (and the two "def" buttons) by its tool tip.
 // Without these a reader would announce the frame's caption ("Locator Entry", "Tools").
-void Form4::nameForScreenReaders()
+void MapWindow::nameForScreenReaders()
 {
-    Combo1->setAccessibleName(QStringLiteral("Home locator"));
-    Combo2->setAccessibleName(QStringLiteral("Target locator"));
-    for (QPushButton* button : {Command7, Command13, Command6, Command3, Command10, Command9, Command11, Command1,
-                                Command5, Command14, Command2, Command15, Command4, Command12})
+    m_ui.homeBox->setAccessibleName(QStringLiteral("Home locator"));
+    m_ui.targetBox->setAccessibleName(QStringLiteral("Target locator"));
+    for (QPushButton* button :
+         {m_ui.saveMapButton, m_ui.copyMapButton, m_ui.resetMapButton, m_ui.defaultHomeButton, m_ui.eraseHomeButton,
+          m_ui.defaultTargetButton, m_ui.eraseTargetButton, m_ui.copyResultsButton, m_ui.selectUserMapsButton,
+          m_ui.converterButton, m_ui.finderButton, m_ui.notebookButton, m_ui.manualButton, m_ui.aboutButton})
         button->setAccessibleName(button->toolTip());
     // The logo opens the About dialog on a double-click; the map reads out the pointer's place.
-    Image2->setAccessibleName(QStringLiteral("Varnhold logo"));
-    Picture1->setAccessibleName(QStringLiteral("Map"));
+    m_ui.logo->setAccessibleName(QStringLiteral("Varnhold logo"));
+    m_ui.surface->setAccessibleName(QStringLiteral("Map"));
+}
+
+void MapWindow::buildMenu()
+{
+    m_ui.popupMenu = new QMenu(QStringLiteral("Options"), this);
+    m_ui.popupMenu->setObjectName(QStringLiteral("menuoptions"));
+    const QStringList captions = popupCaptions(QString());
+    for (int index = 0; index < static_cast<int>(m_ui.popupEntries.size()); ++index) {
+        QAction* entry = m_ui.popupMenu->addAction(captions.at(index));
+        entry->setObjectName(QStringLiteral("menuopties%1").arg(index));
+        entry->setSeparator(captions.at(index) == QLatin1String("-"));
+        connect(entry, &QAction::triggered, this, [this, index] { runPopupEntry(index); });
+        m_ui.popupEntries[std::size_t(index)] = entry;
+    }
 }

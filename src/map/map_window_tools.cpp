@@ -4,10 +4,12 @@
 #include "map/map_window.h"
 
 #include "app/app_context.h"
-#include "app/launch_services.h"
 #include "common/clipboard_handoff.h"
+#include "common/error_numbers.h"
+#include "common/file_lookup.h"
 #include "common/program_folder.h"
 #include "common/prompts.h"
+#include "common/text_helpers.h"
 #include "map/map_files.h"
 #include "map/map_surface.h"
 
@@ -39,71 +41,65 @@ bool loadMapPicture(const QString& path, QImage& picture)
 
 } // namespace
 
-void Form4::Option2_Click()
+void MapWindow::showUserMap()
 {
-    Command5->setEnabled(true);
-    UserMaps();
-    if (Combo1->currentText().size() >= 4)
-        Command8_Click();
+    m_ui.selectUserMapsButton->setEnabled(true);
+    loadUserMap();
+    if (m_ui.homeBox->currentText().size() >= 4)
+        calculate();
 }
 
-void Form4::showEmptyMap()
+void MapWindow::showEmptyMap()
 {
     // No picture: the surface keeps its size and shows its bare background; the frame still applies,
     // so the read-out follows the pointer over it.
-    QImage empty(Picture1->contentsRect().size(), QImage::Format_RGB32);
+    QImage empty(m_ui.surface->contentsRect().size(), QImage::Format_RGB32);
     empty.fill(palette().color(QPalette::Window));
-    Picture1->setPicture(empty);
+    m_ui.surface->setPicture(empty);
 }
 
-void Form4::UserMaps()
+void MapWindow::loadUserMap()
 {
     const QString& map = m_context.values.CurrentMap;
     QImage picture;
     if (!map.isEmpty() && loadMapPicture(map, picture))
-        Picture1->setPicture(picture);
-    else if (map.isEmpty() || Picture1->image().isNull())
+        m_ui.surface->setPicture(picture);
+    else if (map.isEmpty() || m_ui.surface->image().isNull())
         showEmptyMap(); // a picture that cannot be loaded leaves the previous one in place, if there is one
 
     // A missing calibration file reads as empty fields, which give the world frame.
-    const MapCalibration calibration = mapfiles::ReadCalibration(map).calibration;
-    if (calibration.usesWorldFrame()) {
-        MapScaleHeight = 180;
-        MapScaleWidth = 360;
-        MapScaleTop = 90;
-        MapScaleLeft = 180;
-    } else {
-        MapScaleHeight = float(calibration.Height);
-        MapScaleWidth = float(calibration.Width);
-        MapScaleTop = float(calibration.Top);
-        MapScaleLeft = float(calibration.Left);
-    }
-    MarkerRadius = MapScaleWidth / 400;
-    Picture1->setScale(MapScaleLeft, MapScaleTop, MapScaleWidth, MapScaleHeight);
+    const MapCalibration calibration = mapfiles::readCalibration(map).calibration;
+    if (calibration.usesWorldFrame())
+        applyScale(float(MapFrame::WorldLeft), float(MapFrame::WorldTop), float(MapFrame::WorldWidth),
+                   float(MapFrame::WorldHeight));
+    else
+        applyScale(float(calibration.left), float(calibration.top), float(calibration.width),
+                   float(calibration.height));
+    m_markerRadius = MapFrame::markerRadiusFor(m_scaleWidth);
     applyWindowSizeRule(true);
-    if (!calibration.Description.isEmpty())
-        setWindowTitle(TitlePrefix + QStringLiteral(" Map: ") + calibration.Description);
+    if (!calibration.description.isEmpty())
+        setWindowTitle(m_titlePrefix + QStringLiteral(" Map: ") + calibration.description);
 }
 
-void Form4::Command5_Click()
+void MapWindow::selectUserMaps()
 {
     m_context.values.PreviousMap = m_context.values.CurrentMap;
     if (!m_context.windows)
         return;
-    QPointer<Form4> alive(this);
+    QPointer<MapWindow> alive(this);
     m_context.windows->openMapSelector(this, [alive] {
         if (alive)
-            alive->MapSelectorClosed();
+            alive->mapSelectorClosed();
     });
 }
 
-void Form4::MapSelectorClosed()
+void MapWindow::mapSelectorClosed()
 {
     const QString& map = m_context.values.CurrentMap;
     if (map == m_context.values.PreviousMap || map.size() <= 4)
         return;
-    UserMaps();
-    const int error = mapfiles::ReadCalibration(map).error;
+    loadUserMap();
+    const int error = mapfiles::readCalibration(map).error;
     if (error != 0) {
         m_context.prompts->warning(this,
                                    QStringLiteral("No locator .ini file of map: ") + map.toUpper() +
@@ -111,65 +107,67 @@ void Form4::MapSelectorClosed()
                                    QStringLiteral("Loading map info = ") + QString::number(error));
         return;
     }
-    if (Combo1->currentText().size() >= 4)
-        Command8_Click();
+    if (m_ui.homeBox->currentText().size() >= 4)
+        calculate();
 }
 
-void Form4::Command6_Click()
+void MapWindow::resetMap()
 {
-    if (Option1->isChecked()) {
-        Picture1->setPicture(Picture3->pixmap().toImage());
+    if (m_ui.worldOption->isChecked()) {
+        m_ui.surface->setPicture(m_ui.worldPicture->pixmap().toImage());
     } else if (m_context.values.CurrentMap.size() >= 5) {
         QImage picture;
         if (loadMapPicture(m_context.values.CurrentMap, picture))
-            Picture1->setPicture(picture);
+            m_ui.surface->setPicture(picture);
     }
-    Markers->hideAll();
+    m_ui.markers->hideAll();
 }
 
-QString Form4::ResultsText() const
+QString MapWindow::resultsText() const
 {
     const QString end = platformLineEnds(QStringLiteral("\n"));
     // The labels' own leading blanks stay: the captions and values are joined without a blank.
-    return QStringLiteral("Home locator:") + Combo1->currentText().toUpper() + end + QStringLiteral("Target Locator:") +
-           Combo2->currentText().toUpper() + end + QStringLiteral("Distance:") + Label14->text() + end +
-           QStringLiteral("Distance:") + Label17->text() + end + QStringLiteral("Azimuth :") + Label15->text() + end +
-           QStringLiteral("Longitude:") + Label10->text() + end + QStringLiteral("Latitude:") + Label11->text() + end;
+    return QStringLiteral("Home locator:") + m_ui.homeBox->currentText().toUpper() + end +
+           QStringLiteral("Target Locator:") + m_ui.targetBox->currentText().toUpper() + end +
+           QStringLiteral("Distance:") + m_ui.resultKilometres->text() + end + QStringLiteral("Distance:") +
+           m_ui.resultMiles->text() + end + QStringLiteral("Azimuth :") + m_ui.resultAzimuth->text() + end +
+           QStringLiteral("Longitude:") + m_ui.resultLongitude->text() + end + QStringLiteral("Latitude:") +
+           m_ui.resultLatitude->text() + end;
 }
 
-void Form4::Command1_Click()
+void MapWindow::copyResults()
 {
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->clear();
-    clipboard->setText(ResultsText());
+    clipboard->setText(resultsText());
 }
 
-void Form4::Command13_Click()
+void MapWindow::copyMapPicture()
 {
     // The surface's picture already holds every line, circle and point drawn on it; the markers are
     // controls of their own and stay out.
-    QGuiApplication::clipboard()->setImage(Picture1->image());
+    QGuiApplication::clipboard()->setImage(m_ui.surface->image());
     m_context.prompts->show(this, QStringLiteral("Picture of the current map copied to clipboard"),
                             QStringLiteral("Copy map"), Prompts::Icon::None);
 }
 
-void Form4::Command7_Click()
+void MapWindow::saveMapScreenshot()
 {
     const QString folder = m_context.folder.file(mapfiles::SavedMapsFolder);
-    const QString stamp = DateStamp();
-    const QString name = mapfiles::ScreenshotName(stamp, mapfiles::NextScreenshotNumber(folder, stamp));
+    const QString stamp = mapfiles::dateStamp();
+    const QString name = mapfiles::screenshotName(stamp, mapfiles::nextScreenshotNumber(folder, stamp));
     // An existing file of that name is replaced, whatever the case of its name.
     const QString path = findCaseInsensitive(folder, name);
 
     int error = 0;
     if (!QFileInfo(folder).isDir()) {
-        error = 76; // path not found: the folder was removed since the window was loaded
+        error = errors::PathNotFound; // path not found: the folder was removed since the window was loaded
     } else {
         // Written aside and moved over an old file, so a failed save never leaves half a picture.
         QSaveFile file(path);
         QImageWriter writer(&file, "bmp");
-        if (!file.open(QIODevice::WriteOnly) || !writer.write(Picture1->image()) || !file.commit())
-            error = 75;
+        if (!file.open(QIODevice::WriteOnly) || !writer.write(m_ui.surface->image()) || !file.commit())
+            error = errors::PathFileAccessError;
     }
     if (error != 0) {
         m_context.prompts->warning(this, QStringLiteral("Could not save map: Err ") + QString::number(error),
@@ -182,7 +180,7 @@ void Form4::Command7_Click()
                                    QStringLiteral("Save Screen"));
 }
 
-QStringList Form4::MenuCaptions(const QString& locator)
+QStringList MapWindow::popupCaptions(const QString& locator)
 {
     const bool named = locator.size() >= 6;
     return {QStringLiteral("Copy current mouspointer position into clipboard"),
@@ -200,84 +198,69 @@ QStringList Form4::MenuCaptions(const QString& locator)
             QStringLiteral("Exit menu")};
 }
 
-void Form4::buildMenu()
-{
-    menuoptions = new QMenu(QStringLiteral("Options"), this);
-    menuoptions->setObjectName(QStringLiteral("menuoptions"));
-    const QStringList captions = MenuCaptions(QString());
-    for (int index = 0; index < static_cast<int>(menuopties.size()); ++index) {
-        QAction* entry = menuoptions->addAction(captions.at(index));
-        entry->setObjectName(QStringLiteral("menuopties%1").arg(index));
-        entry->setSeparator(captions.at(index) == QLatin1String("-"));
-        connect(entry, &QAction::triggered, this, [this, index] { menuopties_Click(index); });
-        menuopties[std::size_t(index)] = entry;
-    }
-}
-
-void Form4::Picture1_MouseDown(Qt::MouseButton button, float x, float y)
+void MapWindow::mapPressed(Qt::MouseButton button, float x, float y)
 {
     if (button != Qt::RightButton)
         return;
-    ClickX = x;
-    ClickY = y;
-    const QStringList captions = MenuCaptions(ToonMaiden->text());
-    menuopties[3]->setText(captions.at(3));
-    menuopties[4]->setText(captions.at(4));
-    // Opened without a nested event loop; the chosen entry runs menuopties_Click.
-    menuoptions->popup(QCursor::pos());
+    m_clickX = x;
+    m_clickY = y;
+    const QStringList captions = popupCaptions(m_ui.pointerLocator->text());
+    m_ui.popupEntries[3]->setText(captions.at(3));
+    m_ui.popupEntries[4]->setText(captions.at(4));
+    // Opened without a nested event loop; the chosen entry runs runPopupEntry.
+    m_ui.popupMenu->popup(QCursor::pos());
 }
 
-void Form4::menuopties_Click(int index)
+void MapWindow::runPopupEntry(int index)
 {
     switch (index) {
     case 0: {
-        Picture1->drawCircle(QPointF(ClickX, ClickY), MarkerRadius / 1.5, PointerCircleColour);
+        m_ui.surface->drawCircle(QPointF(m_clickX, m_clickY), m_markerRadius / 1.5, PointerCircleColour);
         const QString end = platformLineEnds(QStringLiteral("\n"));
-        QGuiApplication::clipboard()->setText(
-            QStringLiteral("Mouse Pointer World Coordinates") + end + QStringLiteral("Longitude=") + Label1->text() +
-            end + QStringLiteral("Latitude=") + Label2->text() + end + QStringLiteral("Locator=") + ToonMaiden->text());
+        QGuiApplication::clipboard()->setText(QStringLiteral("Mouse Pointer World Coordinates") + end +
+                                              QStringLiteral("Longitude=") + m_ui.pointerLongitude->text() + end +
+                                              QStringLiteral("Latitude=") + m_ui.pointerLatitude->text() + end +
+                                              QStringLiteral("Locator=") + m_ui.pointerLocator->text());
         m_context.prompts->show(this, QStringLiteral("Mouse pointer World coordinates postition copied to clipboard"),
                                 QStringLiteral("Copy"), Prompts::Icon::None);
         break;
     }
-    case 1: Command13_Click(); break;
-    case 3: Combo1->setEditText(ToonMaiden->text()); break;
-    case 4: Combo2->setEditText(ToonMaiden->text()); break;
-    case 6: Command6_Click(); break;
-    case 8: Command7_Click(); break;
+    case 1: copyMapPicture(); break;
+    case 3: m_ui.homeBox->setEditText(m_ui.pointerLocator->text()); break;
+    case 4: m_ui.targetBox->setEditText(m_ui.pointerLocator->text()); break;
+    case 6: resetMap(); break;
+    case 8: saveMapScreenshot(); break;
     default: // the separators and "Exit menu"
         break;
     }
 }
 
-void Form4::Command2_Click()
+void MapWindow::openPrefixFinder()
 {
     if (m_context.windows)
         m_context.windows->openFinder();
 }
 
-void Form4::Command4_Click()
+void MapWindow::openManual()
 {
     if (m_context.windows)
         m_context.windows->openManual(this, 0); // 0: the map tool's manual
 }
 
-void Form4::Command12_Click()
+void MapWindow::openAbout()
 {
     if (m_context.windows)
         m_context.windows->openAbout(this, Modality::Modeless);
 }
 
-void Form4::Command14_Click()
+void MapWindow::openConverter()
 {
     if (m_context.windows)
         m_context.windows->openConverter(this);
 }
 
-void Form4::Command15_Click()
+void MapWindow::openNotebook()
 {
     if (m_context.windows)
         m_context.windows->openNotebook(this, Modality::Modal);
 }
-
-void Form4::Image2_DblClick() { Command12_Click(); }

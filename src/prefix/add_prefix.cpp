@@ -1,5 +1,6 @@
 #include "prefix/add_prefix.h"
 
+#include "common/error_numbers.h"
 #include "prefix/country_database.h"
 
 #include <QFileInfo>
@@ -26,7 +27,7 @@ int AppendEntry(const QString& path, const PrefixEntry& entry)
 {
     if (appendRecord(path, entry.prefix, entry.dxcc, entry.zone, entry.country))
         return 0;
-    return QFileInfo(QFileInfo(path).absolutePath()).isDir() ? FileAccessError : PathNotFound;
+    return QFileInfo(QFileInfo(path).absolutePath()).isDir() ? errors::PathFileAccessError : errors::PathNotFound;
 }
 
 QString AddPrefixHelpText()

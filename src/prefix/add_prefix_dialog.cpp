@@ -57,7 +57,7 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption, Q
 }
 } // namespace
 
-Form2::Form2(AppContext& context, QWidget* parent) : QDialog(parent), m_context(context)
+AddPrefixDialog::AddPrefixDialog(AppContext& context, QWidget* parent) : QDialog(parent), m_context(context)
 {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Add Prefix To Database"));
@@ -68,85 +68,86 @@ Form2::Form2(AppContext& context, QWidget* parent) : QDialog(parent), m_context(
     buildControls();
 }
 
-void Form2::buildControls()
+void AddPrefixDialog::buildControls()
 {
-    Frame1 = new QGroupBox(this);
-    Frame1->setObjectName(QStringLiteral("Frame1"));
-    Frame1->setGeometry(8, 4, width() - 16, 208);
+    m_ui.frame = new QGroupBox(this);
+    m_ui.frame->setObjectName(QStringLiteral("Frame1"));
+    m_ui.frame->setGeometry(8, 4, width() - 16, 208);
 
-    Label1 = label(Frame1, "Label1", "Prefix:", 16);
-    Text1 = box(Frame1, "Text1", 10, {80, 16, 112, 22});
-    Label3 = label(Frame1, "Label3", "DXCC:", 46);
-    Text3 = box(Frame1, "Text3", 6, {80, 46, 80, 22});
-    Label4 = label(Frame1, "Label4", "CQ-Zone:", 76);
-    Combo2 = new QComboBox(Frame1);
-    Combo2->setObjectName(QStringLiteral("Combo2"));
-    Combo2->setEditable(true);
+    m_ui.prefixLabel = label(m_ui.frame, "Label1", "Prefix:", 16);
+    m_ui.prefixBox = box(m_ui.frame, "Text1", 10, {80, 16, 112, 22});
+    m_ui.dxccLabel = label(m_ui.frame, "Label3", "DXCC:", 46);
+    m_ui.dxccBox = box(m_ui.frame, "Text3", 6, {80, 46, 80, 22});
+    m_ui.zoneLabel = label(m_ui.frame, "Label4", "CQ-Zone:", 76);
+    m_ui.zoneBox = new QComboBox(m_ui.frame);
+    m_ui.zoneBox->setObjectName(QStringLiteral("Combo2"));
+    m_ui.zoneBox->setEditable(true);
     // The list offers the zones; what the user types stays in the box and is never added to it.
-    Combo2->setInsertPolicy(QComboBox::NoInsert);
-    Combo2->setFont(dialogFont(true));
-    Combo2->setGeometry(80, 76, 64, 22);
-    Label2 = label(Frame1, "Label2", "Country:", 106);
-    Text2 = box(Frame1, "Text2", 40, {80, 106, Frame1->width() - 92, 22});
+    m_ui.zoneBox->setInsertPolicy(QComboBox::NoInsert);
+    m_ui.zoneBox->setFont(dialogFont(true));
+    m_ui.zoneBox->setGeometry(80, 76, 64, 22);
+    m_ui.countryLabel = label(m_ui.frame, "Label2", "Country:", 106);
+    m_ui.countryBox = box(m_ui.frame, "Text2", 40, {80, 106, m_ui.frame->width() - 92, 22});
 
-    Picture1 = new QLabel(Frame1);
-    Picture1->setObjectName(QStringLiteral("Picture1"));
-    Picture1->setAlignment(Qt::AlignCenter);
-    Picture1->setPixmap(style()->standardIcon(QStyle::SP_FileDialogDetailedView).pixmap(48, 48));
-    Picture1->setGeometry(Frame1->width() - 76, 14, 64, 56);
+    m_ui.picture = new QLabel(m_ui.frame);
+    m_ui.picture->setObjectName(QStringLiteral("Picture1"));
+    m_ui.picture->setAlignment(Qt::AlignCenter);
+    m_ui.picture->setPixmap(style()->standardIcon(QStyle::SP_FileDialogDetailedView).pixmap(48, 48));
+    m_ui.picture->setGeometry(m_ui.frame->width() - 76, 14, 64, 56);
 
-    Command1 = button(Frame1, "Command1", QStringLiteral("Add "), {80, 146, 112, 40});
-    Command1->setIcon(style()->standardIcon(QStyle::SP_FileDialogNewFolder));
-    Command1->setToolTip(QStringLiteral("Add entered Prefix to DXCC database"));
-    Command4 = button(Frame1, "Command4", QStringLiteral("Edit"), {200, 146, 112, 40});
-    Command4->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
-    Command4->setToolTip(QStringLiteral("Start external editor"));
+    m_ui.addButton = button(m_ui.frame, "Command1", QStringLiteral("Add "), {80, 146, 112, 40});
+    m_ui.addButton->setIcon(style()->standardIcon(QStyle::SP_FileDialogNewFolder));
+    m_ui.addButton->setToolTip(QStringLiteral("Add entered Prefix to DXCC database"));
+    m_ui.editButton = button(m_ui.frame, "Command4", QStringLiteral("Edit"), {200, 146, 112, 40});
+    m_ui.editButton->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    m_ui.editButton->setToolTip(QStringLiteral("Start external editor"));
 
-    Command2 = button(this, "Command2", QStringLiteral("Exit"), {8, height() - 42, 88, 32});
-    Command3 = button(this, "Command3", QStringLiteral("Help"), {width() - 96, height() - 42, 88, 32});
+    m_ui.exitButton = button(this, "Command2", QStringLiteral("Exit"), {8, height() - 42, 88, 32});
+    m_ui.helpButton = button(this, "Command3", QStringLiteral("Help"), {width() - 96, height() - 42, 88, 32});
 
     // The zones 00 to 40, then the blank entry for an unknown zone.
     QStringList zones;
     for (int zone = 0; zone <= 40; ++zone)
         zones << QStringLiteral("%1").arg(zone, 2, 10, QLatin1Char('0'));
     zones << QStringLiteral("  ");
-    Combo2->addItems(zones);
-    Combo2->setCurrentIndex(14);
+    m_ui.zoneBox->addItems(zones);
+    m_ui.zoneBox->setCurrentIndex(14);
 
     // From the prefix straight to the DXCC box, which then proposes the prefix's start.
-    setTabOrder(Text1, Text3);
-    setTabOrder(Text3, Combo2);
-    setTabOrder(Combo2, Text2);
-    setTabOrder(Text2, Command1);
-    setTabOrder(Command1, Command4);
-    setTabOrder(Command4, Command2);
-    setTabOrder(Command2, Command3);
-    Text1->setFocus();
-    Text3->installEventFilter(this);
+    setTabOrder(m_ui.prefixBox, m_ui.dxccBox);
+    setTabOrder(m_ui.dxccBox, m_ui.zoneBox);
+    setTabOrder(m_ui.zoneBox, m_ui.countryBox);
+    setTabOrder(m_ui.countryBox, m_ui.addButton);
+    setTabOrder(m_ui.addButton, m_ui.editButton);
+    setTabOrder(m_ui.editButton, m_ui.exitButton);
+    setTabOrder(m_ui.exitButton, m_ui.helpButton);
+    m_ui.prefixBox->setFocus();
+    m_ui.dxccBox->installEventFilter(this);
 
-    connect(Command1, &QPushButton::clicked, this, &Form2::AddPrefix);
-    connect(Command4, &QPushButton::clicked, this, &Form2::Command4_Click);
-    connect(Command3, &QPushButton::clicked, this, &Form2::Command3_Click);
-    connect(Command2, &QPushButton::clicked, this, &QDialog::close);
+    connect(m_ui.addButton, &QPushButton::clicked, this, &AddPrefixDialog::addPrefix);
+    connect(m_ui.editButton, &QPushButton::clicked, this, &AddPrefixDialog::editDatabase);
+    connect(m_ui.helpButton, &QPushButton::clicked, this, &AddPrefixDialog::showHelp);
+    connect(m_ui.exitButton, &QPushButton::clicked, this, &QDialog::close);
 }
 
-void Form2::AddPrefix()
+void AddPrefixDialog::addPrefix()
 {
-    PrefixEntry entry{Text1->text(), Text2->text(), Text3->text(), Combo2->currentText()};
+    PrefixEntry entry{m_ui.prefixBox->text(), m_ui.countryBox->text(), m_ui.dxccBox->text(),
+                      m_ui.zoneBox->currentText()};
     const EntryCheck check = PrepareEntry(entry);
-    if (Combo2->currentText() != entry.zone)
-        Combo2->setEditText(entry.zone);
+    if (m_ui.zoneBox->currentText() != entry.zone)
+        m_ui.zoneBox->setEditText(entry.zone);
     if (check == EntryCheck::ZoneTooLong) {
         m_context.prompts->warning(this, QString::fromLatin1(ZoneTooLongText), QString::fromLatin1(ZoneTooLongTitle));
         return;
     }
     if (check == EntryCheck::NoPrefix) {
         m_context.prompts->warning(this, QString::fromLatin1(NoPrefixText), QString::fromLatin1(NoPrefixTitle));
-        Text1->setFocus();
+        m_ui.prefixBox->setFocus();
         return;
     }
-    if (Text3->text() != entry.dxcc)
-        Text3->setText(entry.dxcc);
+    if (m_ui.dxccBox->text() != entry.dxcc)
+        m_ui.dxccBox->setText(entry.dxcc);
 
     const Prompts::Answer answer =
         m_context.prompts->show(this, QString::fromLatin1(ConfirmAddText), QString::fromLatin1(ConfirmAddTitle),
@@ -159,17 +160,17 @@ void Form2::AddPrefix()
             return;
         }
     }
-    Text1->clear();
-    Text2->clear();
-    Text1->setFocus();
+    m_ui.prefixBox->clear();
+    m_ui.countryBox->clear();
+    m_ui.prefixBox->setFocus();
 }
 
-void Form2::Command4_Click()
+void AddPrefixDialog::editDatabase()
 {
     // The prefix finder that opened the dialog keeps the editor setting (and saves it).
     for (QWidget* owner = parentWidget(); owner; owner = owner->parentWidget()) {
-        if (auto* finder = qobject_cast<Form1*>(owner)) {
-            finder->StartExtEditor(this);
+        if (auto* finder = qobject_cast<PrefixFinderWindow*>(owner)) {
+            finder->startExternalEditor(this);
             return;
         }
     }
@@ -177,20 +178,20 @@ void Form2::Command4_Click()
                         m_context.folder.file(QString::fromLatin1(DatabaseFileName)), m_editorPath);
 }
 
-void Form2::Command3_Click()
+void AddPrefixDialog::showHelp()
 {
     m_context.prompts->information(this, AddPrefixHelpText(), QString::fromLatin1(AddPrefixHelpTitle));
-    Text1->setFocus();
+    m_ui.prefixBox->setFocus();
 }
 
-bool Form2::eventFilter(QObject* watched, QEvent* event)
+bool AddPrefixDialog::eventFilter(QObject* watched, QEvent* event)
 {
     // The DXCC box proposes the prefix's first characters each time the user moves into it
     // (not when the dialog itself becomes active again).
-    if (watched == Text3 && event->type() == QEvent::FocusIn) {
+    if (watched == m_ui.dxccBox && event->type() == QEvent::FocusIn) {
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-            Text3->setText(DxccProposal(Text1->text()));
+            m_ui.dxccBox->setText(DxccProposal(m_ui.prefixBox->text()));
     }
     return QDialog::eventFilter(watched, event);
 }

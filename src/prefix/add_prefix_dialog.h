@@ -9,34 +9,40 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
+// The add-prefix dialog's controls. Each comment gives the control's objectName.
+struct AddPrefixControls {
+    QGroupBox* frame = nullptr;        // Frame1
+    QLabel* prefixLabel = nullptr;     // Label1 "Prefix:"
+    QLabel* countryLabel = nullptr;    // Label2 "Country:"
+    QLabel* dxccLabel = nullptr;       // Label3 "DXCC:"
+    QLabel* zoneLabel = nullptr;       // Label4 "CQ-Zone:"
+    QLineEdit* prefixBox = nullptr;    // Text1
+    QLineEdit* countryBox = nullptr;   // Text2
+    QLineEdit* dxccBox = nullptr;      // Text3
+    QComboBox* zoneBox = nullptr;      // Combo2, the CQ zone
+    QPushButton* addButton = nullptr;  // Command1 "Add"
+    QPushButton* editButton = nullptr; // Command4 "Edit"
+    QLabel* picture = nullptr;         // Picture1
+    QPushButton* exitButton = nullptr; // Command2 "Exit"
+    QPushButton* helpButton = nullptr; // Command3 "Help"
+};
+
 // Add-prefix dialog: appends one prefix at a time to the country database, offers help, and
 // opens the whole database in the external editor for other changes.
-class Form2 : public QDialog {
+class AddPrefixDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit Form2(AppContext& context, QWidget* parent = nullptr);
+    explicit AddPrefixDialog(AppContext& context, QWidget* parent = nullptr);
 
-    // Checks the boxes, asks, and appends the record (click of Command1).
-    void AddPrefix();
-    // Edit (Command4): the prefix finder's external editor.
-    void Command4_Click();
-    // Help (Command3).
-    void Command3_Click();
+    // Add: checks the boxes, asks, and appends the record.
+    void addPrefix();
+    // Edit: the prefix finder's external editor.
+    void editDatabase();
+    // Help: the dialog's help message.
+    void showHelp();
 
-    QGroupBox* Frame1 = nullptr;
-    QLabel* Label1 = nullptr;
-    QLabel* Label2 = nullptr;
-    QLabel* Label3 = nullptr;
-    QLabel* Label4 = nullptr;
-    QLineEdit* Text1 = nullptr;  // prefix
-    QLineEdit* Text2 = nullptr;  // country
-    QLineEdit* Text3 = nullptr;  // DXCC
-    QComboBox* Combo2 = nullptr; // CQ zone
-    QPushButton* Command1 = nullptr;
-    QPushButton* Command4 = nullptr;
-    QLabel* Picture1 = nullptr;
-    QPushButton* Command2 = nullptr;
-    QPushButton* Command3 = nullptr;
+    // The controls (each with its fixed objectName), for tests.
+    const AddPrefixControls& controls() const { return m_ui; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -45,6 +51,7 @@ private:
     void buildControls();
 
     AppContext& m_context;
+    AddPrefixControls m_ui;
     // The editor used when the dialog is not opened from a prefix finder window.
     QString m_editorPath;
 };

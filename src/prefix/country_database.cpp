@@ -1,5 +1,6 @@
 #include "prefix/country_database.h"
 
+#include "common/error_numbers.h"
 #include "common/text_file.h"
 
 #include <QFile>
@@ -103,7 +104,7 @@ inline bool applyRule(View line, View v, Field field, Method method, QStringView
         switch (method) {
         case Method::Exact:
             if (key.size() > 10) {
-                error = 5;
+                error = errors::InvalidProcedureCall;
                 return false;
             }
             return exactPrefix(v, key);
@@ -315,9 +316,9 @@ ScanResult scanFile(const QString& path, Field field, Method method, QStringView
     QFile file;
     switch (textfile::openRegularFile(file, path)) {
     case textfile::OpenStatus::Opened: break;
-    case textfile::OpenStatus::Missing: result.error = FileNotFound; return result;
+    case textfile::OpenStatus::Missing: result.error = errors::FileNotFound; return result;
     case textfile::OpenStatus::NotAFile:
-    case textfile::OpenStatus::Failed: result.error = FileAccessError; return result;
+    case textfile::OpenStatus::Failed: result.error = errors::PathFileAccessError; return result;
     }
     return scanDevice(file, field, method, key, rememberedMethod, limit);
 }
@@ -337,7 +338,7 @@ ScanResult scanDevice(QIODevice& file, Field field, Method method, QStringView k
             buffer.resize(buffer.size() * 2); // a line longer than the buffer
         const qint64 got = file.read(buffer.data() + kept, buffer.size() - kept);
         if (got < 0) {
-            result.error = FileAccessError;
+            result.error = errors::PathFileAccessError;
             return result;
         }
         const qsizetype filled = kept + qsizetype(got);
@@ -357,14 +358,14 @@ ScanResult scanDevice(QIODevice& file, Field field, Method method, QStringView k
     rememberedMethod = rememberedAtStart;
     if (!file.seek(0)) {
         result = ScanResult{};
-        result.error = FileAccessError;
+        result.error = errors::PathFileAccessError;
         return result;
     }
     const QByteArray bytes = file.readAll();
     const auto* onDisk = qobject_cast<const QFileDevice*>(&file);
     if (onDisk && onDisk->error() != QFileDevice::NoError) {
         result = ScanResult{};
-        result.error = FileAccessError;
+        result.error = errors::PathFileAccessError;
         return result;
     }
     const QString text = textfile::decode(bytes).text;

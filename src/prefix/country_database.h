@@ -83,11 +83,6 @@ ScanResult scan(QStringView text, Field field, Method method, QStringView key, s
 ScanResult scanBytes(QByteArrayView bytes, Field field, Method method, QStringView key, std::int16_t& rememberedMethod,
                      qsizetype limit = OutputLimit);
 
-// Run-time error numbers of a scan that cannot read the database.
-inline constexpr int FileNotFound = 53;
-inline constexpr int FileAccessError = 75;
-inline constexpr int PathNotFound = 76;
-
 // Reads the database at `path` and scans it (scanBytes). A missing file gives error 53;
 // one that cannot be opened or read, or that is not a regular file (a folder, a pipe, a
 // device), error 75; either with no hits.

@@ -1,5 +1,5 @@
 // The prefix finder's controls: where each stands, its caption, tool tip and look.
-#include "prefix/prefix_finder_window.h"
+#include "prefix/prefix_finder_layout.h"
 
 #include "common/twips.h"
 
@@ -15,8 +15,10 @@
 #include <QStyle>
 #include <QTextDocument>
 
+#include <algorithm>
+
 // The fixed-pitch font of the output box and its column headings: "Courier New" 9.75 points bold.
-QFont Form1::outputFont()
+QFont prefixFinderOutputFont()
 {
     QFont font(QStringLiteral("Courier New"));
     font.setStyleHint(QFont::TypeWriter);
@@ -58,170 +60,177 @@ QLineEdit* box(QWidget* parent, const char* name, const QString& tip, int maxLen
     edit->setFont(font);
     return edit;
 }
+
+void nameForScreenReaders(const PrefixFinderControls& ui);
 } // namespace
 
-void Form1::buildControls()
+PrefixFinderControls buildPrefixFinderControls(QWidget* window, int widthTwips, int prefixBoxLimit)
 {
+    PrefixFinderControls ui;
     // Find frame, top left: the field options with their boxes, and the method options.
-    Frame1 = new QGroupBox(QStringLiteral("Find"), this);
-    Frame1->setObjectName(QStringLiteral("Frame1"));
-    Frame1->setGeometry(4, 4, 404, 146);
+    ui.findFrame = new QGroupBox(QStringLiteral("Find"), window);
+    ui.findFrame->setObjectName(QStringLiteral("Frame1"));
+    ui.findFrame->setGeometry(4, 4, 404, 146);
 
-    Frame4 = new QGroupBox(QStringLiteral("Find"), Frame1);
-    Frame4->setObjectName(QStringLiteral("Frame4"));
-    Frame4->setGeometry(8, 18, 236, 124);
-    Option1 = option(Frame4, "Option1", QStringLiteral("PREFIX"));
-    Option1->setGeometry(8, 18, 84, 22);
-    Text1 = box(Frame4, "Text1", QStringLiteral("Prefix of a call"), PrefixBoxLimit);
-    Text1->setGeometry(94, 18, 134, 22);
-    Option2 = option(Frame4, "Option2", QStringLiteral("COUNTRY"));
-    Option2->setGeometry(8, 42, 84, 22);
-    Text2 = box(Frame4, "Text2", QStringLiteral("Country"), 40);
-    Text2->setGeometry(94, 42, 134, 22);
-    Option7 = option(Frame4, "Option7", QStringLiteral("LOCATOR"));
-    Option7->setGeometry(8, 66, 84, 22);
-    Text4 = box(Frame4, "Text4", QStringLiteral("IARU (Maidenhead) Locator. Example: JO20AW"), 6);
-    Text4->setGeometry(94, 66, 134, 22);
-    Command1 =
-        pictureButton(Frame4, "Command1", QStringLiteral("&Find"),
+    ui.searchFieldsFrame = new QGroupBox(QStringLiteral("Find"), ui.findFrame);
+    ui.searchFieldsFrame->setObjectName(QStringLiteral("Frame4"));
+    ui.searchFieldsFrame->setGeometry(8, 18, 236, 124);
+    ui.prefixOption = option(ui.searchFieldsFrame, "Option1", QStringLiteral("PREFIX"));
+    ui.prefixOption->setGeometry(8, 18, 84, 22);
+    ui.prefixBox = box(ui.searchFieldsFrame, "Text1", QStringLiteral("Prefix of a call"), prefixBoxLimit);
+    ui.prefixBox->setGeometry(94, 18, 134, 22);
+    ui.countryOption = option(ui.searchFieldsFrame, "Option2", QStringLiteral("COUNTRY"));
+    ui.countryOption->setGeometry(8, 42, 84, 22);
+    ui.countryBox = box(ui.searchFieldsFrame, "Text2", QStringLiteral("Country"), 40);
+    ui.countryBox->setGeometry(94, 42, 134, 22);
+    ui.locatorOption = option(ui.searchFieldsFrame, "Option7", QStringLiteral("LOCATOR"));
+    ui.locatorOption->setGeometry(8, 66, 84, 22);
+    ui.locatorBox = box(ui.searchFieldsFrame, "Text4", QStringLiteral("IARU (Maidenhead) Locator. Example: JO20AW"), 6);
+    ui.locatorBox->setGeometry(94, 66, 134, 22);
+    ui.findButton =
+        pictureButton(ui.searchFieldsFrame, "Command1", QStringLiteral("&Find"),
                       QStringLiteral("Starts searching the entire DXCC database"), QStyle::SP_FileDialogContentsView);
-    Command1->setGeometry(8, 92, 100, 28);
-    Command7 = pictureButton(Frame4, "Command7", QStringLiteral("&Varnhold..."),
-                             QStringLiteral("Varnhold (find Maidenhead locator, direction and distance)"),
-                             QStyle::SP_DriveNetIcon);
-    Command7->setGeometry(112, 92, 116, 28);
+    ui.findButton->setGeometry(8, 92, 100, 28);
+    ui.mapButton = pictureButton(ui.searchFieldsFrame, "Command7", QStringLiteral("&Varnhold..."),
+                                 QStringLiteral("Varnhold (find Maidenhead locator, direction and distance)"),
+                                 QStyle::SP_DriveNetIcon);
+    ui.mapButton->setGeometry(112, 92, 116, 28);
 
-    Frame3 = new QGroupBox(QStringLiteral("Search Method"), Frame1);
-    Frame3->setObjectName(QStringLiteral("Frame3"));
-    Frame3->setGeometry(252, 18, 144, 124);
-    Option3 = option(Frame3, "Option3", QStringLiteral("Exact"), QStringLiteral("Search database for a exact match"));
-    Option6 = option(Frame3, "Option6", QStringLiteral("Compare"),
-                     QStringLiteral("Compares the first letters of a prefix or country"));
-    Option4 = option(Frame3, "Option4", QStringLiteral("Partial"),
-                     QStringLiteral("Search a partial match anywhere in a prefix/country "));
-    Option8 = option(Frame3, "Option8", QStringLiteral("Call"), QStringLiteral("Search country from call sign"));
-    Option5 = option(Frame3, "Option5", QStringLiteral("Any"), QStringLiteral("Search for any type of match"));
-    int y = 16;
-    for (QRadioButton* method : {Option3, Option6, Option4, Option8, Option5}) {
-        method->setGeometry(10, y, 100, 18);
-        y += 18;
+    ui.methodFrame = new QGroupBox(QStringLiteral("Search Method"), ui.findFrame);
+    ui.methodFrame->setObjectName(QStringLiteral("Frame3"));
+    ui.methodFrame->setGeometry(252, 18, 144, 124);
+    // One option per search method, in the rows of the method table.
+    auto methods = quorvel::Methods;
+    std::ranges::sort(methods, {}, &quorvel::MethodInfo::row);
+    for (const quorvel::MethodInfo& info : methods) {
+        QRadioButton* button =
+            option(ui.methodFrame, info.option, QLatin1String(info.caption), QLatin1String(info.toolTip));
+        button->setGeometry(10, 16 + info.row * 18, 100, 18);
+        ui.methodOptions[quorvel::methodIndex(info.method)] = button;
     }
-    chkAuto = new QCheckBox(QStringLiteral("Auto"), Frame3);
-    chkAuto->setObjectName(QStringLiteral("chkAuto"));
-    chkAuto->setToolTip(QStringLiteral("Auto-Search: Search engine will use all methodes to find"));
-    chkAuto->setGeometry(10, y, 70, 20);
-    chkAuto->setChecked(true);
-    Image2 = new QLabel(Frame3);
-    Image2->setObjectName(QStringLiteral("Image2"));
-    Image2->setPixmap(style()->standardIcon(QStyle::SP_FileDialogDetailedView).pixmap(24, 24));
-    Image2->setGeometry(108, y - 4, 24, 24);
+    const int y = 16 + int(methods.size()) * 18; // the row below the methods
+    ui.autoSearch = new QCheckBox(QStringLiteral("Auto"), ui.methodFrame);
+    ui.autoSearch->setObjectName(QStringLiteral("chkAuto"));
+    ui.autoSearch->setToolTip(QStringLiteral("Auto-Search: Search engine will use all methodes to find"));
+    ui.autoSearch->setGeometry(10, y, 70, 20);
+    ui.autoSearch->setChecked(true);
+    ui.methodPicture = new QLabel(ui.methodFrame);
+    ui.methodPicture->setObjectName(QStringLiteral("Image2"));
+    ui.methodPicture->setPixmap(window->style()->standardIcon(QStyle::SP_FileDialogDetailedView).pixmap(24, 24));
+    ui.methodPicture->setGeometry(108, y - 4, 24, 24);
 
     // Tools frame, right of the Find frame; the picture at the top right.
-    Frame5 = new QGroupBox(QStringLiteral("Tools"), this);
-    Frame5->setObjectName(QStringLiteral("Frame5"));
-    Frame5->setGeometry(412, 4, 181, 146);
-    Command10 = pictureButton(Frame5, "Command10", QStringLiteral("Convert locator"),
-                              QStringLiteral("Locator converter"), QStyle::SP_BrowserReload);
-    Command10->setGeometry(8, 20, 124, 28);
-    Command9 = pictureButton(Frame5, "Command9", QStringLiteral("Note-It"), QStringLiteral("Your Kestrava NoteBook"),
-                             QStyle::SP_FileIcon);
-    Command9->setGeometry(8, 52, 124, 28);
-    Command2 = pictureButton(Frame5, "Command2", QString(), QStringLiteral("Help (Quorvel manual)"),
-                             QStyle::SP_DialogHelpButton);
-    Command2->setGeometry(8, 84, 40, 28);
-    Command8 = pictureButton(Frame5, "Command8", QString(), QStringLiteral("About"), QStyle::SP_MessageBoxInformation);
-    Command8->setGeometry(52, 84, 40, 28);
-    chkStartup = new QCheckBox(QStringLiteral("Quorvel on Start"), Frame5);
-    chkStartup->setObjectName(QStringLiteral("chkStartup"));
-    chkStartup->setToolTip(QStringLiteral("Show Quorvel on start-up"));
-    chkStartup->setChecked(true);
-    chkStartup->setGeometry(8, 118, 165, 22);
-    Image1 = new QLabel(Frame5);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setFrameShape(QFrame::Box);
-    Image1->setAlignment(Qt::AlignCenter);
-    Image1->setPixmap(style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(32, 32));
-    Image1->setGeometry(136, 20, 36, 36);
+    ui.toolsFrame = new QGroupBox(QStringLiteral("Tools"), window);
+    ui.toolsFrame->setObjectName(QStringLiteral("Frame5"));
+    ui.toolsFrame->setGeometry(412, 4, 181, 146);
+    ui.converterButton = pictureButton(ui.toolsFrame, "Command10", QStringLiteral("Convert locator"),
+                                       QStringLiteral("Locator converter"), QStyle::SP_BrowserReload);
+    ui.converterButton->setGeometry(8, 20, 124, 28);
+    ui.notebookButton = pictureButton(ui.toolsFrame, "Command9", QStringLiteral("Note-It"),
+                                      QStringLiteral("Your Kestrava NoteBook"), QStyle::SP_FileIcon);
+    ui.notebookButton->setGeometry(8, 52, 124, 28);
+    ui.manualButton = pictureButton(ui.toolsFrame, "Command2", QString(), QStringLiteral("Help (Quorvel manual)"),
+                                    QStyle::SP_DialogHelpButton);
+    ui.manualButton->setGeometry(8, 84, 40, 28);
+    ui.aboutButton =
+        pictureButton(ui.toolsFrame, "Command8", QString(), QStringLiteral("About"), QStyle::SP_MessageBoxInformation);
+    ui.aboutButton->setGeometry(52, 84, 40, 28);
+    ui.showOnStart = new QCheckBox(QStringLiteral("Quorvel on Start"), ui.toolsFrame);
+    ui.showOnStart->setObjectName(QStringLiteral("chkStartup"));
+    ui.showOnStart->setToolTip(QStringLiteral("Show Quorvel on start-up"));
+    ui.showOnStart->setChecked(true);
+    ui.showOnStart->setGeometry(8, 118, 165, 22);
+    ui.aboutPicture = new QLabel(ui.toolsFrame);
+    ui.aboutPicture->setObjectName(QStringLiteral("Image1"));
+    ui.aboutPicture->setFrameShape(QFrame::Box);
+    ui.aboutPicture->setAlignment(Qt::AlignCenter);
+    ui.aboutPicture->setPixmap(window->style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(32, 32));
+    ui.aboutPicture->setGeometry(136, 20, 36, 36);
 
     // Output frame, bottom, full width.
-    Frame2 = new QGroupBox(QStringLiteral("Output"), this);
-    Frame2->setObjectName(QStringLiteral("Frame2"));
-    Frame2->setGeometry(4, 152, px(WidthTwips - NonClientWidthTwips) - 8, 258);
-    Text3 = new QPlainTextEdit(Frame2);
-    Text3->setObjectName(QStringLiteral("Text3"));
-    Text3->setReadOnly(true);
-    Text3->setLineWrapMode(QPlainTextEdit::NoWrap);
-    Text3->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Text3->setFont(outputFont());
+    ui.outputFrame = new QGroupBox(QStringLiteral("Output"), window);
+    ui.outputFrame->setObjectName(QStringLiteral("Frame2"));
+    ui.outputFrame->setGeometry(4, 152, px(widthTwips - NonClientWidthTwips) - 8, 258);
+    ui.outputBox = new QPlainTextEdit(ui.outputFrame);
+    ui.outputBox->setObjectName(QStringLiteral("Text3"));
+    ui.outputBox->setReadOnly(true);
+    ui.outputBox->setLineWrapMode(QPlainTextEdit::NoWrap);
+    ui.outputBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    ui.outputBox->setFont(prefixFinderOutputFont());
     {
-        QPalette palette = Text3->palette();
+        QPalette palette = ui.outputBox->palette();
         palette.setColor(QPalette::Base, palette.color(QPalette::Light)); // the system 3D-light colour
-        Text3->setPalette(palette);
+        ui.outputBox->setPalette(palette);
     }
-    Text3->setGeometry(px(120), 32, px(8655), px(2835));
+    ui.outputBox->setGeometry(px(120), 32, px(8655), px(2835));
 
     // The headings stand over columns 1, 19, 26 and 30 of the output lines, in the output font.
     // The advance of a fixed-pitch character is fractional; round each column's own position.
-    const QFontMetricsF metrics(Text3->font());
+    const QFontMetricsF metrics(ui.outputBox->font());
     const qreal column = metrics.horizontalAdvance(QLatin1Char('M'));
-    const int textLeft = Text3->x() + Text3->frameWidth() + int(Text3->document()->documentMargin());
+    const int textLeft =
+        ui.outputBox->x() + ui.outputBox->frameWidth() + int(ui.outputBox->document()->documentMargin());
     auto heading = [&](QLabel*& label, const char* name, const char* caption, int outputColumn) {
-        label = new QLabel(QLatin1String(caption), Frame2);
+        label = new QLabel(QLatin1String(caption), ui.outputFrame);
         label->setObjectName(QLatin1String(name));
-        label->setFont(outputFont());
+        label->setFont(prefixFinderOutputFont());
         label->adjustSize();
         label->setContentsMargins(0, 0, 0, 0);
         label->move(textLeft + qRound((outputColumn - 1) * column), 32 - label->height());
     };
-    heading(Label1, "Label1", "PREFIX", 1);
-    heading(Label2, "Label2", "DXCC", 19);
-    heading(Label4, "Label4", "CQ", 26);
-    heading(Label3, "Label3", "COUNTRY", 30);
+    heading(ui.prefixHeading, "Label1", "PREFIX", 1);
+    heading(ui.dxccHeading, "Label2", "DXCC", 19);
+    heading(ui.cqHeading, "Label4", "CQ", 26);
+    heading(ui.countryHeading, "Label3", "COUNTRY", 30);
 
     const int row = 32 + px(2835) + 6;
-    Check2 = new QCheckBox(QStringLiteral("Font"), Frame2);
-    Check2->setObjectName(QStringLiteral("Check2"));
-    Check2->setToolTip(QStringLiteral("Switch between default font or user font"));
-    Check2->setChecked(true);
-    Check2->setGeometry(8, row + 4, 52, 22);
-    Check3 = new QCheckBox(QStringLiteral("Clear Next Output"), Frame2);
-    Check3->setObjectName(QStringLiteral("Check3"));
-    Check3->setToolTip(QStringLiteral("Clears the next output"));
-    Check3->setChecked(true);
-    Check3->setGeometry(62, row + 4, 140, 22);
-    Command4 = pictureButton(Frame2, "Command4", QStringLiteral("&Copy"), QStringLiteral("Copy Output to Clipboard"),
-                             QStyle::SP_FileDialogNewFolder);
-    Command4->setIcon(QIcon::fromTheme(QStringLiteral("edit-copy"), Command4->icon()));
-    Command4->setGeometry(204, row, 76, 28);
-    Command5 = pictureButton(Frame2, "Command5", QStringLiteral("&Print"), QStringLiteral("Print Output to Printer"),
-                             QStyle::SP_DialogSaveButton);
-    Command5->setIcon(QIcon::fromTheme(QStringLiteral("document-print"), Command5->icon()));
-    Command5->setGeometry(284, row, 76, 28);
-    Command3 =
-        pictureButton(Frame2, "Command3", QStringLiteral("Save Settings"), QString(), QStyle::SP_DialogApplyButton);
-    Command3->setGeometry(364, row, 104, 28);
-    Command6 = pictureButton(Frame2, "Command6", QStringLiteral("Add/Edit DXCC"),
-                             QStringLiteral("Add a prefix or edit DXCC database"), QStyle::SP_FileDialogStart);
-    Command6->setGeometry(472, row, 113, 28);
+    ui.userFontSwitch = new QCheckBox(QStringLiteral("Font"), ui.outputFrame);
+    ui.userFontSwitch->setObjectName(QStringLiteral("Check2"));
+    ui.userFontSwitch->setToolTip(QStringLiteral("Switch between default font or user font"));
+    ui.userFontSwitch->setChecked(true);
+    ui.userFontSwitch->setGeometry(8, row + 4, 52, 22);
+    ui.clearNextOutput = new QCheckBox(QStringLiteral("Clear Next Output"), ui.outputFrame);
+    ui.clearNextOutput->setObjectName(QStringLiteral("Check3"));
+    ui.clearNextOutput->setToolTip(QStringLiteral("Clears the next output"));
+    ui.clearNextOutput->setChecked(true);
+    ui.clearNextOutput->setGeometry(62, row + 4, 140, 22);
+    ui.copyButton = pictureButton(ui.outputFrame, "Command4", QStringLiteral("&Copy"),
+                                  QStringLiteral("Copy Output to Clipboard"), QStyle::SP_FileDialogNewFolder);
+    ui.copyButton->setIcon(QIcon::fromTheme(QStringLiteral("edit-copy"), ui.copyButton->icon()));
+    ui.copyButton->setGeometry(204, row, 76, 28);
+    ui.printButton = pictureButton(ui.outputFrame, "Command5", QStringLiteral("&Print"),
+                                   QStringLiteral("Print Output to Printer"), QStyle::SP_DialogSaveButton);
+    ui.printButton->setIcon(QIcon::fromTheme(QStringLiteral("document-print"), ui.printButton->icon()));
+    ui.printButton->setGeometry(284, row, 76, 28);
+    ui.saveSettingsButton = pictureButton(ui.outputFrame, "Command3", QStringLiteral("Save Settings"), QString(),
+                                          QStyle::SP_DialogApplyButton);
+    ui.saveSettingsButton->setGeometry(364, row, 104, 28);
+    ui.addEditDxccButton =
+        pictureButton(ui.outputFrame, "Command6", QStringLiteral("Add/Edit DXCC"),
+                      QStringLiteral("Add a prefix or edit DXCC database"), QStyle::SP_FileDialogStart);
+    ui.addEditDxccButton->setGeometry(472, row, 113, 28);
 
-    nameForScreenReaders();
+    nameForScreenReaders(ui);
+    return ui;
 }
 
+namespace {
 // What a screen reader says for the controls whose caption does not name them: a box is named
 // by the option beside it, a picture button by its tool tip. Without these a reader would
 // announce the frame's caption ("Find", "Tools", "Output") for each of them, and the frames
 // inside the Find frame by its caption instead of their own.
-void Form1::nameForScreenReaders()
+void nameForScreenReaders(const PrefixFinderControls& ui)
 {
-    Frame4->setAccessibleName(Frame4->title());
-    Frame3->setAccessibleName(Frame3->title());
-    Text1->setAccessibleName(QStringLiteral("Prefix"));
-    Text2->setAccessibleName(QStringLiteral("Country"));
-    Text4->setAccessibleName(QStringLiteral("Locator"));
-    Text3->setAccessibleName(QStringLiteral("Search results"));
-    Command2->setAccessibleName(Command2->toolTip());
-    Command8->setAccessibleName(Command8->toolTip());
+    ui.searchFieldsFrame->setAccessibleName(ui.searchFieldsFrame->title());
+    ui.methodFrame->setAccessibleName(ui.methodFrame->title());
+    ui.prefixBox->setAccessibleName(QStringLiteral("Prefix"));
+    ui.countryBox->setAccessibleName(QStringLiteral("Country"));
+    ui.locatorBox->setAccessibleName(QStringLiteral("Locator"));
+    ui.outputBox->setAccessibleName(QStringLiteral("Search results"));
+    ui.manualButton->setAccessibleName(ui.manualButton->toolTip());
+    ui.aboutButton->setAccessibleName(ui.aboutButton->toolTip());
     // The picture at the top right opens the About dialog when clicked.
-    Image1->setAccessibleName(QStringLiteral("About Kestrava (picture)"));
-    Image2->setAccessibleName(QStringLiteral("Search method picture"));
+    ui.aboutPicture->setAccessibleName(QStringLiteral("About Kestrava (picture)"));
+    ui.methodPicture->setAccessibleName(QStringLiteral("Search method picture"));
 }
+} // namespace

@@ -1,5 +1,5 @@
 // The prefix finder's settings file, its Font switch and its external editor: the routines of
-// Form1 that keep the window's preferences and open the database for editing.
+// PrefixFinderWindow that keep the window's preferences and open the database for editing.
 #include "app/app_context.h"
 #include "app/window_directory.h"
 #include "common/prompts.h"
@@ -16,7 +16,9 @@
 using namespace quorvel;
 
 namespace {
-// The largest font size the output box takes from the settings file, as on the original platform.
+// The largest font size the output box takes from the settings file: settings files written by
+// earlier versions never hold more, so a larger number marks a damaged file, and the user font
+// falls back as after a failed read.
 constexpr int LargestFontSize = 2160;
 
 QFont boxFont(const QString& family, int pointSize, bool bold)
@@ -32,160 +34,125 @@ QFont boxFont(const QString& family, int pointSize, bool bold)
 QFont standardFont() { return boxFont(QString::fromLatin1(FallbackFontName), FallbackFontSize, false); }
 } // namespace
 
-void Form1::connectSettings()
+void PrefixFinderWindow::connectSettings()
 {
-    connect(Command3, &QPushButton::clicked, this, &Form1::Command3_Click);
-    connect(Command6, &QPushButton::clicked, this, &Form1::Command6_Click);
+    connect(m_ui.saveSettingsButton, &QPushButton::clicked, this, &PrefixFinderWindow::saveSettings);
+    connect(m_ui.addEditDxccButton, &QPushButton::clicked, this, &PrefixFinderWindow::addEditDxcc);
     // The Font switch also acts when the settings file sets it.
-    connect(Check2, &QCheckBox::toggled, this, &Form1::Check2_Click);
+    connect(m_ui.userFontSwitch, &QCheckBox::toggled, this, &PrefixFinderWindow::applyFontSwitch);
 }
 
-FinderSettings Form1::settings() const
-{
-    FinderSettings s;
-    s.SearchMethod = SearchMethod;
-    s.ClearNextOutput = ClearNextOutput;
-    s.TextColour = TextColour;
-    s.BackgroundColour = BackgroundColour;
-    s.UserFontName = UserFontName;
-    s.UserFontSize = UserFontSize;
-    s.UserFontBold = UserFontBold;
-    s.DefaultFont = DefaultFont;
-    s.EditorPath = EditorPath;
-    s.SearchField = SearchField;
-    s.AutoSearch = AutoSearch;
-    return s;
-}
-
-void Form1::takeSettings(const FinderSettings& s)
-{
-    SearchMethod = s.SearchMethod;
-    ClearNextOutput = s.ClearNextOutput;
-    TextColour = s.TextColour;
-    BackgroundColour = s.BackgroundColour;
-    UserFontName = s.UserFontName;
-    UserFontSize = s.UserFontSize;
-    UserFontBold = s.UserFontBold;
-    DefaultFont = s.DefaultFont;
-    EditorPath = s.EditorPath;
-    SearchField = s.SearchField;
-    AutoSearch = s.AutoSearch;
-}
-
-void Form1::SaveIni()
+void PrefixFinderWindow::saveSettingsFile()
 {
     FinderControlStates controls;
-    controls.ClearNextOutput = Check3->isChecked() ? 1 : 0;
-    controls.FontSwitch = Check2->isChecked() ? 1 : 0;
-    controls.Auto = chkAuto->isChecked() ? 1 : 0;
-    controls.FontSize = Text3->font().pointSizeF();
+    controls.ClearNextOutput = m_ui.clearNextOutput->isChecked() ? 1 : 0;
+    controls.FontSwitch = m_ui.userFontSwitch->isChecked() ? 1 : 0;
+    controls.Auto = m_ui.autoSearch->isChecked() ? 1 : 0;
+    controls.FontSize = m_ui.outputBox->font().pointSizeF();
     // Written aside and then moved over the old file: a failed write leaves the old file whole.
     FinderSettingsFile file(m_context.folder.file(QString::fromLatin1(SettingsFileName)), m_settingsEncoding);
-    file.SaveIni(settings(), controls, m_context.info.title, m_context.info.version());
+    file.SaveIni(m_settings, controls, m_context.info.title, m_context.info.version());
 }
 
-void Form1::LoadINI()
+void PrefixFinderWindow::loadSettingsFile()
 {
-    FinderSettings read = settings();
     FinderSettingsFile file(m_context.folder.file(QString::fromLatin1(SettingsFileName)));
-    const bool ok = file.LoadINI(read);
+    const bool ok = file.LoadINI(m_settings);
     m_settingsEncoding = file.encoding();
-    takeSettings(read);
     if (!ok)
         return; // the controls keep their state
-    if (!applySettings()) {
-        FinderSettings s = settings();
-        ResetUserFont(s);
-        takeSettings(s);
-    }
+    if (!applySettings())
+        ResetUserFont(m_settings);
 }
 
-bool Form1::applySettings()
+bool PrefixFinderWindow::applySettings()
 {
     // Each control is set as the user's click would set it, so the option and check box
     // handlers run (and keep SearchMethod, SearchField and AutoSearch up to date).
-    if (const auto method = methodBySettingsNumber(SearchMethod))
+    if (const auto method = methodBySettingsNumber(m_settings.SearchMethod))
         selectMethod(*method);
 
-    Check3->setChecked(ClearNextOutput != 0);
+    m_ui.clearNextOutput->setChecked(m_settings.ClearNextOutput != 0);
 
-    QPalette palette = Text3->palette();
-    if (TextColour != BackgroundColour) {
-        const auto text = PaletteRgb(TextColour);
+    QPalette palette = m_ui.outputBox->palette();
+    if (m_settings.TextColour != m_settings.BackgroundColour) {
+        const auto text = PaletteRgb(m_settings.TextColour);
         if (!text)
             return false;
         palette.setColor(QPalette::Text, QColor::fromRgb(*text));
-        Text3->setPalette(palette);
+        m_ui.outputBox->setPalette(palette);
     }
-    if (BackgroundColour == 16) {
+    if (m_settings.BackgroundColour == 16) {
         palette.setColor(QPalette::Base, palette.color(QPalette::Light)); // the system 3D-light colour
-        Text3->setPalette(palette);
-    } else if (BackgroundColour != TextColour) {
-        const auto background = PaletteRgb(BackgroundColour);
+        m_ui.outputBox->setPalette(palette);
+    } else if (m_settings.BackgroundColour != m_settings.TextColour) {
+        const auto background = PaletteRgb(m_settings.BackgroundColour);
         if (!background)
             return false;
         palette.setColor(QPalette::Base, QColor::fromRgb(*background));
-        Text3->setPalette(palette);
+        m_ui.outputBox->setPalette(palette);
     }
 
-    if (UserFontName.isEmpty())
-        UserFontName = QString::fromLatin1(FallbackFontName);
-    QFont font = Text3->font();
-    font.setFamily(UserFontName);
-    Text3->setFont(font);
-    if (UserFontSize == 0)
-        UserFontSize = FallbackFontSize;
-    if (UserFontSize < 1 || UserFontSize > LargestFontSize)
+    if (m_settings.UserFontName.isEmpty())
+        m_settings.UserFontName = QString::fromLatin1(FallbackFontName);
+    QFont font = m_ui.outputBox->font();
+    font.setFamily(m_settings.UserFontName);
+    m_ui.outputBox->setFont(font);
+    if (m_settings.UserFontSize == 0)
+        m_settings.UserFontSize = FallbackFontSize;
+    if (m_settings.UserFontSize < 1 || m_settings.UserFontSize > LargestFontSize)
         return false;
-    font.setPointSize(UserFontSize);
-    Text3->setFont(font);
-    font.setBold(UserFontBold != 0);
-    Text3->setFont(font);
+    font.setPointSize(m_settings.UserFontSize);
+    m_ui.outputBox->setFont(font);
+    font.setBold(m_settings.UserFontBold != 0);
+    m_ui.outputBox->setFont(font);
 
-    Check2->setChecked(DefaultFont != 0);
-    Check2_Click();
+    m_ui.userFontSwitch->setChecked(m_settings.DefaultFont != 0);
+    applyFontSwitch();
 
-    if (SearchField == 1)
-        Option2->setChecked(true);
-    else if (SearchField == 2)
-        Option7->setChecked(true);
+    if (m_settings.SearchField == 1)
+        m_ui.countryOption->setChecked(true);
+    else if (m_settings.SearchField == 2)
+        m_ui.locatorOption->setChecked(true);
 
     // The Auto check box takes only its two states; the greyed third one is not offered.
-    if (AutoSearch != 0 && AutoSearch != 1)
+    if (m_settings.AutoSearch != 0 && m_settings.AutoSearch != 1)
         return false;
-    chkAuto->setChecked(AutoSearch == 1);
+    m_ui.autoSearch->setChecked(m_settings.AutoSearch == 1);
     return true;
 }
 
-void Form1::Check2_Click()
+void PrefixFinderWindow::applyFontSwitch()
 {
-    if (!Check2->isChecked()) {
-        Text3->setFont(standardFont());
+    if (!m_ui.userFontSwitch->isChecked()) {
+        m_ui.outputBox->setFont(standardFont());
         return;
     }
     // Before any settings were read the user font is the one a failed read leaves.
-    const QString family = UserFontName.isEmpty() ? QString::fromLatin1(FallbackFontName) : UserFontName;
-    const int size = UserFontSize < 1 || UserFontSize > LargestFontSize ? FallbackFontSize : UserFontSize;
-    Text3->setFont(boxFont(family, size, UserFontBold != 0));
+    const QString family =
+        m_settings.UserFontName.isEmpty() ? QString::fromLatin1(FallbackFontName) : m_settings.UserFontName;
+    const int size = m_settings.UserFontSize < 1 || m_settings.UserFontSize > LargestFontSize ? FallbackFontSize
+                                                                                              : m_settings.UserFontSize;
+    m_ui.outputBox->setFont(boxFont(family, size, m_settings.UserFontBold != 0));
 }
 
-void Form1::Command3_Click()
+void PrefixFinderWindow::saveSettings()
 {
-    SaveIni();
+    saveSettingsFile();
     m_context.prompts->show(this, QStringLiteral("Settings saved"), QStringLiteral("Save Settings"),
                             Prompts::Icon::None, Prompts::Buttons::Ok);
 }
 
-void Form1::Command6_Click()
+void PrefixFinderWindow::addEditDxcc()
 {
     // The focus goes back to the search box once the dialog has been closed.
     m_context.windows->openAddPrefix(this, [this] { focusSearchBox(false); });
 }
 
-void Form1::DetectWindows() { m_context.values.WindowsFamily = DetectWindowsFamily(); }
+void PrefixFinderWindow::detectWindowsFamily() { m_context.values.WindowsFamily = DetectWindowsFamily(); }
 
-void Form1::StartExtEditor(QWidget* owner)
+void PrefixFinderWindow::startExternalEditor(QWidget* owner)
 {
     StartExternalEditor(owner ? owner : this, *m_context.prompts, *m_context.shell, m_context.values.WindowsFamily,
-                        m_context.folder.file(QString::fromLatin1(DatabaseFileName)), EditorPath);
+                        m_context.folder.file(QString::fromLatin1(DatabaseFileName)), m_settings.EditorPath);
 }

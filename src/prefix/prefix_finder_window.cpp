@@ -5,6 +5,7 @@
 #include "app/window_directory.h"
 #include "common/clipboard_handoff.h"
 #include "common/desktop_services.h"
+#include "common/error_numbers.h"
 #include "common/print_lines.h"
 #include "common/prompts.h"
 #include "common/text_boxes.h"
@@ -39,9 +40,6 @@ using quorvel::Field;
 using quorvel::Method;
 
 namespace {
-// Run-time error number for a printer that cannot print.
-constexpr int PrinterError = 482;
-
 const QColor LightYellow(255, 255, 0);
 const QColor BrightWhite(255, 255, 255);
 
@@ -65,6 +63,10 @@ QString toDisplay(QString text)
     return text;
 }
 
+// Enter on a method option starts a search; the Call option, added to the frame last, takes
+// Enter as any option button does.
+bool startsSearchOnEnter(Method method) { return method != Method::Call; }
+
 QString fromDisplay(QString text)
 {
     text.replace(QChar::ParagraphSeparator, u'\n');
@@ -73,7 +75,7 @@ QString fromDisplay(QString text)
 }
 } // namespace
 
-Form1::Form1(AppContext& context, QWidget* parent)
+PrefixFinderWindow::PrefixFinderWindow(AppContext& context, QWidget* parent)
     : QWidget(parent, Qt::Window), m_context(context),
       m_placement(this, context.values.FinderLeft, context.values.FinderTop)
 {
@@ -84,94 +86,96 @@ Form1::Form1(AppContext& context, QWidget* parent)
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     // The size counts the title bar and borders, as the map window's does.
     setFixedSize(px(WidthTwips - NonClientWidthTwips), px(HeightTwips - NonClientHeightTwips));
-    buildControls();
+    m_ui = buildPrefixFinderControls(this, WidthTwips, PrefixBoxLimit);
     connectControls();
     connectSettings();
-    Load();
+    load();
 }
 
-void Form1::connectControls()
+void PrefixFinderWindow::connectControls()
 {
     // Start state: PREFIX and Exact selected, the prefix box light yellow.
-    Option1->setChecked(true);
-    Option3->setChecked(true);
+    m_ui.prefixOption->setChecked(true);
+    m_ui.methodOption(Method::Exact)->setChecked(true);
     // The prefix box has the keyboard focus when the window opens.
-    OptionSelected(1);
+    markSearchField(1);
 
-    // Field options: OptionSelected and SearchField; selecting from code does the same.
-    connect(Option1, &QRadioButton::toggled, this, [this](bool on) {
+    // Field options: markSearchField and the settings' SearchField; selecting from code does the same.
+    connect(m_ui.prefixOption, &QRadioButton::toggled, this, [this](bool on) {
         if (on) {
-            OptionSelected(1);
-            SearchField = 0;
+            markSearchField(1);
+            m_settings.SearchField = 0;
         }
     });
-    connect(Option2, &QRadioButton::toggled, this, [this](bool on) {
+    connect(m_ui.countryOption, &QRadioButton::toggled, this, [this](bool on) {
         if (on) {
-            OptionSelected(2);
-            SearchField = 1;
+            markSearchField(2);
+            m_settings.SearchField = 1;
         }
     });
-    connect(Option7, &QRadioButton::toggled, this, [this](bool on) {
+    connect(m_ui.locatorOption, &QRadioButton::toggled, this, [this](bool on) {
         if (on) {
-            OptionSelected(3);
-            SearchField = 2;
+            markSearchField(3);
+            m_settings.SearchField = 2;
         }
     });
-    // Method options keep SearchMethod up to date.
+    // Method options keep the settings' SearchMethod up to date.
     for (const quorvel::MethodInfo& info : quorvel::Methods) {
-        connect(methodOption(info.method), &QRadioButton::toggled, this, [this, number = info.settingsNumber](bool on) {
-            if (on)
-                SearchMethod = number;
-        });
+        connect(m_ui.methodOption(info.method), &QRadioButton::toggled, this,
+                [this, number = info.settingsNumber](bool on) {
+                    if (on)
+                        m_settings.SearchMethod = number;
+                });
     }
-    connect(chkAuto, &QCheckBox::toggled, this, [this](bool on) { AutoSearch = on ? 1 : 0; });
+    connect(m_ui.autoSearch, &QCheckBox::toggled, this, [this](bool on) { m_settings.AutoSearch = on ? 1 : 0; });
     // Text the program puts into the prefix box is shown whole; the limit is for typing.
-    connect(Text1, &QLineEdit::textChanged, this, [this](const QString& text) {
-        if (text.size() <= PrefixBoxLimit && Text1->maxLength() != PrefixBoxLimit)
-            Text1->setMaxLength(PrefixBoxLimit);
+    connect(m_ui.prefixBox, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (text.size() <= PrefixBoxLimit && m_ui.prefixBox->maxLength() != PrefixBoxLimit)
+            m_ui.prefixBox->setMaxLength(PrefixBoxLimit);
     });
 
-    connect(Command1, &QPushButton::clicked, this, &Form1::UserFind);
-    connect(Command7, &QPushButton::clicked, this, &Form1::Command7_Click);
-    connect(Command4, &QPushButton::clicked, this, &Form1::Command4_Click);
-    connect(Command5, &QPushButton::clicked, this, &Form1::Command5_Click);
-    connect(Command10, &QPushButton::clicked, this, &Form1::Command10_Click);
-    connect(Command9, &QPushButton::clicked, this, &Form1::Command9_Click);
-    connect(Command2, &QPushButton::clicked, this, &Form1::Command2_Click);
-    connect(Command8, &QPushButton::clicked, this, &Form1::Command8_Click);
-    connect(Text1, &QLineEdit::returnPressed, this, &Form1::UserFind);
-    connect(Text2, &QLineEdit::returnPressed, this, &Form1::UserFind);
-    connect(Text4, &QLineEdit::returnPressed, this, [this] {
-        Text4->setText(TrimBlanks(Text4->text()).toUpper());
-        Command7_Click();
+    connect(m_ui.findButton, &QPushButton::clicked, this, &PrefixFinderWindow::findFromUser);
+    connect(m_ui.mapButton, &QPushButton::clicked, this, &PrefixFinderWindow::openMap);
+    connect(m_ui.copyButton, &QPushButton::clicked, this, &PrefixFinderWindow::copyOutput);
+    connect(m_ui.printButton, &QPushButton::clicked, this, &PrefixFinderWindow::printOutput);
+    connect(m_ui.converterButton, &QPushButton::clicked, this, &PrefixFinderWindow::openConverter);
+    connect(m_ui.notebookButton, &QPushButton::clicked, this, &PrefixFinderWindow::openNotebook);
+    connect(m_ui.manualButton, &QPushButton::clicked, this, &PrefixFinderWindow::openManual);
+    connect(m_ui.aboutButton, &QPushButton::clicked, this, &PrefixFinderWindow::showAbout);
+    connect(m_ui.prefixBox, &QLineEdit::returnPressed, this, &PrefixFinderWindow::findFromUser);
+    connect(m_ui.countryBox, &QLineEdit::returnPressed, this, &PrefixFinderWindow::findFromUser);
+    connect(m_ui.locatorBox, &QLineEdit::returnPressed, this, [this] {
+        m_ui.locatorBox->setText(TrimBlanks(m_ui.locatorBox->text()).toUpper());
+        openMap();
     });
-    for (QObject* watched :
-         {static_cast<QObject*>(Text1), static_cast<QObject*>(Text2), static_cast<QObject*>(Text4),
-          static_cast<QObject*>(Option3), static_cast<QObject*>(Option4), static_cast<QObject*>(Option5),
-          static_cast<QObject*>(Option6), static_cast<QObject*>(Image1)})
+    for (QObject* watched : {static_cast<QObject*>(m_ui.prefixBox), static_cast<QObject*>(m_ui.countryBox),
+                             static_cast<QObject*>(m_ui.locatorBox), static_cast<QObject*>(m_ui.aboutPicture)})
         watched->installEventFilter(this);
+    for (const quorvel::MethodInfo& info : quorvel::Methods)
+        if (startsSearchOnEnter(info.method))
+            m_ui.methodOption(info.method)->installEventFilter(this);
 }
 
-void Form1::Load()
+void PrefixFinderWindow::load()
 {
-    DetectWindows();
+    detectWindowsFamily();
     m_placement.restore();
     show();
 }
 
-void Form1::Activate()
+void PrefixFinderWindow::activate()
 {
-    m_context.registrySettings(0);
+    m_context.loadValues();
     const auto& values = m_context.values;
     m_placement.returnToStored();
     if (isMinimized())
         showNormal();
-    Parameters();
-    LoadINI();
-    chkStartup->setChecked(values.StartupChoice == 0);
+    applyStartupArgument();
+    loadSettingsFile();
+    m_ui.showOnStart->setChecked(values.StartupChoice == 0);
 }
 
-void Form1::Parameters()
+void PrefixFinderWindow::applyStartupArgument()
 {
     const QString argument = m_context.values.StartupArgument;
     if (argument.isEmpty())
@@ -180,8 +184,8 @@ void Form1::Parameters()
     // active again while that search shows a message does not apply it a second time.
     m_context.values.StartupArgument.clear();
     const quorvel::StartupQuery query = quorvel::ParseStartupArgument(argument);
-    StartupSwitch = query.switchText;
-    SearchKey = query.key;
+    startupSwitch = query.switchText;
+    searchKey = query.key;
     auto selectByNumber = [this, &query] {
         if (query.method)
             selectMethod(*query.method);
@@ -189,10 +193,10 @@ void Form1::Parameters()
 
     if (!query.hidden) {
         selectByNumber();
-        setPrefixBoxText(SearchKey);
-        SearchDatabase();
-        if (FoundFlag == 1)
-            setOutputText(SearchOutput);
+        setPrefixBoxText(searchKey);
+        searchDatabase();
+        if (foundFlag == 1)
+            setOutputText(searchOutput);
         return;
     }
 
@@ -200,97 +204,97 @@ void Form1::Parameters()
     // A script that runs it learns from the exit status how it went.
     hide();
     selectByNumber();
-    setPrefixBoxText(SearchKey);
+    setPrefixBoxText(searchKey);
     m_scanError = 0;
-    SearchDatabase();
-    const QString answer = FoundFlag == 1 ? SearchOutput : StartupSwitch + QStringLiteral(" not found!");
+    searchDatabase();
+    const QString answer = foundFlag == 1 ? searchOutput : startupSwitch + QStringLiteral(" not found!");
     InProcessClipboardHandOff inProcess;
     ClipboardHandOff* handOff = m_context.clipboardHandOff ? m_context.clipboardHandOff : &inProcess;
     const bool written = handOff->handOff(answer);
-    const bool databaseUnreadable = m_scanError == quorvel::FileNotFound || m_scanError == quorvel::FileAccessError ||
-                                    m_scanError == quorvel::PathNotFound;
-    int status = FoundFlag == 1 ? HiddenFound : HiddenNotFound;
+    const bool databaseUnreadable = m_scanError == errors::FileNotFound || m_scanError == errors::PathFileAccessError ||
+                                    m_scanError == errors::PathNotFound;
+    int status = foundFlag == 1 ? HiddenFound : HiddenNotFound;
     if (databaseUnreadable || !written)
         status = HiddenFailed;
     if (m_context.exitNow)
         m_context.exitNow(status);
 }
 
-void Form1::setPrefixBoxText(const QString& text)
+void PrefixFinderWindow::setPrefixBoxText(const QString& text)
 {
-    Text1->setMaxLength(std::max<int>(PrefixBoxLimit, int(text.size())));
-    Text1->setText(text);
+    m_ui.prefixBox->setMaxLength(std::max<int>(PrefixBoxLimit, int(text.size())));
+    m_ui.prefixBox->setText(text);
 }
 
-void Form1::OptionSelected(std::int16_t index)
+void PrefixFinderWindow::markSearchField(std::int16_t index)
 {
-    setBackground(Text1, BrightWhite);
-    setBackground(Text2, BrightWhite);
-    setBackground(Text4, BrightWhite);
-    QLineEdit* chosen = index == 1 ? Text1 : index == 2 ? Text2 : index == 3 ? Text4 : nullptr;
+    setBackground(m_ui.prefixBox, BrightWhite);
+    setBackground(m_ui.countryBox, BrightWhite);
+    setBackground(m_ui.locatorBox, BrightWhite);
+    QLineEdit* chosen = index == 1   ? m_ui.prefixBox
+                        : index == 2 ? m_ui.countryBox
+                        : index == 3 ? m_ui.locatorBox
+                                     : nullptr;
     if (!chosen)
         return;
     setBackground(chosen, LightYellow);
     chosen->setFocus();
 }
 
-Field Form1::selectedField() const
+Field PrefixFinderWindow::selectedField() const
 {
-    if (Option2->isChecked())
+    if (m_ui.countryOption->isChecked())
         return Field::Country;
-    if (Option7->isChecked())
+    if (m_ui.locatorOption->isChecked())
         return Field::Locator;
     return Field::Prefix;
 }
 
-QRadioButton* Form1::methodOption(Method method) const
-{
-    return findChild<QRadioButton*>(QLatin1String(quorvel::methodInfo(method).option));
-}
-
-Method Form1::selectedMethod() const
+Method PrefixFinderWindow::selectedMethod() const
 {
     for (const quorvel::MethodInfo& info : quorvel::Methods)
-        if (methodOption(info.method)->isChecked())
+        if (m_ui.methodOption(info.method)->isChecked())
             return info.method;
     return Method::Exact;
 }
 
-void Form1::selectMethod(Method method) { methodOption(method)->setChecked(true); }
+void PrefixFinderWindow::selectMethod(Method method) { m_ui.methodOption(method)->setChecked(true); }
 
 // The tool buttons. The search box gets the focus first: the notebook opens beside this window
 // with the search box ready, and when a modal companion closes the focus comes back there.
-void Form1::Command10_Click()
+void PrefixFinderWindow::openConverter()
 {
     focusSearchBox(false);
     if (m_context.windows)
         m_context.windows->openConverter(this);
 }
 
-void Form1::Command9_Click()
+void PrefixFinderWindow::openNotebook()
 {
     focusSearchBox(false);
     if (m_context.windows)
         m_context.windows->openNotebook(this, Modality::Modeless);
 }
 
-void Form1::Command2_Click()
+void PrefixFinderWindow::openManual()
 {
     focusSearchBox(false);
     if (m_context.windows)
         m_context.windows->openManual(this, -1); // the prefix finder's manual
 }
 
-void Form1::Command8_Click()
+void PrefixFinderWindow::showAbout()
 {
     focusSearchBox(false);
     if (m_context.windows)
         m_context.windows->openAbout(this, Modality::Modal);
 }
 
-void Form1::focusSearchBox(bool selectAll)
+void PrefixFinderWindow::focusSearchBox(bool selectAll)
 {
-    QLineEdit* chosen = Option1->isChecked() ? Text1 : Option2->isChecked() ? Text2 : nullptr;
+    QLineEdit* chosen = m_ui.prefixOption->isChecked()    ? m_ui.prefixBox
+                        : m_ui.countryOption->isChecked() ? m_ui.countryBox
+                                                          : nullptr;
     if (!chosen)
         return;
     chosen->setFocus();
@@ -298,45 +302,45 @@ void Form1::focusSearchBox(bool selectAll)
         chosen->selectAll();
 }
 
-void Form1::UserFind()
+void PrefixFinderWindow::findFromUser()
 {
-    EscalationCount = 0;
-    Find();
+    escalationCount = 0;
+    find();
 }
 
-void Form1::Find()
+void PrefixFinderWindow::find()
 {
-    if (Option1->isChecked() && Text1->text().isEmpty()) {
+    if (m_ui.prefixOption->isChecked() && m_ui.prefixBox->text().isEmpty()) {
         m_context.prompts->warning(this, QStringLiteral("Please enter a prefix of at least 1 character."),
                                    QStringLiteral("Type prefix"));
-        Text1->setFocus();
+        m_ui.prefixBox->setFocus();
         return;
     }
-    if (Option2->isChecked() && Text2->text().isEmpty()) {
+    if (m_ui.countryOption->isChecked() && m_ui.countryBox->text().isEmpty()) {
         m_context.prompts->warning(this, QStringLiteral("Please enter a country name of at least 1 character."),
                                    QStringLiteral("Type Country"));
-        Text2->setFocus();
+        m_ui.countryBox->setFocus();
         return;
     }
-    if (Option7->isChecked() && TrimBlanks(Text4->text()).size() >= 4) {
-        Command7_Click();
+    if (m_ui.locatorOption->isChecked() && TrimBlanks(m_ui.locatorBox->text()).size() >= 4) {
+        openMap();
         return;
     }
-    if (Option1->isChecked()) {
-        SearchKey = Text1->text().toUpper();
-        Text1->setText(SearchKey);
-    } else if (Option2->isChecked()) {
-        SearchKey = Text2->text().toUpper();
-        Text2->setText(SearchKey);
+    if (m_ui.prefixOption->isChecked()) {
+        searchKey = m_ui.prefixBox->text().toUpper();
+        m_ui.prefixBox->setText(searchKey);
+    } else if (m_ui.countryOption->isChecked()) {
+        searchKey = m_ui.countryBox->text().toUpper();
+        m_ui.countryBox->setText(searchKey);
     }
 
-    const bool handedOver = SearchDatabase();
+    const bool handedOver = searchDatabase();
 
-    if (FoundFlag == 1 && !handedOver) {
-        const bool appending = !Check3->isChecked();
+    if (foundFlag == 1 && !handedOver) {
+        const bool appending = !m_ui.clearNextOutput->isChecked();
         const QString earlier = appending ? outputText() : QString();
-        const QString text = earlier + SearchOutput;
-        if (text.size() > OutputBoxLimit) {
+        const QString text = earlier + searchOutput;
+        if (text.size() > outputBoxLimit) {
             m_context.prompts->warning(
                 this, QStringLiteral("To many items displayed in the Output-window. Click on 'Clear Next Output'..."),
                 QStringLiteral("To many items found in total 7"));
@@ -349,109 +353,110 @@ void Form1::Find()
     focusSearchBox(true);
 }
 
-bool Form1::SearchDatabase()
+bool PrefixFinderWindow::searchDatabase()
 {
-    FoundFlag = 0;
-    SearchOutput.clear();
-    MatchPosition = 0;
+    foundFlag = 0;
+    searchOutput.clear();
+    matchPosition = 0;
     setCursor(Qt::WaitCursor);
 
     quorvel::ScanResult result =
         quorvel::scanFile(m_context.folder.file(QString::fromLatin1(quorvel::DatabaseFileName)), selectedField(),
-                          selectedMethod(), SearchKey, RememberedMethod);
+                          selectedMethod(), searchKey, rememberedMethod);
     if (result.hitCount > 0) {
-        FoundFlag = 1;
-        EscalationCount = 0;
-        MatchPosition = 1;
-        Frame2->setTitle(QStringLiteral("Output %1 Found").arg(result.hitCount));
+        foundFlag = 1;
+        escalationCount = 0;
+        matchPosition = 1;
+        m_ui.outputFrame->setTitle(QStringLiteral("Output %1 Found").arg(result.hitCount));
     }
-    SearchOutput = std::move(result.output);
+    searchOutput = std::move(result.output);
     if (result.error != 0) {
         reportScanFailure(result.error);
         return false;
     }
     unsetCursor();
 
-    if (FoundFlag == 0) {
-        if (chkAuto->isChecked()) {
-            ++EscalationCount;
-            if (EscalationCount >= 1 && EscalationCount <= std::int32_t(quorvel::EscalationOrder.size())) {
-                selectMethod(quorvel::EscalationOrder[std::size_t(EscalationCount - 1)]);
-                Find();
+    if (foundFlag == 0) {
+        if (m_ui.autoSearch->isChecked()) {
+            ++escalationCount;
+            if (escalationCount >= 1 && escalationCount <= std::int32_t(quorvel::EscalationOrder.size())) {
+                selectMethod(quorvel::EscalationOrder[std::size_t(escalationCount - 1)]);
+                find();
                 return true;
             }
         }
-        if (HintShown < 2 && selectedMethod() == Method::Exact) {
-            HintShown = 2;
-            if (StartupSwitch.isEmpty())
+        if (hintShown < 2 && selectedMethod() == Method::Exact) {
+            hintShown = 2;
+            if (startupSwitch.isEmpty())
                 m_context.prompts->information(
                     this,
                     QStringLiteral("Nothing Found.\rTry again with the 'Compare', 'Partial', 'Call', 'All Match' or "
                                    "enable Auto-search method..."),
                     QStringLiteral("Find"));
-        } else if (StartupSwitch.isEmpty()) {
+        } else if (startupSwitch.isEmpty()) {
             m_context.prompts->warning(this, QStringLiteral("Nothing Found"), QStringLiteral("Find"));
         }
-        if (chkAuto->isChecked() && RememberedMethod != 0)
-            selectMethod(static_cast<Method>(RememberedMethod));
-        FoundFlag = 0;
-        RememberedMethod = 0;
+        if (m_ui.autoSearch->isChecked() && rememberedMethod != 0)
+            selectMethod(static_cast<Method>(rememberedMethod));
+        foundFlag = 0;
+        rememberedMethod = 0;
     }
 
     if (result.overLimit) {
         m_context.prompts->warning(
             this, QStringLiteral("Sorry, a bit to many items found to display them all. Narrow down your search."),
             QStringLiteral("To many items found"));
-        SearchOutput.truncate(quorvel::OutputLimit);
+        searchOutput.truncate(quorvel::OutputLimit);
     }
     return false;
 }
 
-void Form1::reportScanFailure(int error)
+void PrefixFinderWindow::reportScanFailure(int error)
 {
     m_scanError = error;
     unsetCursor();
     const QString text =
-        error == 14 ? QStringLiteral("Sorry, a bit to many items found to display them all. Narrow down your search.")
-                    : QStringLiteral("Error when opening database file.");
+        error == errors::OutOfStringSpace
+            ? QStringLiteral("Sorry, a bit to many items found to display them all. Narrow down your search.")
+            : QStringLiteral("Error when opening database file.");
     m_context.prompts->warning(this, text, QStringLiteral("Error nr:%1").arg(error));
 }
 
-void Form1::Command7_Click()
+void PrefixFinderWindow::openMap()
 {
     LocatorMapLink* map = m_context.windows ? m_context.windows->openMap() : nullptr;
     focusSearchBox(false);
     if (!map)
         return;
     map->showMapWindow();
-    const QString locator = TrimBlanks(Text4->text());
+    const QString locator = TrimBlanks(m_ui.locatorBox->text());
     if (locator.size() >= 4 && locator.at(2) >= u'0' && locator.at(2) <= u'9') {
         map->calculateHome(locator.toUpper());
         QCoreApplication::processEvents();
     }
 }
 
-QString Form1::outputText() const { return fromDisplay(Text3->toPlainText()); }
+QString PrefixFinderWindow::outputText() const { return fromDisplay(m_ui.outputBox->toPlainText()); }
 
-void Form1::showFromLine(int line)
+void PrefixFinderWindow::showFromLine(int line)
 {
     // The new results start on this line: it goes to the top of the box, and the caret with it.
-    QTextCursor cursor(Text3->document()->findBlockByNumber(line));
-    Text3->setTextCursor(cursor);
-    Text3->verticalScrollBar()->setValue(line);
+    QTextCursor cursor(m_ui.outputBox->document()->findBlockByNumber(line));
+    m_ui.outputBox->setTextCursor(cursor);
+    m_ui.outputBox->verticalScrollBar()->setValue(line);
 }
 
-void Form1::setOutputText(const QString& text) { Text3->setPlainText(toDisplay(text)); }
+void PrefixFinderWindow::setOutputText(const QString& text) { m_ui.outputBox->setPlainText(toDisplay(text)); }
 
-void Form1::Command4_Click()
+void PrefixFinderWindow::copyOutput()
 {
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->clear();
-    const QTextCursor cursor = Text3->textCursor();
+    const QTextCursor cursor = m_ui.outputBox->textCursor();
     clipboard->setText(platformLineEnds(cursor.hasSelection() ? fromDisplay(cursor.selectedText()) : outputText()));
 }
 
-void Form1::Command5_Click()
+void PrefixFinderWindow::printOutput()
 {
     if (m_context.prompts->show(this, QStringLiteral("Do you want to print the found records?"),
                                 QStringLiteral("Print"), Prompts::Icon::Information,
@@ -459,16 +464,16 @@ void Form1::Command5_Click()
         return;
     QStringList lines{QStringLiteral("PREFIX COUNTRY                               CONTINENT CQ-ZONE ITU-ZONE"),
                       QString(71, u'-')};
-    lines += toDisplay(Text3->toPlainText()).split(u'\n');
-    QPointer<Form1> alive(this);
+    lines += toDisplay(m_ui.outputBox->toPlainText()).split(u'\n');
+    QPointer<PrefixFinderWindow> alive(this);
     auto print = [this, alive, lines](QPrinter* printer) {
         if (!alive)
             return;
-        QFont font = outputFont();
+        QFont font = prefixFinderOutputFont();
         font.setBold(false);
         if (!printer || !printLines(*printer, lines, font))
             m_context.prompts->warning(this, QStringLiteral("Could not print!"),
-                                       QStringLiteral("error nr:%1").arg(PrinterError));
+                                       QStringLiteral("error nr:%1").arg(errors::PrinterError));
     };
     std::unique_ptr<QPrinter> printer = m_context.makePrinter ? m_context.makePrinter() : nullptr;
     if (printer || !m_context.choosePdfFile) {
@@ -486,13 +491,14 @@ void Form1::Command5_Click()
     });
 }
 
-bool Form1::eventFilter(QObject* watched, QEvent* event)
+bool PrefixFinderWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
-        if (enter && (watched == Option3 || watched == Option4 || watched == Option5 || watched == Option6)) {
-            UserFind();
+        auto* option = qobject_cast<QRadioButton*>(watched);
+        if (enter && option && option->parent() == m_ui.methodFrame) {
+            findFromUser();
             return true;
         }
     } else if (event->type() == QEvent::KeyRelease) {
@@ -502,27 +508,27 @@ bool Form1::eventFilter(QObject* watched, QEvent* event)
         if (edit && key >= Qt::Key_A && key <= Qt::Key_Z)
             upperCaseKeepingSelection(edit);
     } else if (event->type() == QEvent::MouseButtonPress) {
-        if (watched == Text1) {
-            Option1->setChecked(true);
+        if (watched == m_ui.prefixBox) {
+            m_ui.prefixOption->setChecked(true);
             unsetCursor();
-        } else if (watched == Text2) {
-            Option2->setChecked(true);
-        } else if (watched == Text4) {
-            Option7->setChecked(true);
-        } else if (watched == Image1 && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-            Command8_Click();
+        } else if (watched == m_ui.countryBox) {
+            m_ui.countryOption->setChecked(true);
+        } else if (watched == m_ui.locatorBox) {
+            m_ui.locatorOption->setChecked(true);
+        } else if (watched == m_ui.aboutPicture && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+            showAbout();
             return true;
         }
     }
     return QWidget::eventFilter(watched, event);
 }
 
-void Form1::closeEvent(QCloseEvent* event)
+void PrefixFinderWindow::closeEvent(QCloseEvent* event)
 {
     auto& values = m_context.values;
-    values.StartupChoice = chkStartup->isChecked() ? 0 : 1;
+    values.StartupChoice = m_ui.showOnStart->isChecked() ? 0 : 1;
     m_placement.save();
-    m_context.registrySettings(-1);
+    m_context.saveValues();
     m_context.closeSplash();
     event->accept();
 }

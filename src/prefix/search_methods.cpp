@@ -2,13 +2,15 @@
 
 namespace quorvel {
 
-const MethodInfo& methodInfo(Method method)
+std::size_t methodIndex(Method method)
 {
-    for (const MethodInfo& info : Methods)
-        if (info.method == method)
-            return info;
-    return Methods.front();
+    for (std::size_t index = 0; index < Methods.size(); ++index)
+        if (Methods[index].method == method)
+            return index;
+    return 0;
 }
+
+const MethodInfo& methodInfo(Method method) { return Methods[methodIndex(method)]; }
 
 std::optional<Method> methodBySettingsNumber(int number)
 {

@@ -5,12 +5,15 @@
 #include <QString>
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 
 // The five search methods and every number the program gives them, in one table: the number
 // of the scan (its option button's digit), the number in the settings file Quorvel.ini, the
-// digit of the start-up switch ("DL/X1"), and the option button that selects it.
+// digit of the start-up switch ("DL/X1"), and the option button that selects it (its name,
+// caption, tool tip and row in the Search Method frame). The window builds its method buttons
+// from this table.
 namespace quorvel {
 
 struct MethodInfo {
@@ -18,14 +21,17 @@ struct MethodInfo {
     std::int16_t settingsNumber; // SearchMethod in Quorvel.ini
     int switchDigit;             // the digit after "/X" or "/H"
     const char* option;          // objectName of the method's option button
+    const char* caption;         // the option button's caption
+    const char* toolTip;         // the option button's tool tip
+    int row;                     // the option button's row in the Search Method frame, from 0
 };
 
 inline constexpr std::array<MethodInfo, 5> Methods{{
-    {Method::Exact, 1, 1, "Option3"},
-    {Method::Partial, 2, 2, "Option4"},
-    {Method::Any, 3, 3, "Option5"},
-    {Method::Compare, 4, 0, "Option6"},
-    {Method::Call, 5, 4, "Option8"},
+    {Method::Exact, 1, 1, "Option3", "Exact", "Search database for a exact match", 0},
+    {Method::Partial, 2, 2, "Option4", "Partial", "Search a partial match anywhere in a prefix/country ", 2},
+    {Method::Any, 3, 3, "Option5", "Any", "Search for any type of match", 4},
+    {Method::Compare, 4, 0, "Option6", "Compare", "Compares the first letters of a prefix or country", 1},
+    {Method::Call, 5, 4, "Option8", "Call", "Search country from call sign", 3},
 }};
 
 // The order in which Auto tries the methods after a search that found nothing.
@@ -33,6 +39,8 @@ inline constexpr std::array<Method, 5> EscalationOrder{Method::Exact, Method::Co
                                                        Method::Any};
 
 const MethodInfo& methodInfo(Method method);
+// The method's place in Methods.
+std::size_t methodIndex(Method method);
 std::optional<Method> methodBySettingsNumber(int number);
 std::optional<Method> methodBySwitchDigit(int digit);
 

@@ -19,10 +19,10 @@ void AppWindows::openFinder()
         return;
     }
     // Loading shows the window; it is then the program's active window.
-    m_finder = new Form1(m_context);
+    m_finder = new PrefixFinderWindow(m_context);
     m_activation.addMainWindow(m_finder, [window = m_finder] {
         if (window)
-            window->Activate();
+            window->activate();
     });
     if (m_finder && m_finder->isVisible())
         bringForward(m_finder);
@@ -31,10 +31,10 @@ void AppWindows::openFinder()
 LocatorMapLink* AppWindows::openMap()
 {
     if (!m_map) {
-        m_map = new Form4(m_context);
+        m_map = new MapWindow(m_context);
         m_activation.addMainWindow(m_map, [window = m_map] {
             if (window)
-                window->Activate();
+                window->activate();
         });
     }
     return m_map;
@@ -76,14 +76,14 @@ void AppWindows::openNotebook(QWidget* owner, Modality modality)
     // is open), the open one comes forward with the notes typed so far.
     if (bringForward(m_notebook))
         return;
-    m_notebook = new NoteIt(m_context, owner);
+    m_notebook = new Notebook(m_context, owner);
     showCompanion(m_notebook, modality);
 }
 
 void AppWindows::openManual(QWidget* owner, int selector)
 {
     m_context.values.ManualSelector = std::int16_t(selector);
-    showCompanion(new Help(m_context, owner), Modality::Modal);
+    showCompanion(new ManualViewer(m_context, owner), Modality::Modal);
 }
 
 void AppWindows::openAbout(QWidget* owner, Modality modality)
@@ -91,13 +91,13 @@ void AppWindows::openAbout(QWidget* owner, Modality modality)
     // The map's About stays open beside the map; asking again brings that one forward.
     if (bringForward(m_about))
         return;
-    m_about = new frmAbout(m_context, owner);
+    m_about = new AboutDialog(m_context, owner);
     showCompanion(m_about, modality);
 }
 
 void AppWindows::openAddPrefix(QWidget* owner, std::function<void()> closed)
 {
-    auto* dialog = new Form2(m_context, owner);
+    auto* dialog = new AddPrefixDialog(m_context, owner);
     // Only a dialog the user closed hands back to its owner; one that goes with its owner does not.
     if (closed)
         QObject::connect(dialog, &QDialog::finished, dialog, [closed = std::move(closed)] { closed(); });
@@ -107,12 +107,12 @@ void AppWindows::openAddPrefix(QWidget* owner, std::function<void()> closed)
 void AppWindows::openMapSelector(QWidget* owner, std::function<void()> closed)
 {
     // Modal for its owner without a nested event loop: Select User Maps goes on in `closed`.
-    auto* selector = new Form5(m_context, owner);
+    auto* selector = new MapSelector(m_context, owner);
     selector->setAttribute(Qt::WA_DeleteOnClose);
     if (closed)
         QObject::connect(selector, &QDialog::finished, selector, [closed = std::move(closed)] { closed(); });
     selector->open();
 }
 
-Form1* AppWindows::finder() const { return m_finder; }
-Form4* AppWindows::map() const { return m_map; }
+PrefixFinderWindow* AppWindows::finder() const { return m_finder; }
+MapWindow* AppWindows::map() const { return m_map; }

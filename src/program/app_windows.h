@@ -6,10 +6,10 @@
 #include <QPointer>
 
 struct AppContext;
-class Form1;
-class Form4;
-class NoteIt;
-class frmAbout;
+class PrefixFinderWindow;
+class MapWindow;
+class Notebook;
+class AboutDialog;
 class QWidget;
 
 // Opens every window of the program: creates the two main windows on demand and keeps track
@@ -34,16 +34,16 @@ public:
     // Shows an open window again and brings it forward; false when there is none.
     static bool bringForward(QWidget* window);
 
-    Form1* finder() const;
-    Form4* map() const;
+    PrefixFinderWindow* finder() const;
+    MapWindow* map() const;
     // Runs each main window's Activate when it becomes the program's active window.
     ProgramActivation& activation() { return m_activation; }
 
 private:
     AppContext& m_context;
     ProgramActivation m_activation;
-    QPointer<Form1> m_finder;
-    QPointer<Form4> m_map;
-    QPointer<NoteIt> m_notebook;
-    QPointer<frmAbout> m_about;
+    QPointer<PrefixFinderWindow> m_finder;
+    QPointer<MapWindow> m_map;
+    QPointer<Notebook> m_notebook;
+    QPointer<AboutDialog> m_about;
 };

@@ -9,7 +9,7 @@
 #include "program/clipboard_server.h"
 #include "program/country_commands.h"
 #include "program/program_setup.h"
-#include "program/splash.h"
+#include "program/startup_form.h"
 
 #include <QApplication>
 #include <QPrinter>
@@ -82,7 +82,7 @@ int main(int argc, char* argv[])
 
     AppWindows windows(context);
     context.windows = &windows;
-    frmSplash splash(context, windows);
+    StartupForm splash(context, windows);
     context.closeSplash = [&splash] { splash.close(); };
 
     // For scripted runs: close every window the normal way after the given time (or, when none is
@@ -101,7 +101,7 @@ int main(int argc, char* argv[])
     // The arguments left once Qt took its own (-platform and the like), without a leading "--".
     QStringList arguments = QCoreApplication::arguments();
     arguments.removeFirst();
-    splash.Load(ArgumentText(ParseProgramOptions(arguments).arguments));
+    splash.start(ArgumentText(ParseProgramOptions(arguments).arguments));
     // The program ends when no window is left. When every window was already closed during the
     // start-up (a scripted close that came early), the event loop would wait for a last window
     // to close that is gone.

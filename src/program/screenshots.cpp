@@ -69,19 +69,19 @@ int main(int argc, char* argv[])
 
     // The prefix finder after a search for VK with Compare: Australia and its islands.
     windows.openFinder();
-    Form1* finder = windows.finder();
-    finder->Option1->click();
-    finder->Option6->click();
-    finder->Text1->setText(QStringLiteral("VK"));
-    finder->Command1->click();
+    PrefixFinderWindow* finder = windows.finder();
+    finder->controls().prefixOption->click();
+    finder->controls().methodOption(quorvel::Method::Compare)->click();
+    finder->controls().prefixBox->setText(QStringLiteral("VK"));
+    finder->controls().findButton->click();
     ok = save(finder, out + QStringLiteral("/prefix-finder.png")) && ok;
 
     // The locator map after Calculate from JO20 to FN31, the markers in their first blink.
     windows.openMap();
-    Form4* map = windows.map();
+    MapWindow* map = windows.map();
     map->calculateFor(QStringLiteral("JO20"), QStringLiteral("FN31"));
-    map->Timer1_Timer();
-    map->Timer2_Timer();
+    map->blinkHomeMarker();
+    map->blinkTargetMarker();
     ok = save(map, out + QStringLiteral("/locator-map.png")) && ok;
 
     // The companions: the converter after both conversions, a notebook with a few notes, the
@@ -89,29 +89,29 @@ int main(int argc, char* argv[])
     {
         LocatorConverter converter(context);
         converter.show();
-        converter.Text1->setText(QStringLiteral("jo20aw"));
-        converter.Command6->click();
-        converter.Text2->setText(QStringLiteral("77"));
-        converter.Combo3->setEditText(QStringLiteral("W"));
-        converter.Text3->setText(QStringLiteral("40,5"));
-        converter.Command7->click();
+        converter.controls().locatorBox->setText(QStringLiteral("jo20aw"));
+        converter.controls().toDecimalButton->click();
+        converter.controls().longitudeBox->setText(QStringLiteral("77"));
+        converter.controls().eastWestBox->setEditText(QStringLiteral("W"));
+        converter.controls().latitudeBox->setText(QStringLiteral("40,5"));
+        converter.controls().toLocatorButton->click();
         ok = save(&converter, out + QStringLiteral("/locator-converter.png")) && ok;
     }
     {
-        NoteIt notebook(context);
+        Notebook notebook(context);
         notebook.show();
-        notebook.Text1->setPlainText(QStringLiteral("14.2.: 20 m open to VK in the morning, worked VK6ABC\n"
-                                                    "QSL cards to send: JA1XYZ, PY2AA\n"));
+        notebook.controls().notes->setPlainText(QStringLiteral("14.2.: 20 m open to VK in the morning, worked VK6ABC\n"
+                                                               "QSL cards to send: JA1XYZ, PY2AA\n"));
         ok = save(&notebook, out + QStringLiteral("/notebook.png")) && ok;
     }
     {
         context.values.ManualSelector = -1;
-        Help help(context);
+        ManualViewer help(context);
         help.show();
         ok = save(&help, out + QStringLiteral("/manual.png")) && ok;
     }
     {
-        frmAbout about(context);
+        AboutDialog about(context);
         about.show();
         ok = save(&about, out + QStringLiteral("/about.png")) && ok;
     }
@@ -121,10 +121,10 @@ int main(int argc, char* argv[])
         QFile::copy(QCoreApplication::applicationDirPath() + QStringLiteral("/Maps/") + QLatin1String(name),
                     maps + u'/' + QLatin1String(name));
     context.values.CurrentMap = maps + QStringLiteral("/europe.gif");
-    map->Combo2->setEditText(QStringLiteral("KO85"));
-    map->Option2->click(); // shows the map and calculates on it
-    map->Timer1_Timer();
-    map->Timer2_Timer();
+    map->ui().targetBox->setEditText(QStringLiteral("KO85"));
+    map->ui().userOption->click(); // shows the map and calculates on it
+    map->blinkHomeMarker();
+    map->blinkTargetMarker();
     ok = save(map, out + QStringLiteral("/locator-map-europe.png")) && ok;
 
     for (const auto& shown : prompts.shown)

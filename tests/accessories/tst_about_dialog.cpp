@@ -1,5 +1,6 @@
 #include "accessories/about_dialog.h"
 #include "app/app_context.h"
+#include "app/program_version.h"
 #include "common/prompts.h"
 #include "common/shell.h"
 
@@ -52,7 +53,8 @@ void tst_about_dialog::texts_data()
     QTest::addColumn<QString>("value");
     const ProgramInfo info;
     QTest::newRow("title") << "frmAbout" << QByteArray("windowTitle") << "About Kestrava";
-    QTest::newRow("version line") << "lblVersion" << QByteArray("text") << "Version 1.0.2";
+    QTest::newRow("version line") << "lblVersion" << QByteArray("text")
+                                  << QStringLiteral("Version ") + QString::fromLatin1(ProgramVersionText);
     QTest::newRow("description, word for word")
         << "lblDescription" << QByteArray("text")
         << "Kestrava combines Quorvel and Varnhold in one! This allows you to find a prefix, country or locator. "
@@ -73,7 +75,7 @@ void tst_about_dialog::texts()
     QFETCH(QString, control);
     QFETCH(QByteArray, property);
     QFETCH(QString, value);
-    frmAbout about(m_context);
+    AboutDialog about(m_context);
     QObject* object = control == about.objectName() ? &about : about.findChild<QObject*>(control);
     QVERIFY2(object, qPrintable(control));
     QCOMPARE(object->property(property.constData()).toString(), value);
@@ -84,15 +86,15 @@ void tst_about_dialog::versionLineFollowsTheProgram()
     m_context.info.major = 3;
     m_context.info.minor = 12;
     m_context.info.revision = 0;
-    frmAbout about(m_context);
-    QCOMPARE(about.lblVersion->text(), QStringLiteral("Version 3.12.0"));
-    QVERIFY(about.lblData->text().contains(QLatin1String("cty.dat")));
-    QVERIFY(about.lblData->text().contains(QLatin1String("Natural Earth")));
-    QVERIFY(!about.Image1->pixmap().isNull());
-    QVERIFY(!about.Image2->pixmap().isNull());
-    QVERIFY(!about.Image3->pixmap().isNull());
-    QVERIFY(!about.lblDisclaimer->text().isEmpty());
-    QVERIFY(!about.Label3->text().isEmpty());
+    AboutDialog about(m_context);
+    QCOMPARE(about.controls().versionLabel->text(), QStringLiteral("Version 3.12.0"));
+    QVERIFY(about.controls().dataNotice->text().contains(QLatin1String("cty.dat")));
+    QVERIFY(about.controls().dataNotice->text().contains(QLatin1String("Natural Earth")));
+    QVERIFY(!about.controls().globePicture->pixmap().isNull());
+    QVERIFY(!about.controls().titlePicture->pixmap().isNull());
+    QVERIFY(!about.controls().donationLink->pixmap().isNull());
+    QVERIFY(!about.controls().disclaimer->text().isEmpty());
+    QVERIFY(!about.controls().makerNotice->text().isEmpty());
 }
 
 void tst_about_dialog::links_data()
@@ -101,7 +103,8 @@ void tst_about_dialog::links_data()
     QTest::addColumn<QString>("address");
     const ProgramInfo info;
     QTest::newRow("mail") << "Label1"
-                          << "mailto:" + info.makerMail + "?subject=Kestrava v1.0.2";
+                          << "mailto:" + info.makerMail + "?subject=Kestrava v" +
+                                 QString::fromLatin1(ProgramVersionText);
     QTest::newRow("home page") << "Label2" << info.homePage;
     QTest::newRow("program page") << "Label5" << info.programPage();
     QTest::newRow("donation") << "Image3" << info.donationPage();
@@ -111,7 +114,7 @@ void tst_about_dialog::links()
 {
     QFETCH(QString, control);
     QFETCH(QString, address);
-    frmAbout about(m_context);
+    AboutDialog about(m_context);
     about.show();
     auto* label = about.findChild<QLabel*>(control);
     QVERIFY(label);
@@ -140,15 +143,15 @@ void tst_about_dialog::closingKeys()
     QFETCH(bool, focusOnSysInfo);
     QFETCH(bool, closes);
     qputenv("PATH", QByteArray("/nonexistent"));
-    frmAbout about(m_context);
+    AboutDialog about(m_context);
     about.show();
-    QVERIFY(about.cmdOK->isDefault());
+    QVERIFY(about.controls().okButton->isDefault());
     QWidget* target = &about;
     if (focusOnSysInfo) {
         about.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&about));
-        about.cmdSysInfo->setFocus();
-        target = about.cmdSysInfo;
+        about.controls().systemInfoButton->setFocus();
+        target = about.controls().systemInfoButton;
     }
     QTest::keyClick(target, Qt::Key(key));
     QCOMPARE(about.isVisible(), !closes);
@@ -190,9 +193,9 @@ void tst_about_dialog::systemInfo()
     qputenv("PATH", QFile::encodeName(bin.path()));
     m_shell.startResult = startResult;
 
-    frmAbout about(m_context);
+    AboutDialog about(m_context);
     about.show();
-    QTest::mouseClick(about.cmdSysInfo, Qt::LeftButton);
+    QTest::mouseClick(about.controls().systemInfoButton, Qt::LeftButton);
 
     if (started.isEmpty()) {
         QCOMPARE(m_prompts.shown.size(), 1);

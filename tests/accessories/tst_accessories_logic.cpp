@@ -1,4 +1,5 @@
 #include "accessories/accessories_logic.h"
+#include "app/program_version.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -120,7 +121,8 @@ void tst_accessories_logic::aboutTexts_data()
     QTest::addColumn<int>("minor");
     QTest::addColumn<int>("revision");
     QTest::addColumn<QString>("versionLine");
-    QTest::newRow("the program's version") << 1 << 0 << 2 << "Version 1.0.2";
+    QTest::newRow("the program's version") << ProgramVersionMajor << ProgramVersionMinor << ProgramVersionRevision
+                                           << QStringLiteral("Version ") + QString::fromLatin1(ProgramVersionText);
     QTest::newRow("numbers of two digits") << 2 << 10 << 13 << "Version 2.10.13";
 }
 
@@ -136,7 +138,7 @@ void tst_accessories_logic::aboutTexts()
     info.revision = revision;
     QCOMPARE(VersionLine(info), versionLine);
     QCOMPARE(AboutTitle(info), QStringLiteral("About Kestrava"));
-    QCOMPARE(VersionLine(ProgramInfo()), QStringLiteral("Version 1.0.2"));
+    QCOMPARE(VersionLine(ProgramInfo()), QStringLiteral("Version ") + QString::fromLatin1(ProgramVersionText));
 }
 
 void tst_accessories_logic::dataNoticeNamesTheCountryDataVersion()

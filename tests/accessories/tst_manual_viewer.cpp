@@ -46,21 +46,22 @@ void tst_manual_viewer::writeFile(const QString& name, const QByteArray& bytes)
 
 void tst_manual_viewer::window()
 {
-    Help help(m_context);
-    QCOMPARE(help.Label1->text(), QStringLiteral("HELP"));
-    QCOMPARE(help.Label1->palette().color(QPalette::WindowText), QColor(Qt::white));
-    QVERIFY(help.Label1->font().bold());
-    QVERIFY(help.Label1->font().underline());
-    QCOMPARE(help.Label1->font().pointSize(), 12);
-    QCOMPARE(help.Text1->font().family(), QStringLiteral("Courier New"));
-    QCOMPARE(help.Text1->font().pointSize(), 9);
-    QCOMPARE(help.Text1->palette().color(QPalette::Base), QColor(Qt::white));
-    QCOMPARE(help.Text1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    ManualViewer help(m_context);
+    QCOMPARE(help.controls().banner->text(), QStringLiteral("HELP"));
+    QCOMPARE(help.controls().banner->palette().color(QPalette::WindowText), QColor(Qt::white));
+    QVERIFY(help.controls().banner->font().bold());
+    QVERIFY(help.controls().banner->font().underline());
+    QCOMPARE(help.controls().banner->font().pointSize(), 12);
+    QCOMPARE(help.controls().manualText->font().family(), QStringLiteral("Courier New"));
+    QCOMPARE(help.controls().manualText->font().pointSize(), 9);
+    QCOMPARE(help.controls().manualText->palette().color(QPalette::Base), QColor(Qt::white));
+    QCOMPARE(help.controls().manualText->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     QVERIFY(!(help.windowFlags() & Qt::WindowMinimizeButtonHint));
     QVERIFY(!(help.windowFlags() & Qt::WindowMaximizeButtonHint));
     // 72 columns of the manual font fit beside the scroll bar.
-    const int columns = QFontMetrics(help.Text1->font()).horizontalAdvance(QString(72, u'M'));
-    QVERIFY2(columns + help.Text1->verticalScrollBar()->sizeHint().width() + 16 <= help.Text1->width(),
+    const int columns = QFontMetrics(help.controls().manualText->font()).horizontalAdvance(QString(72, u'M'));
+    QVERIFY2(columns + help.controls().manualText->verticalScrollBar()->sizeHint().width() + 16 <=
+                 help.controls().manualText->width(),
              qPrintable(QString::number(columns)));
 }
 
@@ -104,28 +105,28 @@ void tst_manual_viewer::manualBySelector()
                   other);
     }
     m_context.values.ManualSelector = static_cast<std::int16_t>(selector);
-    Help help(m_context);
+    ManualViewer help(m_context);
     help.show();
     QCOMPARE(help.windowTitle(), title);
-    QCOMPARE(help.Text1->toPlainText(), text);
+    QCOMPARE(help.controls().manualText->toPlainText(), text);
     QVERIFY(m_prompts.shown.isEmpty());
 }
 
 void tst_manual_viewer::readOnlyButSelectable()
 {
     writeFile(QStringLiteral("varnhold.txt"), "Calculate\r\n");
-    Help help(m_context);
+    ManualViewer help(m_context);
     help.show();
-    QVERIFY(help.Text1->isReadOnly());
-    help.Text1->setFocus();
-    QTest::keyClicks(help.Text1, QStringLiteral("typed"));
-    QTest::keyClick(help.Text1, Qt::Key_Delete);
-    QTest::keyClick(help.Text1, Qt::Key_Backspace);
-    QCOMPARE(help.Text1->toPlainText(), QStringLiteral("Calculate\n"));
+    QVERIFY(help.controls().manualText->isReadOnly());
+    help.controls().manualText->setFocus();
+    QTest::keyClicks(help.controls().manualText, QStringLiteral("typed"));
+    QTest::keyClick(help.controls().manualText, Qt::Key_Delete);
+    QTest::keyClick(help.controls().manualText, Qt::Key_Backspace);
+    QCOMPARE(help.controls().manualText->toPlainText(), QStringLiteral("Calculate\n"));
 
     QGuiApplication::clipboard()->clear();
-    QTest::keyClick(help.Text1, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(help.Text1, Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(help.controls().manualText, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(help.controls().manualText, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("Calculate\n"));
 }
 

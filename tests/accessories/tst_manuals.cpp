@@ -111,26 +111,26 @@ void tst_manuals::initTestCase()
     t->copyData(QStringLiteral("country.txt"));
     AppContext& m_context = t->context;
 
-    Form1 finder(m_context);
+    PrefixFinderWindow finder(m_context);
     collectCaptions(&finder, m_captions);
-    Form4 map(m_context);
+    MapWindow map(m_context);
     collectCaptions(&map, m_captions);
     LocatorConverter converter(m_context);
     collectCaptions(&converter, m_captions);
     {
-        NoteIt notebook(m_context);
+        Notebook notebook(m_context);
         collectCaptions(&notebook, m_captions);
     }
-    Help help(m_context);
+    ManualViewer help(m_context);
     collectCaptions(&help, m_captions);
-    frmAbout about(m_context);
+    AboutDialog about(m_context);
     collectCaptions(&about, m_captions);
 #ifdef KESTRAVA_HAS_ADD_PREFIX
-    Form2 addPrefix(m_context);
+    AddPrefixDialog addPrefix(m_context);
     collectCaptions(&addPrefix, m_captions);
 #endif
 #ifdef KESTRAVA_HAS_MAP_SELECTOR
-    Form5 selector(m_context);
+    MapSelector selector(m_context);
     collectCaptions(&selector, m_captions);
 #endif
 }
@@ -283,9 +283,9 @@ void tst_manuals::databaseExamplesAreRealLines()
 void tst_manuals::hiddenQueryStatusAsBuilt()
 {
     const QString manual = manualLines(QStringLiteral("quorvel.txt")).join(u' ');
-    for (const QString& status : {QStringLiteral("%1 something was found").arg(Form1::HiddenFound),
-                                  QStringLiteral("%1 nothing was found").arg(Form1::HiddenNotFound),
-                                  QStringLiteral("%1 the database could not").arg(Form1::HiddenFailed)})
+    for (const QString& status : {QStringLiteral("%1 something was found").arg(PrefixFinderWindow::HiddenFound),
+                                  QStringLiteral("%1 nothing was found").arg(PrefixFinderWindow::HiddenNotFound),
+                                  QStringLiteral("%1 the database could not").arg(PrefixFinderWindow::HiddenFailed)})
         QVERIFY2(manual.contains(status), qPrintable(status));
 }
 

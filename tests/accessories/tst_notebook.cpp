@@ -55,24 +55,24 @@ QByteArray tst_notebook::readNotes() const
 
 void tst_notebook::window()
 {
-    NoteIt notebook(m_context);
+    Notebook notebook(m_context);
     QCOMPARE(notebook.windowTitle(), QStringLiteral("Note-IT: Your Notes"));
-    QCOMPARE(notebook.Label1->text(), QStringLiteral("Note-It"));
-    QCOMPARE(notebook.Label1->alignment() & Qt::AlignHCenter, Qt::AlignHCenter);
-    QVERIFY(notebook.Label1->font().bold());
-    QVERIFY(notebook.Label1->font().underline());
-    QCOMPARE(notebook.Label1->font().pointSize(), 12);
-    QCOMPARE(notebook.Label1->palette().color(QPalette::Window), QColor(255, 255, 0));
+    QCOMPARE(notebook.controls().banner->text(), QStringLiteral("Note-It"));
+    QCOMPARE(notebook.controls().banner->alignment() & Qt::AlignHCenter, Qt::AlignHCenter);
+    QVERIFY(notebook.controls().banner->font().bold());
+    QVERIFY(notebook.controls().banner->font().underline());
+    QCOMPARE(notebook.controls().banner->font().pointSize(), 12);
+    QCOMPARE(notebook.controls().banner->palette().color(QPalette::Window), QColor(255, 255, 0));
     QCOMPARE(notebook.palette().color(QPalette::Window).green() > notebook.palette().color(QPalette::Window).red(),
              true);
-    QVERIFY(!notebook.Text1->isReadOnly());
-    QCOMPARE(notebook.Text1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-    QCOMPARE(notebook.Text1->palette().color(QPalette::Text), QColor(Qt::black));
+    QVERIFY(!notebook.controls().notes->isReadOnly());
+    QCOMPARE(notebook.controls().notes->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    QCOMPARE(notebook.controls().notes->palette().color(QPalette::Text), QColor(Qt::black));
     QVERIFY(!(notebook.windowFlags() & Qt::WindowMinimizeButtonHint));
     QVERIFY(!(notebook.windowFlags() & Qt::WindowMaximizeButtonHint));
     // The box fills the window below the banner.
-    QVERIFY(notebook.Text1->geometry().top() >= notebook.Label1->geometry().bottom());
-    QVERIFY(notebook.Text1->geometry().bottom() >= notebook.height() - 4);
+    QVERIFY(notebook.controls().notes->geometry().top() >= notebook.controls().banner->geometry().bottom());
+    QVERIFY(notebook.controls().notes->geometry().bottom() >= notebook.height() - 4);
     QVERIFY(m_prompts.shown.isEmpty());
 }
 
@@ -123,13 +123,13 @@ void tst_notebook::loadAndSave()
     if (exists)
         writeNotes(file);
 
-    auto* notebook = new NoteIt(m_context);
+    auto* notebook = new Notebook(m_context);
     notebook->setAttribute(Qt::WA_DeleteOnClose);
-    QPointer<NoteIt> guard(notebook);
+    QPointer<Notebook> guard(notebook);
     notebook->show();
-    QCOMPARE(notebook->Text1->toPlainText(), box);
+    QCOMPARE(notebook->controls().notes->toPlainText(), box);
     if (!typed.isNull())
-        notebook->Text1->setPlainText(typed);
+        notebook->controls().notes->setPlainText(typed);
     QVERIFY(notebook->close());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(guard.isNull());
@@ -153,9 +153,9 @@ void tst_notebook::closingWays()
     QWidget owner;
     owner.resize(600, 400);
     owner.show();
-    auto* notebook = new NoteIt(m_context, &owner);
+    auto* notebook = new Notebook(m_context, &owner);
     notebook->show();
-    notebook->Text1->setPlainText(QStringLiteral("CQ DX\n"));
+    notebook->controls().notes->setPlainText(QStringLiteral("CQ DX\n"));
     if (how == QLatin1String("close"))
         notebook->close();
     else if (how == QLatin1String("escape"))
@@ -168,9 +168,9 @@ void tst_notebook::closingWays()
 void tst_notebook::savedOnlyOnce()
 {
     {
-        NoteIt notebook(m_context);
+        Notebook notebook(m_context);
         notebook.show();
-        notebook.Text1->setPlainText(QStringLiteral("first"));
+        notebook.controls().notes->setPlainText(QStringLiteral("first"));
         notebook.close();
         QCOMPARE(readNotes(), QByteArray("first"));
         // Notes written meanwhile by another opening are not overwritten when this closed window goes.
@@ -183,11 +183,11 @@ void tst_notebook::failedWriteClosesQuietly()
 {
     // A folder where the file should be: it cannot be read and cannot be replaced.
     QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("noteit.txt")));
-    QPointer<NoteIt> notebook = new NoteIt(m_context);
+    QPointer<Notebook> notebook = new Notebook(m_context);
     notebook->setAttribute(Qt::WA_DeleteOnClose);
     notebook->show();
-    QVERIFY(notebook->Text1->toPlainText().isEmpty());
-    notebook->Text1->setPlainText(QStringLiteral("lost"));
+    QVERIFY(notebook->controls().notes->toPlainText().isEmpty());
+    notebook->controls().notes->setPlainText(QStringLiteral("lost"));
     QVERIFY(notebook->close());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(notebook.isNull());

@@ -6,47 +6,10 @@
 class TestLaunchServices : public QObject {
     Q_OBJECT
 private slots:
-    void dateStampFromTheShortDateFormat_data()
-    {
-        QTest::addColumn<QDate>("date");
-        QTest::addColumn<QString>("format");
-        QTest::addColumn<QString>("stamp");
-        QTest::newRow("month/day/year") << QDate(2008, 3, 24) << "M/d/yyyy"
-                                        << "03_24_2008";
-        QTest::newRow("day.month.year") << QDate(2008, 3, 24) << "dd.MM.yyyy"
-                                        << "24_03_2008";
-        QTest::newRow("without leading zeros") << QDate(2008, 3, 4) << "d.M.yyyy"
-                                               << "04_3_2008";
-        QTest::newRow("year-month-day") << QDate(2008, 3, 24) << "yyyy-MM-dd"
-                                        << "2008-03-24";
-        QTest::newRow("two-digit first part") << QDate(2008, 12, 24) << "M/d/yyyy"
-                                              << "12_24_2008";
-        QTest::newRow("comma and blank") << QDate(2008, 3, 4) << "d, M yyyy"
-                                         << "04_ 3 2008";
-        QTest::newRow("one-digit second part only") << QDate(2008, 3, 4) << "yyyy/M/d"
-                                                    << "2008_3_4";
-        QTest::newRow("no format falls back") << QDate(2008, 3, 4) << ""
-                                              << "04_03_2008";
-    }
-    void dateStampFromTheShortDateFormat()
-    {
-        QFETCH(QDate, date);
-        QFETCH(QString, format);
-        QFETCH(QString, stamp);
-        QCOMPARE(DateStamp(date, format), stamp);
-    }
-
-    void todaysStampIsUsableInAFileName()
-    {
-        const QString stamp = DateStamp();
-        QVERIFY(!stamp.isEmpty());
-        QVERIFY(!stamp.contains('/') && !stamp.contains('.') && !stamp.contains(','));
-    }
-
     void mailLinkCarriesTheVersionUnencoded()
     {
         ProgramInfo info;
-        QCOMPARE(MailLink(info), "mailto:" + info.makerMail + "?subject=Kestrava v1.0.2");
+        QCOMPARE(MailLink(info), "mailto:" + info.makerMail + "?subject=Kestrava v" + info.version());
         RecordingShell shell;
         SendMail(shell, info);
         QCOMPARE(shell.opened.size(), 1);

@@ -29,7 +29,7 @@ private slots:
         values.MapTop = -1;
         values.FinderLeft = 0;
         values.FinderTop = 120;
-        RegistrySettings(-1, values, store, ProgramInfo{}, "/opt/kestrava");
+        programvalues::save(values, store, ProgramInfo{}, "/opt/kestrava");
         const QStringList order{MemorySettingsStore::id("Oskel", "Halvik", "Path"),
                                 MemorySettingsStore::id("Oskel", "Halvik", "Version"),
                                 MemorySettingsStore::id("Oskel", "Halvik", "EXE"),
@@ -40,7 +40,7 @@ private slots:
                                 FinderTop};
         QCOMPARE(store.writeOrder, order);
         QCOMPARE(store.values.value(order[0]), QString("/opt/kestrava"));
-        QCOMPARE(store.values.value(order[1]), QString("1.0.2"));
+        QCOMPARE(store.values.value(order[1]), ProgramInfo().version());
         QCOMPARE(store.values.value(order[2]), QString("kestrava"));
         QCOMPARE(store.values.value(Startup), QString("1"));
         QCOMPARE(store.values.value(MapLeft), QString("2310"));
@@ -59,9 +59,9 @@ private slots:
         saved.FinderLeft = 3000;
         saved.MapTop = 45;
         saved.MapLeft = -30;
-        RegistrySettings(1, saved, store, ProgramInfo{}, dir.path());
+        programvalues::save(saved, store, ProgramInfo{}, dir.path());
         ProgramValues loaded;
-        RegistrySettings(0, loaded, store, ProgramInfo{}, dir.path());
+        programvalues::load(loaded, store);
         QCOMPARE(loaded.StartupChoice, saved.StartupChoice);
         QCOMPARE(loaded.FinderTop, saved.FinderTop);
         QCOMPARE(loaded.FinderLeft, saved.FinderLeft);
@@ -94,7 +94,7 @@ private slots:
         ProgramValues values;
         values.StartupChoice = 5;
         values.FinderTop = values.FinderLeft = values.MapTop = values.MapLeft = 777;
-        RegistrySettings(0, values, store, ProgramInfo{}, QString());
+        programvalues::load(values, store);
         QCOMPARE(int(values.StartupChoice), startup);
         QCOMPARE(values.FinderTop, position);
         QCOMPARE(values.FinderLeft, position);
@@ -108,7 +108,7 @@ private slots:
         ProgramValues values;
         values.StartupChoice = 1;
         values.MapLeft = 99;
-        RegistrySettings(0, values, store, ProgramInfo{}, QString());
+        programvalues::load(values, store);
         QCOMPARE(int(values.StartupChoice), 0);
         QCOMPARE(values.MapLeft, 0);
 
@@ -119,7 +119,7 @@ private slots:
         values.StartupChoice = 1;
         values.FinderTop = 45;
         values.MapLeft = 99;
-        RegistrySettings(0, values, store, ProgramInfo{}, QString());
+        programvalues::load(values, store);
         QCOMPARE(int(values.StartupChoice), 1);
         QCOMPARE(values.FinderTop, 45);
         QCOMPARE(values.MapLeft, 99);
@@ -129,9 +129,9 @@ private slots:
     {
         MemorySettingsStore store;
         ProgramValues values;
-        RegistrySettings(0, values, store, ProgramInfo{}, QString());
+        programvalues::load(values, store);
         QCOMPARE(store.batches, 1);
-        RegistrySettings(1, values, store, ProgramInfo{}, QString());
+        programvalues::save(values, store, ProgramInfo{}, QString());
         QCOMPARE(store.batches, 2);
         QCOMPARE(store.openBatches, 0);
     }
@@ -180,12 +180,12 @@ private slots:
         IniSettingsStore store(dir.path());
         for (int load = 0; load < 2; ++load) {
             ProgramValues values;
-            RegistrySettings(0, values, store, ProgramInfo{}, dir.path());
+            programvalues::load(values, store);
             QCOMPARE(int(values.StartupChoice), startup);
         }
         ProgramValues values;
         values.StartupChoice = 1;
-        RegistrySettings(1, values, store, ProgramInfo{}, dir.path());
+        programvalues::save(values, store, ProgramInfo{}, dir.path());
         const QFileInfo after(path);
         if (leftAlone) {
             QCOMPARE(after.isFile(), before.isFile());
@@ -196,9 +196,9 @@ private slots:
         } else {
             // The save wrote the file, and what it wrote reads back.
             ProgramValues loaded;
-            RegistrySettings(0, loaded, store, ProgramInfo{}, dir.path());
+            programvalues::load(loaded, store);
             QCOMPARE(int(loaded.StartupChoice), 1);
-            QCOMPARE(store.read("Oskel", "Halvik", "Version").value_or("?"), QString("1.0.2"));
+            QCOMPARE(store.read("Oskel", "Halvik", "Version").value_or("?"), ProgramInfo().version());
         }
         // The other application's file is written either way.
         QCOMPARE(store.read("Oskel\\Halvik", "Quorvel", "Top").value_or("?"), QString("0"));
@@ -209,7 +209,7 @@ private slots:
         MemorySettingsStore store;
         store.failWrites = true;
         ProgramValues values;
-        RegistrySettings(-1, values, store, ProgramInfo{}, QString());
+        programvalues::save(values, store, ProgramInfo{}, QString());
         QVERIFY(store.values.isEmpty());
     }
 };

@@ -107,19 +107,19 @@ void tst_locator_converter::opening()
 
 void tst_locator_converter::hemisphereLists()
 {
-    QCOMPARE(m_dialog->Combo3->count(), 2);
-    QCOMPARE(m_dialog->Combo3->itemText(0), QStringLiteral("E"));
-    QCOMPARE(m_dialog->Combo3->itemText(1), QStringLiteral("W"));
-    QCOMPARE(m_dialog->Combo4->count(), 2);
-    QCOMPARE(m_dialog->Combo4->itemText(0), QStringLiteral("N"));
-    QCOMPARE(m_dialog->Combo4->itemText(1), QStringLiteral("S"));
-    QVERIFY(m_dialog->Combo3->isEditable());
-    QVERIFY(!m_dialog->Command10->icon().isNull());
-    QVERIFY(!m_dialog->Command9->icon().isNull());
+    QCOMPARE(m_dialog->controls().eastWestBox->count(), 2);
+    QCOMPARE(m_dialog->controls().eastWestBox->itemText(0), QStringLiteral("E"));
+    QCOMPARE(m_dialog->controls().eastWestBox->itemText(1), QStringLiteral("W"));
+    QCOMPARE(m_dialog->controls().northSouthBox->count(), 2);
+    QCOMPARE(m_dialog->controls().northSouthBox->itemText(0), QStringLiteral("N"));
+    QCOMPARE(m_dialog->controls().northSouthBox->itemText(1), QStringLiteral("S"));
+    QVERIFY(m_dialog->controls().eastWestBox->isEditable());
+    QVERIFY(!m_dialog->controls().copyDecimalButton->icon().isNull());
+    QVERIFY(!m_dialog->controls().copyLocatorButton->icon().isNull());
     // A second opening starts afresh: the lists are not filled twice.
     LocatorConverter again(m_context);
-    QCOMPARE(again.Combo3->count(), 2);
-    QCOMPARE(again.Combo4->count(), 2);
+    QCOMPARE(again.controls().eastWestBox->count(), 2);
+    QCOMPARE(again.controls().northSouthBox->count(), 2);
 }
 
 void tst_locator_converter::locatorToDecimal_data()
@@ -166,21 +166,21 @@ void tst_locator_converter::locatorToDecimal()
     QFETCH(QString, latitude);
     QFETCH(bool, refused);
 
-    m_dialog->Text1->setText(QStringLiteral("FN31PR"));
-    m_dialog->Command6->click();
-    QCOMPARE(m_dialog->Label4->text(), QStringLiteral("72.70834W"));
+    m_dialog->controls().locatorBox->setText(QStringLiteral("FN31PR"));
+    m_dialog->controls().toDecimalButton->click();
+    QCOMPARE(m_dialog->controls().longitudeResult->text(), QStringLiteral("72.70834W"));
 
-    m_dialog->Text1->setText(typed);
+    m_dialog->controls().locatorBox->setText(typed);
     if (enter)
-        QTest::keyClick(m_dialog->Text1, Qt::Key_Return);
+        QTest::keyClick(m_dialog->controls().locatorBox, Qt::Key_Return);
     else
-        QTest::mouseClick(m_dialog->Command6, Qt::LeftButton);
+        QTest::mouseClick(m_dialog->controls().toDecimalButton, Qt::LeftButton);
 
     // Enter presses no button of the dialog: it is still open.
     QVERIFY(m_dialog->isVisible());
-    QCOMPARE(m_dialog->Text1->text(), box);
-    QCOMPARE(m_dialog->Label4->text(), longitude);
-    QCOMPARE(m_dialog->Label5->text(), latitude);
+    QCOMPARE(m_dialog->controls().locatorBox->text(), box);
+    QCOMPARE(m_dialog->controls().longitudeResult->text(), longitude);
+    QCOMPARE(m_dialog->controls().latitudeResult->text(), latitude);
     if (refused) {
         QCOMPARE(m_prompts.shown.size(), 1);
         QCOMPARE(m_prompts.shown[0].text, InputError);
@@ -189,16 +189,16 @@ void tst_locator_converter::locatorToDecimal()
         QCOMPARE(m_prompts.shown[0].buttons, Prompts::Buttons::Ok);
     } else {
         QVERIFY(m_prompts.shown.isEmpty());
-        QCOMPARE(m_dialog->Text1->selectedText(), box);
-        QCOMPARE(m_dialog->LongitudeText, longitude);
-        QCOMPARE(m_dialog->LatitudeText, latitude);
+        QCOMPARE(m_dialog->controls().locatorBox->selectedText(), box);
+        QCOMPARE(m_dialog->longitudeText, longitude);
+        QCOMPARE(m_dialog->latitudeText, latitude);
     }
 
     // Whatever came before, the dialog goes on working.
-    m_dialog->Text1->setText(QStringLiteral("QF56OD"));
-    m_dialog->Command6->click();
-    QCOMPARE(m_dialog->Label4->text(), QStringLiteral("151.2083E"));
-    QCOMPARE(m_dialog->Label5->text(), QStringLiteral("33.85417S"));
+    m_dialog->controls().locatorBox->setText(QStringLiteral("QF56OD"));
+    m_dialog->controls().toDecimalButton->click();
+    QCOMPARE(m_dialog->controls().longitudeResult->text(), QStringLiteral("151.2083E"));
+    QCOMPARE(m_dialog->controls().latitudeResult->text(), QStringLiteral("33.85417S"));
 }
 
 void tst_locator_converter::decimalToLocator_data()
@@ -278,33 +278,33 @@ void tst_locator_converter::decimalToLocator()
     QFETCH(QString, latitudeBox);
     QFETCH(QString, locator);
 
-    m_dialog->Text2->setText(longitude);
-    m_dialog->Combo3->setEditText(eastWest);
-    m_dialog->Text3->setText(latitude);
-    m_dialog->Combo4->setEditText(northSouth);
+    m_dialog->controls().longitudeBox->setText(longitude);
+    m_dialog->controls().eastWestBox->setEditText(eastWest);
+    m_dialog->controls().latitudeBox->setText(latitude);
+    m_dialog->controls().northSouthBox->setEditText(northSouth);
     if (enter)
-        QTest::keyClick(m_dialog->Text3, Qt::Key_Return);
+        QTest::keyClick(m_dialog->controls().latitudeBox, Qt::Key_Return);
     else
-        QTest::mouseClick(m_dialog->Command7, Qt::LeftButton);
+        QTest::mouseClick(m_dialog->controls().toLocatorButton, Qt::LeftButton);
 
     QVERIFY(m_dialog->isVisible());
-    QCOMPARE(m_dialog->Text2->text(), longitudeBox);
-    QCOMPARE(m_dialog->Text3->text(), latitudeBox);
-    QCOMPARE(m_dialog->Label19->text(), locator);
+    QCOMPARE(m_dialog->controls().longitudeBox->text(), longitudeBox);
+    QCOMPARE(m_dialog->controls().latitudeBox->text(), latitudeBox);
+    QCOMPARE(m_dialog->controls().locatorResult->text(), locator);
     QVERIFY(m_prompts.shown.isEmpty());
     // The upper frame is not touched by this conversion.
-    QCOMPARE(m_dialog->Label4->text(), QStringLiteral("0°"));
+    QCOMPARE(m_dialog->controls().longitudeResult->text(), QStringLiteral("0°"));
 }
 
 void tst_locator_converter::enterInLongitudeMovesToLatitude()
 {
     m_dialog->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_dialog));
-    m_dialog->Text2->setFocus();
-    m_dialog->Text2->setText(QStringLiteral("4.041"));
-    QTest::keyClick(m_dialog->Text2, Qt::Key_Return);
-    QCOMPARE(QApplication::focusWidget(), m_dialog->Text3);
-    QCOMPARE(m_dialog->Label19->text(), QStringLiteral("none"));
+    m_dialog->controls().longitudeBox->setFocus();
+    m_dialog->controls().longitudeBox->setText(QStringLiteral("4.041"));
+    QTest::keyClick(m_dialog->controls().longitudeBox, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), m_dialog->controls().latitudeBox);
+    QCOMPARE(m_dialog->controls().locatorResult->text(), QStringLiteral("none"));
     QVERIFY(m_dialog->isVisible());
 }
 
@@ -346,14 +346,15 @@ void tst_locator_converter::copy()
     QFETCH(QString, clipboard);
 
     QGuiApplication::clipboard()->setText(QStringLiteral("something else"));
-    m_dialog->Text1->setText(locator);
+    m_dialog->controls().locatorBox->setText(locator);
     if (convertLocator)
-        m_dialog->Command6->click();
-    m_dialog->Text2->setText(longitude);
-    m_dialog->Text3->setText(latitude);
+        m_dialog->controls().toDecimalButton->click();
+    m_dialog->controls().longitudeBox->setText(longitude);
+    m_dialog->controls().latitudeBox->setText(latitude);
     if (convertCoordinates)
-        m_dialog->Command7->click();
-    QTest::mouseClick(upperButton ? m_dialog->Command10 : m_dialog->Command9, Qt::LeftButton);
+        m_dialog->controls().toLocatorButton->click();
+    QTest::mouseClick(upperButton ? m_dialog->controls().copyDecimalButton : m_dialog->controls().copyLocatorButton,
+                      Qt::LeftButton);
 
     QString expected = clipboard;
 #ifdef Q_OS_WIN
@@ -397,7 +398,7 @@ void tst_locator_converter::upperCasing()
     QFETCH(int, caret);
     QFETCH(QString, selected);
 
-    QLineEdit* text1 = m_dialog->Text1;
+    QLineEdit* text1 = m_dialog->controls().locatorBox;
     text1->setText(start);
     if (selectFrom < 0)
         text1->setCursorPosition(selectLength);
@@ -423,9 +424,9 @@ void tst_locator_converter::upperCasing()
 void tst_locator_converter::exitCloses()
 {
     QVERIFY(m_dialog->isVisible());
-    QTest::mouseClick(m_dialog->Command2, Qt::LeftButton);
+    QTest::mouseClick(m_dialog->controls().exitButton, Qt::LeftButton);
     QVERIFY(!m_dialog->isVisible());
-    QCOMPARE(m_dialog->Command2->shortcut(), QKeySequence(QStringLiteral("Alt+X")));
+    QCOMPARE(m_dialog->controls().exitButton->shortcut(), QKeySequence(QStringLiteral("Alt+X")));
 }
 
 QTEST_MAIN(tst_locator_converter)

@@ -1,5 +1,7 @@
 // Starts the built program as a user would, in a program folder and settings
 // location of its own, and reads what it stored when its windows closed.
+#include "app/program_info.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -53,7 +55,7 @@ private slots:
         QSettings oskel(config.filePath("Oskel.ini"), QSettings::IniFormat);
         QSettings halvik(config.filePath("Oskel/Halvik.ini"), QSettings::IniFormat);
         QCOMPARE(oskel.value("Halvik/Path").toString(), QDir::cleanPath(program.path()));
-        QCOMPARE(oskel.value("Halvik/Version").toString(), QString("1.0.2"));
+        QCOMPARE(oskel.value("Halvik/Version").toString(), ProgramInfo().version());
         QCOMPARE(oskel.value("Halvik/EXE").toString(), QString("kestrava"));
         // The open window's start-up check box showed the stored choice and saved it back;
         // the window stored where it stood, and the other window's position stays unset.

@@ -1,6 +1,7 @@
 // The map settings file Varnhold.ini on any bytes: loaded, saved and loaded again, it keeps
 // what was loaded (as the save writes it: default locators upper-cased, blank history entries
 // left out), in whatever encoding the file was read.
+#include "app/program_info.h"
 #include "common/field_parse.h"
 #include "fuzz_check.h"
 #include "map/map_settings_file.h"
@@ -47,24 +48,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     MapSettings loaded;
     MapSettingsFile first(path());
-    const MapSettingsFile::LoadResult result = first.LoadINI(loaded);
+    const MapSettingsFile::LoadResult result = first.load(loaded);
     CHECK(result != MapSettingsFile::LoadResult::Missing);
-    CHECK(loaded.HomeHistory.size() <= MapSettingsFile::BufferSize);
-    CHECK(loaded.TargetHistory.size() <= MapSettingsFile::BufferSize);
+    CHECK(loaded.homeHistory.size() <= MapSettingsFile::BufferSize);
+    CHECK(loaded.targetHistory.size() <= MapSettingsFile::BufferSize);
     if (result == MapSettingsFile::LoadResult::Damaged)
-        CHECK(loaded.HomeHistory.isEmpty() && loaded.TargetHistory.isEmpty());
+        CHECK(loaded.homeHistory.isEmpty() && loaded.targetHistory.isEmpty());
 
     // Saved with room for every entry a file can bring in.
-    CHECK(first.SaveIni(loaded, MapSettingsFile::BufferSize, QStringLiteral("1.0.2")));
+    CHECK(first.save(loaded, MapSettingsFile::BufferSize, ProgramInfo().version()));
     MapSettings reloaded;
     MapSettingsFile second(path());
-    CHECK(second.LoadINI(reloaded) == MapSettingsFile::LoadResult::Loaded);
-    CHECK(reloaded.DefaultHome == loaded.DefaultHome.toUpper());
-    CHECK(reloaded.DefaultTarget == loaded.DefaultTarget.toUpper());
-    CHECK(reloaded.MapType == loaded.MapType);
-    CHECK(reloaded.CurrentMap == loaded.CurrentMap);
-    CHECK(reloaded.HomeHistory == withoutBlankEntries(loaded.HomeHistory));
-    CHECK(reloaded.TargetHistory == withoutBlankEntries(loaded.TargetHistory));
+    CHECK(second.load(reloaded) == MapSettingsFile::LoadResult::Loaded);
+    CHECK(reloaded.defaultHome == loaded.defaultHome.toUpper());
+    CHECK(reloaded.defaultTarget == loaded.defaultTarget.toUpper());
+    CHECK(reloaded.mapType == loaded.mapType);
+    CHECK(reloaded.currentMap == loaded.currentMap);
+    CHECK(reloaded.homeHistory == withoutBlankEntries(loaded.homeHistory));
+    CHECK(reloaded.targetHistory == withoutBlankEntries(loaded.targetHistory));
     CHECK(second.encoding() == first.encoding());
 
     // Saved again, the file does not change any more.
@@ -72,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CHECK(written.open(QIODevice::ReadOnly));
     const QByteArray once = written.readAll();
     written.close();
-    CHECK(second.SaveIni(reloaded, MapSettingsFile::BufferSize, QStringLiteral("1.0.2")));
+    CHECK(second.save(reloaded, MapSettingsFile::BufferSize, ProgramInfo().version()));
     CHECK(written.open(QIODevice::ReadOnly));
     CHECK(written.readAll() == once);
     return 0;

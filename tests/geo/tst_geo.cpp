@@ -436,7 +436,6 @@ void TestGeo::calcHomePos()
     QTEST(state.HomeLatitude, "north");
 }
 
-
 void TestGeo::longPath_data()
 {
     QTest::addColumn<QByteArray>("home");
@@ -446,8 +445,9 @@ void TestGeo::longPath_data()
 
     QTest::newRow("Brussels to New York") << QByteArray("JO20") << QByteArray("FN31") << 34177LL << 112;
     QTest::newRow("same square: the whole way round") << QByteArray("JO20") << QByteArray("JO20") << 40000LL << 180;
-    QTest::newRow("antipodes: both ways alike") << QByteArray("JJ00aa") << QByteArray("AI99xx") << 20000LL << 180;
-    QTest::newRow("due east on the equator") << QByteArray("JJ00") << QByteArray("LJ00") << 35556LL << 270;
+    QTest::newRow("antipodes: both ways alike") << QByteArray("JJ00aa") << QByteArray("AI09ax") << 20000LL << 180;
+    // Half a degree north of the equator the short path starts just north of east (89 degrees, truncated).
+    QTest::newRow("eastward near the equator") << QByteArray("JJ00") << QByteArray("LJ00") << 35556LL << 269;
 }
 
 void TestGeo::longPath()

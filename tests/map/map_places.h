@@ -23,18 +23,18 @@ inline QPoint widgetPointOf(const MapSurface* surface, QPoint pixel)
 
 // A pointer move delivered to the surface (the offscreen screen may be smaller than a big map's window,
 // where the test's cursor could not reach every pixel).
-inline void pointAtWidget(Form4* w, QPointF position)
+inline void pointAtWidget(MapWindow* w, QPointF position)
 {
-    QMouseEvent move(QEvent::MouseMove, position, w->Picture1->mapToGlobal(position), Qt::NoButton, Qt::NoButton,
+    QMouseEvent move(QEvent::MouseMove, position, w->ui().surface->mapToGlobal(position), Qt::NoButton, Qt::NoButton,
                      Qt::NoModifier);
-    QCoreApplication::sendEvent(w->Picture1, &move);
+    QCoreApplication::sendEvent(w->ui().surface, &move);
 }
 
-inline void pointAt(Form4* w, QPoint pixel) { pointAtWidget(w, widgetPointOf(w->Picture1, pixel)); }
+inline void pointAt(MapWindow* w, QPoint pixel) { pointAtWidget(w, widgetPointOf(w->ui().surface, pixel)); }
 
 // The pointer exactly over the place, inside its pixel.
-inline void pointAtPlace(Form4* w, double lonEast, double lat)
+inline void pointAtPlace(MapWindow* w, double lonEast, double lat)
 {
-    const QPointF p = w->Picture1->frame().toPixel(QPointF(360.0 + lonEast, 180.0 - lat));
-    pointAtWidget(w, QPointF(w->Picture1->contentsRect().topLeft()) + p);
+    const QPointF p = w->ui().surface->frame().toPixel(QPointF(360.0 + lonEast, 180.0 - lat));
+    pointAtWidget(w, QPointF(w->ui().surface->contentsRect().topLeft()) + p);
 }

@@ -8,14 +8,14 @@
 
 // A fresh program folder and recording services for one test; owns the map window it opens.
 struct MapTestEnv : TestContext {
-    QPointer<Form4> window;
+    QPointer<MapWindow> window;
 
     ~MapTestEnv() { delete window.data(); }
 
-    Form4* open()
+    MapWindow* open()
     {
         delete window.data();
-        window = new Form4(context);
+        window = new MapWindow(context);
         return window;
     }
     // Closes the window the normal way (it deletes itself).

@@ -13,6 +13,43 @@
 class TestMapFiles : public QObject {
     Q_OBJECT
 private slots:
+    void dateStampFromTheShortDateFormat_data()
+    {
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("stamp");
+        QTest::newRow("month/day/year") << QDate(2008, 3, 24) << "M/d/yyyy"
+                                        << "03_24_2008";
+        QTest::newRow("day.month.year") << QDate(2008, 3, 24) << "dd.MM.yyyy"
+                                        << "24_03_2008";
+        QTest::newRow("without leading zeros") << QDate(2008, 3, 4) << "d.M.yyyy"
+                                               << "04_3_2008";
+        QTest::newRow("year-month-day") << QDate(2008, 3, 24) << "yyyy-MM-dd"
+                                        << "2008-03-24";
+        QTest::newRow("two-digit first part") << QDate(2008, 12, 24) << "M/d/yyyy"
+                                              << "12_24_2008";
+        QTest::newRow("comma and blank") << QDate(2008, 3, 4) << "d, M yyyy"
+                                         << "04_ 3 2008";
+        QTest::newRow("one-digit second part only") << QDate(2008, 3, 4) << "yyyy/M/d"
+                                                    << "2008_3_4";
+        QTest::newRow("no format falls back") << QDate(2008, 3, 4) << ""
+                                              << "04_03_2008";
+    }
+    void dateStampFromTheShortDateFormat()
+    {
+        QFETCH(QDate, date);
+        QFETCH(QString, format);
+        QFETCH(QString, stamp);
+        QCOMPARE(mapfiles::dateStamp(date, format), stamp);
+    }
+
+    void todaysStampIsUsableInAFileName()
+    {
+        const QString stamp = mapfiles::dateStamp();
+        QVERIFY(!stamp.isEmpty());
+        QVERIFY(!stamp.contains('/') && !stamp.contains('.') && !stamp.contains(','));
+    }
+
     void init();
 
     void calibrationPath_data();
@@ -66,16 +103,16 @@ void TestMapFiles::calibrationPath()
     QDir(m_dir->path()).mkdir(QStringLiteral("maps.v2"));
     const QString folder = path(QStringLiteral("maps.v2"));
     const QString expected = calibration.isEmpty() ? QString() : folder + u'/' + calibration;
-    QCOMPARE(mapfiles::CalibrationPath(folder + u'/' + picture), expected);
+    QCOMPARE(mapfiles::calibrationPath(folder + u'/' + picture), expected);
 }
 
 void TestMapFiles::calibrationFoundWhateverItsCase()
 {
     QVERIFY(textfile::writeLines(path(QStringLiteral("Europe.INI")), {"", "", "330", "", "108", "", "40", "", "75"}));
-    QCOMPARE(mapfiles::CalibrationPath(path(QStringLiteral("EUROPE.GIF"))), path(QStringLiteral("Europe.INI")));
-    const CalibrationRead read = mapfiles::ReadCalibration(path(QStringLiteral("europe.gif")));
+    QCOMPARE(mapfiles::calibrationPath(path(QStringLiteral("EUROPE.GIF"))), path(QStringLiteral("Europe.INI")));
+    const CalibrationRead read = mapfiles::readCalibration(path(QStringLiteral("europe.gif")));
     QCOMPARE(read.error, 0);
-    QCOMPARE(read.calibration.Left, 330.0);
+    QCOMPARE(read.calibration.left, 330.0);
 }
 
 void TestMapFiles::readCalibration_data()
@@ -116,13 +153,13 @@ void TestMapFiles::readCalibration()
     QFETCH(double, width);
     QFETCH(QString, description);
     QVERIFY(textfile::writeBytes(path(QStringLiteral("map.ini")), content));
-    const CalibrationRead read = mapfiles::ReadCalibration(path(QStringLiteral("map.gif")));
+    const CalibrationRead read = mapfiles::readCalibration(path(QStringLiteral("map.gif")));
     QCOMPARE(read.error, 0);
-    QCOMPARE(read.calibration.Left, left);
-    QCOMPARE(read.calibration.Top, top);
-    QCOMPARE(read.calibration.Height, height);
-    QCOMPARE(read.calibration.Width, width);
-    QCOMPARE(read.calibration.Description, description);
+    QCOMPARE(read.calibration.left, left);
+    QCOMPARE(read.calibration.top, top);
+    QCOMPARE(read.calibration.height, height);
+    QCOMPARE(read.calibration.width, width);
+    QCOMPARE(read.calibration.description, description);
 }
 
 void TestMapFiles::calibrationThatCannotBeRead_data()
@@ -150,11 +187,11 @@ void TestMapFiles::calibrationThatCannotBeRead()
     if (obstacle == QLatin1String("giant"))
         QVERIFY(
             textfile::writeBytes(path(QStringLiteral("map.ini")), QByteArray(mapfiles::MaxCalibrationBytes + 1, '7')));
-    const CalibrationRead read = mapfiles::ReadCalibration(path(picture));
+    const CalibrationRead read = mapfiles::readCalibration(path(picture));
     QCOMPARE(read.error, error);
-    QCOMPARE(read.calibration.Height, 0.0);
-    QCOMPARE(read.calibration.Width, 0.0);
-    QVERIFY(read.calibration.Description.isEmpty());
+    QCOMPARE(read.calibration.height, 0.0);
+    QCOMPARE(read.calibration.width, 0.0);
+    QVERIFY(read.calibration.description.isEmpty());
     QVERIFY(read.calibration.usesWorldFrame());
 }
 
@@ -178,7 +215,7 @@ void TestMapFiles::worldFrameStandsIn()
     const QList<QByteArray> v = values.split(' ');
     QVERIFY(textfile::writeLines(path(QStringLiteral("map.ini")),
                                  {"", "", v[0], "", v[1], "", v[2], "", v[3], "", "Somewhere"}));
-    QCOMPARE(mapfiles::ReadCalibration(path(QStringLiteral("map.gif"))).calibration.usesWorldFrame(), world);
+    QCOMPARE(mapfiles::readCalibration(path(QStringLiteral("map.gif"))).calibration.usesWorldFrame(), world);
 }
 
 void TestMapFiles::pictureNames()
@@ -186,8 +223,8 @@ void TestMapFiles::pictureNames()
     for (const char* name : {"b.GIF", "a.bmp", "C.Jpg", "d.png", "e.jpeg", "a.ini", "f.gif.txt", "g", ".gif"})
         touch(QLatin1String(name));
     QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("folder.gif")));
-    QCOMPARE(mapfiles::MapPictureNames(m_dir->path()), QStringList({"a.bmp", "b.GIF", "C.Jpg"}));
-    QVERIFY(mapfiles::MapPictureNames(path(QStringLiteral("missing"))).isEmpty());
+    QCOMPARE(mapfiles::mapPictureNames(m_dir->path()), QStringList({"a.bmp", "b.GIF", "C.Jpg"}));
+    QVERIFY(mapfiles::mapPictureNames(path(QStringLiteral("missing"))).isEmpty());
 }
 
 void TestMapFiles::screenshotName_data()
@@ -203,37 +240,37 @@ void TestMapFiles::screenshotName()
 {
     QFETCH(int, number);
     QFETCH(QString, name);
-    QCOMPARE(mapfiles::ScreenshotName(QStringLiteral("24_03_2008"), number), name);
+    QCOMPARE(mapfiles::screenshotName(QStringLiteral("24_03_2008"), number), name);
 }
 
 void TestMapFiles::screenshotNumbering()
 {
     const QString stamp = QStringLiteral("16_12_2026");
     const QString folder = m_dir->path();
-    QCOMPARE(mapfiles::NextScreenshotNumber(folder, stamp), 0);
-    touch(mapfiles::ScreenshotName(stamp, 0));
-    QCOMPARE(mapfiles::NextScreenshotNumber(folder, stamp), 1);
-    touch(mapfiles::ScreenshotName(stamp, 1));
-    QCOMPARE(mapfiles::NextScreenshotNumber(folder, stamp), 2);
+    QCOMPARE(mapfiles::nextScreenshotNumber(folder, stamp), 0);
+    touch(mapfiles::screenshotName(stamp, 0));
+    QCOMPARE(mapfiles::nextScreenshotNumber(folder, stamp), 1);
+    touch(mapfiles::screenshotName(stamp, 1));
+    QCOMPARE(mapfiles::nextScreenshotNumber(folder, stamp), 2);
     // A deleted number is the next one again.
-    QVERIFY(QFile::remove(path(mapfiles::ScreenshotName(stamp, 0))));
-    QCOMPARE(mapfiles::NextScreenshotNumber(folder, stamp), 0);
+    QVERIFY(QFile::remove(path(mapfiles::screenshotName(stamp, 0))));
+    QCOMPARE(mapfiles::nextScreenshotNumber(folder, stamp), 0);
     // Another day's files and files whose names differ only in case.
-    touch(mapfiles::ScreenshotName(QStringLiteral("15_12_2026"), 0));
-    QCOMPARE(mapfiles::NextScreenshotNumber(folder, stamp), 0);
-    touch(mapfiles::ScreenshotName(stamp, 0).toUpper());
-    QCOMPARE(mapfiles::NextScreenshotNumber(folder, stamp), 2);
-    QCOMPARE(mapfiles::NextScreenshotNumber(path(QStringLiteral("missing")), stamp), 0);
+    touch(mapfiles::screenshotName(QStringLiteral("15_12_2026"), 0));
+    QCOMPARE(mapfiles::nextScreenshotNumber(folder, stamp), 0);
+    touch(mapfiles::screenshotName(stamp, 0).toUpper());
+    QCOMPARE(mapfiles::nextScreenshotNumber(folder, stamp), 2);
+    QCOMPARE(mapfiles::nextScreenshotNumber(path(QStringLiteral("missing")), stamp), 0);
 }
 
 void TestMapFiles::screenshotNumberStopsAt80()
 {
     const QString stamp = QStringLiteral("16_12_2026");
     for (int n = 0; n < 80; ++n)
-        touch(mapfiles::ScreenshotName(stamp, n));
-    QCOMPARE(mapfiles::NextScreenshotNumber(m_dir->path(), stamp), 80);
-    touch(mapfiles::ScreenshotName(stamp, 80));
-    QCOMPARE(mapfiles::NextScreenshotNumber(m_dir->path(), stamp), 80);
+        touch(mapfiles::screenshotName(stamp, n));
+    QCOMPARE(mapfiles::nextScreenshotNumber(m_dir->path(), stamp), 80);
+    touch(mapfiles::screenshotName(stamp, 80));
+    QCOMPARE(mapfiles::nextScreenshotNumber(m_dir->path(), stamp), 80);
 }
 
 QTEST_GUILESS_MAIN(TestMapFiles)

@@ -1,5 +1,6 @@
 // The map's logic without widgets: frame <-> pixel mapping, read-out texts, the settings file and the
 // history rule.
+#include "app/program_info.h"
 #include "common/text_file.h"
 #include "map/map_frame.h"
 #include "map/map_readout.h"
@@ -95,8 +96,8 @@ void TestMapLogic::pointerDegrees()
     QFETCH(float, value);
     QFETCH(QString, west);
     QFETCH(QString, north);
-    QCOMPARE(readout::PointerDegrees(value, QLatin1Char('W'), QLatin1Char('E')), west);
-    QCOMPARE(readout::PointerDegrees(value, QLatin1Char('N'), QLatin1Char('S')), north);
+    QCOMPARE(readout::pointerDegrees(value, QLatin1Char('W'), QLatin1Char('E')), west);
+    QCOMPARE(readout::pointerDegrees(value, QLatin1Char('N'), QLatin1Char('S')), north);
 }
 
 void TestMapLogic::miles_data()
@@ -123,8 +124,8 @@ void TestMapLogic::miles()
     QFETCH(QString, pointerMiles);
     QFETCH(double, resultKm);
     QFETCH(QString, resultMiles);
-    QCOMPARE(readout::PointerMiles(pointerKm), pointerMiles);
-    QCOMPARE(readout::ResultMiles(resultKm), resultMiles);
+    QCOMPARE(readout::pointerMiles(pointerKm), pointerMiles);
+    QCOMPARE(readout::resultMiles(resultKm), resultMiles);
 }
 
 namespace {
@@ -166,10 +167,11 @@ void TestMapLogic::saveWritesTheLayout()
     const MapSettings settings{QStringLiteral("jo20aw"), QString(), 0, QString(), {QStringLiteral("JO20AW")},
                                {QStringLiteral("JO20")}};
     MapSettingsFile ini(iniPath());
-    QVERIFY(ini.SaveIni(settings, 50, QStringLiteral("1.0.2")));
+    QVERIFY(ini.save(settings, 50, ProgramInfo().version()));
     const auto bytes = textfile::readBytes(iniPath());
     QVERIFY(bytes);
-    QStringList expected{QStringLiteral(";VARNHOLD, locator map settings of Kestrava version 1.0.2"),
+    QStringList expected{QStringLiteral(";VARNHOLD, locator map settings of Kestrava version ") +
+                             ProgramInfo().version(),
                          QStringLiteral("[Default home]"),
                          QStringLiteral("JO20AW"),
                          QStringLiteral("[Default Target]"),
@@ -196,15 +198,15 @@ void TestMapLogic::roundTrip()
                         numbered(QStringLiteral("JO"), 52),
                         {QStringLiteral("FN31"), QStringLiteral("  "), QStringLiteral("RE78")}};
     MapSettingsFile ini(iniPath());
-    QVERIFY(ini.SaveIni(written, 50, QStringLiteral("1.0.2")));
+    QVERIFY(ini.save(written, 50, ProgramInfo().version()));
     MapSettings read;
-    QCOMPARE(MapSettingsFile(iniPath()).LoadINI(read), MapSettingsFile::LoadResult::Loaded);
-    QCOMPARE(read.DefaultHome, written.DefaultHome);
-    QCOMPARE(read.DefaultTarget, written.DefaultTarget);
-    QCOMPARE(read.MapType, written.MapType);
-    QCOMPARE(read.CurrentMap, written.CurrentMap);
-    QCOMPARE(read.HomeHistory, numbered(QStringLiteral("JO"), 50)); // only the first 50 are written
-    QCOMPARE(read.TargetHistory, (QStringList{QStringLiteral("FN31"), QStringLiteral("RE78")})); // blank entry left out
+    QCOMPARE(MapSettingsFile(iniPath()).load(read), MapSettingsFile::LoadResult::Loaded);
+    QCOMPARE(read.defaultHome, written.defaultHome);
+    QCOMPARE(read.defaultTarget, written.defaultTarget);
+    QCOMPARE(read.mapType, written.mapType);
+    QCOMPARE(read.currentMap, written.currentMap);
+    QCOMPARE(read.homeHistory, numbered(QStringLiteral("JO"), 50)); // only the first 50 are written
+    QCOMPARE(read.targetHistory, (QStringList{QStringLiteral("FN31"), QStringLiteral("RE78")})); // blank entry left out
 }
 
 void TestMapLogic::loadRules_data()
@@ -266,20 +268,20 @@ void TestMapLogic::loadRules()
     QFETCH(QStringList, target);
     writeIni(lines);
     MapSettings read;
-    QCOMPARE(int(MapSettingsFile(iniPath()).LoadINI(read)), result);
-    QCOMPARE(read.DefaultHome, defaultHome);
-    QCOMPARE(read.DefaultTarget, defaultTarget);
-    QCOMPARE(int(read.MapType), mapType);
-    QCOMPARE(read.HomeHistory, home);
-    QCOMPARE(read.TargetHistory, target);
+    QCOMPARE(int(MapSettingsFile(iniPath()).load(read)), result);
+    QCOMPARE(read.defaultHome, defaultHome);
+    QCOMPARE(read.defaultTarget, defaultTarget);
+    QCOMPARE(int(read.mapType), mapType);
+    QCOMPARE(read.homeHistory, home);
+    QCOMPARE(read.targetHistory, target);
 }
 
 void TestMapLogic::missingFileChangesNothing()
 {
     MapSettings read{QStringLiteral("JO20"), QStringLiteral("FN31"), 1, QStringLiteral("x.bmp"), {}, {}};
-    QCOMPARE(MapSettingsFile(iniPath()).LoadINI(read), MapSettingsFile::LoadResult::Missing);
-    QCOMPARE(read.DefaultHome, QStringLiteral("JO20"));
-    QCOMPARE(read.MapType, std::int16_t(1));
+    QCOMPARE(MapSettingsFile(iniPath()).load(read), MapSettingsFile::LoadResult::Missing);
+    QCOMPARE(read.defaultHome, QStringLiteral("JO20"));
+    QCOMPARE(read.mapType, std::int16_t(1));
 }
 
 void TestMapLogic::notAPlainFile_data()
@@ -300,8 +302,8 @@ void TestMapLogic::notAPlainFile()
     else
         QVERIFY(QFile::link(QStringLiteral("/dev/zero"), iniPath()));
     MapSettings read{QStringLiteral("JO20"), {}, 0, {}, {}, {}};
-    QCOMPARE(MapSettingsFile(iniPath()).LoadINI(read), MapSettingsFile::LoadResult::Missing);
-    QCOMPARE(read.DefaultHome, QStringLiteral("JO20"));
+    QCOMPARE(MapSettingsFile(iniPath()).load(read), MapSettingsFile::LoadResult::Missing);
+    QCOMPARE(read.defaultHome, QStringLiteral("JO20"));
 }
 
 void TestMapLogic::saveKeepsOldFileWhenFolderIsGone()
@@ -310,10 +312,10 @@ void TestMapLogic::saveKeepsOldFileWhenFolderIsGone()
     const MapSettings settings{QStringLiteral("FN31"), {}, 0, {}, {}, {}};
     // A file that cannot be written aside fails without touching anything.
     QVERIFY(!MapSettingsFile(m_dir->filePath(QStringLiteral("gone/Varnhold.ini")))
-                 .SaveIni(settings, 50, QStringLiteral("1.0.2")));
+                 .save(settings, 50, ProgramInfo().version()));
     MapSettings read;
-    QCOMPARE(MapSettingsFile(iniPath()).LoadINI(read), MapSettingsFile::LoadResult::Loaded);
-    QCOMPARE(read.HomeHistory, QStringList{QStringLiteral("JO20")});
+    QCOMPARE(MapSettingsFile(iniPath()).load(read), MapSettingsFile::LoadResult::Loaded);
+    QCOMPARE(read.homeHistory, QStringList{QStringLiteral("JO20")});
 }
 
 void TestMapLogic::defaultTargetReadsBackAsSaved_data()
@@ -345,15 +347,15 @@ void TestMapLogic::defaultTargetReadsBackAsSaved()
     QFETCH(QString, saved);
     writeIni(file({QStringLiteral("JO20")}, {}, line));
     MapSettings read;
-    QCOMPARE(MapSettingsFile(iniPath()).LoadINI(read), MapSettingsFile::LoadResult::Loaded);
-    QCOMPARE(read.DefaultTarget, target);
-    QVERIFY(MapSettingsFile(iniPath()).SaveIni(read, 50, QStringLiteral("1.0.2")));
+    QCOMPARE(MapSettingsFile(iniPath()).load(read), MapSettingsFile::LoadResult::Loaded);
+    QCOMPARE(read.defaultTarget, target);
+    QVERIFY(MapSettingsFile(iniPath()).save(read, 50, ProgramInfo().version()));
     const auto lines = textfile::readLines(iniPath());
     QVERIFY(lines);
     QCOMPARE(lines->lines.at(4), saved);
     MapSettings again;
-    QCOMPARE(MapSettingsFile(iniPath()).LoadINI(again), MapSettingsFile::LoadResult::Loaded);
-    QCOMPARE(again.DefaultTarget, target);
+    QCOMPARE(MapSettingsFile(iniPath()).load(again), MapSettingsFile::LoadResult::Loaded);
+    QCOMPARE(again.defaultTarget, target);
 }
 
 void TestMapLogic::textStaysAcrossSaveAndLoad_data()
@@ -378,16 +380,16 @@ void TestMapLogic::textStaysAcrossSaveAndLoad()
     QFETCH(int, written);
     const MapSettings settings{QStringLiteral("JO20"), {}, 1, mapPath, {QStringLiteral("JO20")}, {}};
     MapSettingsFile ini(iniPath(), textfile::Encoding(encoding));
-    QVERIFY(ini.SaveIni(settings, 50, QStringLiteral("1.0.2")));
+    QVERIFY(ini.save(settings, 50, ProgramInfo().version()));
     QCOMPARE(int(ini.encoding()), written);
     // Loaded, saved and loaded again by later runs, the text stays what it was.
     for (int run = 0; run < 2; ++run) {
         MapSettings read;
         MapSettingsFile again(iniPath());
-        QCOMPARE(again.LoadINI(read), MapSettingsFile::LoadResult::Loaded);
+        QCOMPARE(again.load(read), MapSettingsFile::LoadResult::Loaded);
         QCOMPARE(int(again.encoding()), written);
-        QCOMPARE(read.CurrentMap, mapPath);
-        QVERIFY(again.SaveIni(read, 50, QStringLiteral("1.0.2")));
+        QCOMPARE(read.currentMap, mapPath);
+        QVERIFY(again.save(read, 50, ProgramInfo().version()));
     }
 }
 
@@ -395,13 +397,13 @@ void TestMapLogic::damagedCopiesAreNumbered()
 {
     MapSettingsFile ini(iniPath());
     QVERIFY(textfile::writeBytes(iniPath(), "first damaged file"));
-    QCOMPARE(ini.KeepDamagedCopy(), iniPath() + QStringLiteral(".damaged"));
+    QCOMPARE(ini.keepDamagedCopy(), iniPath() + QStringLiteral(".damaged"));
     QVERIFY(textfile::writeBytes(iniPath(), "second damaged file"));
-    QCOMPARE(ini.KeepDamagedCopy(), iniPath() + QStringLiteral(".damaged.2"));
+    QCOMPARE(ini.keepDamagedCopy(), iniPath() + QStringLiteral(".damaged.2"));
     // A folder where a copy would go is passed over, as an older copy is.
     QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("Varnhold.ini.damaged.3")));
     QVERIFY(textfile::writeBytes(iniPath(), "third damaged file"));
-    QCOMPARE(ini.KeepDamagedCopy(), iniPath() + QStringLiteral(".damaged.4"));
+    QCOMPARE(ini.keepDamagedCopy(), iniPath() + QStringLiteral(".damaged.4"));
     QCOMPARE(textfile::readBytes(iniPath() + QStringLiteral(".damaged")),
              std::optional<QByteArray>("first damaged file"));
     QCOMPARE(textfile::readBytes(iniPath() + QStringLiteral(".damaged.2")),
@@ -415,7 +417,7 @@ void TestMapLogic::damagedCopyThatCannotBeWritten()
     QVERIFY(textfile::writeBytes(iniPath(), "damaged file"));
     QVERIFY(QFile::setPermissions(m_dir->path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
     const bool canWrite = QFile(m_dir->filePath(QStringLiteral("probe"))).open(QIODevice::WriteOnly);
-    QString copy = MapSettingsFile(iniPath()).KeepDamagedCopy();
+    QString copy = MapSettingsFile(iniPath()).keepDamagedCopy();
     QFile::setPermissions(m_dir->path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     if (canWrite)
         QSKIP("running with rights that ignore folder permissions");
@@ -447,7 +449,7 @@ void TestMapLogic::history()
     QFETCH(QString, text);
     QFETCH(QStringList, after);
     QStringList history = before;
-    QCOMPARE(AddToHistory(history, text, 50), before != after);
+    QCOMPARE(addToHistory(history, text, 50), before != after);
     QCOMPARE(history, after);
 }
 

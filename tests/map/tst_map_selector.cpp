@@ -1,4 +1,4 @@
-// The map selector Form5, driven as a user would: the list of the Maps folder, the preview, OK,
+// The map selector MapSelector, driven as a user would: the list of the Maps folder, the preview, OK,
 // double-click, Cancel and the download button.
 #include "app/app_context.h"
 #include "common/shell.h"
@@ -40,7 +40,7 @@ private:
     std::unique_ptr<QTemporaryDir> m_dir;
     RecordingShell m_shell;
     AppContext m_context;
-    std::unique_ptr<Form5> m_dialog;
+    std::unique_ptr<MapSelector> m_dialog;
 };
 
 void TestMapSelector::writePicture(const QString& name, QColor colour, QSize size)
@@ -72,7 +72,7 @@ void TestMapSelector::init()
     broken.close();
     QFile ini(maps() + QStringLiteral("/europe.ini"));
     QVERIFY(ini.open(QIODevice::WriteOnly));
-    m_dialog = std::make_unique<Form5>(m_context);
+    m_dialog = std::make_unique<MapSelector>(m_context);
     m_dialog->show();
 }
 
@@ -80,12 +80,12 @@ void TestMapSelector::cleanup() { m_dialog.reset(); }
 
 void TestMapSelector::select(const QString& name)
 {
-    const auto found = m_dialog->File1->findItems(name, Qt::MatchExactly);
+    const auto found = m_dialog->ui().mapList->findItems(name, Qt::MatchExactly);
     QCOMPARE(found.size(), 1);
     // A click on the entry, as the user makes it.
-    const QRect place = m_dialog->File1->visualItemRect(found.first());
-    QTest::mouseClick(m_dialog->File1->viewport(), Qt::LeftButton, {}, place.center());
-    QCOMPARE(m_dialog->File1->currentItem(), found.first());
+    const QRect place = m_dialog->ui().mapList->visualItemRect(found.first());
+    QTest::mouseClick(m_dialog->ui().mapList->viewport(), Qt::LeftButton, {}, place.center());
+    QCOMPARE(m_dialog->ui().mapList->currentItem(), found.first());
 }
 
 void TestMapSelector::windowLooksAsDesigned()
@@ -96,12 +96,12 @@ void TestMapSelector::windowLooksAsDesigned()
     QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
     QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
     QCOMPARE(m_dialog->minimumSize(), m_dialog->maximumSize());
-    QCOMPARE(m_dialog->Frame1->title(), QStringLiteral("Select Map"));
-    QCOMPARE(m_dialog->Label1->text(), QStringLiteral("Preview map"));
-    QVERIFY(m_dialog->Label1->font().underline());
-    QCOMPARE(m_dialog->Command1->text(), QStringLiteral("OK"));
-    QCOMPARE(m_dialog->Command2->text(), QStringLiteral("Cancel"));
-    QCOMPARE(m_dialog->Command3->text(), QStringLiteral("Download Maps..."));
+    QCOMPARE(m_dialog->ui().frame->title(), QStringLiteral("Select Map"));
+    QCOMPARE(m_dialog->ui().previewCaption->text(), QStringLiteral("Preview map"));
+    QVERIFY(m_dialog->ui().previewCaption->font().underline());
+    QCOMPARE(m_dialog->ui().okButton->text(), QStringLiteral("OK"));
+    QCOMPARE(m_dialog->ui().cancelButton->text(), QStringLiteral("Cancel"));
+    QCOMPARE(m_dialog->ui().downloadButton->text(), QStringLiteral("Download Maps..."));
     // Every control lies inside the window.
     for (QWidget* control : m_dialog->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
         QVERIFY2(m_dialog->rect().contains(control->geometry()), qPrintable(control->objectName()));
@@ -110,21 +110,21 @@ void TestMapSelector::windowLooksAsDesigned()
 void TestMapSelector::listsTheMapPictures()
 {
     QStringList listed;
-    for (int i = 0; i < m_dialog->File1->count(); ++i)
-        listed << m_dialog->File1->item(i)->text();
+    for (int i = 0; i < m_dialog->ui().mapList->count(); ++i)
+        listed << m_dialog->ui().mapList->item(i)->text();
     // .png, .jpeg and the calibration file are not listed; extensions match whatever their case.
     QCOMPARE(listed, QStringList({"Alps.JPG", "broken.gif", "europe.gif", "world.bmp"}));
-    QVERIFY(m_dialog->Image1->pixmap().isNull());
+    QVERIFY(m_dialog->ui().preview->pixmap().isNull());
 }
 
 void TestMapSelector::previewIsStretchedToItsBox()
 {
     select(QStringLiteral("europe.gif"));
-    const QImage preview = m_dialog->Image1->pixmap().toImage();
-    QCOMPARE(preview.size(), m_dialog->Image1->contentsRect().size());
+    const QImage preview = m_dialog->ui().preview->pixmap().toImage();
+    QCOMPARE(preview.size(), m_dialog->ui().preview->contentsRect().size());
     QCOMPARE(preview.pixelColor(preview.width() / 2, preview.height() / 2), QColor(Qt::red));
     select(QStringLiteral("Alps.JPG"));
-    const QColor centre = m_dialog->Image1->pixmap().toImage().pixelColor(10, 10);
+    const QColor centre = m_dialog->ui().preview->pixmap().toImage().pixelColor(10, 10);
     QVERIFY2(centre.blue() > 200 && centre.red() < 50, qPrintable(centre.name()));
 }
 
@@ -132,12 +132,12 @@ void TestMapSelector::unreadablePictureKeepsThePreview()
 {
     select(QStringLiteral("world.bmp"));
     select(QStringLiteral("broken.gif"));
-    QCOMPARE(m_dialog->Image1->pixmap().toImage().pixelColor(5, 5), QColor(Qt::green));
+    QCOMPARE(m_dialog->ui().preview->pixmap().toImage().pixelColor(5, 5), QColor(Qt::green));
 }
 
 void TestMapSelector::okWithNothingSelectedDoesNothing()
 {
-    QTest::mouseClick(m_dialog->Command1, Qt::LeftButton);
+    QTest::mouseClick(m_dialog->ui().okButton, Qt::LeftButton);
     QVERIFY(m_dialog->isVisible());
     QCOMPARE(m_context.values.CurrentMap, QStringLiteral("/somewhere/old.gif"));
 }
@@ -154,10 +154,10 @@ void TestMapSelector::okOrDoubleClickChoosesTheMap()
     QFETCH(bool, doubleClick);
     select(QStringLiteral("europe.gif"));
     if (doubleClick) {
-        const QRect place = m_dialog->File1->visualItemRect(m_dialog->File1->currentItem());
-        QTest::mouseDClick(m_dialog->File1->viewport(), Qt::LeftButton, {}, place.center());
+        const QRect place = m_dialog->ui().mapList->visualItemRect(m_dialog->ui().mapList->currentItem());
+        QTest::mouseDClick(m_dialog->ui().mapList->viewport(), Qt::LeftButton, {}, place.center());
     } else {
-        QTest::mouseClick(m_dialog->Command1, Qt::LeftButton);
+        QTest::mouseClick(m_dialog->ui().okButton, Qt::LeftButton);
     }
     QVERIFY(!m_dialog->isVisible());
     QCOMPARE(m_dialog->result(), int(QDialog::Accepted));
@@ -167,7 +167,7 @@ void TestMapSelector::okOrDoubleClickChoosesTheMap()
 void TestMapSelector::cancelKeepsTheMap()
 {
     select(QStringLiteral("europe.gif"));
-    QTest::mouseClick(m_dialog->Command2, Qt::LeftButton);
+    QTest::mouseClick(m_dialog->ui().cancelButton, Qt::LeftButton);
     QVERIFY(!m_dialog->isVisible());
     QCOMPARE(m_dialog->result(), int(QDialog::Rejected));
     QCOMPARE(m_context.values.CurrentMap, QStringLiteral("/somewhere/old.gif"));
@@ -175,7 +175,7 @@ void TestMapSelector::cancelKeepsTheMap()
 
 void TestMapSelector::downloadOpensTheProgramPage()
 {
-    QTest::mouseClick(m_dialog->Command3, Qt::LeftButton);
+    QTest::mouseClick(m_dialog->ui().downloadButton, Qt::LeftButton);
     QCOMPARE(m_shell.opened, QList<QUrl>({QUrl(m_context.info.programPage())}));
     QVERIFY(m_dialog->isVisible());
 }

@@ -64,8 +64,11 @@ private slots:
 
 private:
     QString savedMaps() const { return env->path(QStringLiteral("SavedMaps")); }
-    QString screenshot(int number) const { return savedMaps() + u'/' + mapfiles::ScreenshotName(DateStamp(), number); }
-    void rightClick(Form4* w, QPoint pixel);
+    QString screenshot(int number) const
+    {
+        return savedMaps() + u'/' + mapfiles::screenshotName(mapfiles::dateStamp(), number);
+    }
+    void rightClick(MapWindow* w, QPoint pixel);
 
     std::unique_ptr<MapTestEnv> env;
 };
@@ -78,11 +81,11 @@ void TestMapTools::init()
 }
 void TestMapTools::cleanup() { env.reset(); }
 
-void TestMapTools::rightClick(Form4* w, QPoint pixel)
+void TestMapTools::rightClick(MapWindow* w, QPoint pixel)
 {
     pointAt(w, pixel); // the read-out runs first, as the pointer gets there
-    QTest::mousePress(w->Picture1, Qt::RightButton, {}, widgetPointOf(w->Picture1, pixel));
-    QTest::mouseRelease(w->Picture1, Qt::RightButton, {}, widgetPointOf(w->Picture1, pixel));
+    QTest::mousePress(w->ui().surface, Qt::RightButton, {}, widgetPointOf(w->ui().surface, pixel));
+    QTest::mouseRelease(w->ui().surface, Qt::RightButton, {}, widgetPointOf(w->ui().surface, pixel));
 }
 
 void TestMapTools::copyResults_data()
@@ -107,22 +110,22 @@ void TestMapTools::copyResults()
     QFETCH(QString, home);
     QFETCH(QString, target);
     QFETCH(QString, text);
-    Form4* w = env->open();
+    MapWindow* w = env->open();
     clipboard()->setText(QStringLiteral("something older"));
     if (!home.isEmpty())
         w->calculateFor(home, target);
-    QTest::mouseClick(w->Command1, Qt::LeftButton);
+    QTest::mouseClick(w->ui().copyResultsButton, Qt::LeftButton);
     QCOMPARE(clipboard()->text(), text);
     QVERIFY(env->prompts.shown.isEmpty());
 }
 
 void TestMapTools::copyMap()
 {
-    Form4* w = env->open();
+    MapWindow* w = env->open();
     w->calculateFor(QStringLiteral("JO20"), QStringLiteral("FN31"));
-    QTest::mouseClick(w->Command13, Qt::LeftButton);
+    QTest::mouseClick(w->ui().copyMapButton, Qt::LeftButton);
     const QImage copied = clipboard()->image().convertToFormat(QImage::Format_RGB32);
-    QCOMPARE(copied, w->Picture1->image());
+    QCOMPARE(copied, w->ui().surface->image());
     // The drawing is in it: the line from home to target, pixel by pixel in its colour (the marker images
     // are controls of their own and stay out).
     int linePixels = 0;
@@ -138,44 +141,44 @@ void TestMapTools::copyMap()
 
 void TestMapTools::saveMapNumbersTheDay()
 {
-    Form4* w = env->open();
+    MapWindow* w = env->open();
     w->calculateFor(QStringLiteral("JO20"), QStringLiteral("FN31"));
     for (int expected : {0, 1}) {
-        QTest::mouseClick(w->Command7, Qt::LeftButton);
+        QTest::mouseClick(w->ui().saveMapButton, Qt::LeftButton);
         QVERIFY2(QFile::exists(screenshot(expected)), qPrintable(screenshot(expected)));
         const auto& shown = env->prompts.shown.last();
         QCOMPARE(shown.text, QStringLiteral("Current screen (map) saved as ''SavedMaps/") +
-                                 mapfiles::ScreenshotName(DateStamp(), expected) + QStringLiteral("''"));
+                                 mapfiles::screenshotName(mapfiles::dateStamp(), expected) + QStringLiteral("''"));
         QCOMPARE(shown.title, QStringLiteral("Save Screen"));
         QCOMPARE(shown.icon, Prompts::Icon::Information);
     }
     // The file is the map picture with its drawing, as a BMP.
     QImage saved;
     QVERIFY(saved.load(screenshot(0), "BMP"));
-    QCOMPARE(saved.convertToFormat(QImage::Format_RGB32), w->Picture1->image());
+    QCOMPARE(saved.convertToFormat(QImage::Format_RGB32), w->ui().surface->image());
     // After deleting number 00 the next save takes it again.
     QVERIFY(QFile::remove(screenshot(0)));
-    w->menuopties_Click(8); // "Screenshot"
+    w->runPopupEntry(8); // "Screenshot"
     QVERIFY(QFile::exists(screenshot(0)));
     QVERIFY(!QFile::exists(screenshot(2)));
 }
 
 void TestMapTools::saveMapStopsAt80()
 {
-    Form4* w = env->open();
+    MapWindow* w = env->open();
     for (int n = 0; n < 80; ++n) {
         QFile file(screenshot(n));
         QVERIFY(file.open(QIODevice::WriteOnly));
     }
-    QTest::mouseClick(w->Command7, Qt::LeftButton);
+    QTest::mouseClick(w->ui().saveMapButton, Qt::LeftButton);
     QVERIFY(QFileInfo(screenshot(80)).size() > 0);
     QVERIFY(QFileInfo(screenshot(79)).size() == 0);
     // Number 80 is written over from then on.
     w->calculateFor(QStringLiteral("JO20"), QStringLiteral("FN31"));
-    QTest::mouseClick(w->Command7, Qt::LeftButton);
+    QTest::mouseClick(w->ui().saveMapButton, Qt::LeftButton);
     QImage saved;
     QVERIFY(saved.load(screenshot(80), "BMP"));
-    QCOMPARE(saved.convertToFormat(QImage::Format_RGB32), w->Picture1->image());
+    QCOMPARE(saved.convertToFormat(QImage::Format_RGB32), w->ui().surface->image());
     QVERIFY(!QFile::exists(screenshot(81)));
     QCOMPARE(env->prompts.shown.size(), 2);
     QVERIFY(env->prompts.shown.last().text.endsWith(QStringLiteral("_80.bmp''")));
@@ -183,9 +186,9 @@ void TestMapTools::saveMapStopsAt80()
 
 void TestMapTools::saveMapWithoutItsFolder()
 {
-    Form4* w = env->open();
+    MapWindow* w = env->open();
     QVERIFY(QDir(savedMaps()).removeRecursively());
-    QTest::mouseClick(w->Command7, Qt::LeftButton);
+    QTest::mouseClick(w->ui().saveMapButton, Qt::LeftButton);
     QCOMPARE(env->prompts.shown.size(), 1);
     QCOMPARE(env->prompts.shown.first().text, QStringLiteral("Could not save map: Err 76"));
     QCOMPARE(env->prompts.shown.first().title, QStringLiteral("Kestrava"));
@@ -209,53 +212,53 @@ void TestMapTools::rightClickCaptions()
     QFETCH(QPoint, pixel);
     QFETCH(QString, home);
     QFETCH(QString, target);
-    Form4* w = env->open();
+    MapWindow* w = env->open();
     rightClick(w, pixel);
-    QVERIFY(w->menuoptions->isVisible());
-    const QPointF frame = w->Picture1->frame().toFrame(QPointF(pixel));
-    QCOMPARE(w->ClickX, float(frame.x()));
-    QCOMPARE(w->ClickY, float(frame.y()));
+    QVERIFY(w->ui().popupMenu->isVisible());
+    const QPointF frame = w->ui().surface->frame().toFrame(QPointF(pixel));
+    QCOMPARE(w->clickX(), float(frame.x()));
+    QCOMPARE(w->clickY(), float(frame.y()));
     QStringList captions;
-    for (const QAction* entry : w->menuoptions->actions())
+    for (const QAction* entry : w->ui().popupMenu->actions())
         captions << (entry->isSeparator() ? QStringLiteral("-") : entry->text());
     QCOMPARE(captions,
              QStringList({"Copy current mouspointer position into clipboard", "Copy active map into clipboard", "-",
                           home, target, "-", "Clear screen", "-", "Screenshot", "-", "Exit menu"}));
-    w->menuoptions->close();
+    w->ui().popupMenu->close();
 }
 
 void TestMapTools::otherButtonsOpenNoMenu()
 {
-    Form4* w = env->open();
-    QTest::mouseClick(w->Picture1, Qt::LeftButton, {}, widgetPointOf(w->Picture1, LondonPixel));
-    QTest::mouseClick(w->Picture1, Qt::MiddleButton, {}, widgetPointOf(w->Picture1, LondonPixel));
-    QVERIFY(!w->menuoptions->isVisible());
-    QCOMPARE(w->ClickX, 0.0F);
+    MapWindow* w = env->open();
+    QTest::mouseClick(w->ui().surface, Qt::LeftButton, {}, widgetPointOf(w->ui().surface, LondonPixel));
+    QTest::mouseClick(w->ui().surface, Qt::MiddleButton, {}, widgetPointOf(w->ui().surface, LondonPixel));
+    QVERIFY(!w->ui().popupMenu->isVisible());
+    QCOMPARE(w->clickX(), 0.0F);
 }
 
 void TestMapTools::menuEntryRunsItsHandler()
 {
-    Form4* w = env->open();
+    MapWindow* w = env->open();
     rightClick(w, LondonPixel);
-    w->menuopties[4]->trigger(); // as a click on the entry does
-    QCOMPARE(w->Combo2->currentText(), QStringLiteral("IO91SM"));
-    w->menuoptions->close();
+    w->ui().popupEntries[4]->trigger(); // as a click on the entry does
+    QCOMPARE(w->ui().targetBox->currentText(), QStringLiteral("IO91SM"));
+    w->ui().popupMenu->close();
 }
 
 void TestMapTools::copyPointerPosition()
 {
-    Form4* w = env->open();
+    MapWindow* w = env->open();
     rightClick(w, LondonPixel);
-    w->menuoptions->close();
-    w->menuopties_Click(0);
-    QCOMPARE(clipboard()->text(), QStringLiteral("Mouse Pointer World Coordinates\nLongitude=") + w->Label1->text() +
-                                      QStringLiteral("\nLatitude=") + w->Label2->text() +
-                                      QStringLiteral("\nLocator=IO91SM"));
-    QVERIFY(w->Label1->text().endsWith(QStringLiteral("W°")));
-    const QList<DrawCall>& calls = w->Picture1->drawCalls();
+    w->ui().popupMenu->close();
+    w->runPopupEntry(0);
+    QCOMPARE(clipboard()->text(), QStringLiteral("Mouse Pointer World Coordinates\nLongitude=") +
+                                      w->ui().pointerLongitude->text() + QStringLiteral("\nLatitude=") +
+                                      w->ui().pointerLatitude->text() + QStringLiteral("\nLocator=IO91SM"));
+    QVERIFY(w->ui().pointerLongitude->text().endsWith(QStringLiteral("W°")));
+    const QList<DrawCall>& calls = w->ui().surface->drawCalls();
     QCOMPARE(calls.size(), 1);
     QCOMPARE(calls.first().kind, DrawCall::Kind::Circle);
-    QCOMPARE(calls.first().from, QPointF(w->ClickX, w->ClickY));
+    QCOMPARE(calls.first().from, QPointF(w->clickX(), w->clickY()));
     QCOMPARE(calls.first().radius, double(0.8F / 1.5));
     QCOMPARE(calls.first().colour, NearBlack);
     QCOMPARE(env->prompts.shown.size(), 1);
@@ -266,25 +269,25 @@ void TestMapTools::copyPointerPosition()
 
 void TestMapTools::pointerCircleStaysInLaterCopies()
 {
-    Form4* w = env->open();
-    const QImage world = w->Picture1->image();
+    MapWindow* w = env->open();
+    const QImage world = w->ui().surface->image();
     rightClick(w, LondonPixel);
-    w->menuoptions->close();
-    w->menuopties_Click(0);
+    w->ui().popupMenu->close();
+    w->runPopupEntry(0);
     // The circle's pixels differ from the bare map in the picture, the copy and the screenshot alike.
-    QImage circleOnly = w->Picture1->image();
+    QImage circleOnly = w->ui().surface->image();
     QVERIFY(circleOnly != world);
-    w->Command13_Click();
+    w->copyMapPicture();
     QCOMPARE(clipboard()->image().convertToFormat(QImage::Format_RGB32), circleOnly);
-    w->Command7_Click();
+    w->saveMapScreenshot();
     QImage saved;
     QVERIFY(saved.load(screenshot(0), "BMP"));
     QCOMPARE(saved.convertToFormat(QImage::Format_RGB32), circleOnly);
     // A later Calculate draws over it; the circle stays until the map is reset.
     w->calculateFor(QStringLiteral("JO20"), QStringLiteral("FN31"));
-    QCOMPARE(w->Picture1->drawCalls().first().colour, NearBlack);
-    w->Command6_Click();
-    QCOMPARE(w->Picture1->image(), world);
+    QCOMPARE(w->ui().surface->drawCalls().first().colour, NearBlack);
+    w->resetMap();
+    QCOMPARE(w->ui().surface->image(), world);
 }
 
 void TestMapTools::paste_data()
@@ -307,42 +310,42 @@ void TestMapTools::paste()
     QFETCH(QPoint, pixel);
     QFETCH(QString, home);
     QFETCH(QString, target);
-    Form4* w = env->open();
-    w->Combo1->setEditText(QStringLiteral("JO20"));
-    w->Combo2->setEditText(QStringLiteral("FN31"));
+    MapWindow* w = env->open();
+    w->ui().homeBox->setEditText(QStringLiteral("JO20"));
+    w->ui().targetBox->setEditText(QStringLiteral("FN31"));
     rightClick(w, pixel);
-    w->menuoptions->close();
-    w->menuopties_Click(entry);
-    QCOMPARE(w->Combo1->currentText(), home);
-    QCOMPARE(w->Combo2->currentText(), target);
+    w->ui().popupMenu->close();
+    w->runPopupEntry(entry);
+    QCOMPARE(w->ui().homeBox->currentText(), home);
+    QCOMPARE(w->ui().targetBox->currentText(), target);
     // Nothing is calculated.
-    QVERIFY(w->Picture1->drawCalls().isEmpty());
-    QVERIFY(w->historyOf(w->Combo1).isEmpty());
-    QCOMPARE(w->Label14->text(), QStringLiteral("0 Km"));
+    QVERIFY(w->ui().surface->drawCalls().isEmpty());
+    QVERIFY(w->historyOf(w->ui().homeBox).isEmpty());
+    QCOMPARE(w->ui().resultKilometres->text(), QStringLiteral("0 Km"));
 }
 
 void TestMapTools::entriesDoWhatTheButtonsDo()
 {
-    Form4* w = env->open();
+    MapWindow* w = env->open();
     w->calculateFor(QStringLiteral("JO20"), QStringLiteral("FN31"));
-    const QImage drawn = w->Picture1->image();
+    const QImage drawn = w->ui().surface->image();
     const QString clip = QStringLiteral("kept");
     clipboard()->setText(clip);
     for (int quiet : {2, 5, 7, 9, 10}) // separators and "Exit menu"
-        w->menuopties_Click(quiet);
+        w->runPopupEntry(quiet);
     QVERIFY(env->prompts.shown.isEmpty());
     QCOMPARE(clipboard()->text(), clip);
-    QCOMPARE(w->Picture1->image(), drawn);
+    QCOMPARE(w->ui().surface->image(), drawn);
 
-    w->menuopties_Click(1);
+    w->runPopupEntry(1);
     QCOMPARE(clipboard()->image().convertToFormat(QImage::Format_RGB32), drawn);
     QCOMPARE(env->prompts.shown.last().title, QStringLiteral("Copy map"));
-    w->menuopties_Click(8);
+    w->runPopupEntry(8);
     QVERIFY(QFile::exists(screenshot(0)));
     QCOMPARE(env->prompts.shown.last().title, QStringLiteral("Save Screen"));
-    w->menuopties_Click(6);
-    QVERIFY(w->Picture1->drawCalls().isEmpty());
-    QVERIFY(!w->imgLocator[0]->isVisible());
+    w->runPopupEntry(6);
+    QVERIFY(w->ui().surface->drawCalls().isEmpty());
+    QVERIFY(!w->ui().markers->images[0]->isVisible());
 }
 
 void TestMapTools::toolButtons_data()
@@ -371,7 +374,7 @@ void TestMapTools::toolButtons()
     QFETCH(bool, owned);
     QFETCH(bool, modal);
     QFETCH(int, selector);
-    Form4* w = env->open();
+    MapWindow* w = env->open();
     auto* pressed = w->findChild<QPushButton*>(button);
     QVERIFY(pressed->isEnabled());
     QTest::mouseClick(pressed, Qt::LeftButton);
@@ -384,10 +387,10 @@ void TestMapTools::toolButtons()
 
 void TestMapTools::logoDoubleClickOpensAbout()
 {
-    Form4* w = env->open();
-    QTest::mouseClick(w->Image2, Qt::LeftButton);
+    MapWindow* w = env->open();
+    QTest::mouseClick(w->ui().logo, Qt::LeftButton);
     QVERIFY(env->windows.requests.isEmpty());
-    QTest::mouseDClick(w->Image2, Qt::LeftButton);
+    QTest::mouseDClick(w->ui().logo, Qt::LeftButton);
     QCOMPARE(env->windows.names(), QStringList{QStringLiteral("about")});
     QCOMPARE(env->windows.requests.first().owner.data(), w);
     QCOMPARE(env->windows.requests.first().modality, Modality::Modeless);

@@ -68,8 +68,8 @@ private:
     void shipMaps();
     void writeMap(const QString& name, QSize size, const QStringList& calibration = {});
     // Select User Maps, then in the selector the file `name` with OK, or Cancel when `name` is empty.
-    void choose(Form4* w, const QString& name);
-    Form4* openOnEurope();
+    void choose(MapWindow* w, const QString& name);
+    MapWindow* openOnEurope();
 
     std::unique_ptr<MapTestEnv> env;
 };
@@ -96,80 +96,79 @@ void TestMapUserMaps::writeMap(const QString& name, QSize size, const QStringLis
             textfile::writeLines(env->path(QStringLiteral("Maps/") + name.section(u'.', 0, 0) + ".ini"), calibration));
 }
 
-void TestMapUserMaps::choose(Form4* w, const QString& name)
+void TestMapUserMaps::choose(MapWindow* w, const QString& name)
 {
     const int before = int(env->windows.requests.size());
-    QTest::mouseClick(w->Command5, Qt::LeftButton);
+    QTest::mouseClick(w->ui().selectUserMapsButton, Qt::LeftButton);
     QCOMPARE(env->windows.requests.size(), before + 1);
     QCOMPARE(env->windows.requests.last().window, QStringLiteral("mapSelector"));
     QCOMPARE(env->windows.requests.last().owner.data(), w);
     QCOMPARE(env->windows.requests.last().modality, Modality::Modal);
 
-    Form5 selector(env->context, w);
+    MapSelector selector(env->context, w);
     selector.show();
     if (name.isEmpty()) {
-        QTest::mouseClick(selector.Command2, Qt::LeftButton);
+        QTest::mouseClick(selector.ui().cancelButton, Qt::LeftButton);
     } else {
-        const auto found = selector.File1->findItems(name, Qt::MatchExactly);
+        const auto found = selector.ui().mapList->findItems(name, Qt::MatchExactly);
         QCOMPARE(found.size(), 1);
-        selector.File1->setCurrentItem(found.first());
-        QTest::mouseClick(selector.Command1, Qt::LeftButton);
+        selector.ui().mapList->setCurrentItem(found.first());
+        QTest::mouseClick(selector.ui().okButton, Qt::LeftButton);
     }
     QVERIFY(!selector.isVisible());
     env->windows.closeLast();
 }
 
-Form4* TestMapUserMaps::openOnEurope()
+MapWindow* TestMapUserMaps::openOnEurope()
 {
     shipMaps();
-    Form4* w = env->open();
-    w->Option2->click();
+    MapWindow* w = env->open();
+    w->ui().userOption->click();
     choose(w, QStringLiteral("europe.gif"));
     return w;
 }
 
 void TestMapUserMaps::userBeforeAnyMap()
 {
-    Form4* w = env->open();
-    QVERIFY(!w->Command5->isEnabled());
-    w->Option2->click();
-    QVERIFY(w->Command5->isEnabled());
+    MapWindow* w = env->open();
+    QVERIFY(!w->ui().selectUserMapsButton->isEnabled());
+    w->ui().userOption->click();
+    QVERIFY(w->ui().selectUserMapsButton->isEnabled());
     // The map area stays, empty, in the world frame.
-    const QImage& map = w->Picture1->image();
+    const QImage& map = w->ui().surface->image();
     QCOMPARE(map.size(), QSize(794, 407));
     QCOMPARE(map.pixelColor(0, 0), map.pixelColor(396, 87));
     QCOMPARE(map.pixelColor(0, 0), map.pixelColor(793, 406));
-    const MapFrame frame = w->Picture1->frame();
+    const MapFrame frame = w->ui().surface->frame();
     QCOMPARE(QList<double>({frame.left(), frame.top(), frame.width(), frame.height()}),
              QList<double>({180, 90, 360, 180}));
-    QCOMPARE(w->MarkerRadius, 0.9F);
+    QCOMPARE(w->markerRadius(), 0.9F);
     QCOMPARE(w->windowTitle(), Prefix + QStringLiteral(" Map: World"));
     // The read-out follows the pointer over the empty map.
     pointAt(w, {397, 100});
-    QCOMPARE(w->Label1->text(), QStringLiteral("0.E°"));
+    QCOMPARE(w->ui().pointerLongitude->text(), QStringLiteral("0.E°"));
 }
 
 void TestMapUserMaps::europeFromTheSelector()
 {
     shipMaps();
-    Form4* w = env->open();
-    w->Combo1->setEditText(QStringLiteral("JO20"));
-    w->Option2->click();
+    MapWindow* w = env->open();
+    w->ui().homeBox->setEditText(QStringLiteral("JO20"));
+    w->ui().userOption->click();
     choose(w, QStringLiteral("europe.gif"));
 
     QCOMPARE(env->context.values.CurrentMap, env->path(QStringLiteral("Maps/europe.gif")));
     QCOMPARE(w->windowTitle(), Prefix + QStringLiteral(" Map: Europe"));
-    QCOMPARE(w->Picture1->image().size(), QSize(900, 480));
-    QCOMPARE(QList<float>({w->MapScaleLeft, w->MapScaleTop, w->MapScaleWidth, w->MapScaleHeight}),
-             QList<float>({330, 108, 75, 40}));
-    QCOMPARE(w->MarkerRadius, 75.0F / 400);
+    QCOMPARE(w->ui().surface->image().size(), QSize(900, 480));
+    QCOMPARE(w->mapScale(), QList<float>({330, 108, 75, 40}));
+    QCOMPARE(w->markerRadius(), 75.0F / 400);
     // The window is fitted to the bigger picture: 904 x 484 pixels with its border.
-    QCOMPARE(w->WindowWidthTwips, 904 * 15 + 80);
-    QCOMPARE(w->WindowHeightTwips, 484 * 15 + 1910);
-    QCOMPARE(w->Picture1->geometry().bottomRight() + QPoint(1, 1), QPoint(w->width(), w->height()));
+    QCOMPARE(w->windowWidthTwips(), 904 * 15 + 80);
+    QCOMPARE(w->windowHeightTwips(), 484 * 15 + 1910);
+    QCOMPARE(w->ui().surface->geometry().bottomRight() + QPoint(1, 1), QPoint(w->width(), w->height()));
     // With a home in the box the new map gets its markers at once.
-    QVERIFY(!w->Picture1->drawCalls().isEmpty());
-    QCOMPARE(w->Picture1->drawCalls().at(1).radius, 75.0 / 400);
+    QVERIFY(!w->ui().surface->drawCalls().isEmpty());
+    QCOMPARE(w->ui().surface->drawCalls().at(1).radius, 75.0 / 400);
     QVERIFY(env->prompts.shown.isEmpty());
 }
 
@@ -193,15 +192,15 @@ void TestMapUserMaps::europeCorners()
     QFETCH(QPointF, pixel);
     QFETCH(QString, longitude);
     QFETCH(QString, latitude);
-    Form4* w = openOnEurope();
-    const QPointF frame = w->Picture1->widgetToFrame(QPointF(w->Picture1->contentsRect().topLeft()) + pixel);
+    MapWindow* w = openOnEurope();
+    const QPointF frame = w->ui().surface->widgetToFrame(QPointF(w->ui().surface->contentsRect().topLeft()) + pixel);
     if (pixel.x() < 900) {
         pointAt(w, pixel.toPoint()); // the real pointer
     } else {
-        w->Picture1_MouseMove(float(frame.x()), float(frame.y())); // the outer edge is no pixel of its own
+        w->showPointerPosition(float(frame.x()), float(frame.y())); // the outer edge is no pixel of its own
     }
-    QCOMPARE(w->Label1->text(), longitude);
-    QCOMPARE(w->Label2->text(), latitude);
+    QCOMPARE(w->ui().pointerLongitude->text(), longitude);
+    QCOMPARE(w->ui().pointerLatitude->text(), latitude);
 }
 
 void TestMapUserMaps::placesAgreeWithTheWorldMap_data()
@@ -224,33 +223,37 @@ void TestMapUserMaps::placesAgreeWithTheWorldMap()
     QFETCH(double, lat);
     QFETCH(QString, square);
     shipMaps();
-    Form4* w = env->open();
+    MapWindow* w = env->open();
     pointAtPlace(w, lon, lat);
-    QVERIFY2(w->ToonMaiden->text().startsWith(square), qPrintable(w->ToonMaiden->text() + w->Label1->text()));
-    w->Option2->click();
+    QVERIFY2(w->ui().pointerLocator->text().startsWith(square),
+             qPrintable(w->ui().pointerLocator->text() + w->ui().pointerLongitude->text()));
+    w->ui().userOption->click();
     choose(w, map);
     pointAtPlace(w, lon, lat);
-    QVERIFY2(w->ToonMaiden->text().startsWith(square), qPrintable(w->ToonMaiden->text()));
+    QVERIFY2(w->ui().pointerLocator->text().startsWith(square), qPrintable(w->ui().pointerLocator->text()));
     // The read-out names the place itself, to the four decimals it shows.
-    QVERIFY2(std::abs(degreesOf(w->Label1->text()) - lon) <= 0.0001, qPrintable(w->Label1->text()));
-    QVERIFY2(std::abs(degreesOf(w->Label2->text()) - lat) <= 0.0001, qPrintable(w->Label2->text()));
+    QVERIFY2(std::abs(degreesOf(w->ui().pointerLongitude->text()) - lon) <= 0.0001,
+             qPrintable(w->ui().pointerLongitude->text()));
+    QVERIFY2(std::abs(degreesOf(w->ui().pointerLatitude->text()) - lat) <= 0.0001,
+             qPrintable(w->ui().pointerLatitude->text()));
 }
 
 void TestMapUserMaps::calculateOnAUserMap()
 {
     shipMaps();
-    Form4* w = env->open();
+    MapWindow* w = env->open();
     w->calculateFor(QStringLiteral("JO20"), QStringLiteral("KO85"));
-    const QStringList worldResults{w->Label14->text(), w->Label17->text(), w->Label15->text(), w->Label10->text(),
-                                   w->Label11->text()};
-    const QList<DrawCall> worldCalls = w->Picture1->drawCalls();
-    w->Option2->click();
+    const QStringList worldResults{w->ui().resultKilometres->text(), w->ui().resultMiles->text(),
+                                   w->ui().resultAzimuth->text(), w->ui().resultLongitude->text(),
+                                   w->ui().resultLatitude->text()};
+    const QList<DrawCall> worldCalls = w->ui().surface->drawCalls();
+    w->ui().userOption->click();
     choose(w, QStringLiteral("europe.gif")); // runs Calculate on the fresh map
-    QCOMPARE(QStringList(
-                 {w->Label14->text(), w->Label17->text(), w->Label15->text(), w->Label10->text(), w->Label11->text()}),
+    QCOMPARE(QStringList({w->ui().resultKilometres->text(), w->ui().resultMiles->text(), w->ui().resultAzimuth->text(),
+                          w->ui().resultLongitude->text(), w->ui().resultLatitude->text()}),
              worldResults);
     // The same line and marks in frame units, with circles a quarter of a degree wide apart.
-    const QList<DrawCall>& calls = w->Picture1->drawCalls();
+    const QList<DrawCall>& calls = w->ui().surface->drawCalls();
     QCOMPARE(calls.size(), worldCalls.size());
     for (int i = 0; i < calls.size(); ++i) {
         QCOMPARE(calls[i].kind, worldCalls[i].kind);
@@ -263,13 +266,13 @@ void TestMapUserMaps::calculateOnAUserMap()
     for (const auto& [marker, lon, lat] :
          {std::tuple{std::size_t{0}, 4.0 + 11 / 12.0 + 1 / 24.0, 50.0 + 11 / 24.0 + 1 / 48.0},
           std::tuple{std::size_t{1}, 36.0 + 11 / 12.0 + 1 / 24.0, 55.0 + 11 / 24.0 + 1 / 48.0}}) {
-        const QLabel* image = w->imgLocator[marker];
+        const QLabel* image = w->ui().markers->images[marker];
         QVERIFY(image->isVisible());
-        const QPoint centre = image->pos() + QPoint(3, 3) - w->Picture1->contentsRect().topLeft();
-        QCOMPARE(centre, pixelOfPlace(w->Picture1, lon, lat));
+        const QPoint centre = image->pos() + QPoint(3, 3) - w->ui().surface->contentsRect().topLeft();
+        QCOMPARE(centre, pixelOfPlace(w->ui().surface, lon, lat));
     }
-    QCOMPARE(w->Picture1->image().pixelColor(
-                 pixelOfPlace(w->Picture1, 4.0 + 11 / 12.0 + 1 / 24.0, 50.0 + 11 / 24.0 + 1 / 48.0)),
+    QCOMPARE(w->ui().surface->image().pixelColor(
+                 pixelOfPlace(w->ui().surface, 4.0 + 11 / 12.0 + 1 / 24.0, 50.0 + 11 / 24.0 + 1 / 48.0)),
              QColor(Qt::white));
 }
 
@@ -283,23 +286,23 @@ void TestMapUserMaps::sameMapOrCancelDoesNothing_data()
 void TestMapUserMaps::sameMapOrCancelDoesNothing()
 {
     QFETCH(QString, choice);
-    Form4* w = openOnEurope();
+    MapWindow* w = openOnEurope();
     w->calculateFor(QStringLiteral("JO20"), QStringLiteral("KO85"));
-    const int drawn = int(w->Picture1->drawCalls().size());
+    const int drawn = int(w->ui().surface->drawCalls().size());
     const QString map = env->context.values.CurrentMap;
     choose(w, choice);
     QCOMPARE(env->context.values.CurrentMap, map);
     QCOMPARE(env->context.values.PreviousMap, map);
-    QCOMPARE(w->Picture1->drawCalls().size(), drawn); // not loaded again, not calculated again
+    QCOMPARE(w->ui().surface->drawCalls().size(), drawn); // not loaded again, not calculated again
     QVERIFY(env->prompts.shown.isEmpty());
 }
 
 void TestMapUserMaps::mapWithoutCalibration()
 {
     writeMap(QStringLiteral("plain.bmp"), {1000, 500});
-    Form4* w = env->open();
-    w->Combo1->setEditText(QStringLiteral("JO20"));
-    w->Option2->click();
+    MapWindow* w = env->open();
+    w->ui().homeBox->setEditText(QStringLiteral("JO20"));
+    w->ui().userOption->click();
     choose(w, QStringLiteral("plain.bmp"));
     QCOMPARE(env->prompts.shown.size(), 1);
     const auto& shown = env->prompts.shown.first();
@@ -309,22 +312,22 @@ void TestMapUserMaps::mapWithoutCalibration()
     QCOMPARE(shown.title, QStringLiteral("Loading map info = 53"));
     QCOMPARE(shown.icon, Prompts::Icon::Warning);
     // The picture is shown in the world frame; Calculate did not run on it.
-    QCOMPARE(w->Picture1->image().size(), QSize(1000, 500));
-    QCOMPARE(w->Picture1->frame().width(), 360.0);
-    QCOMPARE(w->MarkerRadius, 0.9F);
-    QVERIFY(w->Picture1->drawCalls().isEmpty());
+    QCOMPARE(w->ui().surface->image().size(), QSize(1000, 500));
+    QCOMPARE(w->ui().surface->frame().width(), 360.0);
+    QCOMPARE(w->markerRadius(), 0.9F);
+    QVERIFY(w->ui().surface->drawCalls().isEmpty());
     QCOMPARE(w->windowTitle(), Prefix + QStringLiteral(" Map: World"));
 }
 
 void TestMapUserMaps::emptyDescriptionKeepsTheTitle()
 {
     writeMap(QStringLiteral("alps.bmp"), {400, 200}, {"", "", "365", "", "132", "", "10", "", "20", "", ""});
-    Form4* w = env->open();
-    w->Option2->click();
+    MapWindow* w = env->open();
+    w->ui().userOption->click();
     choose(w, QStringLiteral("alps.bmp"));
     QCOMPARE(w->windowTitle(), Prefix + QStringLiteral(" Map: World"));
-    QCOMPARE(w->Picture1->frame().left(), 365.0);
-    QCOMPARE(w->MarkerRadius, 20.0F / 400);
+    QCOMPARE(w->ui().surface->frame().left(), 365.0);
+    QCOMPARE(w->markerRadius(), 20.0F / 400);
     QVERIFY(env->prompts.shown.isEmpty());
 }
 
@@ -334,12 +337,12 @@ void TestMapUserMaps::unreadablePictureKeepsThePrevious()
     env->write(QStringLiteral("Maps/broken.gif"), "not a picture");
     textfile::writeLines(env->path(QStringLiteral("Maps/broken.ini")),
                          {"", "", "190", "", "105", "", "60", "", "120", "", "Broken"});
-    Form4* w = openOnEurope();
-    const QImage before = w->Picture1->image();
+    MapWindow* w = openOnEurope();
+    const QImage before = w->ui().surface->image();
     choose(w, QStringLiteral("broken.gif"));
     // The picture stays; the new calibration and title apply.
-    QCOMPARE(w->Picture1->image(), before);
-    QCOMPARE(w->Picture1->frame().left(), 190.0);
+    QCOMPARE(w->ui().surface->image(), before);
+    QCOMPARE(w->ui().surface->frame().left(), 190.0);
     QCOMPARE(w->windowTitle(), Prefix + QStringLiteral(" Map: Broken"));
 }
 
@@ -360,52 +363,52 @@ void TestMapUserMaps::windowSizeRule()
     QFETCH(QSize, picture);
     QFETCH(QSize, windowTwips);
     writeMap(QStringLiteral("map.bmp"), picture, {"", "", "330", "", "108", "", "40", "", "75", "", "Test"});
-    Form4* w = env->open();
-    w->Option2->click();
+    MapWindow* w = env->open();
+    w->ui().userOption->click();
     choose(w, QStringLiteral("map.bmp"));
-    QCOMPARE(QSize(w->WindowWidthTwips, w->WindowHeightTwips), windowTwips);
-    QCOMPARE(w->size(), QSize((windowTwips.width() - Form4::NonClientWidthTwips) / 15,
-                              (windowTwips.height() - Form4::NonClientHeightTwips) / 15));
+    QCOMPARE(QSize(w->windowWidthTwips(), w->windowHeightTwips()), windowTwips);
+    QCOMPARE(w->size(), QSize((windowTwips.width() - MapWindow::NonClientWidthTwips) / 15,
+                              (windowTwips.height() - MapWindow::NonClientHeightTwips) / 15));
 }
 
 void TestMapUserMaps::resetMapWhileBlinking()
 {
-    Form4* w = env->open();
-    const QImage world = w->Picture1->image();
+    MapWindow* w = env->open();
+    const QImage world = w->ui().surface->image();
     w->calculateFor(QStringLiteral("JO20"), QStringLiteral("FN31"));
-    w->Timer1->stop(); // the test ticks by hand
-    w->Timer1_Timer(); // tick 1: overlay shown
-    QVERIFY(w->imgLocator[2]->isVisible());
-    QTest::mouseClick(w->Command6, Qt::LeftButton);
-    for (QLabel* marker : w->imgLocator)
+    w->ui().markers->homeTimer->stop(); // the test ticks by hand
+    w->blinkHomeMarker();               // tick 1: overlay shown
+    QVERIFY(w->ui().markers->images[2]->isVisible());
+    QTest::mouseClick(w->ui().resetMapButton, Qt::LeftButton);
+    for (QLabel* marker : w->ui().markers->images)
         QVERIFY(!marker->isVisible());
-    QVERIFY(w->Picture1->drawCalls().isEmpty());
-    QCOMPARE(w->Picture1->image(), world);
+    QVERIFY(w->ui().surface->drawCalls().isEmpty());
+    QCOMPARE(w->ui().surface->image(), world);
     QCOMPARE(w->windowTitle(), Prefix + QStringLiteral(" Map: World"));
     // The overlay still blinks on the odd ticks left and ends hidden.
-    w->Timer1_Timer(); // 2
-    QVERIFY(!w->imgLocator[2]->isVisible());
-    w->Timer1_Timer(); // 3
-    QVERIFY(w->imgLocator[2]->isVisible());
+    w->blinkHomeMarker(); // 2
+    QVERIFY(!w->ui().markers->images[2]->isVisible());
+    w->blinkHomeMarker(); // 3
+    QVERIFY(w->ui().markers->images[2]->isVisible());
     for (int tick = 4; tick <= 12; ++tick)
-        w->Timer1_Timer();
-    QVERIFY(!w->imgLocator[2]->isVisible());
-    QVERIFY(!w->imgLocator[0]->isVisible());
+        w->blinkHomeMarker();
+    QVERIFY(!w->ui().markers->images[2]->isVisible());
+    QVERIFY(!w->ui().markers->images[0]->isVisible());
 }
 
 void TestMapUserMaps::resetMapOnAUserMap()
 {
-    Form4* w = openOnEurope();
+    MapWindow* w = openOnEurope();
     QImage europe;
     QVERIFY(europe.load(env->path(QStringLiteral("Maps/europe.gif"))));
     w->calculateFor(QStringLiteral("JO20"), QStringLiteral("KO85"));
-    QVERIFY(w->Picture1->image() != europe.convertToFormat(QImage::Format_RGB32));
-    w->menuopties_Click(6); // "Clear screen"
-    QCOMPARE(w->Picture1->image(), europe.convertToFormat(QImage::Format_RGB32));
-    QCOMPARE(w->Picture1->frame().left(), 330.0);
+    QVERIFY(w->ui().surface->image() != europe.convertToFormat(QImage::Format_RGB32));
+    w->runPopupEntry(6); // "Clear screen"
+    QCOMPARE(w->ui().surface->image(), europe.convertToFormat(QImage::Format_RGB32));
+    QCOMPARE(w->ui().surface->frame().left(), 330.0);
     QCOMPARE(w->windowTitle(), Prefix + QStringLiteral(" Map: Europe"));
-    QVERIFY(!w->imgLocator[0]->isVisible());
-    QVERIFY(!w->imgLocator[1]->isVisible());
+    QVERIFY(!w->ui().markers->images[0]->isVisible());
+    QVERIFY(!w->ui().markers->images[1]->isVisible());
 }
 
 void TestMapUserMaps::choiceSurvivesARestart()
@@ -416,12 +419,12 @@ void TestMapUserMaps::choiceSurvivesARestart()
     QVERIFY(ini);
     QCOMPARE(ini->lines.mid(6, 2), QStringList({" 1 ", env->path(QStringLiteral("Maps/europe.gif"))}));
     env->context.values.CurrentMap.clear();
-    Form4* again = env->open();
-    QVERIFY(again->Option2->isChecked());
-    QVERIFY(again->Command5->isEnabled());
+    MapWindow* again = env->open();
+    QVERIFY(again->ui().userOption->isChecked());
+    QVERIFY(again->ui().selectUserMapsButton->isEnabled());
     QCOMPARE(again->windowTitle(), Prefix + QStringLiteral(" Map: Europe"));
-    QCOMPARE(again->Picture1->image().size(), QSize(900, 480));
-    QCOMPARE(again->Picture1->frame().top(), 108.0);
+    QCOMPARE(again->ui().surface->image().size(), QSize(900, 480));
+    QCOMPARE(again->ui().surface->frame().top(), 108.0);
 }
 
 void TestMapUserMaps::storedMapThatIsNoFile_data()
@@ -444,28 +447,28 @@ void TestMapUserMaps::storedMapThatIsNoFile()
     QVERIFY(textfile::writeLines(env->path(QStringLiteral("Varnhold.ini")),
                                  {";VARNHOLD", "[Default home]", "", "[Default Target]", "", "[Map]", " 1 ", target,
                                   "[Home data]", "[**end**]", "[Target data]", "[**end**]"}));
-    Form4* w = env->open();
-    QVERIFY(w->Option2->isChecked());
-    QCOMPARE(w->Picture1->image().size(), QSize(794, 407));
-    QCOMPARE(w->Picture1->frame().width(), 360.0);
-    w->Command6_Click(); // Reset Map does not read it either
-    QCOMPARE(w->Picture1->image().size(), QSize(794, 407));
+    MapWindow* w = env->open();
+    QVERIFY(w->ui().userOption->isChecked());
+    QCOMPARE(w->ui().surface->image().size(), QSize(794, 407));
+    QCOMPARE(w->ui().surface->frame().width(), 360.0);
+    w->resetMap(); // Reset Map does not read it either
+    QCOMPARE(w->ui().surface->image().size(), QSize(794, 407));
 }
 
 void TestMapUserMaps::worldAgainAfterAUserMap()
 {
-    Form4* w = openOnEurope();
-    w->Combo1->setEditText(QStringLiteral("JO20"));
-    w->Option1->click();
-    QVERIFY(!w->Command5->isEnabled());
+    MapWindow* w = openOnEurope();
+    w->ui().homeBox->setEditText(QStringLiteral("JO20"));
+    w->ui().worldOption->click();
+    QVERIFY(!w->ui().selectUserMapsButton->isEnabled());
     QCOMPARE(w->windowTitle(), Prefix + QStringLiteral(" Map: World"));
-    QCOMPARE(w->Picture1->image().size(), QSize(794, 407));
-    QCOMPARE(w->Picture1->frame().width(), 360.0);
-    QCOMPARE(w->MarkerRadius, 0.8F);
+    QCOMPARE(w->ui().surface->image().size(), QSize(794, 407));
+    QCOMPARE(w->ui().surface->frame().width(), 360.0);
+    QCOMPARE(w->markerRadius(), 0.8F);
     QCOMPARE(w->size(), QSize(798, 507));
-    QVERIFY(!w->Picture1->drawCalls().isEmpty()); // the home marked again on the world map
+    QVERIFY(!w->ui().surface->drawCalls().isEmpty()); // the home marked again on the world map
     // The user map is still the one the User option comes back to.
-    w->Option2->click();
+    w->ui().userOption->click();
     QCOMPARE(w->windowTitle(), Prefix + QStringLiteral(" Map: Europe"));
 }
 

@@ -257,7 +257,7 @@ void TestMapWindow::calculate()
     QFETCH(QPointF, homeAt);
     QFETCH(QPointF, targetAt);
 
-    Form4* w = env->open();
+    MapWindow* w = env->open();
     w->calculateFor(home, target);
 
     if (message.isEmpty()) {
@@ -269,13 +269,13 @@ void TestMapWindow::calculate()
         QCOMPARE(shown.icon, Prompts::Icon::Warning);
         QCOMPARE(shown.buttons, Prompts::Buttons::Ok);
     }
-    QCOMPARE((QStringList{w->Label14->text(), w->Label17->text(), w->Label15->text(), w->Label10->text(),
-                          w->Label11->text()}),
+    QCOMPARE((QStringList{w->ui().resultKilometres->text(), w->ui().resultMiles->text(), w->ui().resultAzimuth->text(),
+                          w->ui().resultLongitude->text(), w->ui().resultLatitude->text()}),
              labels);
-    QCOMPARE(w->historyOf(w->Combo1), homeHistory);
-    QCOMPARE(w->historyOf(w->Combo2), targetHistory);
-    QCOMPARE(w->Combo1->currentText(), home); // Calculate leaves the typed texts alone
-    QCOMPARE(w->Combo2->currentText(), target);
+    QCOMPARE(w->historyOf(w->ui().homeBox), homeHistory);
+    QCOMPARE(w->historyOf(w->ui().targetBox), targetHistory);
+    QCOMPARE(w->ui().homeBox->currentText(), home); // Calculate leaves the typed texts alone
+    QCOMPARE(w->ui().targetBox->currentText(), target);
 
     // What was drawn, in frame units and in order.
     QList<DrawCall> expected;
@@ -294,7 +294,7 @@ void TestMapWindow::calculate()
                      << DrawCall{DrawCall::Kind::Circle, targetAt, targetAt, 0.8 / 1.5, red}
                      << DrawCall{DrawCall::Kind::Point, targetAt, targetAt, 0, yellow};
     }
-    const auto& drawn = w->Picture1->drawCalls();
+    const auto& drawn = w->ui().surface->drawCalls();
     QCOMPARE(drawn.size(), expected.size());
     for (qsizetype i = 0; i < drawn.size(); ++i) {
         QCOMPARE(int(drawn[i].kind), int(expected[i].kind));
@@ -305,58 +305,59 @@ void TestMapWindow::calculate()
     }
 
     // The picture itself: the last point drawn at each place shows its colour.
-    const QImage& image = w->Picture1->image();
+    const QImage& image = w->ui().surface->image();
     if (targetAt != NoPosition)
-        QCOMPARE(image.pixelColor(pixelOf(w->Picture1, targetAt)), yellow);
+        QCOMPARE(image.pixelColor(pixelOf(w->ui().surface, targetAt)), yellow);
     if (homeAt != NoPosition && homeAt != targetAt)
-        QCOMPARE(image.pixelColor(pixelOf(w->Picture1, homeAt)), QColor(Qt::white));
+        QCOMPARE(image.pixelColor(pixelOf(w->ui().surface, homeAt)), QColor(Qt::white));
 
     // Markers centred on the places, overlays over them, blink timers running.
-    QCOMPARE(w->imgLocator[0]->isVisible(), homeAt != NoPosition);
-    QCOMPARE(w->Timer1->isActive(), homeAt != NoPosition);
+    QCOMPARE(w->ui().markers->images[0]->isVisible(), homeAt != NoPosition);
+    QCOMPARE(w->ui().markers->homeTimer->isActive(), homeAt != NoPosition);
     if (homeAt != NoPosition) {
-        QCOMPARE(markerCentre(w->Picture1, w->imgLocator[0]), pixelOf(w->Picture1, homeAt));
-        QCOMPARE(w->imgLocator[2]->pos(), w->imgLocator[0]->pos());
+        QCOMPARE(markerCentre(w->ui().surface, w->ui().markers->images[0]), pixelOf(w->ui().surface, homeAt));
+        QCOMPARE(w->ui().markers->images[2]->pos(), w->ui().markers->images[0]->pos());
     }
-    QCOMPARE(w->imgLocator[1]->isVisible(), targetAt != NoPosition);
-    QCOMPARE(w->Timer2->isActive(), targetAt != NoPosition);
+    QCOMPARE(w->ui().markers->images[1]->isVisible(), targetAt != NoPosition);
+    QCOMPARE(w->ui().markers->targetTimer->isActive(), targetAt != NoPosition);
     if (targetAt != NoPosition) {
-        QCOMPARE(markerCentre(w->Picture1, w->imgLocator[1]), pixelOf(w->Picture1, targetAt));
-        QCOMPARE(w->imgLocator[3]->pos(), w->imgLocator[1]->pos());
-        QCOMPARE(w->Combo2->lineEdit()->selectedText(), target);
+        QCOMPARE(markerCentre(w->ui().surface, w->ui().markers->images[1]), pixelOf(w->ui().surface, targetAt));
+        QCOMPARE(w->ui().markers->images[3]->pos(), w->ui().markers->images[1]->pos());
+        QCOMPARE(w->ui().targetBox->lineEdit()->selectedText(), target);
     }
-    QVERIFY(!w->imgLocator[2]->isVisible()); // the overlays only show while blinking
-    QVERIFY(!w->imgLocator[3]->isVisible());
+    QVERIFY(!w->ui().markers->images[2]->isVisible()); // the overlays only show while blinking
+    QVERIFY(!w->ui().markers->images[3]->isVisible());
 }
 
 void TestMapWindow::calculateDrawsOnTopOfEarlierRuns()
 {
-    Form4* w = env->open();
+    MapWindow* w = env->open();
     w->calculateFor(QStringLiteral("JO20"), QStringLiteral("FN31"));
     w->calculateFor(QStringLiteral("JO20"), QStringLiteral("RE78"));
-    const auto& drawn = w->Picture1->drawCalls();
+    const auto& drawn = w->ui().surface->drawCalls();
     QCOMPARE(drawn.size(), 18);
     QVERIFY(near(drawn[0].to, FN31));
     QVERIFY(near(drawn[9].to, RE78));
-    QCOMPARE(w->historyOf(w->Combo2), (QStringList{QStringLiteral("FN31"), QStringLiteral("RE78")}));
-    QCOMPARE(w->historyOf(w->Combo1), QStringList{QStringLiteral("JO20")});
-    QCOMPARE(w->Picture1->image().pixelColor(pixelOf(w->Picture1, FN31)), QColor(255, 255, 0));
+    QCOMPARE(w->historyOf(w->ui().targetBox), (QStringList{QStringLiteral("FN31"), QStringLiteral("RE78")}));
+    QCOMPARE(w->historyOf(w->ui().homeBox), QStringList{QStringLiteral("JO20")});
+    QCOMPARE(w->ui().surface->image().pixelColor(pixelOf(w->ui().surface, FN31)), QColor(255, 255, 0));
 }
 
 void TestMapWindow::secondCalculateKeepsBlinkCount()
 {
-    Form4* w = env->open();
+    MapWindow* w = env->open();
     w->calculateFor(QStringLiteral("JO20"), QStringLiteral("FN31"));
     for (int i = 0; i < 5; ++i) {
-        w->Timer1_Timer();
-        w->Timer2_Timer();
+        w->blinkHomeMarker();
+        w->blinkTargetMarker();
     }
     w->calculateFor(QStringLiteral("JO20"), QStringLiteral("RE78"));
-    QCOMPARE(w->Markers->Blink1.BlinkTicks, std::int16_t(5));
-    QCOMPARE(w->Markers->Blink2.BlinkTicks, std::int16_t(5));
-    QVERIFY(w->Timer1->isActive());
-    QVERIFY(w->Timer2->isActive());
-    QCOMPARE(w->imgLocator[3]->pos(), w->imgLocator[1]->pos()); // the overlay followed the new target
+    QCOMPARE(w->ui().markers->homeBlink.ticks, std::int16_t(5));
+    QCOMPARE(w->ui().markers->targetBlink.ticks, std::int16_t(5));
+    QVERIFY(w->ui().markers->homeTimer->isActive());
+    QVERIFY(w->ui().markers->targetTimer->isActive());
+    QCOMPARE(w->ui().markers->images[3]->pos(),
+             w->ui().markers->images[1]->pos()); // the overlay followed the new target
 }
 
 void TestMapWindow::blink_data()
@@ -369,23 +370,23 @@ void TestMapWindow::blink_data()
 void TestMapWindow::blink()
 {
     QFETCH(int, marker);
-    Form4* w = env->open();
+    MapWindow* w = env->open();
     w->calculateFor(QStringLiteral("JO20"), QStringLiteral("FN31"));
-    QTimer* timer = marker == 0 ? w->Timer1 : w->Timer2;
-    QLabel* overlay = w->imgLocator[std::size_t(marker + 2)];
-    const Form4::Blink& state = marker == 0 ? w->Markers->Blink1 : w->Markers->Blink2;
+    QTimer* timer = marker == 0 ? w->ui().markers->homeTimer : w->ui().markers->targetTimer;
+    QLabel* overlay = w->ui().markers->images[std::size_t(marker + 2)];
+    const MapMarkers::Blink& state = marker == 0 ? w->ui().markers->homeBlink : w->ui().markers->targetBlink;
     QCOMPARE(timer->interval(), 300);
     QString seen;
     for (int tick = 1; tick <= 12; ++tick) {
         QVERIFY(timer->isActive());
-        marker == 0 ? w->Timer1_Timer() : w->Timer2_Timer();
+        marker == 0 ? w->blinkHomeMarker() : w->blinkTargetMarker();
         seen += overlay->isVisible() ? QLatin1Char('+') : QLatin1Char('-');
     }
     QCOMPARE(seen, QStringLiteral("+-+-+-+-+-+-"));
     QVERIFY(!timer->isActive());
-    QCOMPARE(state.BlinkTicks, std::int16_t(0));
-    QCOMPARE(state.BlinkShown, false);
-    QVERIFY(w->imgLocator[std::size_t(marker)]->isVisible()); // the marker itself stays
+    QCOMPARE(state.ticks, std::int16_t(0));
+    QCOMPARE(state.shown, false);
+    QVERIFY(w->ui().markers->images[std::size_t(marker)]->isVisible()); // the marker itself stays
 }
 
 void TestMapWindow::readout_data()
@@ -429,26 +430,29 @@ void TestMapWindow::readout()
     QFETCH(QString, home);
     QFETCH(QPointF, at);
     QFETCH(QStringList, labels);
-    Form4* w = env->open();
-    w->Combo1->setEditText(home);
-    w->Activate(); // takes the home box over as the read-out's home
-    w->Picture1_MouseMove(float(at.x()), float(at.y()));
-    QCOMPARE((QStringList{w->Label1->text(), w->Label2->text(), w->ToonMaiden->text(), w->ToonAfstand->text(),
-                          w->lblMiles->text()}),
-             labels);
+    MapWindow* w = env->open();
+    w->ui().homeBox->setEditText(home);
+    w->activate(); // takes the home box over as the read-out's home
+    w->showPointerPosition(float(at.x()), float(at.y()));
+    QCOMPARE(
+        (QStringList{w->ui().pointerLongitude->text(), w->ui().pointerLatitude->text(), w->ui().pointerLocator->text(),
+                     w->ui().pointerDistance->text(), w->ui().pointerMiles->text()}),
+        labels);
 }
 
 void TestMapWindow::readoutByRealMouse()
 {
-    Form4* w = env->open();
-    w->Combo1->setEditText(QStringLiteral("JO20"));
-    w->Activate();
-    const int border = w->Picture1->frameWidth();
-    QTest::mouseMove(w->Picture1, QPoint(border + 397, border + 100)); // Greenwich, 45.8 N
-    QTRY_COMPARE(w->Label1->text(), QStringLiteral("0.E°"));
-    QVERIFY2(w->Label2->text().startsWith(QStringLiteral("45.77")), qPrintable(w->Label2->text()));
-    QVERIFY2(w->ToonMaiden->text().startsWith(QStringLiteral("JN05")), qPrintable(w->ToonMaiden->text()));
-    QVERIFY(w->ToonAfstand->text() != QStringLiteral("0 Km"));
+    MapWindow* w = env->open();
+    w->ui().homeBox->setEditText(QStringLiteral("JO20"));
+    w->activate();
+    const int border = w->ui().surface->frameWidth();
+    QTest::mouseMove(w->ui().surface, QPoint(border + 397, border + 100)); // Greenwich, 45.8 N
+    QTRY_COMPARE(w->ui().pointerLongitude->text(), QStringLiteral("0.E°"));
+    QVERIFY2(w->ui().pointerLatitude->text().startsWith(QStringLiteral("45.77")),
+             qPrintable(w->ui().pointerLatitude->text()));
+    QVERIFY2(w->ui().pointerLocator->text().startsWith(QStringLiteral("JN05")),
+             qPrintable(w->ui().pointerLocator->text()));
+    QVERIFY(w->ui().pointerDistance->text() != QStringLiteral("0 Km"));
 }
 
 void TestMapWindow::pointerOnTheBorder_data()
@@ -467,12 +471,12 @@ void TestMapWindow::pointerOnTheBorder()
 {
     QFETCH(QPoint, at);
     QFETCH(QString, longitude);
-    Form4* w = env->open();
-    const QPointF position = QPointF(at) + QPointF(w->Picture1->contentsRect().topLeft());
-    QMouseEvent move(QEvent::MouseMove, position, w->Picture1->mapToGlobal(position), Qt::NoButton, Qt::NoButton,
+    MapWindow* w = env->open();
+    const QPointF position = QPointF(at) + QPointF(w->ui().surface->contentsRect().topLeft());
+    QMouseEvent move(QEvent::MouseMove, position, w->ui().surface->mapToGlobal(position), Qt::NoButton, Qt::NoButton,
                      Qt::NoModifier);
-    QCoreApplication::sendEvent(w->Picture1, &move);
-    QCOMPARE(w->Label1->text(), longitude);
+    QCoreApplication::sendEvent(w->ui().surface, &move);
+    QCOMPARE(w->ui().pointerLongitude->text(), longitude);
 }
 
 void TestMapWindow::doubleClickCalculatesToPointer_data()
@@ -488,41 +492,42 @@ void TestMapWindow::doubleClickCalculatesToPointer()
 {
     QFETCH(Qt::MouseButton, button);
     QFETCH(QString, target);
-    Form4* w = env->open();
-    w->Combo1->setEditText(QStringLiteral("JO20"));
-    w->Activate();
-    w->Picture1_MouseMove(float(FN31.x()), float(FN31.y()));
-    const QPoint pixel = pixelOf(w->Picture1, FN31) + QPoint(w->Picture1->frameWidth(), w->Picture1->frameWidth());
-    QTest::mouseDClick(w->Picture1, button, {}, pixel);
-    QCOMPARE(w->Combo2->currentText(), target);
+    MapWindow* w = env->open();
+    w->ui().homeBox->setEditText(QStringLiteral("JO20"));
+    w->activate();
+    w->showPointerPosition(float(FN31.x()), float(FN31.y()));
+    const QPoint pixel =
+        pixelOf(w->ui().surface, FN31) + QPoint(w->ui().surface->frameWidth(), w->ui().surface->frameWidth());
+    QTest::mouseDClick(w->ui().surface, button, {}, pixel);
+    QCOMPARE(w->ui().targetBox->currentText(), target);
     if (target.isEmpty()) {
-        QCOMPARE(w->Label14->text(), QStringLiteral("0 Km"));
-        QVERIFY(!w->imgLocator[1]->isVisible());
+        QCOMPARE(w->ui().resultKilometres->text(), QStringLiteral("0 Km"));
+        QVERIFY(!w->ui().markers->images[1]->isVisible());
         return;
     }
-    QCOMPARE(w->Label14->text(), QStringLiteral(" 5823 Km"));
-    QCOMPARE(w->historyOf(w->Combo2), QStringList{QStringLiteral("FN31LL")});
-    QVERIFY(w->imgLocator[1]->isVisible());
+    QCOMPARE(w->ui().resultKilometres->text(), QStringLiteral(" 5823 Km"));
+    QCOMPARE(w->historyOf(w->ui().targetBox), QStringList{QStringLiteral("FN31LL")});
+    QVERIFY(w->ui().markers->images[1]->isVisible());
 }
 
 void TestMapWindow::windowSizeRule()
 {
-    Form4* w = env->open();
-    QCOMPARE(w->WindowWidthTwips, 12050);
-    QCOMPARE(w->WindowHeightTwips, 8075);
+    MapWindow* w = env->open();
+    QCOMPARE(w->windowWidthTwips(), 12050);
+    QCOMPARE(w->windowHeightTwips(), 8075);
     // The surface is the picture plus its border; the window's inside ends with the surface.
-    QCOMPARE(w->Picture1->contentsRect().size(), QSize(794, 407));
-    QCOMPARE(w->Picture1->geometry(), QRect(0, 96, 798, 411));
+    QCOMPARE(w->ui().surface->contentsRect().size(), QSize(794, 407));
+    QCOMPARE(w->ui().surface->geometry(), QRect(0, 96, 798, 411));
     QCOMPARE(w->size(), QSize(798, 507));
     QCOMPARE(w->minimumSize(), w->maximumSize()); // not resizable by dragging
-    w->Option1->click();                          // applying the world map again keeps the size
+    w->ui().worldOption->click();                 // applying the world map again keeps the size
     QCOMPARE(w->size(), QSize(798, 507));
     QCOMPARE(w->windowTitle(), QStringLiteral("Kestrava 1.0 |- Varnhold -| Map: World"));
 }
 
 void TestMapWindow::layout()
 {
-    Form4* w = env->open();
+    MapWindow* w = env->open();
     struct Place {
         const char* name;
         QRect rect; // pixels, in the parent
@@ -556,11 +561,11 @@ void TestMapWindow::layout()
         QVERIFY2(widget, name);
         QCOMPARE(widget->pos(), corner);
     }
-    QCOMPARE(w->chkStartup->font().family(), QStringLiteral("Arial"));
-    QCOMPARE(w->chkStartup->font().pointSizeF(), 6.75);
-    QCOMPARE(w->Label12->font().family(), QStringLiteral("MS Sans Serif"));
-    QCOMPARE(w->Label12->font().pointSizeF(), 8.25);
-    QVERIFY(w->Label12->font().bold());
+    QCOMPARE(w->ui().startupCheck->font().family(), QStringLiteral("Arial"));
+    QCOMPARE(w->ui().startupCheck->font().pointSizeF(), 6.75);
+    QCOMPARE(w->ui().distanceCaption->font().family(), QStringLiteral("MS Sans Serif"));
+    QCOMPARE(w->ui().distanceCaption->font().pointSizeF(), 8.25);
+    QVERIFY(w->ui().distanceCaption->font().bold());
     // Every text fits its label; every command can be pressed but Select User Maps, which waits for the
     // User option.
     for (QLabel* label : w->findChildren<QLabel*>()) {
@@ -571,27 +576,28 @@ void TestMapWindow::layout()
     for (const char* command : {"Command7", "Command13", "Command6", "Command1", "Command14", "Command2", "Command15",
                                 "Command4", "Command12"})
         QVERIFY2(w->findChild<QPushButton*>(QLatin1String(command))->isEnabled(), command);
-    QVERIFY(!w->Command5->isEnabled());
-    QVERIFY(w->Option2->isEnabled());
-    QVERIFY(w->Option1->isChecked());
-    QCOMPARE(w->Frame1->palette().color(QPalette::WindowText), QColor(0, 0, 255));
-    QCOMPARE(w->Label14->palette().color(QPalette::WindowText), QColor(0, 0, 128));
-    QVERIFY(w->Label14->font().bold());
-    QCOMPARE(w->Combo1->toolTip(), QStringLiteral("Your home locator (or locator that you want to compare to target)"));
-    QCOMPARE(w->Command8->toolTip(), QStringLiteral("Calculate distance and direction"));
+    QVERIFY(!w->ui().selectUserMapsButton->isEnabled());
+    QVERIFY(w->ui().userOption->isEnabled());
+    QVERIFY(w->ui().worldOption->isChecked());
+    QCOMPARE(w->ui().resultsFrame->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+    QCOMPARE(w->ui().resultKilometres->palette().color(QPalette::WindowText), QColor(0, 0, 128));
+    QVERIFY(w->ui().resultKilometres->font().bold());
+    QCOMPARE(w->ui().homeBox->toolTip(),
+             QStringLiteral("Your home locator (or locator that you want to compare to target)"));
+    QCOMPARE(w->ui().calculateButton->toolTip(), QStringLiteral("Calculate distance and direction"));
 }
 
 void TestMapWindow::renderAfterCalculate()
 {
-    Form4* w = env->open();
+    MapWindow* w = env->open();
     w->calculateFor(QStringLiteral("JO20"), QStringLiteral("FN31"));
-    w->Timer1_Timer(); // overlays shown, as in the first blink
-    w->Timer2_Timer();
+    w->blinkHomeMarker(); // overlays shown, as in the first blink
+    w->blinkTargetMarker();
     const QImage shot = w->grab().toImage();
     QCOMPARE(shot.size(), w->size() * shot.devicePixelRatio());
     // The whole map is on screen: its corners and the drawn target are in the window's picture.
-    const QPoint origin = w->Picture1->geometry().topLeft() + QPoint(2, 2);
-    const QImage& map = w->Picture1->image();
+    const QPoint origin = w->ui().surface->geometry().topLeft() + QPoint(2, 2);
+    const QImage& map = w->ui().surface->image();
     for (const QPoint corner : {QPoint(0, 0), QPoint(793, 0), QPoint(0, 406), QPoint(793, 406)})
         QCOMPARE(shot.pixelColor(origin + corner), map.pixelColor(corner));
 }
@@ -623,26 +629,26 @@ void TestMapWindow::enterKeys()
     QFETCH(QString, homeAfter);
     QFETCH(QString, targetAfter);
     QFETCH(QString, km);
-    Form4* w = env->open();
-    w->Combo1->setEditText(home);
-    w->Combo2->setEditText(target);
-    QComboBox* pressed = box == QLatin1String("Combo1") ? w->Combo1 : w->Combo2;
+    MapWindow* w = env->open();
+    w->ui().homeBox->setEditText(home);
+    w->ui().targetBox->setEditText(target);
+    QComboBox* pressed = box == QLatin1String("Combo1") ? w->ui().homeBox : w->ui().targetBox;
     QTest::keyClick(pressed, Qt::Key_Return);
-    QCOMPARE(w->Combo1->currentText(), homeAfter);
-    QCOMPARE(w->Combo2->currentText(), targetAfter);
-    QCOMPARE(w->Label14->text(), km);
-    QCOMPARE(w->historyOf(w->Combo1).size(), km == QLatin1String("0 Km") ? 0 : 1);
-    QCOMPARE(w->historyOf(w->Combo1).value(0), km == QLatin1String("0 Km") ? QString() : QStringLiteral("JO20"));
+    QCOMPARE(w->ui().homeBox->currentText(), homeAfter);
+    QCOMPARE(w->ui().targetBox->currentText(), targetAfter);
+    QCOMPARE(w->ui().resultKilometres->text(), km);
+    QCOMPARE(w->historyOf(w->ui().homeBox).size(), km == QLatin1String("0 Km") ? 0 : 1);
+    QCOMPARE(w->historyOf(w->ui().homeBox).value(0), km == QLatin1String("0 Km") ? QString() : QStringLiteral("JO20"));
     QCOMPARE(env->prompts.shown.size(), 0);
 }
 
 void TestMapWindow::focusOutUpperCases()
 {
-    Form4* w = env->open();
-    w->Combo1->setEditText(QStringLiteral("jo20aw"));
+    MapWindow* w = env->open();
+    w->ui().homeBox->setEditText(QStringLiteral("jo20aw"));
     QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-    QCoreApplication::sendEvent(w->Combo1, &out);
-    QCOMPARE(w->Combo1->currentText(), QStringLiteral("JO20AW"));
+    QCoreApplication::sendEvent(w->ui().homeBox, &out);
+    QCOMPARE(w->ui().homeBox->currentText(), QStringLiteral("JO20AW"));
 }
 
 void TestMapWindow::pickingTargetFromHistory_data()
@@ -662,11 +668,11 @@ void TestMapWindow::pickingTargetFromHistory()
     QFETCH(QString, km);
     QVERIFY(textfile::writeLines(env->dir.filePath(QStringLiteral("Varnhold.ini")),
                                  iniFile({}, {QStringLiteral("RE78"), entry}, QStringLiteral("JO20"))));
-    Form4* w = env->open();
+    MapWindow* w = env->open();
     QVERIFY(QTest::qWaitForWindowActive(w));
-    pickFromList(w->Combo2, 1, mouse);
-    QCOMPARE(w->Combo2->currentText(), entry);
-    QCOMPARE(w->Label14->text(), km);
+    pickFromList(w->ui().targetBox, 1, mouse);
+    QCOMPARE(w->ui().targetBox->currentText(), entry);
+    QCOMPARE(w->ui().resultKilometres->text(), km);
     QCOMPARE(env->prompts.shown.size(), 0);
 }
 
@@ -691,20 +697,20 @@ void TestMapWindow::targetBoxCalculatesOnlyOnPickOrEnter()
     QVERIFY(textfile::writeLines(
         env->dir.filePath(QStringLiteral("Varnhold.ini")),
         iniFile({}, {QStringLiteral("RE78"), QStringLiteral("FN31")}, QStringLiteral("JO20"), QStringLiteral("FN31"))));
-    Form4* w = env->open();
+    MapWindow* w = env->open();
     QVERIFY(QTest::qWaitForWindowActive(w));
-    w->Combo2->setFocus();
-    QTRY_COMPARE(QApplication::focusWidget(), w->Combo2);
+    w->ui().targetBox->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), w->ui().targetBox);
     if (action == u"Command3") {
-        QTest::mouseClick(w->Command3, Qt::LeftButton);
-        QCOMPARE(w->DefaultHome, QStringLiteral("JO20"));
+        QTest::mouseClick(w->ui().defaultHomeButton, Qt::LeftButton);
+        QCOMPARE(w->settings().defaultHome, QStringLiteral("JO20"));
     } else if (action == u"Combo1") {
-        QTest::mouseClick(w->Combo1->lineEdit(), Qt::LeftButton);
-        QCOMPARE(QApplication::focusWidget(), w->Combo1);
+        QTest::mouseClick(w->ui().homeBox->lineEdit(), Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), w->ui().homeBox);
     } else {
-        QTest::keyClick(w->Combo2, Qt::Key_Return);
+        QTest::keyClick(w->ui().targetBox, Qt::Key_Return);
     }
-    QCOMPARE(w->Label14->text(), km);
+    QCOMPARE(w->ui().resultKilometres->text(), km);
     QCOMPARE(env->prompts.shown.size(), 0);
 }
 
@@ -713,51 +719,54 @@ void TestMapWindow::enterWithInvalidHomeWarnsOnce()
 {
     ClosingMessageBoxPrompts prompts;
     env->context.prompts = &prompts;
-    Form4* w = env->open();
+    MapWindow* w = env->open();
     QVERIFY(QTest::qWaitForWindowActive(w));
-    w->Combo1->setEditText(QStringLiteral("ZZ99"));
-    w->Combo2->setFocus();
-    w->Combo2->setEditText(QStringLiteral("FN32"));
-    QTest::keyClick(w->Combo2, Qt::Key_Return);
+    w->ui().homeBox->setEditText(QStringLiteral("ZZ99"));
+    w->ui().targetBox->setFocus();
+    w->ui().targetBox->setEditText(QStringLiteral("FN32"));
+    QTest::keyClick(w->ui().targetBox, Qt::Key_Return);
     QTRY_VERIFY(w->isActiveWindow());
     QTest::qWait(50);
     QCOMPARE(prompts.shown.size(), 1);
     QCOMPARE(prompts.shown.first().text, QStringLiteral("Invalid locator!"));
-    QCOMPARE(w->historyOf(w->Combo2), QStringList{QStringLiteral("FN32")});
+    QCOMPARE(w->historyOf(w->ui().targetBox), QStringList{QStringLiteral("FN32")});
 }
 
 void TestMapWindow::captionsAndDisabledControls()
 {
-    Form4* w = env->open();
+    MapWindow* w = env->open();
     // "Home:" and "Target:" stand at the height of their boxes.
-    for (const auto& [caption, box] : {std::pair<QLabel*, QComboBox*>{w->Label6, w->Combo1}, {w->Label7, w->Combo2}})
+    for (const auto& [caption, box] : {std::pair<QLabel*, QComboBox*>{w->ui().homeCaption, w->ui().homeBox},
+                                       {w->ui().targetCaption, w->ui().targetBox}})
         QVERIFY2(std::abs(caption->geometry().center().y() - box->geometry().center().y()) <= 1,
                  qPrintable(caption->objectName()));
     // "from home:" lies inside its frame and before the value column.
-    QVERIFY(w->Label18->x() >= w->Frame2->contentsRect().left());
-    QVERIFY(w->Label18->geometry().right() < w->lblMiles->x());
+    QVERIFY(w->ui().fromHomeCaption->x() >= w->ui().pointerFrame->contentsRect().left());
+    QVERIFY(w->ui().fromHomeCaption->geometry().right() < w->ui().pointerMiles->x());
     // "Locator on Start" is not cut: its text and box fit the check box.
     QStyleOptionButton option;
-    option.initFrom(w->chkStartup);
-    option.text = w->chkStartup->text();
-    const QSize needed = w->chkStartup->style()->sizeFromContents(
-        QStyle::CT_CheckBox, &option, option.fontMetrics.size(Qt::TextShowMnemonic, option.text), w->chkStartup);
-    QVERIFY2(needed.width() <= w->chkStartup->width() && needed.height() <= w->chkStartup->height(),
+    option.initFrom(w->ui().startupCheck);
+    option.text = w->ui().startupCheck->text();
+    const QSize needed = w->ui().startupCheck->style()->sizeFromContents(
+        QStyle::CT_CheckBox, &option, option.fontMetrics.size(Qt::TextShowMnemonic, option.text), w->ui().startupCheck);
+    QVERIFY2(needed.width() <= w->ui().startupCheck->width() && needed.height() <= w->ui().startupCheck->height(),
              qPrintable(QStringLiteral("%1x%2").arg(needed.width()).arg(needed.height())));
     // The erase buttons show a bin of their own.
-    QVERIFY(!w->Command10->icon().isNull());
-    QCOMPARE(w->Command10->icon().pixmap(14).toImage(), w->Command11->icon().pixmap(14).toImage());
-    QVERIFY(w->Command10->icon().pixmap(14).toImage() !=
+    QVERIFY(!w->ui().eraseHomeButton->icon().isNull());
+    QCOMPARE(w->ui().eraseHomeButton->icon().pixmap(14).toImage(),
+             w->ui().eraseTargetButton->icon().pixmap(14).toImage());
+    QVERIFY(w->ui().eraseHomeButton->icon().pixmap(14).toImage() !=
             w->style()->standardIcon(QStyle::SP_TrashIcon).pixmap(14).toImage());
     // A disabled control is drawn with the style's disabled text, not the enabled colour.
-    for (QWidget* control : std::initializer_list<QWidget*>{w->Command7, w->Command5, w->Option2})
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{w->ui().saveMapButton, w->ui().selectUserMapsButton, w->ui().userOption})
         QCOMPARE(control->palette().color(QPalette::Disabled, control->foregroundRole()),
                  QApplication::palette(control).color(QPalette::Disabled, control->foregroundRole()));
 }
 
 void TestMapWindow::minimisedWindowComesBack()
 {
-    Form4* w = env->open();
+    MapWindow* w = env->open();
     w->showMinimized();
     QVERIFY(w->isMinimized());
     w->showMapWindow();
@@ -783,7 +792,7 @@ void TestMapWindow::storedPosition()
     const QString app = QStringLiteral("Oskel\\Halvik");
     env->store.write(app, QStringLiteral("Varnhold"), QStringLiteral("Left"), left);
     env->store.write(app, QStringLiteral("Varnhold"), QStringLiteral("Top"), top);
-    Form4* w = env->open();
+    MapWindow* w = env->open();
     QCOMPARE(w->pos() == QPoint(300, 200), placed);
     w->move(0, 120); // closing with the left edge at 0 keeps the stored left
     env->close();
@@ -818,17 +827,17 @@ void TestMapWindow::userMapChoiceShowsWorldMap()
     lines[6] = mapType;
     lines[7] = mapPath;
     QVERIFY(textfile::writeLines(ini, lines));
-    Form4* w = env->open();
-    QCOMPARE(w->Option2->isChecked(), user);
-    QCOMPARE(w->Option1->isChecked(), !user);
-    QCOMPARE(w->Command5->isEnabled(), user);
+    MapWindow* w = env->open();
+    QCOMPARE(w->ui().userOption->isChecked(), user);
+    QCOMPARE(w->ui().worldOption->isChecked(), !user);
+    QCOMPARE(w->ui().selectUserMapsButton->isEnabled(), user);
     // A stored user map that cannot be loaded leaves the map area empty, in the world frame.
-    QCOMPARE(w->Picture1->image().size(), QSize(794, 407));
-    const QImage& map = w->Picture1->image();
-    QCOMPARE(map == w->Picture3->pixmap().toImage().convertToFormat(map.format()), !user);
+    QCOMPARE(w->ui().surface->image().size(), QSize(794, 407));
+    const QImage& map = w->ui().surface->image();
+    QCOMPARE(map == w->ui().worldPicture->pixmap().toImage().convertToFormat(map.format()), !user);
     QCOMPARE(map.pixelColor(100, 100) == map.pixelColor(396, 87), user); // sea and London, or nothing
-    QCOMPARE(w->Picture1->frame().width(), 360.0);
-    QCOMPARE(w->MarkerRadius, user ? 0.9F : 0.8F);
+    QCOMPARE(w->ui().surface->frame().width(), 360.0);
+    QCOMPARE(w->markerRadius(), user ? 0.9F : 0.8F);
     // Without a description the title keeps the program's part alone.
     QCOMPARE(w->windowTitle(), user ? QStringLiteral("Kestrava 1.0 |- Varnhold -|")
                                     : QStringLiteral("Kestrava 1.0 |- Varnhold -| Map: World"));
@@ -842,34 +851,34 @@ void TestMapWindow::fiftyFirstTargetDropsOldest()
 {
     QVERIFY(textfile::writeLines(env->dir.filePath(QStringLiteral("Varnhold.ini")),
                                  iniFile({QStringLiteral("JO20")}, numbered(QStringLiteral("AA00A"), 50))));
-    Form4* w = env->open();
-    QCOMPARE(w->historyOf(w->Combo2).size(), 50);
+    MapWindow* w = env->open();
+    QCOMPARE(w->historyOf(w->ui().targetBox).size(), 50);
     w->calculateFor(QStringLiteral("JO20"), QStringLiteral("FN31"));
-    const QStringList targets = w->historyOf(w->Combo2);
+    const QStringList targets = w->historyOf(w->ui().targetBox);
     QCOMPARE(targets.size(), 50);
     QCOMPARE(targets.first(), QStringLiteral("AA00A01"));
     QCOMPARE(targets.last(), QStringLiteral("FN31"));
-    QCOMPARE(w->historyOf(w->Combo1), QStringList{QStringLiteral("JO20")});
+    QCOMPARE(w->historyOf(w->ui().homeBox), QStringList{QStringLiteral("JO20")});
 }
 
 void TestMapWindow::presentTargetStillAddsHome()
 {
     QVERIFY(textfile::writeLines(env->dir.filePath(QStringLiteral("Varnhold.ini")),
                                  iniFile({QStringLiteral("JO20")}, {QStringLiteral("FN31")})));
-    Form4* w = env->open();
+    MapWindow* w = env->open();
     w->calculateFor(QStringLiteral("JO21"), QStringLiteral("FN31"));
-    QCOMPARE(w->historyOf(w->Combo2), QStringList{QStringLiteral("FN31")});
-    QCOMPARE(w->historyOf(w->Combo1), (QStringList{QStringLiteral("JO20"), QStringLiteral("JO21")}));
+    QCOMPARE(w->historyOf(w->ui().targetBox), QStringList{QStringLiteral("FN31")});
+    QCOMPARE(w->historyOf(w->ui().homeBox), (QStringList{QStringLiteral("JO20"), QStringLiteral("JO21")}));
 }
 
 void TestMapWindow::historiesAndDefaultsSurviveRestart()
 {
-    Form4* w = env->open();
+    MapWindow* w = env->open();
     w->calculateFor(QStringLiteral("JO20"), QStringLiteral("FN31"));
     w->calculateFor(QStringLiteral("JO20AW"), QStringLiteral("RE78"));
-    w->Combo1->setEditText(QStringLiteral("jo20aw"));
-    w->Command3->click(); // def: home
-    w->Command9->click(); // def: target (RE78 still in the box)
+    w->ui().homeBox->setEditText(QStringLiteral("jo20aw"));
+    w->ui().defaultHomeButton->click();   // def: home
+    w->ui().defaultTargetButton->click(); // def: target (RE78 still in the box)
     env->close();
     QVERIFY(!env->window);
     QCOMPARE(env->splashClosed, 1);
@@ -882,11 +891,11 @@ void TestMapWindow::historiesAndDefaultsSurviveRestart()
                           QStringLiteral(" 0 "), QString(), QStringLiteral("[Home data]")}));
 
     w = env->open();
-    QCOMPARE(w->Combo1->currentText(), QStringLiteral("JO20AW"));
-    QCOMPARE(w->Combo2->currentText(), QStringLiteral("RE78"));
-    QCOMPARE(w->historyOf(w->Combo1), (QStringList{QStringLiteral("JO20"), QStringLiteral("JO20AW")}));
-    QCOMPARE(w->historyOf(w->Combo2), (QStringList{QStringLiteral("FN31"), QStringLiteral("RE78")}));
-    QVERIFY(!w->imgLocator[0]->isVisible()); // no marker before the first Calculate
+    QCOMPARE(w->ui().homeBox->currentText(), QStringLiteral("JO20AW"));
+    QCOMPARE(w->ui().targetBox->currentText(), QStringLiteral("RE78"));
+    QCOMPARE(w->historyOf(w->ui().homeBox), (QStringList{QStringLiteral("JO20"), QStringLiteral("JO20AW")}));
+    QCOMPARE(w->historyOf(w->ui().targetBox), (QStringList{QStringLiteral("FN31"), QStringLiteral("RE78")}));
+    QVERIFY(!w->ui().markers->images[0]->isVisible()); // no marker before the first Calculate
     QCOMPARE(w->locatorState().HomeLocator, std::string("JO20AW"));
 }
 
@@ -894,11 +903,11 @@ void TestMapWindow::hundredEntriesSaveFifty()
 {
     QVERIFY(textfile::writeLines(env->dir.filePath(QStringLiteral("Varnhold.ini")),
                                  iniFile(numbered(QStringLiteral("JO2"), 52), {})));
-    Form4* w = env->open();
-    QCOMPARE(w->historyOf(w->Combo1).size(), 52);
+    MapWindow* w = env->open();
+    QCOMPARE(w->historyOf(w->ui().homeBox).size(), 52);
     env->close();
-    Form4* again = env->open();
-    QCOMPARE(again->historyOf(again->Combo1), numbered(QStringLiteral("JO2"), 50));
+    MapWindow* again = env->open();
+    QCOMPARE(again->historyOf(again->ui().homeBox), numbered(QStringLiteral("JO2"), 50));
 }
 
 void TestMapWindow::damagedFileLoadsNoHistory()
@@ -906,11 +915,11 @@ void TestMapWindow::damagedFileLoadsNoHistory()
     QVERIFY(textfile::writeLines(env->dir.filePath(QStringLiteral("varnhold.INI")),
                                  iniFile(numbered(QStringLiteral("JO2"), 53), {QStringLiteral("FN31")},
                                          QStringLiteral("JO20"), QStringLiteral("FN31"))));
-    Form4* w = env->open();
-    QCOMPARE(w->historyOf(w->Combo1), QStringList{});
-    QCOMPARE(w->historyOf(w->Combo2), QStringList{});
-    QCOMPARE(w->Combo1->currentText(), QStringLiteral("JO20")); // found whatever the case of its name
-    QCOMPARE(w->Combo2->currentText(), QStringLiteral("FN31"));
+    MapWindow* w = env->open();
+    QCOMPARE(w->historyOf(w->ui().homeBox), QStringList{});
+    QCOMPARE(w->historyOf(w->ui().targetBox), QStringList{});
+    QCOMPARE(w->ui().homeBox->currentText(), QStringLiteral("JO20")); // found whatever the case of its name
+    QCOMPARE(w->ui().targetBox->currentText(), QStringLiteral("FN31"));
 }
 
 void TestMapWindow::damagedFileIsHarmless_data()
@@ -947,9 +956,9 @@ void TestMapWindow::damagedFileIsHarmless()
     QFETCH(QString, defaultHome);
     const QString ini = env->dir.filePath(QStringLiteral("Varnhold.ini"));
     QVERIFY(textfile::writeBytes(ini, bytes));
-    Form4* w = env->open();
-    QCOMPARE(w->historyOf(w->Combo1), QStringList{});
-    QCOMPARE(w->DefaultHome, defaultHome);
+    MapWindow* w = env->open();
+    QCOMPARE(w->historyOf(w->ui().homeBox), QStringList{});
+    QCOMPARE(w->settings().defaultHome, defaultHome);
     w->calculateFor(QStringLiteral("JO20"), QStringLiteral("FN31"));
     env->close();
     QCOMPARE(env->prompts.shown.size(), 0);
@@ -1003,10 +1012,10 @@ void TestMapWindow::damagedFileThatCannotBeCopied()
             QSKIP("running with rights that ignore folder permissions");
         }
     }
-    Form4* w = env->open();
-    QCOMPARE(w->DefaultHome, QStringLiteral("JO20"));
+    MapWindow* w = env->open();
+    QCOMPARE(w->settings().defaultHome, QStringLiteral("JO20"));
     w->calculateFor(QStringLiteral("JO20"), QStringLiteral("FN31"));
-    w->Command3->click(); // "def" saves as well
+    w->ui().defaultHomeButton->click(); // "def" saves as well
     env->close();
     QFile::setPermissions(env->dir.path(), writable);
     QCOMPARE(env->prompts.shown.size(), 0);
@@ -1029,9 +1038,9 @@ void TestMapWindow::closingWithAnUnusableDefaultHome()
     QFETCH(QString, home);
     QVERIFY(textfile::writeLines(env->dir.filePath(QStringLiteral("Varnhold.ini")),
                                  iniFile({}, {}, home, QStringLiteral("FN31"))));
-    Form4* w = env->open();
-    QCOMPARE(w->Combo1->currentText(), home);
-    w->Combo1->setFocus();
+    MapWindow* w = env->open();
+    QCOMPARE(w->ui().homeBox->currentText(), home);
+    w->ui().homeBox->setFocus();
     env->close();
     QCOMPARE(env->prompts.shown.size(), 0);
     QCOMPARE(env->splashClosed, 1); // the closing routine ran to its end
@@ -1053,7 +1062,7 @@ void TestMapWindow::offScreenPositions()
     const QString app = QStringLiteral("Oskel\\Halvik");
     env->store.write(app, QStringLiteral("Varnhold"), QStringLiteral("Left"), stored);
     env->store.write(app, QStringLiteral("Varnhold"), QStringLiteral("Top"), stored);
-    Form4* w = env->open();
+    MapWindow* w = env->open();
     const QPoint at(stored.toInt() / 15, stored.toInt() / 15);
     QCOMPARE(w->pos() == at, placed);
     QVERIFY(w->screen()->geometry().intersects(w->frameGeometry()));
@@ -1070,11 +1079,11 @@ void TestMapWindow::programFolderCannotBeWritten()
     const QString blocked = env->dir.filePath(QStringLiteral("blocked"));
     QVERIFY(textfile::writeBytes(blocked, "not a folder"));
     env->context.folder = ProgramFolder(blocked);
-    Form4* w = env->open();
+    MapWindow* w = env->open();
     w->calculateFor(QStringLiteral("JO20"), QStringLiteral("FN31"));
-    w->Command3->click();
-    w->Command9->click();
-    QCOMPARE(w->Label14->text(), QStringLiteral(" 5823 Km"));
+    w->ui().defaultHomeButton->click();
+    w->ui().defaultTargetButton->click();
+    QCOMPARE(w->ui().resultKilometres->text(), QStringLiteral(" 5823 Km"));
     w->move(300, 200);
     env->close();
     QCOMPARE(env->prompts.shown.size(), 0);
@@ -1125,9 +1134,9 @@ void TestMapWindow::erase()
     const QStringList before =
         iniFile({QStringLiteral("JO20")}, {QStringLiteral("FN31")}, QStringLiteral("JO20"), QStringLiteral("FN31"));
     QVERIFY(textfile::writeLines(ini, before));
-    Form4* w = env->open();
+    MapWindow* w = env->open();
     env->prompts.answers << Prompts::Answer(answer);
-    (homeButton ? w->Command10 : w->Command11)->click();
+    (homeButton ? w->ui().eraseHomeButton : w->ui().eraseTargetButton)->click();
 
     QCOMPARE(env->prompts.shown.size(), 1);
     const auto& shown = env->prompts.shown.first();
@@ -1138,12 +1147,12 @@ void TestMapWindow::erase()
     QCOMPARE(shown.buttons, Prompts::Buttons::YesNo);
 
     const bool yes = Prompts::Answer(answer) == Prompts::Answer::Yes;
-    QComboBox* erased = homeButton ? w->Combo1 : w->Combo2;
-    QComboBox* kept = homeButton ? w->Combo2 : w->Combo1;
+    QComboBox* erased = homeButton ? w->ui().homeBox : w->ui().targetBox;
+    QComboBox* kept = homeButton ? w->ui().targetBox : w->ui().homeBox;
     QCOMPARE(erased->count(), yes ? 0 : 1);
     QCOMPARE(erased->currentText().isEmpty(), yes);
     QCOMPARE(kept->count(), 1);
-    QCOMPARE(homeButton ? w->DefaultHome.isEmpty() : w->DefaultTarget.isEmpty(), yes);
+    QCOMPARE(homeButton ? w->settings().defaultHome.isEmpty() : w->settings().defaultTarget.isEmpty(), yes);
 
     const auto lines = textfile::readLines(ini);
     QVERIFY(lines);
@@ -1159,20 +1168,20 @@ void TestMapWindow::erase()
 void TestMapWindow::startupArgumentUsedOnce()
 {
     env->context.values.StartupArgument = QStringLiteral("jo20aw ");
-    Form4* w = env->open();
-    QCOMPARE(w->Combo1->currentText(), QStringLiteral("JO20AW"));
+    MapWindow* w = env->open();
+    QCOMPARE(w->ui().homeBox->currentText(), QStringLiteral("JO20AW"));
     QVERIFY(env->context.values.StartupArgument.isEmpty());
-    QVERIFY(w->imgLocator[0]->isVisible());
-    QVERIFY(!w->imgLocator[1]->isVisible());
-    QVERIFY(w->Timer1->isActive());
-    QCOMPARE(w->historyOf(w->Combo1), QStringList{QStringLiteral("JO20AW")});
+    QVERIFY(w->ui().markers->images[0]->isVisible());
+    QVERIFY(!w->ui().markers->images[1]->isVisible());
+    QVERIFY(w->ui().markers->homeTimer->isActive());
+    QCOMPARE(w->historyOf(w->ui().homeBox), QStringList{QStringLiteral("JO20AW")});
     QCOMPARE(env->prompts.shown.size(), 0);
 
     env->close();
     w = env->open(); // a later load does not repeat it
-    QVERIFY(!w->imgLocator[0]->isVisible());
-    QVERIFY(!w->Timer1->isActive());
-    QCOMPARE(w->historyOf(w->Combo1), QStringList{QStringLiteral("JO20AW")});
+    QVERIFY(!w->ui().markers->images[0]->isVisible());
+    QVERIFY(!w->ui().markers->homeTimer->isActive());
+    QCOMPARE(w->historyOf(w->ui().homeBox), QStringList{QStringLiteral("JO20AW")});
 }
 
 void TestMapWindow::startupArgumentMarksDefaultTarget()
@@ -1180,37 +1189,37 @@ void TestMapWindow::startupArgumentMarksDefaultTarget()
     QVERIFY(textfile::writeLines(env->dir.filePath(QStringLiteral("Varnhold.ini")),
                                  iniFile({}, {}, QString(), QStringLiteral("FN31"))));
     env->context.values.StartupArgument = QStringLiteral("JO20");
-    Form4* w = env->open();
-    QVERIFY(w->imgLocator[0]->isVisible());
-    QVERIFY(w->imgLocator[1]->isVisible());
-    QCOMPARE(w->Label14->text(), QStringLiteral(" 5823 Km"));
+    MapWindow* w = env->open();
+    QVERIFY(w->ui().markers->images[0]->isVisible());
+    QVERIFY(w->ui().markers->images[1]->isVisible());
+    QCOMPARE(w->ui().resultKilometres->text(), QStringLiteral(" 5823 Km"));
 }
 
 void TestMapWindow::prefixFinderHandOff()
 {
-    Form4* w = env->open();
+    MapWindow* w = env->open();
     LocatorMapLink* link = w;
     link->calculateHome(QStringLiteral("JO20"));
-    QCOMPARE(w->Combo1->currentText(), QStringLiteral("JO20"));
-    QVERIFY(w->imgLocator[0]->isVisible());
-    QVERIFY(w->Timer1->isActive());
+    QCOMPARE(w->ui().homeBox->currentText(), QStringLiteral("JO20"));
+    QVERIFY(w->ui().markers->images[0]->isVisible());
+    QVERIFY(w->ui().markers->homeTimer->isActive());
     link->showMapWindow();
     QVERIFY(w->isVisible());
 }
 
 void TestMapWindow::finderButtonOpensFinder()
 {
-    Form4* w = env->open();
-    w->Command2->click();
+    MapWindow* w = env->open();
+    w->ui().finderButton->click();
     QCOMPARE(env->windows.names(), QStringList{QStringLiteral("finder")});
 }
 
 void TestMapWindow::worldOptionRedrawsMarkers()
 {
-    Form4* w = env->open();
+    MapWindow* w = env->open();
     w->calculateFor(QStringLiteral("JO20"), QStringLiteral("FN31"));
-    w->Option1->click(); // a fresh world map, then Calculate marks again
-    QCOMPARE(w->Picture1->drawCalls().size(), 9);
+    w->ui().worldOption->click(); // a fresh world map, then Calculate marks again
+    QCOMPARE(w->ui().surface->drawCalls().size(), 9);
     QCOMPARE(w->windowTitle(), QStringLiteral("Kestrava 1.0 |- Varnhold -| Map: World"));
 }
 

@@ -40,7 +40,7 @@ class TestAddPrefixDialog : public QObject {
     Q_OBJECT
 
     std::unique_ptr<TestContext> t;
-    std::unique_ptr<Form2> dialog;
+    std::unique_ptr<AddPrefixDialog> dialog;
 
     QString database() const { return t->path(QStringLiteral("country.txt")); }
     QStringList messages() const
@@ -52,10 +52,10 @@ class TestAddPrefixDialog : public QObject {
     }
     void fill(const QString& prefix, const QString& country, const QString& dxcc, const QString& zone)
     {
-        dialog->Text1->setText(prefix);
-        dialog->Text2->setText(country);
-        dialog->Text3->setText(dxcc);
-        dialog->Combo2->setEditText(zone);
+        dialog->controls().prefixBox->setText(prefix);
+        dialog->controls().countryBox->setText(country);
+        dialog->controls().dxccBox->setText(dxcc);
+        dialog->controls().zoneBox->setEditText(zone);
     }
 
 private slots:
@@ -64,7 +64,7 @@ private slots:
         t = std::make_unique<TestContext>();
         t->write(QStringLiteral("country.txt"), Existing);
         t->context.values.WindowsFamily = 1;
-        dialog = std::make_unique<Form2>(t->context);
+        dialog = std::make_unique<AddPrefixDialog>(t->context);
     }
     void cleanup()
     {
@@ -74,42 +74,46 @@ private slots:
 
     void layout()
     {
-        Form2& d = *dialog;
+        AddPrefixDialog& d = *dialog;
         QCOMPARE(d.windowTitle(), QStringLiteral("Add Prefix To Database"));
         QCOMPARE(d.size(), QSize(5205 / 15, 3960 / 15));
         QVERIFY(!(d.windowFlags() & Qt::WindowMinimizeButtonHint));
         QVERIFY(!(d.windowFlags() & Qt::WindowMaximizeButtonHint));
-        QCOMPARE(d.Frame1->title(), QString());
-        const QList<QPair<QLabel*, QString>> labels{
-            {d.Label1, "Prefix:"}, {d.Label2, "Country:"}, {d.Label3, "DXCC:"}, {d.Label4, "CQ-Zone:"}};
+        QCOMPARE(d.controls().frame->title(), QString());
+        const QList<QPair<QLabel*, QString>> labels{{d.controls().prefixLabel, "Prefix:"},
+                                                    {d.controls().countryLabel, "Country:"},
+                                                    {d.controls().dxccLabel, "DXCC:"},
+                                                    {d.controls().zoneLabel, "CQ-Zone:"}};
         for (const auto& [label, caption] : labels) {
             QCOMPARE(label->text(), caption);
-            QCOMPARE(label->parentWidget(), d.Frame1);
+            QCOMPARE(label->parentWidget(), d.controls().frame);
         }
-        QCOMPARE(d.Text1->maxLength(), 10);
-        QCOMPARE(d.Text2->maxLength(), 40);
-        QCOMPARE(d.Text3->maxLength(), 6);
-        for (QWidget* bold : {static_cast<QWidget*>(d.Text1), static_cast<QWidget*>(d.Text2),
-                              static_cast<QWidget*>(d.Text3), static_cast<QWidget*>(d.Combo2)}) {
+        QCOMPARE(d.controls().prefixBox->maxLength(), 10);
+        QCOMPARE(d.controls().countryBox->maxLength(), 40);
+        QCOMPARE(d.controls().dxccBox->maxLength(), 6);
+        for (QWidget* bold :
+             {static_cast<QWidget*>(d.controls().prefixBox), static_cast<QWidget*>(d.controls().countryBox),
+              static_cast<QWidget*>(d.controls().dxccBox), static_cast<QWidget*>(d.controls().zoneBox)}) {
             QVERIFY2(bold->font().bold(), qPrintable(bold->objectName()));
             QCOMPARE(bold->font().family(), QStringLiteral("MS Sans Serif"));
         }
-        QVERIFY(!d.Command1->font().bold());
-        QCOMPARE(d.Command1->text(), QStringLiteral("Add "));
-        QCOMPARE(d.Command1->toolTip(), QStringLiteral("Add entered Prefix to DXCC database"));
-        QCOMPARE(d.Command4->text(), QStringLiteral("Edit"));
-        QCOMPARE(d.Command4->toolTip(), QStringLiteral("Start external editor"));
-        QCOMPARE(d.Command2->text(), QStringLiteral("Exit"));
-        QCOMPARE(d.Command3->text(), QStringLiteral("Help"));
+        QVERIFY(!d.controls().addButton->font().bold());
+        QCOMPARE(d.controls().addButton->text(), QStringLiteral("Add "));
+        QCOMPARE(d.controls().addButton->toolTip(), QStringLiteral("Add entered Prefix to DXCC database"));
+        QCOMPARE(d.controls().editButton->text(), QStringLiteral("Edit"));
+        QCOMPARE(d.controls().editButton->toolTip(), QStringLiteral("Start external editor"));
+        QCOMPARE(d.controls().exitButton->text(), QStringLiteral("Exit"));
+        QCOMPARE(d.controls().helpButton->text(), QStringLiteral("Help"));
         for (QWidget* inFrame :
-             {static_cast<QWidget*>(d.Text1), static_cast<QWidget*>(d.Combo2), static_cast<QWidget*>(d.Command1),
-              static_cast<QWidget*>(d.Command4), static_cast<QWidget*>(d.Picture1)})
-            QCOMPARE(inFrame->parentWidget(), d.Frame1);
+             {static_cast<QWidget*>(d.controls().prefixBox), static_cast<QWidget*>(d.controls().zoneBox),
+              static_cast<QWidget*>(d.controls().addButton), static_cast<QWidget*>(d.controls().editButton),
+              static_cast<QWidget*>(d.controls().picture)})
+            QCOMPARE(inFrame->parentWidget(), d.controls().frame);
         // Exit and Help below the frame, at the left and the right.
-        QCOMPARE(d.Command2->parentWidget(), &d);
-        QVERIFY(d.Command2->y() >= d.Frame1->geometry().bottom());
-        QVERIFY(d.Command3->x() > d.width() / 2 && d.Command2->x() < d.width() / 2);
-        QVERIFY(d.Command3->y() == d.Command2->y());
+        QCOMPARE(d.controls().exitButton->parentWidget(), &d);
+        QVERIFY(d.controls().exitButton->y() >= d.controls().frame->geometry().bottom());
+        QVERIFY(d.controls().helpButton->x() > d.width() / 2 && d.controls().exitButton->x() < d.width() / 2);
+        QVERIFY(d.controls().helpButton->y() == d.controls().exitButton->y());
     }
 
     void zoneList()
@@ -119,12 +123,12 @@ private slots:
             expected << QString::asprintf("%02d", zone);
         expected << QStringLiteral("  ");
         QStringList items;
-        for (int i = 0; i < dialog->Combo2->count(); ++i)
-            items << dialog->Combo2->itemText(i);
+        for (int i = 0; i < dialog->controls().zoneBox->count(); ++i)
+            items << dialog->controls().zoneBox->itemText(i);
         QCOMPARE(items, expected);
         QCOMPARE(items.size(), 42);
-        QVERIFY(dialog->Combo2->isEditable());
-        QCOMPARE(dialog->Combo2->currentText(), QStringLiteral("14"));
+        QVERIFY(dialog->controls().zoneBox->isEditable());
+        QCOMPARE(dialog->controls().zoneBox->currentText(), QStringLiteral("14"));
     }
 
     void addPrefix_data()
@@ -196,7 +200,7 @@ private slots:
         fill(input[0], input[1], input[2], input[3]);
         t->prompts.answers << Answer(answer);
 
-        dialog->Command1->click();
+        dialog->controls().addButton->click();
 
         QCOMPARE(messages(), shown);
         if (!t->prompts.shown.isEmpty()) {
@@ -205,8 +209,8 @@ private slots:
             QCOMPARE(first.icon, question ? Prompts::Icon::Information : Prompts::Icon::Warning);
         }
         QCOMPARE(readRaw(database()), (before == "<none>" ? QByteArray() : before) + appended);
-        QCOMPARE((QStringList{dialog->Text1->text(), dialog->Text2->text(), dialog->Text3->text(),
-                              dialog->Combo2->currentText()}),
+        QCOMPARE((QStringList{dialog->controls().prefixBox->text(), dialog->controls().countryBox->text(),
+                              dialog->controls().dxccBox->text(), dialog->controls().zoneBox->currentText()}),
                  after);
     }
 
@@ -214,7 +218,7 @@ private slots:
     void addedPrefixIsFound()
     {
         fill(QStringLiteral("zz9"), QStringLiteral("Nowhere Island"), QString(), QStringLiteral("14"));
-        dialog->Command1->click();
+        dialog->controls().addButton->click();
         std::int16_t remembered = 0;
         const auto exact =
             quorvel::scanFile(database(), quorvel::Field::Prefix, quorvel::Method::Exact, u"ZZ9", remembered);
@@ -243,13 +247,13 @@ private slots:
             t->context.folder = ProgramFolder(t->dir.filePath(QStringLiteral("gone")));
         }
         fill(QStringLiteral("dl"), QStringLiteral("Germany"), QStringLiteral("DL"), QStringLiteral("14"));
-        dialog->Command1->click();
+        dialog->controls().addButton->click();
         QCOMPARE(t->prompts.shown.size(), 2);
         QCOMPARE(t->prompts.shown[1].text, QStringLiteral("Could not add prefix to database. (cd-rom?)"));
         QCOMPARE(t->prompts.shown[1].title, title);
         QCOMPARE(t->prompts.shown[1].icon, Prompts::Icon::Warning);
-        QCOMPARE(dialog->Text1->text(), QStringLiteral("dl"));
-        QCOMPARE(dialog->Text2->text(), QStringLiteral("Germany"));
+        QCOMPARE(dialog->controls().prefixBox->text(), QStringLiteral("dl"));
+        QCOMPARE(dialog->controls().countryBox->text(), QStringLiteral("Germany"));
         QVERIFY(!QFileInfo::exists(t->dir.filePath(QStringLiteral("gone"))));
     }
 
@@ -270,18 +274,18 @@ private slots:
         QFETCH(QString, proposed);
         dialog->show();
         QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
-        dialog->Text3->setText(typedBefore);
-        dialog->Text1->setFocus();
-        QTest::keyClicks(dialog->Text1, prefix);
-        QTest::keyClick(dialog->Text1, Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), dialog->Text3);
-        QCOMPARE(dialog->Text3->text(), proposed);
+        dialog->controls().dxccBox->setText(typedBefore);
+        dialog->controls().prefixBox->setFocus();
+        QTest::keyClicks(dialog->controls().prefixBox, prefix);
+        QTest::keyClick(dialog->controls().prefixBox, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), dialog->controls().dxccBox);
+        QCOMPARE(dialog->controls().dxccBox->text(), proposed);
         // The proposal arrives selected, ready to be kept or typed over; what is typed once the
         // box has the focus stays.
-        QCOMPARE(dialog->Text3->selectedText(), proposed);
-        QTest::keyClick(dialog->Text3, Qt::Key_End);
-        QTest::keyClicks(dialog->Text3, QStringLiteral("Z"));
-        QCOMPARE(dialog->Text3->text(), proposed + QStringLiteral("Z"));
+        QCOMPARE(dialog->controls().dxccBox->selectedText(), proposed);
+        QTest::keyClick(dialog->controls().dxccBox, Qt::Key_End);
+        QTest::keyClicks(dialog->controls().dxccBox, QStringLiteral("Z"));
+        QCOMPARE(dialog->controls().dxccBox->text(), proposed + QStringLiteral("Z"));
     }
 
     // Coming back to the dialog (after a message box, say) is no move into the box.
@@ -289,20 +293,20 @@ private slots:
     {
         dialog->show();
         QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
-        dialog->Text1->setText(QStringLiteral("ea8"));
-        dialog->Text3->setFocus(Qt::TabFocusReason);
-        dialog->Text3->setText(QStringLiteral("EA"));
+        dialog->controls().prefixBox->setText(QStringLiteral("ea8"));
+        dialog->controls().dxccBox->setFocus(Qt::TabFocusReason);
+        dialog->controls().dxccBox->setText(QStringLiteral("EA"));
         QFocusEvent back(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
-        QApplication::sendEvent(dialog->Text3, &back);
-        QCOMPARE(dialog->Text3->text(), QStringLiteral("EA"));
+        QApplication::sendEvent(dialog->controls().dxccBox, &back);
+        QCOMPARE(dialog->controls().dxccBox->text(), QStringLiteral("EA"));
     }
 
     void help()
     {
         dialog->show();
         QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
-        dialog->Text2->setFocus();
-        dialog->Command3->click();
+        dialog->controls().countryBox->setFocus();
+        dialog->controls().helpButton->click();
         QCOMPARE(t->prompts.shown.size(), 1);
         QCOMPARE(t->prompts.shown[0].title, QStringLiteral("Help on ADD/EDIT DATABASE"));
         QCOMPARE(t->prompts.shown[0].icon, Prompts::Icon::Information);
@@ -318,14 +322,14 @@ private slots:
                                 "Note: if you are using 'WordPad' to edit your database it will ask you to save the "
                                 "document in a different file-format. Select 'TEXT DOCUMENT' to save the "
                                 "database-file!!"));
-        QCOMPARE(QApplication::focusWidget(), dialog->Text1);
+        QCOMPARE(QApplication::focusWidget(), dialog->controls().prefixBox);
     }
 
     void exitClosesTheDialog()
     {
         dialog->open();
         QSignalSpy finished(dialog.get(), &QDialog::finished);
-        dialog->Command2->click();
+        dialog->controls().exitButton->click();
         QVERIFY(!dialog->isVisible());
         QCOMPARE(finished.size(), 1);
         QVERIFY(t->prompts.shown.isEmpty());
@@ -334,7 +338,7 @@ private slots:
     // Opened on its own, Edit starts the default editor of the system's family on the database.
     void editStartsTheEditorOnTheDatabase()
     {
-        dialog->Command4->click();
+        dialog->controls().editButton->click();
         QCOMPARE(t->shell.started.size(), 1);
         QCOMPARE(t->shell.started[0].last(), database());
         QCOMPARE(t->shell.started[0].size(), 2);

@@ -1,5 +1,6 @@
 // The prefix finder settings file Quorvel.ini as data: the 25 lines written, the values read back
 // from whole, short and damaged files, and the file on disk.
+#include "app/program_version.h"
 #include "common/text_file.h"
 #include "prefix/finder_settings_file.h"
 
@@ -139,9 +140,10 @@ private slots:
         ResetUserFont(settings);
         const FinderControlStates controls{1, 1, 1, 9.75};
         const QStringList lines =
-            SettingsLines(settings, controls, QStringLiteral("Kestrava"), QStringLiteral("1.0.2"));
+            SettingsLines(settings, controls, QStringLiteral("Kestrava"), QString::fromLatin1(ProgramVersionText));
         const QStringList expected{
-            QStringLiteral(";Quorvel (c) 2026 the Kestrava developers, Kestrava version 1.0.2"),
+            QStringLiteral(";Quorvel (c) 2026 the Kestrava developers, Kestrava version ") +
+                QString::fromLatin1(ProgramVersionText),
             QStringLiteral(";Freeware"),
             QStringLiteral(";Default startup values:"),
             QStringLiteral("[search methode type 1=EXACT, 2=PARTIAL, 3=ALL, 4=COMPARE, 5=CALL]"),
@@ -308,7 +310,7 @@ private slots:
         settings.SearchField = 1;
         const FinderControlStates controls{1, 0, 1, 9.75};
         FinderSettingsFile file(iniPath());
-        QVERIFY(file.SaveIni(settings, controls, QStringLiteral("Kestrava"), QStringLiteral("1.0.2")));
+        QVERIFY(file.SaveIni(settings, controls, QStringLiteral("Kestrava"), QString::fromLatin1(ProgramVersionText)));
         const QByteArray first = readRaw(iniPath());
         QVERIFY(first.endsWith("\r\n"));
         QCOMPARE(first.count("\r\n"), 25);
@@ -318,7 +320,7 @@ private slots:
         QVERIFY(file.LoadINI(read));
         QCOMPARE(summary(read), QStringLiteral("method=2 clear=1 text=4 back=16 font='Liberation Mono' size=10 "
                                                "bold=-1 default=0 editor='/opt/my editor/ed' field=1 auto=1"));
-        QVERIFY(file.SaveIni(settings, controls, QStringLiteral("Kestrava"), QStringLiteral("1.0.2")));
+        QVERIFY(file.SaveIni(settings, controls, QStringLiteral("Kestrava"), QString::fromLatin1(ProgramVersionText)));
         QCOMPARE(readRaw(iniPath()), first);
     }
 
@@ -332,7 +334,8 @@ private slots:
         QVERIFY(file.LoadINI(settings));
         QCOMPARE(file.encoding(), textfile::Encoding::Latin1);
         QCOMPARE(settings.UserFontName, QString::fromUtf8("Schön Mono"));
-        QVERIFY(file.SaveIni(settings, {1, 1, 1, 10}, QStringLiteral("Kestrava"), QStringLiteral("1.0.2")));
+        QVERIFY(
+            file.SaveIni(settings, {1, 1, 1, 10}, QStringLiteral("Kestrava"), QString::fromLatin1(ProgramVersionText)));
         const QByteArray written = readRaw(iniPath());
         QVERIFY(written.contains("\r\nSch\xf6n Mono\r\n"));
     }
@@ -340,7 +343,8 @@ private slots:
     void saveIntoAMissingFolderFailsAndWritesNothing()
     {
         FinderSettingsFile file(m_dir->filePath(QStringLiteral("gone/Quorvel.ini")));
-        QVERIFY(!file.SaveIni(FinderSettings{}, {}, QStringLiteral("Kestrava"), QStringLiteral("1.0.2")));
+        QVERIFY(
+            !file.SaveIni(FinderSettings{}, {}, QStringLiteral("Kestrava"), QString::fromLatin1(ProgramVersionText)));
         QVERIFY(!QFileInfo::exists(m_dir->filePath(QStringLiteral("gone"))));
     }
 

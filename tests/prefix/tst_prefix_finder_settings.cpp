@@ -1,6 +1,7 @@
 // The prefix finder's settings file, Font switch and external editor, through the real window:
 // files read at activation, Save Settings, and the editor started through the recording t->shell.
 #include "app/app_context.h"
+#include "app/program_version.h"
 #include "common/desktop_services.h"
 #include "common/prompts.h"
 #include "common/settings_store.h"
@@ -60,9 +61,9 @@ class TestPrefixFinderSettings : public QObject {
     Q_OBJECT
 
     std::unique_ptr<TestContext> t;
-    QPointer<Form1> form;
+    QPointer<PrefixFinderWindow> form;
 
-    Form1& window() { return *form; }
+    PrefixFinderWindow& window() { return *form; }
     QString iniPath() const { return t->dir.filePath(QStringLiteral("Quorvel.ini")); }
     void newWindow()
     {
@@ -70,46 +71,51 @@ class TestPrefixFinderSettings : public QObject {
             form->setAttribute(Qt::WA_DeleteOnClose, false);
             delete form.data();
         }
-        form = new Form1(t->context);
-        window().Activate();
+        form = new PrefixFinderWindow(t->context);
+        window().activate();
     }
 
     // The state of the controls that the settings file sets, in one line.
     QString state()
     {
-        Form1& w = window();
+        PrefixFinderWindow& w = window();
         QString method = QStringLiteral("none");
-        const QList<QPair<QRadioButton*, const char*>> methods{{w.Option3, "Exact"},
-                                                               {w.Option4, "Partial"},
-                                                               {w.Option5, "Any"},
-                                                               {w.Option6, "Compare"},
-                                                               {w.Option8, "Call"}};
+        const QList<QPair<QRadioButton*, const char*>> methods{
+            {w.controls().methodOption(quorvel::Method::Exact), "Exact"},
+            {w.controls().methodOption(quorvel::Method::Partial), "Partial"},
+            {w.controls().methodOption(quorvel::Method::Any), "Any"},
+            {w.controls().methodOption(quorvel::Method::Compare), "Compare"},
+            {w.controls().methodOption(quorvel::Method::Call), "Call"}};
         for (const auto& [option, name] : methods) {
             if (option->isChecked())
                 method = QLatin1String(name);
         }
-        const QString field = w.Option2->isChecked()   ? QStringLiteral("COUNTRY")
-                              : w.Option7->isChecked() ? QStringLiteral("LOCATOR")
-                                                       : QStringLiteral("PREFIX");
-        const QPalette palette = w.Text3->palette();
+        const QString field = w.controls().countryOption->isChecked()   ? QStringLiteral("COUNTRY")
+                              : w.controls().locatorOption->isChecked() ? QStringLiteral("LOCATOR")
+                                                                        : QStringLiteral("PREFIX");
+        const QPalette palette = w.controls().outputBox->palette();
         const QColor text = palette.color(QPalette::Text);
         const QColor base = palette.color(QPalette::Base);
-        const QString textName =
-            text == QApplication::palette(w.Text3).color(QPalette::Text) ? QStringLiteral("default") : text.name();
+        const QString textName = text == QApplication::palette(w.controls().outputBox).color(QPalette::Text)
+                                     ? QStringLiteral("default")
+                                     : text.name();
         const QString baseName = base == palette.color(QPalette::Light) ? QStringLiteral("light") : base.name();
-        const QFont font = w.Text3->font();
+        const QFont font = w.controls().outputBox->font();
         return QStringLiteral("%1 %2 clear=%3 font=%4 auto=%5 text=%6 back=%7 box='%8' %9%10")
             .arg(method, field)
-            .arg(w.Check3->isChecked())
-            .arg(w.Check2->isChecked())
-            .arg(w.chkAuto->isChecked())
+            .arg(w.controls().clearNextOutput->isChecked())
+            .arg(w.controls().userFontSwitch->isChecked())
+            .arg(w.controls().autoSearch->isChecked())
             .arg(textName, baseName, font.family())
             .arg(font.pointSizeF())
             .arg(font.bold() ? QStringLiteral(" bold") : QString());
     }
     QString userFont() const
     {
-        return QStringLiteral("'%1' %2 %3").arg(form->UserFontName).arg(form->UserFontSize).arg(form->UserFontBold);
+        return QStringLiteral("'%1' %2 %3")
+            .arg(form->settings().UserFontName)
+            .arg(form->settings().UserFontSize)
+            .arg(form->settings().UserFontBold);
     }
 
 private slots:
@@ -135,10 +141,10 @@ private slots:
         QCOMPARE(state(), QStringLiteral("Exact PREFIX clear=1 font=1 auto=1 text=default back=light "
                                          "box='Courier New' 9.75 bold"));
         QCOMPARE(userFont(), QStringLiteral("'Courier New' 10 -1"));
-        window().Check2->click();
+        window().controls().userFontSwitch->click();
         QCOMPARE(state(), QStringLiteral("Exact PREFIX clear=1 font=0 auto=1 text=default back=light "
                                          "box='Courier New' 10"));
-        window().Check2->click();
+        window().controls().userFontSwitch->click();
         QCOMPARE(state(), QStringLiteral("Exact PREFIX clear=1 font=1 auto=1 text=default back=light "
                                          "box='Courier New' 10 bold"));
         QVERIFY(t->prompts.shown.isEmpty());
@@ -262,7 +268,7 @@ private slots:
         newWindow();
         QCOMPARE(this->state(), state);
         QCOMPARE(this->userFont(), userFont);
-        QCOMPARE(window().EditorPath, editor);
+        QCOMPARE(window().settings().EditorPath, editor);
         QVERIFY(t->prompts.shown.isEmpty());
     }
 
@@ -270,7 +276,7 @@ private slots:
     void freshSaveReadsBack()
     {
         newWindow();
-        window().Command3->click();
+        window().controls().saveSettingsButton->click();
         QCOMPARE(t->prompts.shown.size(), 1);
         QCOMPARE(t->prompts.shown[0].text, QStringLiteral("Settings saved"));
         QCOMPARE(t->prompts.shown[0].title, QStringLiteral("Save Settings"));
@@ -279,15 +285,15 @@ private slots:
         QVERIFY(file);
         QCOMPARE(file->lines.size(), 25);
         QVERIFY(file->lines[0].startsWith(QStringLiteral(";Quorvel")));
-        QVERIFY(file->lines[0].endsWith(QStringLiteral("Kestrava version 1.0.2")));
+        QVERIFY(file->lines[0].endsWith(QStringLiteral("Kestrava version ") + QString::fromLatin1(ProgramVersionText)));
         const QStringList values{file->lines[4],  file->lines[6],  file->lines[8],  file->lines[10],
                                  file->lines[12], file->lines[14], file->lines[16], file->lines[18],
                                  file->lines[20], file->lines[22], file->lines[24]};
         QCOMPARE(values,
                  (QStringList{" 0 ", " 1 ", " 0 ", " 0 ", "Courier New", " 9.75 ", "-1 ", " 1 ", "", " 0 ", " 1 "}));
 
-        window().Option4->click();
-        window().Activate();
+        window().controls().methodOption(quorvel::Method::Partial)->click();
+        window().activate();
         QCOMPARE(state(), QStringLiteral("Partial PREFIX clear=1 font=1 auto=1 text=default back=light "
                                          "box='Courier New' 10 bold"));
     }
@@ -299,14 +305,14 @@ private slots:
         QVERIFY(textfile::writeBytes(iniPath(), settingsFile({" 2 ", " 0 ", " 4 ", " 16 ", "Liberation Mono", " 14 ",
                                                               " 0 ", " 1 ", "kate", " 1 ", " 1 "})));
         newWindow();
-        window().Command3->click();
+        window().controls().saveSettingsButton->click();
         const QByteArray first = readRaw(iniPath());
-        window().Command3->click();
+        window().controls().saveSettingsButton->click();
         QCOMPARE(readRaw(iniPath()), first);
         QVERIFY(first.contains("\r\nLiberation Mono\r\n[FontSize]\r\n 14 \r\n"));
 
-        window().Check2->click();
-        window().Command3->click();
+        window().controls().userFontSwitch->click();
+        window().controls().saveSettingsButton->click();
         const QByteArray unticked = readRaw(iniPath());
         QVERIFY(unticked.contains("\r\n[FontSize]\r\n 10 \r\n"));
         QVERIFY(unticked.contains("[Defaultfont (0=standard win font)]\r\n 0 \r\n"));
@@ -318,19 +324,19 @@ private slots:
     void savedPreferencesComeBackAfterARestart()
     {
         newWindow();
-        window().Option6->click();
-        window().Option2->click();
-        window().Check3->click();
-        window().chkAuto->click();
-        window().Command3->click();
+        window().controls().methodOption(quorvel::Method::Compare)->click();
+        window().controls().countryOption->click();
+        window().controls().clearNextOutput->click();
+        window().controls().autoSearch->click();
+        window().controls().saveSettingsButton->click();
         newWindow();
         QCOMPARE(state(), QStringLiteral("Compare COUNTRY clear=0 font=1 auto=0 text=default back=light "
                                          "box='Courier New' 10 bold"));
 
-        window().Option8->click();
-        window().Check3->click();
-        window().Check2->click();
-        window().Activate();
+        window().controls().methodOption(quorvel::Method::Call)->click();
+        window().controls().clearNextOutput->click();
+        window().controls().userFontSwitch->click();
+        window().activate();
         QCOMPARE(state(), QStringLiteral("Compare COUNTRY clear=0 font=1 auto=0 text=default back=light "
                                          "box='Courier New' 10 bold"));
     }
@@ -342,18 +348,18 @@ private slots:
         QVERIFY(textfile::writeBytes(
             iniPath(), settingsFile({" 1 ", " 1 ", " 0 ", " 16 ", "Liberation Mono", " 14 ", "-1 ", " 0 "})));
         newWindow();
-        QCOMPARE(window().Text3->font().family(), QStringLiteral("Courier New"));
-        QVERIFY(!window().Check2->isChecked());
-        QFont other = window().Text3->font();
+        QCOMPARE(window().controls().outputBox->font().family(), QStringLiteral("Courier New"));
+        QVERIFY(!window().controls().userFontSwitch->isChecked());
+        QFont other = window().controls().outputBox->font();
         other.setPointSize(20);
-        window().Text3->setFont(other);
-        window().Activate();
-        QCOMPARE(window().Text3->font().pointSize(), 10);
-        QVERIFY(!window().Text3->font().bold());
-        window().Check2->click();
-        QCOMPARE(window().Text3->font().family(), QStringLiteral("Liberation Mono"));
-        QCOMPARE(window().Text3->font().pointSize(), 14);
-        QVERIFY(window().Text3->font().bold());
+        window().controls().outputBox->setFont(other);
+        window().activate();
+        QCOMPARE(window().controls().outputBox->font().pointSize(), 10);
+        QVERIFY(!window().controls().outputBox->font().bold());
+        window().controls().userFontSwitch->click();
+        QCOMPARE(window().controls().outputBox->font().family(), QStringLiteral("Liberation Mono"));
+        QCOMPARE(window().controls().outputBox->font().pointSize(), 14);
+        QVERIFY(window().controls().outputBox->font().bold());
     }
 
     // A save that cannot be written still says "Settings saved" and leaves the old file whole.
@@ -362,14 +368,14 @@ private slots:
         const QByteArray old = settingsFile({" 2 ", " 0 ", " 4 ", " 16 ", "Liberation Mono", " 14 ", " 0 ", " 1 "});
         QVERIFY(textfile::writeBytes(iniPath(), old));
         newWindow();
-        window().Option6->click();
+        window().controls().methodOption(quorvel::Method::Compare)->click();
         struct rlimit saved;
         QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
         const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
         struct rlimit tiny = saved;
         tiny.rlim_cur = 64;
         QCOMPARE(setrlimit(RLIMIT_FSIZE, &tiny), 0);
-        window().Command3->click();
+        window().controls().saveSettingsButton->click();
         setrlimit(RLIMIT_FSIZE, &saved);
         std::signal(SIGXFSZ, oldHandler);
         QCOMPARE(t->prompts.shown.size(), 1);
@@ -386,8 +392,8 @@ private slots:
         QVERIFY(textfile::writeBytes(lower,
                                      settingsFile({" 5 ", " 1 ", " 0 ", " 16 ", "Courier New", " 10 ", "-1 ", " 1 "})));
         newWindow();
-        QVERIFY(window().Option8->isChecked());
-        window().Command3->click();
+        QVERIFY(window().controls().methodOption(quorvel::Method::Call)->isChecked());
+        window().controls().saveSettingsButton->click();
         QCOMPARE(QDir(t->dir.path()).entryList({QStringLiteral("*.ini"), QStringLiteral("*.INI")}, QDir::Files),
                  QStringList{QStringLiteral("QUORVEL.INI")});
     }
@@ -459,7 +465,7 @@ private slots:
         t->shell.startResult = startResult;
         newWindow();
         QCOMPARE(t->context.values.WindowsFamily, std::int16_t(1));
-        window().StartExtEditor();
+        window().startExternalEditor();
 
         started.replaceInStrings(QRegularExpression(QStringLiteral("^DB$")),
                                  t->context.folder.file(QStringLiteral("country.txt")));
@@ -471,18 +477,18 @@ private slots:
         for (const auto& message : t->prompts.shown)
             QCOMPARE(message.icon, message.title.startsWith(QLatin1String("Error")) ? Prompts::Icon::Warning
                                                                                     : Prompts::Icon::Information);
-        QCOMPARE(window().EditorPath, editorAfter);
+        QCOMPARE(window().settings().EditorPath, editorAfter);
     }
 
     // The default chosen stays for the next call and goes into the file at the next save.
     void defaultEditorIsKept()
     {
         newWindow();
-        window().StartExtEditor();
-        window().StartExtEditor();
+        window().startExternalEditor();
+        window().startExternalEditor();
         QCOMPARE(t->shell.started.size(), 2);
         QCOMPARE(t->shell.started[0], t->shell.started[1]);
-        window().Command3->click();
+        window().controls().saveSettingsButton->click();
         QVERIFY(readRaw(iniPath()).contains("[Default editor (empty = MS wordpad else specify path and filename)]\r\n"
                                             "xdg-open\r\n"));
     }
@@ -495,7 +501,7 @@ private slots:
         QVERIFY(textfile::writeBytes(iniPath(), settingsFile({" 1 ", " 1 ", " 0 ", " 16 ", "Courier New", " 10 ", "-1 ",
                                                               " 1 ", "kestrava-no-such-editor"})));
         newWindow();
-        window().StartExtEditor();
+        window().startExternalEditor();
         QCOMPARE(t->prompts.shown.size(), 1);
         QCOMPARE(t->prompts.shown[0].title, QStringLiteral("Error nr:53"));
         QVERIFY(t->prompts.shown[0].text.startsWith(
@@ -522,7 +528,7 @@ private slots:
         t->write(folder + QStringLiteral("/Quorvel.ini"),
                  settingsFile({" 1 ", " 1 ", " 0 ", " 16 ", "Courier New", " 10 ", "-1 ", " 1 ", editor}));
         newWindow();
-        window().StartExtEditor();
+        window().startExternalEditor();
         QVERIFY(t->prompts.shown.isEmpty());
         const QString args = t->path(QStringLiteral("My Editors/args.txt"));
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(args), 10000);
@@ -539,17 +545,18 @@ private slots:
     {
         newWindow();
         QVERIFY(QTest::qWaitForWindowActive(form.data()));
-        window().Option2->click();
-        QVERIFY(window().Command6->isEnabled());
-        QCOMPARE(window().Command6->toolTip(), QStringLiteral("Add a prefix or edit DXCC database"));
-        window().Command6->setFocus();
-        window().Command6->click();
+        window().controls().countryOption->click();
+        QVERIFY(window().controls().addEditDxccButton->isEnabled());
+        QCOMPARE(window().controls().addEditDxccButton->toolTip(),
+                 QStringLiteral("Add a prefix or edit DXCC database"));
+        window().controls().addEditDxccButton->setFocus();
+        window().controls().addEditDxccButton->click();
         QCOMPARE(t->windows.names(), QStringList{QStringLiteral("addPrefix")});
         QCOMPARE(t->windows.requests[0].owner.data(), form.data());
         QCOMPARE(t->windows.requests[0].modality, Modality::Modal);
-        QCOMPARE(QApplication::focusWidget(), window().Command6);
+        QCOMPARE(QApplication::focusWidget(), window().controls().addEditDxccButton);
         t->windows.closeLast();
-        QCOMPARE(QApplication::focusWidget(), window().Text2);
+        QCOMPARE(QApplication::focusWidget(), window().controls().countryBox);
     }
 
     // A prefix added in the dialog is found by the finder's next search; the dialog's Edit opens
@@ -559,16 +566,16 @@ private slots:
         t->write(QStringLiteral("Quorvel.ini"),
                  settingsFile({" 1 ", " 1 ", " 0 ", " 16 ", "Courier New", " 10 ", "-1 ", " 1 ", "kate --new"}));
         newWindow();
-        Form2 dialog(t->context, form.data());
-        dialog.Text1->setText(QStringLiteral("zz9"));
-        dialog.Text2->setText(QStringLiteral("Nowhere Island"));
-        dialog.Command1->click();
-        dialog.Command4->click();
+        AddPrefixDialog dialog(t->context, form.data());
+        dialog.controls().prefixBox->setText(QStringLiteral("zz9"));
+        dialog.controls().countryBox->setText(QStringLiteral("Nowhere Island"));
+        dialog.controls().addButton->click();
+        dialog.controls().editButton->click();
         QCOMPARE(t->shell.started, (QList<QStringList>{{QStringLiteral("kate"), QStringLiteral("--new"),
                                                         t->path(QStringLiteral("country.txt"))}}));
 
-        window().Text1->setText(QStringLiteral("ZZ9"));
-        window().UserFind();
+        window().controls().prefixBox->setText(QStringLiteral("ZZ9"));
+        window().findFromUser();
         QCOMPARE(window().outputText(),
                  QStringLiteral("ZZ9") + QString(22, u' ') + QStringLiteral("14  Nowhere Island \r\n"));
         QCOMPARE(t->prompts.shown.size(), 1); // the question before the record was added

@@ -55,9 +55,9 @@ class TestPrefixFinderWindow : public QObject {
     Q_OBJECT
 
     std::unique_ptr<TestContext> t;
-    QPointer<Form1> form;
+    QPointer<PrefixFinderWindow> form;
 
-    Form1& window() { return *form; }
+    PrefixFinderWindow& window() { return *form; }
     void useDatabase(const QByteArray& bytes)
     {
         QVERIFY(textfile::writeBytes(t->path(QStringLiteral("country.txt")), bytes));
@@ -65,7 +65,7 @@ class TestPrefixFinderWindow : public QObject {
     void find(QLineEdit* box, const QString& text)
     {
         box->setText(text);
-        window().UserFind();
+        window().findFromUser();
     }
     QList<QPair<QString, QString>> messages() const
     {
@@ -80,7 +80,7 @@ private slots:
     {
         t = std::make_unique<TestContext>();
         t->copyFixture(QStringLiteral("prefix/country.txt"), QStringLiteral("country.txt"));
-        form = new Form1(t->context);
+        form = new PrefixFinderWindow(t->context);
     }
     void cleanup()
     {
@@ -115,8 +115,8 @@ private slots:
         QFETCH(int, modality);
         QFETCH(int, selector);
         if (country)
-            window().Option2->setChecked(true);
-        window().Command7->setFocus(); // somewhere else than the search box
+            window().controls().countryOption->setChecked(true);
+        window().controls().mapButton->setFocus(); // somewhere else than the search box
         auto* widget = window().findChild<QWidget*>(control);
         QVERIFY(widget);
         QVERIFY(widget->isEnabled());
@@ -129,81 +129,91 @@ private slots:
         QCOMPARE(int(request.modality), modality);
         QCOMPARE(request.selector, selector);
         // The search box has the focus first, so it has it again when a modal companion closes.
-        QCOMPARE(window().focusWidget(), country ? window().Text2 : window().Text1);
+        QCOMPARE(window().focusWidget(), country ? window().controls().countryBox : window().controls().prefixBox);
         QVERIFY(t->prompts.shown.isEmpty());
     }
 
     void controlsAtStart()
     {
-        QVERIFY(window().Option1->isChecked());
-        QVERIFY(window().Option3->isChecked());
-        QVERIFY(window().chkAuto->isChecked());
-        QVERIFY(window().Check2->isChecked());
-        QVERIFY(window().Check3->isChecked());
+        QVERIFY(window().controls().prefixOption->isChecked());
+        QVERIFY(window().controls().methodOption(quorvel::Method::Exact)->isChecked());
+        QVERIFY(window().controls().autoSearch->isChecked());
+        QVERIFY(window().controls().userFontSwitch->isChecked());
+        QVERIFY(window().controls().clearNextOutput->isChecked());
         // 9045 x 6675 twips with the title bar and borders, as the map window counts its size.
         QCOMPARE(window().size(), QSize(597, 413));
-        QCOMPARE(window().Text3->geometry(), QRect(8, 32, 577, 189));
+        QCOMPARE(window().controls().outputBox->geometry(), QRect(8, 32, 577, 189));
         QVERIFY(window().windowTitle().startsWith(QStringLiteral("Kestrava 1.0 ")));
         QVERIFY(window().windowTitle().endsWith(QStringLiteral("|- Quorvel -|")));
         QVERIFY2(!window().windowTitle().contains(QStringLiteral("  ")), qPrintable(window().windowTitle()));
-        QCOMPARE(window().Text1->maxLength(), 10);
-        QCOMPARE(window().Text2->maxLength(), 40);
-        QCOMPARE(window().Text4->maxLength(), 6);
-        QCOMPARE(window().Option4->toolTip(), QStringLiteral("Search a partial match anywhere in a prefix/country "));
-        QCOMPARE(window().Text1->palette().color(QPalette::Base), QColor(255, 255, 0));
-        QVERIFY(QFontInfo(window().Text3->font()).fixedPitch());
+        QCOMPARE(window().controls().prefixBox->maxLength(), 10);
+        QCOMPARE(window().controls().countryBox->maxLength(), 40);
+        QCOMPARE(window().controls().locatorBox->maxLength(), 6);
+        QCOMPARE(window().controls().methodOption(quorvel::Method::Partial)->toolTip(),
+                 QStringLiteral("Search a partial match anywhere in a prefix/country "));
+        QCOMPARE(window().controls().prefixBox->palette().color(QPalette::Base), QColor(255, 255, 0));
+        QVERIFY(QFontInfo(window().controls().outputBox->font()).fixedPitch());
         // Every button can be pressed.
-        for (QWidget* tool : {static_cast<QWidget*>(window().Command1), static_cast<QWidget*>(window().Command7),
-                              static_cast<QWidget*>(window().Command3), static_cast<QWidget*>(window().Command6),
-                              static_cast<QWidget*>(window().Command10), static_cast<QWidget*>(window().Command9),
-                              static_cast<QWidget*>(window().Command2), static_cast<QWidget*>(window().Command8),
-                              static_cast<QWidget*>(window().Image1)})
+        for (QWidget* tool : {static_cast<QWidget*>(window().controls().findButton),
+                              static_cast<QWidget*>(window().controls().mapButton),
+                              static_cast<QWidget*>(window().controls().saveSettingsButton),
+                              static_cast<QWidget*>(window().controls().addEditDxccButton),
+                              static_cast<QWidget*>(window().controls().converterButton),
+                              static_cast<QWidget*>(window().controls().notebookButton),
+                              static_cast<QWidget*>(window().controls().manualButton),
+                              static_cast<QWidget*>(window().controls().aboutButton),
+                              static_cast<QWidget*>(window().controls().aboutPicture)})
             QVERIFY2(tool->isEnabled(), qPrintable(tool->objectName()));
     }
 
     void headingsStandOverTheirColumns()
     {
         // Each heading starts where its column's first character is drawn in the box.
-        window().Text3->setPlainText(QStringLiteral("DL                DL     14  Germany"));
-        const QPair<QLabel*, int> headings[] = {
-            {window().Label1, 0}, {window().Label2, 18}, {window().Label4, 25}, {window().Label3, 29}};
+        window().controls().outputBox->setPlainText(QStringLiteral("DL                DL     14  Germany"));
+        const QPair<QLabel*, int> headings[] = {{window().controls().prefixHeading, 0},
+                                                {window().controls().dxccHeading, 18},
+                                                {window().controls().cqHeading, 25},
+                                                {window().controls().countryHeading, 29}};
         for (const auto& [label, column] : headings) {
-            QTextCursor at(window().Text3->document());
+            QTextCursor at(window().controls().outputBox->document());
             at.setPosition(column);
-            const int x = window().Text3->x() + window().Text3->viewport()->x() + window().Text3->cursorRect(at).x();
+            const int x = window().controls().outputBox->x() + window().controls().outputBox->viewport()->x() +
+                          window().controls().outputBox->cursorRect(at).x();
             QVERIFY2(qAbs(label->x() - x) <= 1, qPrintable(label->objectName()));
         }
         // The first heading sits where the box's text starts.
-        const QRect caret = window().Text3->cursorRect(QTextCursor(window().Text3->document()));
-        QCOMPARE(window().Label1->x(), window().Text3->x() + window().Text3->viewport()->x() + caret.x());
+        const QRect caret =
+            window().controls().outputBox->cursorRect(QTextCursor(window().controls().outputBox->document()));
+        QCOMPARE(window().controls().prefixHeading->x(),
+                 window().controls().outputBox->x() + window().controls().outputBox->viewport()->x() + caret.x());
     }
 
     void findShowsHitsAndCaption()
     {
-        find(window().Text1, QStringLiteral("dl"));
-        QCOMPARE(window().Text1->text(), QStringLiteral("DL"));
-        QCOMPARE(window().SearchKey, QStringLiteral("DL"));
+        find(window().controls().prefixBox, QStringLiteral("dl"));
+        QCOMPARE(window().controls().prefixBox->text(), QStringLiteral("DL"));
+        QCOMPARE(window().searchKey, QStringLiteral("DL"));
         QCOMPARE(window().outputText(), DlLine);
-        QCOMPARE(window().Frame2->title(), QStringLiteral("Output 1 Found"));
+        QCOMPARE(window().controls().outputFrame->title(), QStringLiteral("Output 1 Found"));
         QVERIFY(t->prompts.shown.isEmpty());
-        QCOMPARE(window().Text1->selectedText(), QStringLiteral("DL"));
+        QCOMPARE(window().controls().prefixBox->selectedText(), QStringLiteral("DL"));
         // A scan without hits leaves the caption standing.
-        window().chkAuto->setChecked(false);
-        find(window().Text1, QStringLiteral("QQ"));
-        QCOMPARE(window().Frame2->title(), QStringLiteral("Output 1 Found"));
+        window().controls().autoSearch->setChecked(false);
+        find(window().controls().prefixBox, QStringLiteral("QQ"));
+        QCOMPARE(window().controls().outputFrame->title(), QStringLiteral("Output 1 Found"));
         QCOMPARE(window().outputText(), DlLine);
     }
 
     void emptyBoxes()
     {
-        find(window().Text1, QString());
+        find(window().controls().prefixBox, QString());
         QCOMPARE(messages(),
                  (QList<QPair<QString, QString>>{{QStringLiteral("Please enter a prefix of at least 1 character."),
                                                   QStringLiteral("Type prefix")}}));
         QCOMPARE(t->prompts.shown.first().icon, Prompts::Icon::Warning);
         t->prompts.shown.clear();
-        window().Option2->setChecked(true);
-        find(window().Text2, QString());
+        window().controls().countryOption->setChecked(true);
+        find(window().controls().countryBox, QString());
         QCOMPARE(messages(), (QList<QPair<QString, QString>>{
                                  {QStringLiteral("Please enter a country name of at least 1 character."),
                                   QStringLiteral("Type Country")}}));
@@ -211,33 +221,33 @@ private slots:
 
     void countryField()
     {
-        window().Option2->setChecked(true);
-        QCOMPARE(window().SearchField, std::int16_t(1));
-        find(window().Text2, QStringLiteral("germany"));
-        QCOMPARE(window().Text2->text(), QStringLiteral("GERMANY"));
+        window().controls().countryOption->setChecked(true);
+        QCOMPARE(window().settings().SearchField, std::int16_t(1));
+        find(window().controls().countryBox, QStringLiteral("germany"));
+        QCOMPARE(window().controls().countryBox->text(), QStringLiteral("GERMANY"));
         QCOMPARE(window().outputText(), DlLine);
-        window().Option8->setChecked(true);
-        window().chkAuto->setChecked(false);
-        find(window().Text2, QStringLiteral("GERMANY"));
+        window().controls().methodOption(quorvel::Method::Call)->setChecked(true);
+        window().controls().autoSearch->setChecked(false);
+        find(window().controls().countryBox, QStringLiteral("GERMANY"));
         QCOMPARE(window().outputText(), DlLine); // Call never finds a country
     }
 
     void escalationFindsByCompare()
     {
         // Exact KH finds nothing (the file holds KH6): Exact again, then Compare finds it.
-        find(window().Text1, QStringLiteral("KH"));
-        QVERIFY(window().Option6->isChecked());
-        QCOMPARE(window().SearchMethod, std::int16_t(4));
+        find(window().controls().prefixBox, QStringLiteral("KH"));
+        QVERIFY(window().controls().methodOption(quorvel::Method::Compare)->isChecked());
+        QCOMPARE(window().settings().SearchMethod, std::int16_t(4));
         QCOMPARE(window().outputText(), QStringLiteral("KH6               KH6    31  Hawaii\r\n"));
         QVERIFY(t->prompts.shown.isEmpty());
-        QCOMPARE(window().EscalationCount, 0);
+        QCOMPARE(window().escalationCount, 0);
         // Cleared by the hit, then remembered again by the lines after it.
-        QCOMPARE(window().RememberedMethod, std::int16_t(6));
+        QCOMPARE(window().rememberedMethod, std::int16_t(6));
         // Appending mode shows that the hits were added once.
-        window().Check3->setChecked(false);
-        window().Option3->setChecked(true);
-        window().Text3->clear();
-        find(window().Text1, QStringLiteral("KH"));
+        window().controls().clearNextOutput->setChecked(false);
+        window().controls().methodOption(quorvel::Method::Exact)->setChecked(true);
+        window().controls().outputBox->clear();
+        find(window().controls().prefixBox, QStringLiteral("KH"));
         QCOMPARE(window().outputText(), QStringLiteral("KH6               KH6    31  Hawaii\r\n"));
     }
 
@@ -263,7 +273,7 @@ private slots:
         QFETCH(QString, key);
         QFETCH(QString, finder);
         window().findChild<QRadioButton*>(start)->setChecked(true);
-        find(window().Text1, key.left(10));
+        find(window().controls().prefixBox, key.left(10));
         QVERIFY2(window().findChild<QRadioButton*>(finder)->isChecked(), qPrintable(finder));
         QVERIFY(t->prompts.shown.isEmpty());
         QVERIFY(!window().outputText().isEmpty());
@@ -271,51 +281,52 @@ private slots:
 
     void escalationThatFindsNothing()
     {
-        window().Option4->setChecked(true); // the user's method: Partial
+        window().controls().methodOption(quorvel::Method::Partial)->setChecked(true); // the user's method: Partial
         QList<std::int16_t> methods;
-        connect(window().Option5, &QRadioButton::toggled, this, [&](bool on) {
+        connect(window().controls().methodOption(quorvel::Method::Any), &QRadioButton::toggled, this, [&](bool on) {
             if (on)
-                methods << window().SearchMethod;
+                methods << window().settings().SearchMethod;
         });
-        find(window().Text1, QStringLiteral("QQ"));
+        find(window().controls().prefixBox, QStringLiteral("QQ"));
         // Five more scans; the innermost (Any) reports with the short message, then Partial comes back.
-        QCOMPARE(window().EscalationCount, 6);
+        QCOMPARE(window().escalationCount, 6);
         QCOMPARE(messages(),
                  (QList<QPair<QString, QString>>{{QStringLiteral("Nothing Found"), QStringLiteral("Find")}}));
         QCOMPARE(t->prompts.shown.first().icon, Prompts::Icon::Warning);
-        QVERIFY(window().Option4->isChecked());
-        QCOMPARE(window().SearchMethod, std::int16_t(2));
+        QVERIFY(window().controls().methodOption(quorvel::Method::Partial)->isChecked());
+        QCOMPARE(window().settings().SearchMethod, std::int16_t(2));
         QCOMPARE(methods, QList<std::int16_t>{3});
-        QCOMPARE(window().RememberedMethod, std::int16_t(0));
-        QCOMPARE(window().FoundFlag, std::int16_t(0));
-        QCOMPARE(window().HintShown, std::int16_t(0));
+        QCOMPARE(window().rememberedMethod, std::int16_t(0));
+        QCOMPARE(window().foundFlag, std::int16_t(0));
+        QCOMPARE(window().hintShown, std::int16_t(0));
         // The user's next search starts the count afresh and escalates again.
         t->prompts.shown.clear();
-        find(window().Text1, QStringLiteral("KH"));
+        find(window().controls().prefixBox, QStringLiteral("KH"));
         QCOMPARE(window().outputText(), QStringLiteral("KH6               KH6    31  Hawaii\r\n"));
-        QVERIFY(window().Option4->isChecked()); // Partial finds it at once
-        QCOMPARE(window().EscalationCount, 0);
+        QVERIFY(window().controls().methodOption(quorvel::Method::Partial)->isChecked()); // Partial finds it at once
+        QCOMPARE(window().escalationCount, 0);
         // A nested scan (not user-started) past the limit reports at once.
-        window().EscalationCount = 6;
-        window().Text1->setText(QStringLiteral("QQ"));
-        window().Find();
-        QCOMPARE(window().EscalationCount, 7);
+        window().escalationCount = 6;
+        window().controls().prefixBox->setText(QStringLiteral("QQ"));
+        window().find();
+        QCOMPARE(window().escalationCount, 7);
         QCOMPARE(t->prompts.shown.size(), 1);
-        QVERIFY(window().Option4->isChecked()); // the method remembered since the last hit
+        QVERIFY(window().controls().methodOption(quorvel::Method::Partial)->isChecked()); // the method remembered since
+                                                                                          // the last hit
     }
 
     void hintShownOnce()
     {
-        window().chkAuto->setChecked(false);
-        find(window().Text1, QStringLiteral("QQ"));
-        find(window().Text1, QStringLiteral("QQ"));
+        window().controls().autoSearch->setChecked(false);
+        find(window().controls().prefixBox, QStringLiteral("QQ"));
+        find(window().controls().prefixBox, QStringLiteral("QQ"));
         QCOMPARE(messages(),
                  (QList<QPair<QString, QString>>{{LongHint, QStringLiteral("Find")},
                                                  {QStringLiteral("Nothing Found"), QStringLiteral("Find")}}));
         QCOMPARE(t->prompts.shown[0].icon, Prompts::Icon::Information);
         QCOMPARE(t->prompts.shown[1].icon, Prompts::Icon::Warning);
-        QCOMPARE(window().HintShown, std::int16_t(2));
-        QVERIFY(window().Option3->isChecked()); // Auto off: the method stays
+        QCOMPARE(window().hintShown, std::int16_t(2));
+        QVERIFY(window().controls().methodOption(quorvel::Method::Exact)->isChecked()); // Auto off: the method stays
     }
 
     void outputLimit()
@@ -324,15 +335,15 @@ private slots:
         for (int i = 0; i < 1000; ++i)
             bytes += " 0000 DL                DL     14  Germany\r\n";
         useDatabase(bytes);
-        find(window().Text1, QStringLiteral("DL"));
+        find(window().controls().prefixBox, QStringLiteral("DL"));
         QCOMPARE(messages(), (QList<QPair<QString, QString>>{
                                  {QStringLiteral("Sorry, a bit to many items found to display them all. Narrow down "
                                                  "your search."),
                                   QStringLiteral("To many items found")}}));
-        QCOMPARE(window().SearchOutput.size(), 32000);
+        QCOMPARE(window().searchOutput.size(), 32000);
         QCOMPARE(window().outputText().size(), 32000);
-        QCOMPARE(window().Frame2->title(), QStringLiteral("Output 1000 Found"));
-        QVERIFY(window().SearchOutput.startsWith(DlLine + DlLine));
+        QCOMPARE(window().controls().outputFrame->title(), QStringLiteral("Output 1000 Found"));
+        QVERIFY(window().searchOutput.startsWith(DlLine + DlLine));
     }
 
     void unreadableDatabase_data()
@@ -346,54 +357,54 @@ private slots:
     {
         QFETCH(bool, folder);
         QFETCH(QString, title);
-        window().Text3->setPlainText(QStringLiteral("before"));
+        window().controls().outputBox->setPlainText(QStringLiteral("before"));
         QFile::remove(t->path(QStringLiteral("country.txt")));
         if (folder)
             QVERIFY(QDir(t->dir.path()).mkdir(QStringLiteral("country.txt")));
-        find(window().Text1, QStringLiteral("DL"));
+        find(window().controls().prefixBox, QStringLiteral("DL"));
         QCOMPARE(messages(),
                  (QList<QPair<QString, QString>>{{QStringLiteral("Error when opening database file."), title}}));
         QCOMPARE(t->prompts.shown.first().icon, Prompts::Icon::Warning);
-        QCOMPARE(window().EscalationCount, 0); // no escalation
-        QVERIFY(window().Option3->isChecked());
-        QCOMPARE(window().Text3->toPlainText(), QStringLiteral("before"));
+        QCOMPARE(window().escalationCount, 0); // no escalation
+        QVERIFY(window().controls().methodOption(quorvel::Method::Exact)->isChecked());
+        QCOMPARE(window().controls().outputBox->toPlainText(), QStringLiteral("before"));
         QVERIFY(window().cursor().shape() != Qt::WaitCursor);
     }
 
     void databaseFoundWhateverTheCase()
     {
         QVERIFY(QFile::rename(t->path(QStringLiteral("country.txt")), t->path(QStringLiteral("COUNTRY.TXT"))));
-        find(window().Text1, QStringLiteral("DL"));
+        find(window().controls().prefixBox, QStringLiteral("DL"));
         QCOMPARE(window().outputText(), DlLine);
     }
 
     void exactKeyOfElevenCharacters()
     {
         t->context.values.StartupArgument = QStringLiteral("ABCDEFGHIJK/X1");
-        window().Parameters();
+        window().applyStartupArgument();
         QCOMPARE(messages(), (QList<QPair<QString, QString>>{
                                  {QStringLiteral("Error when opening database file."), QStringLiteral("Error nr:5")}}));
-        QVERIFY(window().Option3->isChecked());
-        QCOMPARE(window().FoundFlag, std::int16_t(0));
+        QVERIFY(window().controls().methodOption(quorvel::Method::Exact)->isChecked());
+        QCOMPARE(window().foundFlag, std::int16_t(0));
     }
 
     void clearNextOutput()
     {
-        window().Check3->setChecked(false);
-        find(window().Text1, QStringLiteral("DL"));
-        find(window().Text1, QStringLiteral("DL1"));
+        window().controls().clearNextOutput->setChecked(false);
+        find(window().controls().prefixBox, QStringLiteral("DL"));
+        find(window().controls().prefixBox, QStringLiteral("DL1"));
         QCOMPARE(window().outputText(), DlLine + Dl1Line);
-        window().Check3->setChecked(true);
-        find(window().Text1, QStringLiteral("DL1"));
+        window().controls().clearNextOutput->setChecked(true);
+        find(window().controls().prefixBox, QStringLiteral("DL1"));
         QCOMPARE(window().outputText(), Dl1Line);
     }
 
     void outputBoxFull()
     {
-        window().Check3->setChecked(false);
-        window().OutputBoxLimit = 50;
-        find(window().Text1, QStringLiteral("DL"));
-        find(window().Text1, QStringLiteral("DL"));
+        window().controls().clearNextOutput->setChecked(false);
+        window().outputBoxLimit = 50;
+        find(window().controls().prefixBox, QStringLiteral("DL"));
+        find(window().controls().prefixBox, QStringLiteral("DL"));
         QCOMPARE(window().outputText(), DlLine);
         QCOMPARE(messages(), (QList<QPair<QString, QString>>{
                                  {QStringLiteral("To many items displayed in the Output-window. Click on 'Clear Next "
@@ -440,13 +451,13 @@ private slots:
         QFETCH(QString, output);
         QFETCH(QString, switchText);
         QFETCH(int, messages);
-        window().chkAuto->setChecked(autoSearch);
+        window().controls().autoSearch->setChecked(autoSearch);
         t->context.values.StartupArgument = argument;
-        window().Activate();
+        window().activate();
         QVERIFY2(window().findChild<QRadioButton*>(method)->isChecked(), qPrintable(method));
-        QCOMPARE(window().Text1->text(), box);
+        QCOMPARE(window().controls().prefixBox->text(), box);
         QCOMPARE(window().outputText(), output);
-        QCOMPARE(window().StartupSwitch, switchText);
+        QCOMPARE(window().startupSwitch, switchText);
         QCOMPARE(t->prompts.shown.size(), messages);
         QVERIFY(t->context.values.StartupArgument.isEmpty());
         QVERIFY(window().isVisible());
@@ -456,18 +467,18 @@ private slots:
     void runlocListsEverythingAndSilencesMessages()
     {
         t->context.values.StartupArgument = QStringLiteral("/RUNLOC");
-        window().Parameters();
-        QCOMPARE(window().StartupSwitch, QStringLiteral("/RU"));
-        QCOMPARE(window().SearchKey, QString());
-        QVERIFY(window().Option6->isChecked());
-        QCOMPARE(window().Frame2->title(), QStringLiteral("Output 12 Found"));
+        window().applyStartupArgument();
+        QCOMPARE(window().startupSwitch, QStringLiteral("/RU"));
+        QCOMPARE(window().searchKey, QString());
+        QVERIFY(window().controls().methodOption(quorvel::Method::Compare)->isChecked());
+        QCOMPARE(window().controls().outputFrame->title(), QStringLiteral("Output 12 Found"));
         // No nothing-found message for the life of the window.
-        window().chkAuto->setChecked(false);
-        window().Option3->setChecked(true);
-        find(window().Text1, QStringLiteral("QQ"));
-        find(window().Text1, QStringLiteral("QQ"));
+        window().controls().autoSearch->setChecked(false);
+        window().controls().methodOption(quorvel::Method::Exact)->setChecked(true);
+        find(window().controls().prefixBox, QStringLiteral("QQ"));
+        find(window().controls().prefixBox, QStringLiteral("QQ"));
         QVERIFY(t->prompts.shown.isEmpty());
-        QCOMPARE(window().HintShown, std::int16_t(2));
+        QCOMPARE(window().hintShown, std::int16_t(2));
     }
 
     void hiddenMode_data()
@@ -513,7 +524,7 @@ private slots:
             QVERIFY(QDir(t->dir.path()).mkdir(QStringLiteral("country.txt")));
         t->clipboard.outputWritten = outputWritten;
         t->context.values.StartupArgument = argument;
-        window().Activate();
+        window().activate();
         QCOMPARE(t->clipboard.texts, QStringList{answer});
         QCOMPARE(t->exits, QList<int>{status});
         QVERIFY(!window().isVisible());
@@ -528,22 +539,22 @@ private slots:
     {
         t->context.clipboardHandOff = nullptr;
         t->context.values.StartupArgument = QStringLiteral("DL/H1");
-        window().Parameters();
+        window().applyStartupArgument();
         QCOMPARE(QGuiApplication::clipboard()->text(), onClipboard(DlLine));
     }
 
     void copy()
     {
-        find(window().Text1, QStringLiteral("DL"));
-        window().Check3->setChecked(false);
-        find(window().Text1, QStringLiteral("DL1"));
-        window().Command4->click();
+        find(window().controls().prefixBox, QStringLiteral("DL"));
+        window().controls().clearNextOutput->setChecked(false);
+        find(window().controls().prefixBox, QStringLiteral("DL1"));
+        window().controls().copyButton->click();
         QCOMPARE(QGuiApplication::clipboard()->text(), onClipboard(DlLine + Dl1Line));
-        QTextCursor cursor(window().Text3->document());
+        QTextCursor cursor(window().controls().outputBox->document());
         cursor.movePosition(QTextCursor::Down, QTextCursor::KeepAnchor);
         cursor.movePosition(QTextCursor::Right, QTextCursor::KeepAnchor, 3);
-        window().Text3->setTextCursor(cursor);
-        window().Command4->click();
+        window().controls().outputBox->setTextCursor(cursor);
+        window().controls().copyButton->click();
         // Text handed to other programs has the platform's line end.
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("DL                DL     14  Germany\nDL1"));
     }
@@ -570,34 +581,35 @@ private slots:
                             .toLatin1();
         useDatabase(database);
         QVERIFY(QTest::qWaitForWindowExposed(&window()));
-        window().Check3->setChecked(false);
-        window().Option6->setChecked(true);
-        find(window().Text1, QStringLiteral("DL"));
-        find(window().Text1, QStringLiteral("VE"));
-        QCOMPARE(window().Text3->document()->blockCount(), 40 + newLines + 1); // and the empty line after the last end
-        const QTextBlock first = window().Text3->document()->findBlockByNumber(40);
+        window().controls().clearNextOutput->setChecked(false);
+        window().controls().methodOption(quorvel::Method::Compare)->setChecked(true);
+        find(window().controls().prefixBox, QStringLiteral("DL"));
+        find(window().controls().prefixBox, QStringLiteral("VE"));
+        QCOMPARE(window().controls().outputBox->document()->blockCount(),
+                 40 + newLines + 1); // and the empty line after the last end
+        const QTextBlock first = window().controls().outputBox->document()->findBlockByNumber(40);
         QVERIFY(first.text().startsWith(QStringLiteral("VE00 ")));
-        const QRect shown = window().Text3->viewport()->rect();
-        QVERIFY(shown.contains(window().Text3->cursorRect(QTextCursor(first))));
+        const QRect shown = window().controls().outputBox->viewport()->rect();
+        QVERIFY(shown.contains(window().controls().outputBox->cursorRect(QTextCursor(first))));
         if (newLines > 20)
-            QCOMPARE(window().Text3->cursorForPosition(QPoint(2, 2)).blockNumber(), 40);
+            QCOMPARE(window().controls().outputBox->cursorForPosition(QPoint(2, 2)).blockNumber(), 40);
     }
 
     void startupKeyLongerThanTheBoxIsShownAndSearchedWhole()
     {
         t->context.values.StartupArgument = QStringLiteral("VERYLONGPFX12");
-        window().Activate();
-        QCOMPARE(window().Text1->text(), QStringLiteral("VERYLONGPFX12"));
+        window().activate();
+        QCOMPARE(window().controls().prefixBox->text(), QStringLiteral("VERYLONGPFX12"));
         QCOMPARE(window().outputText(), QStringLiteral("VERYLONGPFX12     VL     01  Longland\r\n"));
         // A search from the box takes the whole key too.
-        window().Text3->clear();
-        QTest::keyClick(window().Text1, Qt::Key_Return);
-        QCOMPARE(window().SearchKey, QStringLiteral("VERYLONGPFX12"));
+        window().controls().outputBox->clear();
+        QTest::keyClick(window().controls().prefixBox, Qt::Key_Return);
+        QCOMPARE(window().searchKey, QStringLiteral("VERYLONGPFX12"));
         QCOMPARE(window().outputText(), QStringLiteral("VERYLONGPFX12     VL     01  Longland\r\n"));
         // Typing is still held to the box's ten characters.
-        window().Text1->clear();
-        QTest::keyClicks(window().Text1, QStringLiteral("abcdefghijkl"));
-        QCOMPARE(window().Text1->text(), QStringLiteral("ABCDEFGHIJ"));
+        window().controls().prefixBox->clear();
+        QTest::keyClicks(window().controls().prefixBox, QStringLiteral("abcdefghijkl"));
+        QCOMPARE(window().controls().prefixBox->text(), QStringLiteral("ABCDEFGHIJ"));
     }
 
     // The prefix box has the keyboard focus when the window opens, with or without an argument.
@@ -612,12 +624,12 @@ private slots:
         QFETCH(QString, argument);
         delete form.data();
         t->context.values.StartupArgument = argument;
-        form = new Form1(t->context);
-        window().Activate();
+        form = new PrefixFinderWindow(t->context);
+        window().activate();
         QVERIFY(QTest::qWaitForWindowActive(&window()));
-        QCOMPARE(QApplication::focusWidget(), window().Text1);
+        QCOMPARE(QApplication::focusWidget(), window().controls().prefixBox);
         // Typing right away searches.
-        window().Text1->clear();
+        window().controls().prefixBox->clear();
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("dl"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QCOMPARE(window().outputText(), DlLine);
@@ -648,7 +660,7 @@ private slots:
         QFETCH(int, caret);
         QGuiApplication::clipboard()->setText(QStringLiteral("dl"));
         QVERIFY(QTest::qWaitForWindowActive(&window()));
-        QLineEdit* box = window().Text1;
+        QLineEdit* box = window().controls().prefixBox;
         box->setFocus();
         for (qsizetype i = 0; i < keys.size(); ++i) {
             const QChar key = keys.at(i);
@@ -667,7 +679,7 @@ private slots:
 
     void printToPdf()
     {
-        find(window().Text1, QStringLiteral("DL"));
+        find(window().controls().prefixBox, QStringLiteral("DL"));
         const QString pdf = t->path(QStringLiteral("out.pdf"));
         t->context.makePrinter = [pdf] {
             auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
@@ -675,7 +687,7 @@ private slots:
             printer->setOutputFileName(pdf);
             return printer;
         };
-        window().Command5->click();
+        window().controls().printButton->click();
         QCOMPARE(messages(), (QList<QPair<QString, QString>>{{QStringLiteral("Do you want to print the found records?"),
                                                               QStringLiteral("Print")}}));
         QCOMPARE(t->prompts.shown.first().icon, Prompts::Icon::Information);
@@ -706,12 +718,12 @@ private slots:
     void printWithoutDefaultPrinter()
     {
         QFETCH(bool, chosen);
-        find(window().Text1, QStringLiteral("DL"));
+        find(window().controls().prefixBox, QStringLiteral("DL"));
         const QString pdf = t->path(QStringLiteral("chosen.pdf"));
         t->context.makePrinter = [] { return std::unique_ptr<QPrinter>(); };
         if (chosen)
             t->pdfFileAnswer = pdf;
-        window().Command5->click();
+        window().controls().printButton->click();
         QCOMPARE(t->pdfFileRequests, QStringList{QStringLiteral("Quorvel.pdf")});
         QCOMPARE(messages(), (QList<QPair<QString, QString>>{{QStringLiteral("Do you want to print the found records?"),
                                                               QStringLiteral("Print")}}));
@@ -736,7 +748,7 @@ private slots:
             return std::make_unique<QPrinter>();
         };
         t->prompts.answers << Prompts::Answer::No;
-        window().Command5->click();
+        window().controls().printButton->click();
         QCOMPARE(made, 0);
         QCOMPARE(t->prompts.shown.size(), 1);
     }
@@ -749,7 +761,7 @@ private slots:
             printer->setOutputFileName(QStringLiteral("/nonexistent-folder/x/out.pdf"));
             return printer;
         };
-        window().Command5->click();
+        window().controls().printButton->click();
         QCOMPARE(t->prompts.shown.size(), 2);
         QCOMPARE(t->prompts.shown[1].text, QStringLiteral("Could not print!"));
         QCOMPARE(t->prompts.shown[1].title, QStringLiteral("error nr:482"));
@@ -786,30 +798,30 @@ private slots:
         QFETCH(QString, action);
         QFETCH(QString, box);
         QFETCH(QStringList, calls);
-        window().Option7->setChecked(true);
-        window().Text4->setText(typed);
+        window().controls().locatorOption->setChecked(true);
+        window().controls().locatorBox->setText(typed);
         if (action == QLatin1String("Enter"))
-            QTest::keyClick(window().Text4, Qt::Key_Return);
+            QTest::keyClick(window().controls().locatorBox, Qt::Key_Return);
         else if (action == QLatin1String("Find"))
-            window().UserFind();
+            window().findFromUser();
         else
-            window().Command7->click();
-        QCOMPARE(window().Text4->text(), box);
+            window().controls().mapButton->click();
+        QCOMPARE(window().controls().locatorBox->text(), box);
         QCOMPARE(t->windows.map.calls, calls);
         QVERIFY(t->prompts.shown.isEmpty());
     }
 
     void locatorFieldScansWithoutRule()
     {
-        window().Option7->setChecked(true);
-        QCOMPARE(window().SearchField, std::int16_t(2));
-        QCOMPARE(window().Text4->palette().color(QPalette::Base), QColor(255, 255, 0));
-        QCOMPARE(window().Text1->palette().color(QPalette::Base), QColor(255, 255, 255));
+        window().controls().locatorOption->setChecked(true);
+        QCOMPARE(window().settings().SearchField, std::int16_t(2));
+        QCOMPARE(window().controls().locatorBox->palette().color(QPalette::Base), QColor(255, 255, 0));
+        QCOMPARE(window().controls().prefixBox->palette().color(QPalette::Base), QColor(255, 255, 255));
         // A locator shorter than 4: Find scans and finds nothing (no rule for the field).
-        window().Text4->setText(QStringLiteral("AB"));
-        window().UserFind();
+        window().controls().locatorBox->setText(QStringLiteral("AB"));
+        window().findFromUser();
         QVERIFY(t->windows.map.calls.isEmpty());
-        QCOMPARE(window().FoundFlag, std::int16_t(0));
+        QCOMPARE(window().foundFlag, std::int16_t(0));
         QCOMPARE(messages(),
                  (QList<QPair<QString, QString>>{{QStringLiteral("Nothing Found"), QStringLiteral("Find")}}));
     }
@@ -820,10 +832,10 @@ private slots:
         // closes the window is activated again, which must not run the argument once more.
         ReactivatingPrompts reactivating;
         t->context.prompts = &reactivating;
-        reactivating.reactivate = [this] { window().Activate(); };
-        window().chkAuto->setChecked(false);
+        reactivating.reactivate = [this] { window().activate(); };
+        window().controls().autoSearch->setChecked(false);
         t->context.values.StartupArgument = QStringLiteral("QQ");
-        window().Activate();
+        window().activate();
         QCOMPARE(reactivating.shown.size(), 1);
         QCOMPARE(reactivating.shown.first().text, QStringLiteral("Nothing Found"));
         QVERIFY(t->context.values.StartupArgument.isEmpty());
@@ -832,34 +844,34 @@ private slots:
     void keysAndClicks()
     {
         window().activateWindow();
-        window().Text1->setFocus();
-        QTest::keyClicks(window().Text1, QStringLiteral("dl"));
-        QCOMPARE(window().Text1->text(), QStringLiteral("DL"));
-        window().Text1->setCursorPosition(1);
-        QTest::keyClicks(window().Text1, QStringLiteral("a"));
-        QCOMPARE(window().Text1->text(), QStringLiteral("DAL"));
-        QCOMPARE(window().Text1->cursorPosition(), 2);
-        window().Text1->setText(QStringLiteral("DL"));
-        QTest::keyClick(window().Text1, Qt::Key_Return);
+        window().controls().prefixBox->setFocus();
+        QTest::keyClicks(window().controls().prefixBox, QStringLiteral("dl"));
+        QCOMPARE(window().controls().prefixBox->text(), QStringLiteral("DL"));
+        window().controls().prefixBox->setCursorPosition(1);
+        QTest::keyClicks(window().controls().prefixBox, QStringLiteral("a"));
+        QCOMPARE(window().controls().prefixBox->text(), QStringLiteral("DAL"));
+        QCOMPARE(window().controls().prefixBox->cursorPosition(), 2);
+        window().controls().prefixBox->setText(QStringLiteral("DL"));
+        QTest::keyClick(window().controls().prefixBox, Qt::Key_Return);
         QCOMPARE(window().outputText(), DlLine);
         // Enter on a method option runs Find; Option8 has no Enter handling.
-        window().Text3->clear();
-        QTest::keyClick(window().Option3, Qt::Key_Return);
+        window().controls().outputBox->clear();
+        QTest::keyClick(window().controls().methodOption(quorvel::Method::Exact), Qt::Key_Return);
         QCOMPARE(window().outputText(), DlLine);
-        window().Text3->clear();
-        window().Option8->setChecked(true);
-        QTest::keyClick(window().Option8, Qt::Key_Return);
+        window().controls().outputBox->clear();
+        window().controls().methodOption(quorvel::Method::Call)->setChecked(true);
+        QTest::keyClick(window().controls().methodOption(quorvel::Method::Call), Qt::Key_Return);
         QCOMPARE(window().outputText(), QString());
         // Clicks in the boxes select their field.
-        QTest::mouseClick(window().Text2, Qt::LeftButton);
-        QVERIFY(window().Option2->isChecked());
-        QTest::mouseClick(window().Text4, Qt::LeftButton);
-        QVERIFY(window().Option7->isChecked());
-        QTest::mouseClick(window().Text1, Qt::LeftButton);
-        QVERIFY(window().Option1->isChecked());
-        QCOMPARE(window().SearchField, std::int16_t(0));
-        window().chkAuto->setChecked(false);
-        QCOMPARE(window().AutoSearch, std::int16_t(0));
+        QTest::mouseClick(window().controls().countryBox, Qt::LeftButton);
+        QVERIFY(window().controls().countryOption->isChecked());
+        QTest::mouseClick(window().controls().locatorBox, Qt::LeftButton);
+        QVERIFY(window().controls().locatorOption->isChecked());
+        QTest::mouseClick(window().controls().prefixBox, Qt::LeftButton);
+        QVERIFY(window().controls().prefixOption->isChecked());
+        QCOMPARE(window().settings().SearchField, std::int16_t(0));
+        window().controls().autoSearch->setChecked(false);
+        QCOMPARE(window().settings().AutoSearch, std::int16_t(0));
     }
 };
 

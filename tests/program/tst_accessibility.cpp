@@ -103,7 +103,7 @@ private slots:
     void everyControlHasANameOfItsOwn()
     {
         QFETCH(QString, which);
-        window = which == "Form1" ? static_cast<QWidget*>(new Form1(t->context)) : new Form4(t->context);
+        window = which == "Form1" ? static_cast<QWidget*>(new PrefixFinderWindow(t->context)) : new MapWindow(t->context);
         QVERIFY(QTest::qWaitForWindowExposed(window));
 
         QAccessibleInterface* root = QAccessible::queryAccessibleInterface(window);
@@ -146,7 +146,8 @@ private slots:
 
         for (const QString which : {"Form1", "Form4"}) {
             delete window.data();
-            window = which == "Form1" ? static_cast<QWidget*>(new Form1(t->context)) : new Form4(t->context);
+            window =
+                which == "Form1" ? static_cast<QWidget*>(new PrefixFinderWindow(t->context)) : new MapWindow(t->context);
             QCOMPARE(window->windowIcon().cacheKey(), QApplication::windowIcon().cacheKey());
         }
     }

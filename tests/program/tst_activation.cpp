@@ -138,7 +138,7 @@ private slots:
         t->context.values.StartupArgument = QStringLiteral("DL");
         windows->openFinder();
         QVERIFY(t->context.values.StartupArgument.isEmpty());
-        QCOMPARE(windows->finder()->Text1->text(), QStringLiteral("DL"));
+        QCOMPARE(windows->finder()->controls().prefixBox->text(), QStringLiteral("DL"));
     }
 
     // What the user lost when every message box activated the window again.
@@ -149,17 +149,17 @@ private slots:
         t->store.values.insert(FinderLeft, QStringLiteral("1500"));
         t->store.values.insert(FinderTop, QStringLiteral("1200"));
         windows->openFinder();
-        Form1* finder = windows->finder();
+        PrefixFinderWindow* finder = windows->finder();
         QVERIFY(focus(finder));
-        finder->chkStartup->setChecked(false);
+        finder->controls().showOnStart->setChecked(false);
         finder->move(300, 250);
-        finder->chkAuto->setChecked(false);
-        finder->Text1->setText(QStringLiteral("ZZZZ"));
-        finder->UserFind();
+        finder->controls().autoSearch->setChecked(false);
+        finder->controls().prefixBox->setText(QStringLiteral("ZZZZ"));
+        finder->findFromUser();
         QCOMPARE(prompts.shown.size(), 1);
         QTRY_VERIFY(finder->isActiveWindow());
         QTest::qWait(50);
-        QVERIFY(!finder->chkStartup->isChecked());
+        QVERIFY(!finder->controls().showOnStart->isChecked());
         QCOMPARE(finder->pos(), QPoint(300, 250));
     }
 
@@ -179,16 +179,16 @@ private slots:
         ClosingMessageBoxPrompts prompts;
         t->context.prompts = &prompts;
         windows->openMap();
-        Form4* map = windows->map();
+        MapWindow* map = windows->map();
         QVERIFY(focus(map));
-        map->Combo1->setEditText(home);
-        map->Combo2->setEditText(QStringLiteral("FN31"));
-        QTest::mouseClick(map->Command8, Qt::LeftButton);
+        map->ui().homeBox->setEditText(home);
+        map->ui().targetBox->setEditText(QStringLiteral("FN31"));
+        QTest::mouseClick(map->ui().calculateButton, Qt::LeftButton);
         QCOMPARE(prompts.shown.size(), 1);
         QVERIFY(prompts.shown.first().text.startsWith(message));
         QTRY_VERIFY(map->isActiveWindow());
         QTest::qWait(50);
-        QCOMPARE(QApplication::focusWidget(), map->Combo1);
+        QCOMPARE(QApplication::focusWidget(), map->ui().homeBox);
     }
 };
 

@@ -17,7 +17,7 @@ class TestAddPrefixOpener : public QObject {
 
     std::unique_ptr<TestContext> t;
     std::unique_ptr<AppWindows> windows;
-    QPointer<Form1> finder;
+    QPointer<PrefixFinderWindow> finder;
 
 private slots:
     void init()
@@ -44,13 +44,13 @@ private slots:
     {
         int closed = 0;
         windows->openAddPrefix(finder, [&closed] { ++closed; });
-        QPointer<Form2> dialog = finder->findChild<Form2*>();
+        QPointer<AddPrefixDialog> dialog = finder->findChild<AddPrefixDialog*>();
         QVERIFY(dialog);
         QVERIFY(dialog->isVisible());
         QCOMPARE(dialog->windowModality(), Qt::ApplicationModal);
         QCOMPARE(dialog->parentWidget(), finder.data());
         QVERIFY((dialog->geometry().center() - finder->geometry().center()).manhattanLength() <= 2);
-        dialog->Command2->click();
+        dialog->controls().exitButton->click();
         QCOMPARE(closed, 1);
         QTRY_VERIFY(!dialog);
     }
@@ -59,15 +59,15 @@ private slots:
     void finderButtonOpensIt()
     {
         QVERIFY(QTest::qWaitForWindowActive(finder.data()));
-        finder->Command6->setFocus();
-        finder->Command6->click();
-        QPointer<Form2> dialog = finder->findChild<Form2*>();
+        finder->controls().addEditDxccButton->setFocus();
+        finder->controls().addEditDxccButton->click();
+        QPointer<AddPrefixDialog> dialog = finder->findChild<AddPrefixDialog*>();
         QVERIFY(dialog);
         QTRY_COMPARE(QApplication::activeWindow(), dialog.data());
-        dialog->Command2->click();
+        dialog->controls().exitButton->click();
         QTRY_VERIFY(!dialog);
         // The focus the finder gives back when it is active again.
-        QCOMPARE(finder->focusWidget(), finder->Text1);
+        QCOMPARE(finder->focusWidget(), finder->controls().prefixBox);
     }
 
     // A dialog that goes with its owner was not closed by the user: nothing is handed back.

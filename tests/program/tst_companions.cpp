@@ -91,16 +91,16 @@ void tst_companions::opensEachCompanion_data()
     QTest::newRow("converter") << "converter" << QByteArray("LocatorConverter") << int(Qt::ApplicationModal)
                                << "Locator Converter";
     QTest::newRow("notebook from the map")
-        << "notebook modal" << QByteArray("NoteIt") << int(Qt::ApplicationModal) << "Note-IT: Your Notes";
+        << "notebook modal" << QByteArray("Notebook") << int(Qt::ApplicationModal) << "Note-IT: Your Notes";
     QTest::newRow("notebook from the prefix finder")
-        << "notebook modeless" << QByteArray("NoteIt") << int(Qt::NonModal) << "Note-IT: Your Notes";
+        << "notebook modeless" << QByteArray("Notebook") << int(Qt::NonModal) << "Note-IT: Your Notes";
     QTest::newRow("prefix finder manual")
-        << "manual -1" << QByteArray("Help") << int(Qt::ApplicationModal) << "Help: Manual Quorvel";
-    QTest::newRow("map manual") << "manual 0" << QByteArray("Help") << int(Qt::ApplicationModal)
+        << "manual -1" << QByteArray("ManualViewer") << int(Qt::ApplicationModal) << "Help: Manual Quorvel";
+    QTest::newRow("map manual") << "manual 0" << QByteArray("ManualViewer") << int(Qt::ApplicationModal)
                                 << "Help: Manual Varnhold";
     QTest::newRow("About from the prefix finder")
-        << "about modal" << QByteArray("frmAbout") << int(Qt::ApplicationModal) << "About Kestrava";
-    QTest::newRow("About from the map") << "about modeless" << QByteArray("frmAbout") << int(Qt::NonModal)
+        << "about modal" << QByteArray("AboutDialog") << int(Qt::ApplicationModal) << "About Kestrava";
+    QTest::newRow("About from the map") << "about modeless" << QByteArray("AboutDialog") << int(Qt::NonModal)
                                         << "About Kestrava";
 }
 
@@ -118,9 +118,9 @@ void tst_companions::opensEachCompanion()
     QCOMPARE(window->parentWidget(), m_owner.data());
     QCOMPARE(int(window->windowModality()), modality);
     QCOMPARE(window->windowTitle(), title);
-    if (auto* help = qobject_cast<Help*>(window.data())) {
+    if (auto* help = qobject_cast<ManualViewer*>(window.data())) {
         QCOMPARE(t->context.values.ManualSelector, std::int16_t(request.endsWith(QLatin1String("-1")) ? -1 : 0));
-        QVERIFY(help->Text1->toPlainText().startsWith(
+        QVERIFY(help->controls().manualText->toPlainText().startsWith(
             title.endsWith(QLatin1String("Quorvel")) ? QLatin1String("QUORVEL") : QLatin1String("VARNHOLD")));
     }
 
@@ -138,11 +138,11 @@ void tst_companions::secondOpeningBringsTheOpenOneForward_data()
     QTest::addColumn<QString>("second");
     QTest::addColumn<QByteArray>("className");
     QTest::newRow("notebook from the prefix finder, then from the map") << "notebook modeless"
-                                                                        << "notebook modal" << QByteArray("NoteIt");
+                                                                        << "notebook modal" << QByteArray("Notebook");
     QTest::newRow("notebook twice") << "notebook modeless"
-                                    << "notebook modeless" << QByteArray("NoteIt");
+                                    << "notebook modeless" << QByteArray("Notebook");
     QTest::newRow("About from the map twice") << "about modeless"
-                                              << "about modeless" << QByteArray("frmAbout");
+                                              << "about modeless" << QByteArray("AboutDialog");
 }
 
 void tst_companions::secondOpeningBringsTheOpenOneForward()
@@ -154,16 +154,16 @@ void tst_companions::secondOpeningBringsTheOpenOneForward()
     open(first);
     QCOMPARE(openWindows(className.constData()).size(), 1);
     QPointer<QWidget> window = openWindows(className.constData()).first();
-    if (auto* notebook = qobject_cast<NoteIt*>(window.data()))
-        notebook->Text1->setPlainText(QStringLiteral("QSO with DL1ABC\n"));
+    if (auto* notebook = qobject_cast<Notebook*>(window.data()))
+        notebook->controls().notes->setPlainText(QStringLiteral("QSO with DL1ABC\n"));
     window->showMinimized();
 
     open(second);
     QCOMPARE(openWindows(className.constData()).size(), 1);
     QCOMPARE(openWindows(className.constData()).first(), window.data());
     QVERIFY(!window->isMinimized());
-    if (auto* notebook = qobject_cast<NoteIt*>(window.data()))
-        QCOMPARE(notebook->Text1->toPlainText(), QStringLiteral("QSO with DL1ABC\n"));
+    if (auto* notebook = qobject_cast<Notebook*>(window.data()))
+        QCOMPARE(notebook->controls().notes->toPlainText(), QStringLiteral("QSO with DL1ABC\n"));
 
     // Once it is closed, asking again opens a new one.
     window->close();
@@ -171,7 +171,7 @@ void tst_companions::secondOpeningBringsTheOpenOneForward()
     QVERIFY(window.isNull());
     open(second);
     QCOMPARE(openWindows(className.constData()).size(), 1);
-    if (className == "NoteIt")
+    if (className == "Notebook")
         QCOMPARE(t->read(QStringLiteral("noteit.txt")), QByteArray("QSO with DL1ABC\r\n"));
 }
 

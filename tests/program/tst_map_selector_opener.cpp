@@ -38,19 +38,19 @@ void TestMapSelectorOpener::okShowsTheChosenMap()
     AppWindows windows(test.context);
     test.context.windows = &windows;
     windows.openMap();
-    QPointer<Form4> map = windows.map();
-    map->Option2->click();
+    QPointer<MapWindow> map = windows.map();
+    map->ui().userOption->click();
 
-    QTest::mouseClick(map->Command5, Qt::LeftButton); // returns at once
-    QPointer<Form5> selector = map->findChild<Form5*>();
+    QTest::mouseClick(map->ui().selectUserMapsButton, Qt::LeftButton); // returns at once
+    QPointer<MapSelector> selector = map->findChild<MapSelector*>();
     QVERIFY(selector);
     QVERIFY(selector->isVisible());
     QVERIFY(selector->isModal());
     QCOMPARE(selector->parentWidget(), map.data());
     QCOMPARE(map->windowTitle(), QStringLiteral("Kestrava 1.0 |- Varnhold -| Map: World")); // nothing chosen yet
 
-    selector->File1->setCurrentRow(0);
-    QTest::mouseClick(ok ? selector->Command1 : selector->Command2, Qt::LeftButton);
+    selector->ui().mapList->setCurrentRow(0);
+    QTest::mouseClick(ok ? selector->ui().okButton : selector->ui().cancelButton, Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!selector); // gone with its closing
     QCOMPARE(map->windowTitle(), ok ? QStringLiteral("Kestrava 1.0 |- Varnhold -| Map: Europe")

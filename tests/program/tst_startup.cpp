@@ -6,7 +6,7 @@
 #include "map/map_window.h"
 #include "prefix/prefix_finder_window.h"
 #include "program/app_windows.h"
-#include "program/splash.h"
+#include "program/startup_form.h"
 #include "recording_window_directory.h"
 
 #include <QApplication>
@@ -91,8 +91,8 @@ private slots:
         if (!stored.isNull())
             m_store.values.insert(StartupKey, stored);
         RecordingWindowDirectory windows(m_context.get());
-        frmSplash splash(*m_context, windows);
-        splash.Load(argument);
+        StartupForm splash(*m_context, windows);
+        splash.start(argument);
         QCOMPARE(windows.requests.size(), 1);
         QCOMPARE(windows.requests.first().window + u':' + windows.requests.first().startupArgument, opened);
         QVERIFY(!splash.isClosed());
@@ -105,15 +105,15 @@ private slots:
         m_store.values.insert(MemorySettingsStore::id("Oskel\\Halvik", "Quorvel", "Top"), "1200");
         AppWindows windows(*m_context);
         m_context->windows = &windows;
-        frmSplash splash(*m_context, windows);
+        StartupForm splash(*m_context, windows);
         m_context->closeSplash = [&splash] { splash.close(); };
-        splash.Load(QString());
-        QPointer<Form1> finder = windows.finder();
+        splash.start(QString());
+        QPointer<PrefixFinderWindow> finder = windows.finder();
         QVERIFY(finder);
         QVERIFY(finder->isVisible());
         QCOMPARE(finder->pos(), QPoint(100, 80)); // 1500 and 1200 twips
         finder->move(200, 150);
-        finder->chkStartup->setChecked(false);
+        finder->controls().showOnStart->setChecked(false);
         finder->close();
         QVERIFY(splash.isClosed());
         QCOMPARE(m_store.values.value(StartupKey), QString("1"));
@@ -125,13 +125,13 @@ private slots:
     {
         AppWindows windows(*m_context);
         m_context->windows = &windows;
-        frmSplash splash(*m_context, windows);
-        splash.Load(QString());
-        QPointer<Form1> finder = windows.finder();
-        finder->Activate();
+        StartupForm splash(*m_context, windows);
+        splash.start(QString());
+        QPointer<PrefixFinderWindow> finder = windows.finder();
+        finder->activate();
         finder->move(300, 200); // moved, not yet saved
         windows.openMap();
-        QPointer<Form4> map = windows.map();
+        QPointer<MapWindow> map = windows.map();
         QVERIFY(map && map->isVisible());
         map->move(50, 60);
         map->close();
@@ -151,9 +151,9 @@ private slots:
         AppWindows windows(*m_context);
         m_context->windows = &windows;
         windows.openFinder();
-        Form1* finder = windows.finder();
+        PrefixFinderWindow* finder = windows.finder();
         finder->move(400, 300);
-        finder->Activate();
+        finder->activate();
         QCOMPARE(finder->pos(), QPoint(100, 80));
     }
 

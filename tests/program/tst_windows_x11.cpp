@@ -70,9 +70,9 @@ private slots:
     void anotherApplicationDoesNotActivate()
     {
         windows->openFinder();
-        Form1* finder = windows->finder();
+        PrefixFinderWindow* finder = windows->finder();
         QVERIFY(QTest::qWaitForWindowActive(finder, 5000));
-        finder->chkStartup->setChecked(false);
+        finder->controls().showOnStart->setChecked(false);
         QProcess other;
         other.start(QStringLiteral("xlogo"), QStringList{});
         QVERIFY(other.waitForStarted());
@@ -87,7 +87,7 @@ private slots:
         other.kill();
         other.waitForFinished();
         QCOMPARE(activations(finder), 1);
-        QVERIFY(!finder->chkStartup->isChecked());
+        QVERIFY(!finder->controls().showOnStart->isChecked());
     }
 
     void messageBoxDoesNotActivate()
@@ -95,26 +95,26 @@ private slots:
         ClosingMessageBoxPrompts prompts;
         t->context.prompts = &prompts;
         windows->openFinder();
-        Form1* finder = windows->finder();
+        PrefixFinderWindow* finder = windows->finder();
         QVERIFY(QTest::qWaitForWindowActive(finder, 5000));
-        finder->chkStartup->setChecked(false);
-        finder->chkAuto->setChecked(false);
-        finder->Text1->setText(QStringLiteral("ZZZZ"));
-        finder->UserFind();
+        finder->controls().showOnStart->setChecked(false);
+        finder->controls().autoSearch->setChecked(false);
+        finder->controls().prefixBox->setText(QStringLiteral("ZZZZ"));
+        finder->findFromUser();
         QCOMPARE(prompts.shown.size(), 1);
         QTRY_VERIFY(finder->isActiveWindow());
         QTest::qWait(100);
         QCOMPARE(activations(finder), 1);
-        QVERIFY(!finder->chkStartup->isChecked());
+        QVERIFY(!finder->controls().showOnStart->isChecked());
     }
 
     void switchingBetweenTheMainWindowsActivates()
     {
         windows->openFinder();
-        Form1* finder = windows->finder();
+        PrefixFinderWindow* finder = windows->finder();
         QVERIFY(QTest::qWaitForWindowActive(finder, 5000));
-        finder->Command7->click();
-        Form4* map = windows->map();
+        finder->controls().mapButton->click();
+        MapWindow* map = windows->map();
         QVERIFY(map);
         QVERIFY(QTest::qWaitForWindowActive(map, 5000));
         QVERIFY(clickOn(finder));
@@ -128,34 +128,34 @@ private slots:
     void typingRightAfterStartSearches()
     {
         windows->openFinder();
-        Form1* finder = windows->finder();
+        PrefixFinderWindow* finder = windows->finder();
         QVERIFY(QTest::qWaitForWindowActive(finder, 5000));
         // Typed as on the keyboard: into whatever has the keyboard focus.
         QVERIFY(
             xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("50"), QStringLiteral("dl")}));
         QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
-        QTRY_COMPARE(finder->Text1->text(), QStringLiteral("DL"));
+        QTRY_COMPARE(finder->controls().prefixBox->text(), QStringLiteral("DL"));
         QTRY_VERIFY(finder->outputText().startsWith(QStringLiteral("DL ")));
     }
 
     void buttonsBringTheOtherWindowBackFromMinimised()
     {
         windows->openFinder();
-        Form1* finder = windows->finder();
+        PrefixFinderWindow* finder = windows->finder();
         QVERIFY(QTest::qWaitForWindowActive(finder, 5000));
-        finder->Command7->click();
-        Form4* map = windows->map();
+        finder->controls().mapButton->click();
+        MapWindow* map = windows->map();
         QVERIFY(QTest::qWaitForWindowActive(map, 5000));
 
         QVERIFY(xdotool({QStringLiteral("windowminimize"), QStringLiteral("--sync"), windowId(finder)}));
         QTRY_VERIFY(finder->isMinimized());
-        map->Command2->click();
+        map->ui().finderButton->click();
         QTRY_VERIFY(!finder->isMinimized());
         QTRY_VERIFY(finder->isActiveWindow());
 
         QVERIFY(xdotool({QStringLiteral("windowminimize"), QStringLiteral("--sync"), windowId(map)}));
         QTRY_VERIFY(map->isMinimized());
-        finder->Command7->click();
+        finder->controls().mapButton->click();
         QTRY_VERIFY(!map->isMinimized());
         QTRY_VERIFY(map->isActiveWindow());
     }

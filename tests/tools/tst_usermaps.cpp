@@ -26,8 +26,8 @@ QPoint pixelOf(const MapCalibration& c, QSize size, double lon, double lat)
 {
     const double frameX = 360.0 + lon;
     const double frameY = 180.0 - lat;
-    return {int(std::floor((frameX - c.Left) * size.width() / c.Width)),
-            int(std::floor((frameY - c.Top) * size.height() / c.Height))};
+    return {int(std::floor((frameX - c.left) * size.width() / c.width)),
+            int(std::floor((frameY - c.top) * size.height() / c.height))};
 }
 
 } // namespace
@@ -65,14 +65,14 @@ void TestUserMaps::calibration()
     QImage image;
     QVERIFY(image.load(mapPath(picture)));
     QCOMPARE(image.size(), size);
-    const CalibrationRead read = mapfiles::ReadCalibration(mapPath(picture));
+    const CalibrationRead read = mapfiles::readCalibration(mapPath(picture));
     QCOMPARE(read.error, 0);
     const MapCalibration& c = read.calibration;
-    QCOMPARE(QList<double>({c.Left, c.Top, c.Height, c.Width}), frame);
-    QCOMPARE(c.Description, description);
+    QCOMPARE(QList<double>({c.left, c.top, c.height, c.width}), frame);
+    QCOMPARE(c.description, description);
     QVERIFY(!c.usesWorldFrame());
     // A plate carree section with as many pixels to a degree of longitude as to one of latitude.
-    QCOMPARE(size.width() / c.Width, size.height() / c.Height);
+    QCOMPARE(size.width() / c.width, size.height() / c.height);
 }
 
 void TestUserMaps::placesHaveTheirSurface_data()
@@ -110,7 +110,7 @@ void TestUserMaps::placesHaveTheirSurface()
     QImage image;
     QVERIFY(image.load(mapPath(picture)));
     image = image.convertToFormat(QImage::Format_RGB32);
-    const QPoint p = pixelOf(mapfiles::ReadCalibration(mapPath(picture)).calibration, image.size(), lon, lat);
+    const QPoint p = pixelOf(mapfiles::readCalibration(mapPath(picture)).calibration, image.size(), lon, lat);
     const QColor expected = land ? kLand : kSea;
     const QColor pixel = image.pixelColor(p);
     QVERIFY2(distance(pixel, expected) <= 8, qPrintable(QStringLiteral("pixel (%1, %2) is %3, expected %4")
@@ -142,7 +142,7 @@ void TestUserMaps::fieldBoundariesAreGridLines()
     QImage image;
     QVERIFY(image.load(mapPath(picture)));
     image = image.convertToFormat(QImage::Format_RGB32);
-    const MapCalibration c = mapfiles::ReadCalibration(mapPath(picture)).calibration;
+    const MapCalibration c = mapfiles::readCalibration(mapPath(picture)).calibration;
     const QPoint p = vertical ? pixelOf(c, image.size(), boundary, along) : pixelOf(c, image.size(), along, boundary);
     const QPoint off = vertical ? QPoint(2, 0) : QPoint(0, 2);
     const QColor line = image.pixelColor(p);

@@ -1,19 +1,19 @@
-#include "program/splash.h"
+#include "program/startup_form.h"
 
 #include "app/app_context.h"
 #include "app/window_directory.h"
 
 #include <QCoreApplication>
 
-frmSplash::frmSplash(AppContext& context, WindowDirectory& windows, QObject* parent)
+StartupForm::StartupForm(AppContext& context, WindowDirectory& windows, QObject* parent)
     : QObject(parent), m_context(context), m_windows(windows)
 {
     setObjectName(QStringLiteral("frmSplash"));
 }
 
-StartupDecision frmSplash::Load(const QString& argumentText)
+StartupDecision StartupForm::start(const QString& argumentText)
 {
-    m_context.registrySettings(0);
+    m_context.loadValues();
     QCoreApplication::processEvents();
     StartupDecision decision = DecideStartup(argumentText, m_context.values.StartupChoice);
     m_context.values.StartupArgument = decision.startupArgument;

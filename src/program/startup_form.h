@@ -9,13 +9,13 @@ class WindowDirectory;
 
 // The invisible start-up form: loads the persisted values, reads the command line and
 // opens the first main window. It is never shown.
-class frmSplash : public QObject {
+class StartupForm : public QObject {
     Q_OBJECT
 public:
-    frmSplash(AppContext& context, WindowDirectory& windows, QObject* parent = nullptr);
+    StartupForm(AppContext& context, WindowDirectory& windows, QObject* parent = nullptr);
 
     // The start-up routine, with the argument text A.
-    StartupDecision Load(const QString& argumentText);
+    StartupDecision start(const QString& argumentText);
     bool isClosed() const { return m_closed; }
     void close() { m_closed = true; }
 
