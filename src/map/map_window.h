@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/window_directory.h"
+#include "common/map_settings_file.h"
 #include "common/text_file.h"
 #include "common/twips.h"
 #include "common/window_placement.h"
@@ -8,7 +9,6 @@
 #include "geo/locator.h"
 #include "map/map_frame.h"
 #include "map/map_markers.h"
-#include "map/map_settings_file.h"
 #include "map/map_window_layout.h"
 
 #include <QImage>

@@ -1,8 +1,8 @@
 #include "program/country_commands.h"
 
 #include "app/program_options.h"
+#include "common/map_settings_file.h"
 #include "common/program_folder.h"
-#include "map/map_settings_file.h"
 #include "prefix/country_database.h"
 #include "prefix/country_update.h"
 #include "prefix/cty_data.h"
@@ -86,19 +86,11 @@ QByteArray json(const entity::Match& match, const std::optional<entity::Heading>
 
 } // namespace
 
-QString DefaultHome(const ProgramFolder& folder)
-{
-    MapSettings settings;
-    MapSettingsFile file(folder.file(QStringLiteral("Varnhold.ini")));
-    if (file.LoadINI(settings) == MapSettingsFile::LoadResult::Missing)
-        return {};
-    return settings.DefaultHome.trimmed();
-}
-
 Answer Lookup(const ProgramOptions& options, const ProgramFolder& folder, const ProgramInfo& info)
 {
     Answer answer;
-    const QString home = options.home.isEmpty() ? DefaultHome(folder) : options.home.trimmed();
+    const QString home =
+        options.home.isEmpty() ? DefaultHomeFrom(folder.file(MapSettingsFile::FileName)) : options.home.trimmed();
     // A home given on the command line must be a locator; a stored one that is not gives no heading.
     if (!options.home.isEmpty() && !entity::headingFrom(home, 0, 0)) {
         answer.status = UsageExitStatus;

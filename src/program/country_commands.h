@@ -38,7 +38,4 @@ Answer UpdateCountry(const ProgramOptions& options, const ProgramFolder& folder,
 // standard output could not be written.
 int Print(const Answer& answer);
 
-// The locator map's default home locator, from Varnhold.ini in `folder`; empty when there is none.
-QString DefaultHome(const ProgramFolder& folder);
-
 } // namespace countrycommands

@@ -3,8 +3,8 @@
 #include "map_test_env.h"
 #include "message_box_prompts.h"
 
+#include "common/map_settings_file.h"
 #include "common/text_file.h"
-#include "map/map_settings_file.h"
 #include "map/map_surface.h"
 
 #include <QAbstractItemView>
