@@ -208,6 +208,12 @@ void MapWindow::calculateHome(const QString& locator)
     calculate();
 }
 
+void MapWindow::calculateTarget(const QString& locator)
+{
+    m_ui.targetBox->setEditText(locator);
+    calculate();
+}
+
 void MapWindow::calculateFor(const QString& home, const QString& target)
 {
     m_ui.homeBox->setEditText(home);

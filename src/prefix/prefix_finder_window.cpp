@@ -84,10 +84,13 @@ PrefixFinderWindow::PrefixFinderWindow(AppContext& context, QWidget* parent)
     setWindowTitle(finderTitle(context.info));
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    // The size counts the title bar and borders, as the map window's does.
-    setFixedSize(px(WidthTwips - NonClientWidthTwips), px(HeightTwips - NonClientHeightTwips));
-    m_ui = buildPrefixFinderControls(this, WidthTwips, PrefixBoxLimit);
+    // The size counts the title bar and borders, as the map window's does; the entity line below
+    // the output frame adds its own height.
+    m_ui = buildPrefixFinderControls(this, WidthTwips, HeightTwips, PrefixBoxLimit);
+    setFixedSize(px(WidthTwips - NonClientWidthTwips),
+                 px(HeightTwips - NonClientHeightTwips) + m_ui.entityLine->height());
     connectControls();
+    connectEntityLine();
     connectSettings();
     load();
 }
@@ -197,6 +200,7 @@ void PrefixFinderWindow::applyStartupArgument()
         searchDatabase();
         if (foundFlag == 1)
             setOutputText(searchOutput);
+        showEntity();
         return;
     }
 
@@ -323,6 +327,7 @@ void PrefixFinderWindow::find()
         return;
     }
     if (m_ui.locatorOption->isChecked() && TrimBlanks(m_ui.locatorBox->text()).size() >= 4) {
+        showEntity();
         openMap();
         return;
     }
@@ -335,6 +340,8 @@ void PrefixFinderWindow::find()
     }
 
     const bool handedOver = searchDatabase();
+    if (!handedOver)
+        showEntity();
 
     if (foundFlag == 1 && !handedOver) {
         const bool appending = !m_ui.clearNextOutput->isChecked();
