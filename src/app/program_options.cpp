@@ -49,10 +49,39 @@ ProgramOptions ParseProgramOptions(const QStringList& arguments)
         options.option = ProgramOption::Help;
     } else if (first == QLatin1String("--version")) {
         options.option = ProgramOption::Version;
+    } else if (first == QLatin1String("--lookup")) {
+        options.option = ProgramOption::Lookup;
+        for (qsizetype i = 1; i < arguments.size() && options.usageError.isEmpty(); ++i) {
+            const QString& argument = arguments.at(i);
+            if (argument == QLatin1String("--json")) {
+                options.json = true;
+            } else if (argument == QLatin1String("--home")) {
+                if (i + 1 < arguments.size() && !arguments.at(i + 1).startsWith(QLatin1String("--")))
+                    options.home = arguments.at(++i);
+                else
+                    options.usageError = QStringLiteral("--home needs a locator");
+            } else if (argument.startsWith(QLatin1String("--"))) {
+                options.usageError = QStringLiteral("unrecognized option '%1' after --lookup").arg(argument);
+            } else if (!options.call.isEmpty()) {
+                options.usageError = QStringLiteral("--lookup takes one call sign, not also '%1'").arg(argument);
+            } else {
+                options.call = argument;
+            }
+        }
+        if (options.usageError.isEmpty() && options.call.trimmed().isEmpty())
+            options.usageError = QStringLiteral("--lookup needs a call sign");
+    } else if (first == QLatin1String("--update-country")) {
+        options.option = ProgramOption::UpdateCountry;
+        if (arguments.size() != 2 || arguments.at(1).isEmpty())
+            options.usageError = QStringLiteral("--update-country needs one file, a cty.dat");
+        else
+            options.file = arguments.at(1);
     } else if (!IsToolkitOption(first)) {
         options.option = ProgramOption::Unknown;
         options.unknownOption = first;
     }
+    if (!options.usageError.isEmpty())
+        options.option = ProgramOption::BadUsage;
     return options;
 }
 
@@ -62,6 +91,8 @@ QString UsageText(const ProgramInfo& info)
         QStringLiteral("Usage: %1 [PREFIX[/Xn|/Hn]]\n"
                        "       %1 /RUNPRE ARGUMENT\n"
                        "       %1 /RUNLOC LOCATOR\n"
+                       "       %1 --lookup CALL [--home LOCATOR] [--json]\n"
+                       "       %1 --update-country FILE\n"
                        "       %1 -h | --help | --version\n"
                        "\n"
                        "%2 holds two tools for radio amateurs: Quorvel, the prefix finder, and\n"
@@ -87,6 +118,15 @@ QString UsageText(const ProgramInfo& info)
                        "  /RUNLOC LOCATOR    open the locator map with LOCATOR as the home locator\n"
                        "The switches are recognised in any letter case.\n"
                        "\n"
+                       "  --lookup CALL      print the DXCC entity of CALL from cty.dat, no window: one\n"
+                       "                     line of tab-separated columns (below)\n"
+                       "  --home LOCATOR     with --lookup: beam heading and distance from LOCATOR\n"
+                       "                     (without it, from the locator map's default home)\n"
+                       "  --json             with --lookup: one JSON object instead of the columns\n"
+                       "  --update-country FILE\n"
+                       "                     take FILE, a newer cty.dat, as the country data: cty.dat\n"
+                       "                     is replaced and country.txt made again from it; lines you\n"
+                       "                     added to country.txt are kept at its end\n"
                        "  -h, --help         print this help and exit\n"
                        "  --version          print the version and exit\n"
                        "  --                 take the next arguments as they are\n"
@@ -97,16 +137,31 @@ QString UsageText(const ProgramInfo& info)
                        "  %1 DL/H1               print DL's line and copy it, no window\n"
                        "  %1 /RUNPRE DL1ABC/H4   which country is DL1ABC? (Call, no window)\n"
                        "  %1 /RUNLOC JO20        open the locator map with JO20 as home\n"
+                       "  %1 --lookup DL1ABC     which entity is DL1ABC, and where to beam\n"
+                       "  %1 --lookup W1ABC/4 --home JO20 --json\n"
+                       "\n"
+                       "Columns of --lookup, separated by tabs; 11 to 15 are empty without a home:\n"
+                       "   1 the call         2 entity name       3 its prefix (* not DXCC)\n"
+                       "   4 continent        5 CQ zone           6 ITU zone\n"
+                       "   7 UTC offset, hours  8 latitude, north +  9 longitude, east +\n"
+                       "  10 the entity's locator   11 home locator\n"
+                       "  12 short-path azimuth, degrees   13 short-path distance, km\n"
+                       "  14 long-path azimuth, degrees    15 long-path distance, km\n"
                        "\n"
                        "Exit status of a query without a window:\n"
                        "  0  found\n"
                        "  1  not found\n"
                        "  2  the country database could not be read, the search failed with an error\n"
                        "     number, or the answer could not be written\n"
-                       "Otherwise 0 when the last window is closed, %3 for an unknown option, and %4\n"
-                       "when a window is needed but no display can be reached.\n"
+                       "Exit status of --lookup: 0 found, 1 in no entity (not a call, maritime or\n"
+                       "aeronautical mobile, an unknown prefix), 2 cty.dat could not be read.\n"
+                       "Exit status of --update-country: 0 updated, 2 nothing was changed (the file\n"
+                       "did not parse, or a file could not be written; standard error says why).\n"
+                       "Otherwise 0 when the last window is closed, %3 for an unknown option or an\n"
+                       "option used wrongly, and %4 when a window is needed but no display can be\n"
+                       "reached.\n"
                        "\n"
-                       "The country database country.txt and the settings files Quorvel.ini and\n"
+                       "The country data cty.dat and country.txt and the settings files Quorvel.ini and\n"
                        "Varnhold.ini are kept in the program's folder when it holds them and can be\n"
                        "written; an installed copy keeps them in the per-user data folder\n"
                        "(~/.local/share/Kestrava/Kestrava), seeded from its installed files.\n"
@@ -130,10 +185,19 @@ QString UnknownOptionText(const ProgramInfo& info, const QString& option)
         .arg(info.exeName, option);
 }
 
+QString BadUsageText(const ProgramInfo& info, const QString& error)
+{
+    return QStringLiteral("%1: %2\nTry '%1 --help' for more information.\n").arg(info.exeName, error);
+}
+
 int AnswerProgramOption(const ProgramOptions& options, const ProgramInfo& info)
 {
     if (options.option == ProgramOption::Unknown) {
         std::fputs(qUtf8Printable(UnknownOptionText(info, options.unknownOption)), stderr);
+        return UsageExitStatus;
+    }
+    if (options.option == ProgramOption::BadUsage) {
+        std::fputs(qUtf8Printable(BadUsageText(info, options.usageError)), stderr);
         return UsageExitStatus;
     }
     const QString text = options.option == ProgramOption::Help ? UsageText(info) : VersionText(info);

@@ -5,20 +5,29 @@
 #include <QString>
 #include <QStringList>
 
-// The options every command-line program answers: -h or --help and --version. They are looked
-// for in the first argument only, before any window exists; no call-sign prefix begins with
-// "-", so no search is taken for an option. Qt's own options (-platform, -style, ...) pass on to Qt.
+// The options every command-line program answers (-h or --help and --version) and the country
+// data commands that run without a window (--lookup, --update-country). They are looked for in the
+// first argument only, before any window exists; no call-sign prefix begins with "-", so no search
+// is taken for an option. Qt's own options (-platform, -style, ...) pass on to Qt.
 enum class ProgramOption {
-    None,    // no option: the arguments go to the start-up form
-    Help,    // print the usage on standard output and end with status 0
-    Version, // print the version on standard output and end with status 0
-    Unknown, // an option we do not know: a hint on standard error, status UsageExitStatus
+    None,          // no option: the arguments go to the start-up form
+    Help,          // print the usage on standard output and end with status 0
+    Version,       // print the version on standard output and end with status 0
+    Unknown,       // an option we do not know: a hint on standard error, status UsageExitStatus
+    BadUsage,      // a known option used wrongly: usageError and the hint, status UsageExitStatus
+    Lookup,        // --lookup CALL [--home LOCATOR] [--json]: the best entity of CALL
+    UpdateCountry, // --update-country FILE: cty.dat and country.txt from a newer cty.dat
 };
 
 struct ProgramOptions {
     ProgramOption option = ProgramOption::None;
     QString unknownOption; // the option as given, for the hint
+    QString usageError;    // what is wrong with a known option ("--lookup needs a call sign")
     QStringList arguments; // what the start-up form gets ("--" before it is taken away)
+    QString call;          // --lookup's call
+    QString home;          // --home's locator; empty: the map's default home
+    bool json = false;     // --json
+    QString file;          // --update-country's cty.dat
 };
 
 // Exit status for an option we do not know (EX_USAGE). The hidden prefix query keeps 0, 1
@@ -40,7 +49,11 @@ QString VersionText(const ProgramInfo& info);
 // The two lines that --foo gets on standard error.
 QString UnknownOptionText(const ProgramInfo& info, const QString& option);
 
+// The two lines that a known option used wrongly gets on standard error.
+QString BadUsageText(const ProgramInfo& info, const QString& error);
+
 // Prints what an option asks for (usage or version on standard output, the hint on standard
-// error) and returns the exit status: 0, UsageExitStatus for an unknown option, or 2 when
-// standard output could not be written.
+// error) and returns the exit status: 0, UsageExitStatus for an unknown or wrongly used option,
+// or 2 when standard output could not be written. --lookup and --update-country are run by the
+// program itself (they need the program folder), not here.
 int AnswerProgramOption(const ProgramOptions& options, const ProgramInfo& info);

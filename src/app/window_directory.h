@@ -14,6 +14,8 @@ public:
     virtual void showMapWindow() = 0;
     // Puts `locator` into the home box and runs Calculate.
     virtual void calculateHome(const QString& locator) = 0;
+    // Puts `locator` into the target box and runs Calculate from the home in the home box.
+    virtual void calculateTarget(const QString& locator) = 0;
 };
 
 // Whether a companion window blocks its owner until it is closed.

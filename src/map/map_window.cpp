@@ -3,6 +3,7 @@
 #include "app/app_context.h"
 #include "app/command_line.h"
 #include "common/field_parse.h"
+#include "common/map_settings_file.h"
 #include "common/prompts.h"
 #include "common/text_boxes.h"
 #include "common/text_helpers.h"
@@ -11,7 +12,6 @@
 #include "geo/number_text.h"
 #include "map/map_markers.h"
 #include "map/map_readout.h"
-#include "map/map_settings_file.h"
 #include "map/map_surface.h"
 
 #include <QAbstractItemView>
@@ -217,6 +217,12 @@ void MapWindow::calculateHome(const QString& locator)
     calculate();
 }
 
+void MapWindow::calculateTarget(const QString& locator)
+{
+    m_ui.targetBox->setEditText(locator);
+    calculate();
+}
+
 void MapWindow::calculateFor(const QString& home, const QString& target)
 {
     m_ui.homeBox->setEditText(home);
@@ -403,7 +409,7 @@ void MapWindow::blinkHomeMarker() { m_ui.markers->blinkHome(); }
 
 void MapWindow::blinkTargetMarker() { m_ui.markers->blinkTarget(); }
 
-QString MapWindow::settingsPath() const { return m_context.folder.file(QStringLiteral("Varnhold.ini")); }
+QString MapWindow::settingsPath() const { return m_context.folder.file(MapSettingsFile::FileName); }
 
 void MapWindow::saveSettings()
 {

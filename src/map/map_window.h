@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/window_directory.h"
+#include "common/map_settings_file.h"
 #include "common/text_file.h"
 #include "common/twips.h"
 #include "common/window_placement.h"
@@ -10,7 +11,6 @@
 #include "map/map_frame.h"
 #include "map/map_markers.h"
 #include "map/map_projection.h"
-#include "map/map_settings_file.h"
 #include "map/map_view_options.h"
 #include "map/map_window_layout.h"
 
@@ -42,6 +42,7 @@ public:
 
     void showMapWindow() override;
     void calculateHome(const QString& locator) override;
+    void calculateTarget(const QString& locator) override;
 
     // Calculate: checks the home and target boxes, keeps both in their histories, shows distance,
     // azimuth and the target's position, and marks home and target on the map.

@@ -4,10 +4,14 @@
 #include "common/prompts.h"
 #include "prefix/add_prefix.h"
 #include "prefix/country_database.h"
+#include "prefix/country_update.h"
+#include "prefix/cty_data.h"
 #include "prefix/editor_launch.h"
 #include "prefix/prefix_finder_window.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
 #include <QFocusEvent>
 #include <QGroupBox>
 #include <QLabel>
@@ -104,6 +108,9 @@ void AddPrefixDialog::buildControls()
 
     m_ui.exitButton = button(this, "Command2", QStringLiteral("Exit"), {8, height() - 42, 88, 32});
     m_ui.helpButton = button(this, "Command3", QStringLiteral("Help"), {width() - 96, height() - 42, 88, 32});
+    m_ui.updateButton = button(this, "UpdateFromCty", QStringLiteral("Update from cty.dat..."),
+                               {104, height() - 42, width() - 208, 32});
+    m_ui.updateButton->setToolTip(QStringLiteral("Take a newer cty.dat as the country data; your own lines are kept"));
 
     // The zones 00 to 40, then the blank entry for an unknown zone.
     QStringList zones;
@@ -120,7 +127,8 @@ void AddPrefixDialog::buildControls()
     setTabOrder(m_ui.countryBox, m_ui.addButton);
     setTabOrder(m_ui.addButton, m_ui.editButton);
     setTabOrder(m_ui.editButton, m_ui.exitButton);
-    setTabOrder(m_ui.exitButton, m_ui.helpButton);
+    setTabOrder(m_ui.exitButton, m_ui.updateButton);
+    setTabOrder(m_ui.updateButton, m_ui.helpButton);
     // A screen reader names each box by its label (the zone box's text box by its role).
     m_ui.prefixLabel->setBuddy(m_ui.prefixBox);
     m_ui.dxccLabel->setBuddy(m_ui.dxccBox);
@@ -139,6 +147,7 @@ void AddPrefixDialog::buildControls()
     connect(m_ui.editButton, &QPushButton::clicked, this, &AddPrefixDialog::editDatabase);
     connect(m_ui.helpButton, &QPushButton::clicked, this, &AddPrefixDialog::showHelp);
     connect(m_ui.exitButton, &QPushButton::clicked, this, &QDialog::close);
+    connect(m_ui.updateButton, &QPushButton::clicked, this, &AddPrefixDialog::chooseCtyFile);
 }
 
 void AddPrefixDialog::addPrefix()
@@ -200,6 +209,30 @@ void AddPrefixDialog::showHelp()
 {
     m_context.prompts->information(this, AddPrefixHelpText(), QString::fromLatin1(AddPrefixHelpTitle));
     m_ui.prefixBox->setFocus();
+}
+
+void AddPrefixDialog::chooseCtyFile()
+{
+    auto* dialog = new QFileDialog(this, QStringLiteral("Update from cty.dat"), QDir::homePath(),
+                                   QStringLiteral("Country files (*.dat);;All files (*)"));
+    dialog->setObjectName(QStringLiteral("CtyFileDialog"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    connect(dialog, &QFileDialog::fileSelected, this, &AddPrefixDialog::updateFromCty);
+    dialog->open();
+}
+
+void AddPrefixDialog::updateFromCty(const QString& path)
+{
+    const countryupdate::Result result =
+        countryupdate::UpdateFromCty(m_context.folder.file(QString::fromLatin1(DatabaseFileName)),
+                                     m_context.folder.file(QString::fromLatin1(cty::CtyFileName)), path);
+    const QString title = QStringLiteral("Update from cty.dat");
+    if (result.updated)
+        m_context.prompts->information(this, result.message, title);
+    else
+        m_context.prompts->warning(this, result.message, title);
 }
 
 bool AddPrefixDialog::eventFilter(QObject* watched, QEvent* event)

@@ -25,10 +25,13 @@ struct AddPrefixControls {
     QLabel* picture = nullptr;         // Picture1
     QPushButton* exitButton = nullptr; // Command2 "Exit"
     QPushButton* helpButton = nullptr; // Command3 "Help"
+    // UpdateFromCty "Update from cty.dat...": the country data from a newer cty.dat.
+    QPushButton* updateButton = nullptr;
 };
 
-// Add-prefix dialog: appends one prefix at a time to the country database, offers help, and
-// opens the whole database in the external editor for other changes.
+// Add-prefix dialog: appends one prefix at a time to the country database, offers help,
+// opens the whole database in the external editor for other changes, and brings the country
+// data up to date from a newer cty.dat.
 class AddPrefixDialog : public QDialog {
     Q_OBJECT
 public:
@@ -40,6 +43,12 @@ public:
     void editDatabase();
     // Help: the dialog's help message.
     void showHelp();
+    // Update from cty.dat...: asks for a newer cty.dat (a file dialog that does not block) and
+    // updates from the file chosen.
+    void chooseCtyFile();
+    // Replaces cty.dat with the file at `path` and makes country.txt again from it, keeping the
+    // user's own lines; a message says what was done or why nothing was changed.
+    void updateFromCty(const QString& path);
 
     // The controls (each with its fixed objectName), for tests.
     const AddPrefixControls& controls() const { return m_ui; }

@@ -4,6 +4,7 @@
 #include "common/theme_colours.h"
 #include "common/twips.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QFontMetrics>
 #include <QGroupBox>
@@ -65,7 +66,7 @@ QLineEdit* box(QWidget* parent, const char* name, const QString& tip, int maxLen
 void nameForScreenReaders(const PrefixFinderControls& ui);
 } // namespace
 
-PrefixFinderControls buildPrefixFinderControls(QWidget* window, int widthTwips, int prefixBoxLimit)
+PrefixFinderControls buildPrefixFinderControls(QWidget* window, int widthTwips, int heightTwips, int prefixBoxLimit)
 {
     PrefixFinderControls ui;
     // Find frame, top left: the field options with their boxes, and the method options.
@@ -208,6 +209,20 @@ PrefixFinderControls buildPrefixFinderControls(QWidget* window, int widthTwips, 
                       QStringLiteral("Add a prefix or edit DXCC database"), QStyle::SP_FileDialogStart);
     ui.addEditDxccButton->setGeometry(472, row, 113, 28);
 
+    // The entity line: one line of the window's font below the output frame, where the window
+    // ended before; the window grows by its height.
+    ui.entityLine = new QLabel(window);
+    ui.entityLine->setObjectName(QStringLiteral("EntityLine"));
+    ui.entityLine->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    ui.entityLine->setTextFormat(Qt::PlainText);
+    ui.entityLine->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    ui.entityLine->setGeometry(4, px(heightTwips - NonClientHeightTwips) - 1, px(widthTwips - NonClientWidthTwips) - 8,
+                               ui.entityLine->fontMetrics().height() + 6);
+    // "Show on map" joins the output box's own context menu (Copy, Select All).
+    ui.showOnMapAction = new QAction(QStringLiteral("Show on map"), window);
+    ui.showOnMapAction->setObjectName(QStringLiteral("ShowOnMap"));
+    ui.outputBox->setContextMenuPolicy(Qt::CustomContextMenu);
+
     nameForScreenReaders(ui);
     return ui;
 }
@@ -230,5 +245,9 @@ void nameForScreenReaders(const PrefixFinderControls& ui)
     // The picture at the top right opens the About dialog when clicked.
     ui.aboutPicture->setAccessibleName(QStringLiteral("About Kestrava (picture)"));
     ui.methodPicture->setAccessibleName(QStringLiteral("Search method picture"));
+    ui.entityLine->setAccessibleName(QStringLiteral("Entity of the search key"));
+    ui.entityLine->setAccessibleDescription(
+        QStringLiteral("DXCC entity, continent, zones, UTC offset, beam heading and distance from the map's home"));
+    ui.showOnMapAction->setToolTip(QStringLiteral("Opens the locator map with this entity as target"));
 }
 } // namespace

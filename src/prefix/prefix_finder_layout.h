@@ -4,6 +4,7 @@
 
 #include <array>
 
+class QAction;
 class QCheckBox;
 class QFont;
 class QGroupBox;
@@ -56,11 +57,17 @@ struct PrefixFinderControls {
     QPushButton* saveSettingsButton = nullptr; // Command3 "Save Settings"
     QPushButton* addEditDxccButton = nullptr;  // Command6 "Add/Edit DXCC"
 
+    // Below the output frame (the window is taller by its height): the best entity of the last
+    // search key from cty.dat, with heading and distance from the map's default home.
+    QLabel* entityLine = nullptr;       // EntityLine
+    QAction* showOnMapAction = nullptr; // ShowOnMap "Show on map", in the output box's context menu
+
     QRadioButton* methodOption(quorvel::Method method) const { return methodOptions[quorvel::methodIndex(method)]; }
 };
 
 // The fixed-pitch font of the output box and its column headings.
 QFont prefixFinderOutputFont();
 
-// Creates the controls on `window` (whose outer width is `widthTwips`) and names them for screen readers.
-PrefixFinderControls buildPrefixFinderControls(QWidget* window, int widthTwips, int prefixBoxLimit);
+// Creates the controls on `window` (whose outer size without the entity line is `widthTwips` by
+// `heightTwips`) and names them for screen readers. The window must grow by the entity line's height.
+PrefixFinderControls buildPrefixFinderControls(QWidget* window, int widthTwips, int heightTwips, int prefixBoxLimit);

@@ -82,10 +82,13 @@ PrefixFinderWindow::PrefixFinderWindow(AppContext& context, QWidget* parent)
     setWindowTitle(finderTitle(context.info));
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    // The size counts the title bar and borders, as the map window's does.
-    setFixedSize(px(WidthTwips - NonClientWidthTwips), px(HeightTwips - NonClientHeightTwips));
-    m_ui = buildPrefixFinderControls(this, WidthTwips, PrefixBoxLimit);
+    // The size counts the title bar and borders, as the map window's does; the entity line below
+    // the output frame adds its own height.
+    m_ui = buildPrefixFinderControls(this, WidthTwips, HeightTwips, PrefixBoxLimit);
+    setFixedSize(px(WidthTwips - NonClientWidthTwips),
+                 px(HeightTwips - NonClientHeightTwips) + m_ui.entityLine->height());
     connectControls();
+    connectEntityLine();
     connectSettings();
     load();
 }
@@ -195,6 +198,7 @@ void PrefixFinderWindow::applyStartupArgument()
         searchDatabase();
         if (foundFlag == 1)
             setOutputText(searchOutput);
+        showEntity();
         return;
     }
 
@@ -322,6 +326,7 @@ void PrefixFinderWindow::find()
         return;
     }
     if (m_ui.locatorOption->isChecked() && TrimBlanks(m_ui.locatorBox->text()).size() >= 4) {
+        showEntity();
         openMap();
         return;
     }
@@ -333,7 +338,10 @@ void PrefixFinderWindow::find()
         m_ui.countryBox->setText(searchKey);
     }
 
-    showFound(searchDatabase());
+    const bool handedOver = searchDatabase();
+    if (!handedOver)
+        showEntity();
+    showFound(handedOver);
 }
 
 void PrefixFinderWindow::showFound(bool handedOver)
@@ -433,8 +441,11 @@ bool PrefixFinderWindow::searchDatabase()
             QStringLiteral("To many items found"));
         searchOutput.truncate(quorvel::OutputLimit);
     }
-    if (escalated)
+    // The steps of Auto ran in this read, not as nested finds: the entity line is this find's to show.
+    if (escalated) {
+        showEntity();
         showFound(false);
+    }
     return escalated;
 }
 

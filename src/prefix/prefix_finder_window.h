@@ -3,6 +3,7 @@
 #include "common/text_file.h"
 #include "common/window_placement.h"
 #include "prefix/country_database.h"
+#include "prefix/entity_lookup.h"
 #include "prefix/finder_settings_file.h"
 #include "prefix/prefix_finder_layout.h"
 
@@ -12,10 +13,12 @@
 
 struct AppContext;
 class QLineEdit;
+class QPoint;
 
 // Prefix finder main window (Quorvel): search field and method, the country database scan
 // with its Auto escalation (find and searchDatabase), the output box with Copy and Print,
-// the start-up argument (visible and hidden mode) and the locator hand-off.
+// the entity line and "Show on map", the start-up argument (visible and hidden mode) and the
+// locator hand-off.
 class PrefixFinderWindow : public QWidget {
     Q_OBJECT
 public:
@@ -82,6 +85,17 @@ public:
     // The output box's text with CR LF line ends.
     QString outputText() const;
 
+    // The entity line (prefix_finder_entity.cpp): after a search of a prefix or call, the best
+    // entity of the search key from cty.dat, with heading and distance from the map's default
+    // home; after a search of a country or locator it is empty.
+    void showEntity();
+    // The target "Show on map" takes for a click at `position` of the output box's viewport: the
+    // locator of the entity of the line under it, or, away from any line, of the entity line's
+    // entity. Empty when there is neither.
+    QString mapTargetAt(const QPoint& position);
+    // Opens the map window with `locator` as target and runs Calculate.
+    void showOnMap(const QString& locator);
+
     // The search engine's state.
     QString searchKey;
     QString searchOutput;
@@ -115,6 +129,10 @@ private:
 
     // Wires Save Settings, the Font switch and Add/Edit DXCC.
     void connectSettings();
+    // Wires the output box's context menu with "Show on map".
+    void connectEntityLine();
+    // The output box's context menu at `position` of its viewport.
+    void showOutputMenu(const QPoint& position);
     // Puts the settings just read on the controls; false when a value cannot be applied.
     bool applySettings();
 
@@ -127,4 +145,10 @@ private:
     int m_scanError = 0;
     // The encoding the settings file was read in, for writing it back.
     textfile::Encoding m_settingsEncoding = textfile::Encoding::Utf8;
+    // cty.dat, read at the first search and again when it changes.
+    entity::LookupCache m_entities;
+    // The locator of the entity the entity line shows; empty when it shows none.
+    QString m_entityTarget;
+    // Where "Show on map" of the open context menu points.
+    QString m_menuTarget;
 };

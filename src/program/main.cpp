@@ -8,6 +8,7 @@
 #include "program/app_windows.h"
 #include "program/clipboard_server.h"
 #include "program/handed_start.h"
+#include "program/country_commands.h"
 #include "program/program_setup.h"
 #include "program/start_handover.h"
 #include "program/startup_form.h"
@@ -54,6 +55,17 @@ int main(int argc, char* argv[])
     for (int i = 1; i < argc; ++i)
         given << QString::fromLocal8Bit(argv[i]);
     const ProgramOptions options = ParseProgramOptions(given);
+    if (options.option == ProgramOption::Lookup || options.option == ProgramOption::UpdateCountry) {
+        // The country data commands need the program folder, but neither a window nor a display.
+        QCoreApplication application(argc, argv);
+        NameApplication();
+        ProgramInfo info;
+        info.exeName = executableName();
+        const ProgramFolder folder = ProgramFolder::forExecutable(QCoreApplication::applicationDirPath());
+        return countrycommands::Print(options.option == ProgramOption::Lookup
+                                          ? countrycommands::Lookup(options, folder, info)
+                                          : countrycommands::UpdateCountry(options, folder, info));
+    }
     if (options.option != ProgramOption::None)
         return AnswerProgramOption(options, ProgramInfo());
 

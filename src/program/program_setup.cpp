@@ -28,10 +28,15 @@
 #include <unistd.h>
 #endif
 
+void NameApplication()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("Kestrava"));
+    QCoreApplication::setOrganizationName(QStringLiteral("Kestrava"));
+}
+
 void SetUpApplication()
 {
-    QApplication::setApplicationName(QStringLiteral("Kestrava"));
-    QApplication::setOrganizationName(QStringLiteral("Kestrava"));
+    NameApplication();
     QApplication::setApplicationVersion(QString::fromLatin1(ProgramVersionText));
     // The desktop entry's name, so the desktop finds the menu entry and icon of our windows.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.kestrava.Kestrava"));

@@ -10,6 +10,10 @@ class QIcon;
 class QPrinter;
 class QWidget;
 
+// The application's and organisation's names, which place the per-user data folder; also for the
+// commands that run without a window (QCoreApplication only).
+void NameApplication();
+
 // Names, version, icon and font substitutes of the application; call once after the
 // application object exists. The windows ask for "MS Sans Serif" and "Courier New",
 // which Linux desktops know under other names.

@@ -6,6 +6,7 @@
 #include "accessories/manual_viewer.h"
 #include "accessories/notebook.h"
 #include "app/app_context.h"
+#include "common/map_settings_file.h"
 #include "common/prompts.h"
 #include "common/settings_store.h"
 #include "common/shell.h"
@@ -57,9 +58,13 @@ int main(int argc, char* argv[])
     }
 
     QTemporaryDir scratch;
-    for (const char* name : {"country.txt", "quorvel.txt"})
+    for (const char* name : {"country.txt", "cty.dat", "quorvel.txt"})
         QFile::copy(QCoreApplication::applicationDirPath() + u'/' + QLatin1String(name),
                     scratch.filePath(QLatin1String(name)));
+    // JO20 as the map's default home, so that the prefix finder's entity line gives the heading.
+    MapSettings mapSettings;
+    mapSettings.defaultHome = QStringLiteral("JO20");
+    MapSettingsFile(scratch.filePath(MapSettingsFile::FileName)).save(mapSettings, 0, ProgramInfo().version());
     MemorySettingsStore store;
     RecordingPrompts prompts;
     RecordingShell shell;

@@ -6,6 +6,7 @@
 #include "accessories/notebook.h"
 #include "app/app_context.h"
 #include "app/command_line.h"
+#include "app/program_options.h"
 #include "converter/locator_converter.h"
 #include "geo/locator.h"
 #include "map/map_window.h"
@@ -208,6 +209,14 @@ void tst_manuals::commandLineExamples_data()
 void tst_manuals::commandLineExamples()
 {
     QFETCH(QString, arguments);
+    if (arguments.startsWith(QLatin1String("--"))) {
+        // A command that runs without a window: read as the program reads it, and used rightly.
+        const ProgramOptions options = ParseProgramOptions(arguments.split(u' ', Qt::SkipEmptyParts));
+        QVERIFY2(options.option == ProgramOption::Lookup || options.option == ProgramOption::UpdateCountry ||
+                     options.option == ProgramOption::Help || options.option == ProgramOption::Version,
+                 qPrintable(arguments));
+        return;
+    }
     const StartupDecision decision =
         DecideStartup(ArgumentText(arguments.split(u' ', Qt::SkipEmptyParts)), /*startupChoice=*/0);
     QVERIFY(!decision.startupArgument.isEmpty());
@@ -238,6 +247,10 @@ void tst_manuals::namesTheRequiredExamples_data()
                                       << "kestrava DL/H1";
     QTest::newRow("the map from the prefix finder manual") << "quorvel.txt"
                                                            << "kestrava /RUNLOC JO20";
+    QTest::newRow("the entity lookup") << "quorvel.txt"
+                                       << "kestrava --lookup DL1ABC";
+    QTest::newRow("the country update") << "quorvel.txt"
+                                        << "kestrava --update-country /home/me/Downloads/cty.dat";
     QTest::newRow("the map") << "varnhold.txt"
                              << "kestrava /RUNLOC JO20AW";
 }

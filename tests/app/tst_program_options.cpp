@@ -46,6 +46,54 @@ private slots:
         QCOMPARE(options.unknownOption, option == ProgramOption::Unknown ? arguments.first() : QString());
     }
 
+    void readsTheCountryCommands_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<ProgramOption>("option");
+        QTest::addColumn<QString>("call");
+        QTest::addColumn<QString>("home");
+        QTest::addColumn<bool>("json");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("error");
+
+        using L = QStringList;
+        const QString none;
+        QTest::newRow("lookup") << L{"--lookup", "dl1abc"} << ProgramOption::Lookup << "dl1abc" << none << false << none
+                                << none;
+        QTest::newRow("lookup, all options")
+            << L{"--lookup", "--json", "W1ABC/4", "--home", "JO20"} << ProgramOption::Lookup << "W1ABC/4"
+            << "JO20" << true << none << none;
+        QTest::newRow("lookup without a call") << L{"--lookup"} << ProgramOption::BadUsage << none << none << false
+                                               << none << "--lookup needs a call sign";
+        QTest::newRow("home without a locator") << L{"--lookup", "DL1ABC", "--home"} << ProgramOption::BadUsage
+                                                << "DL1ABC" << none << false << none << "--home needs a locator";
+        QTest::newRow("home followed by an option")
+            << L{"--lookup", "DL1ABC", "--home", "--json"} << ProgramOption::BadUsage << "DL1ABC" << none << false
+            << none << "--home needs a locator";
+        QTest::newRow("unknown option after lookup")
+            << L{"--lookup", "DL1ABC", "--xml"} << ProgramOption::BadUsage << "DL1ABC" << none << false << none
+            << "unrecognized option '--xml' after --lookup";
+        QTest::newRow("two calls") << L{"--lookup", "DL1ABC", "F5XY"} << ProgramOption::BadUsage << "DL1ABC" << none
+                                   << false << none << "--lookup takes one call sign, not also 'F5XY'";
+        QTest::newRow("update") << L{"--update-country", "new/cty.dat"} << ProgramOption::UpdateCountry << none << none
+                                << false << "new/cty.dat" << none;
+        QTest::newRow("update without a file") << L{"--update-country"} << ProgramOption::BadUsage << none << none
+                                               << false << none << "--update-country needs one file, a cty.dat";
+        QTest::newRow("update with two files") << L{"--update-country", "a", "b"} << ProgramOption::BadUsage << none
+                                               << none << false << none << "--update-country needs one file, a cty.dat";
+    }
+    void readsTheCountryCommands()
+    {
+        QFETCH(QStringList, arguments);
+        const ProgramOptions options = ParseProgramOptions(arguments);
+        QTEST(options.option, "option");
+        QTEST(options.call, "call");
+        QTEST(options.home, "home");
+        QTEST(options.json, "json");
+        QTEST(options.file, "file");
+        QTEST(options.usageError, "error");
+    }
+
     void usageNamesTheProgramAndItsVersion()
     {
         ProgramInfo info;
@@ -61,6 +109,8 @@ private slots:
             QVERIFY2(line.size() <= 80, qPrintable(line));
         QCOMPARE(UnknownOptionText(info, "--colour"),
                  QString("kestrava: unrecognized option '--colour'\nTry 'kestrava --help' for more information.\n"));
+        QCOMPARE(BadUsageText(info, "--lookup needs a call sign"),
+                 QString("kestrava: --lookup needs a call sign\nTry 'kestrava --help' for more information.\n"));
     }
 };
 

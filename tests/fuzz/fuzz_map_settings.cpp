@@ -3,8 +3,8 @@
 // left out), in whatever encoding the file was read.
 #include "app/program_info.h"
 #include "common/field_parse.h"
+#include "common/map_settings_file.h"
 #include "fuzz_check.h"
-#include "map/map_settings_file.h"
 
 #include <QDir>
 #include <QFile>

@@ -182,7 +182,8 @@ private slots:
             QVERIFY2(manual.contains(QStringLiteral(".B ") + command + u'\n'), qPrintable(command));
         }
         QVERIFY(examples >= 5);
-        for (const char* option : {"--help", "--version", "/RUNPRE", "/RUNLOC", "/X1", "/X4", "/H"})
+        for (const char* option : {"--help", "--version", "/RUNPRE", "/RUNLOC", "/X1", "/X4", "/H", "--lookup",
+                                   "--home", "--json", "--update-country"})
             QVERIFY2(help.contains(QLatin1String(option)) && manual.contains(QLatin1String(option)), option);
         for (const char* status : {"0  found", "1  not found", "2  the country database could not be read"})
             QVERIFY2(help.contains(QLatin1String(status)), status);

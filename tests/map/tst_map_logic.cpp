@@ -1,10 +1,10 @@
 // The map's logic without widgets: frame <-> pixel mapping, read-out texts, the settings file and the
 // history rule.
 #include "app/program_info.h"
+#include "common/map_settings_file.h"
 #include "common/text_file.h"
 #include "map/map_frame.h"
 #include "map/map_readout.h"
-#include "map/map_settings_file.h"
 
 #include <QDir>
 #include <QFile>

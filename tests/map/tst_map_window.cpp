@@ -4,8 +4,8 @@
 #include "message_box_prompts.h"
 
 #include "common/damaged_copy.h"
+#include "common/map_settings_file.h"
 #include "common/text_file.h"
-#include "map/map_settings_file.h"
 #include "map/map_surface.h"
 
 #include <QAbstractItemView>

@@ -13,6 +13,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -66,6 +67,59 @@ private slots:
     {
         dialog.reset();
         t.reset();
+    }
+
+    // "Update from cty.dat...": a file dialog, then the update; a message tells how it went.
+    void updateFromCty_data()
+    {
+        QTest::addColumn<bool>("parses");
+        QTest::newRow("newer file") << true;
+        QTest::newRow("file that does not parse") << false;
+    }
+    void updateFromCty()
+    {
+        QFETCH(bool, parses);
+        t->copyData(QStringLiteral("cty.dat"));
+        t->copyData(QStringLiteral("country.txt"));
+        const QByteArray userLine = " 0000 DL0XYZ            DL     14  Fed. Rep. of Germany \r\n";
+        t->write(QStringLiteral("country.txt"), readRaw(database()) + userLine);
+        const QByteArray countryBefore = readRaw(database());
+        const QByteArray ctyBefore = readRaw(t->path(QStringLiteral("cty.dat")));
+        const QString newer = t->path(QStringLiteral("newer/cty.dat"));
+        QVERIFY(QDir().mkpath(t->path(QStringLiteral("newer"))));
+        t->write(QStringLiteral("newer/cty.dat"),
+                 ctyBefore + (parses ? "Zeta Reef:  32:  56:  OC:  -22.00:  -175.00:  -12.0:  Z9Z:\r\n    Z9Z;\r\n"
+                                     : "Zeta Reef:  32:  56:  OC:  -22.00:  -175.00:  -12.0\r\n    Z9Z;\r\n"));
+
+        dialog->show();
+        QCOMPARE(dialog->controls().updateButton->text(), QStringLiteral("Update from cty.dat..."));
+        QVERIFY(dialog->controls().updateButton->isEnabled());
+        dialog->controls().updateButton->click();
+        auto* files = dialog->findChild<QFileDialog*>(QStringLiteral("CtyFileDialog"));
+        QVERIFY(files);
+        QVERIFY(files->isVisible());
+        QVERIFY(t->prompts.shown.isEmpty());
+        files->selectFile(newer);
+        QVERIFY(QMetaObject::invokeMethod(files, "accept")); // as the Open button does
+
+        QCOMPARE(t->prompts.shown.size(), 1);
+        const RecordingPrompts::Shown& shown = t->prompts.shown.first();
+        QCOMPARE(shown.title, QStringLiteral("Update from cty.dat"));
+        if (parses) {
+            QCOMPARE(shown.icon, Prompts::Icon::Information);
+            QCOMPARE(shown.text, QStringLiteral("The country data now comes from cty.dat version 20230502: 347 "
+                                                "entities, 7761 records in country.txt, and 1 line(s) of your own "
+                                                "kept at its end."));
+            QVERIFY(readRaw(database()).endsWith(" 0000 Z9Z               Z9Z    32  Zeta Reef\r\n" + userLine));
+            QCOMPARE(readRaw(t->path(QStringLiteral("cty.dat"))), readRaw(newer));
+        } else {
+            QCOMPARE(shown.icon, Prompts::Icon::Warning);
+            QVERIFY2(shown.text.startsWith(QStringLiteral("Nothing was changed: ") + newer + QStringLiteral(": line ")),
+                     qPrintable(shown.text));
+            QVERIFY2(shown.text.contains(QLatin1String("not an entity line")), qPrintable(shown.text));
+            QCOMPARE(readRaw(database()), countryBefore);
+            QCOMPARE(readRaw(t->path(QStringLiteral("cty.dat"))), ctyBefore);
+        }
     }
 
     void layout()

@@ -15,11 +15,13 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -140,8 +142,15 @@ private slots:
         QVERIFY(window().controls().autoSearch->isChecked());
         QVERIFY(window().controls().userFontSwitch->isChecked());
         QVERIFY(window().controls().clearNextOutput->isChecked());
-        // 9045 x 6675 twips with the title bar and borders, as the map window counts its size.
-        QCOMPARE(window().size(), QSize(597, 413));
+        // 9045 x 6675 twips with the title bar and borders, as the map window counts its size, and
+        // the entity line below the output frame, empty before a search.
+        const QLabel* entityLine = window().controls().entityLine;
+        QCOMPARE(window().size(), QSize(597, 413 + entityLine->height()));
+        QCOMPARE(entityLine->geometry(), QRect(4, 412, 589, entityLine->height()));
+        QVERIFY(entityLine->geometry().top() > window().controls().outputFrame->geometry().bottom());
+        QVERIFY(entityLine->height() >= entityLine->fontMetrics().height());
+        QVERIFY(entityLine->text().isEmpty());
+        QVERIFY(!window().controls().showOnMapAction->isEnabled() || window().mapTargetAt(QPoint(10, 10)).isEmpty());
         QCOMPARE(window().controls().outputBox->geometry(), QRect(8, 32, 577, 189));
         QVERIFY(window().windowTitle().startsWith(QStringLiteral("Kestrava 1.0 ")));
         QVERIFY(window().windowTitle().endsWith(QStringLiteral("|- Quorvel -|")));
@@ -809,6 +818,115 @@ private slots:
         QCOMPARE(window().controls().locatorBox->text(), box);
         QCOMPARE(t->windows.map.calls, calls);
         QVERIFY(t->prompts.shown.isEmpty());
+    }
+
+    // The entity line after each search: the best entity of the search key from cty.dat, with the
+    // heading and distance from the map's default home.
+    void entityLine_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QByteArray>("home");
+        QTest::addColumn<QString>("text");
+        const QByteArray jo20 = "JO20";
+        QTest::newRow("call with home")
+            << "prefix"
+            << "dl1abc" << jo20
+            << QStringLiteral("DL1ABC: Fed. Rep. of Germany (DL) \u00b7 EU \u00b7 CQ 14 \u00b7 ITU 28 \u00b7 UTC+1 "
+                              "\u00b7 78\u00b0 (LP 258\u00b0) \u00b7 362 km from JO20");
+        QTest::newRow("no default home")
+            << "prefix"
+            << "W1ABC/4" << QByteArray()
+            << QStringLiteral("W1ABC/4: United States of America (K) \u00b7 NA \u00b7 CQ 5 \u00b7 ITU 8 \u00b7 UTC-5");
+        QTest::newRow("at sea") << "prefix"
+                                << "W1ABC/MM" << jo20 << QStringLiteral("W1ABC/MM: maritime mobile, in no DXCC entity");
+        QTest::newRow("no entity") << "prefix"
+                                   << "Q1ABC" << jo20 << QStringLiteral("Q1ABC: no entity in cty.dat has this prefix");
+        QTest::newRow("country search") << "country"
+                                        << "GERMANY" << jo20 << QString();
+    }
+    void entityLine()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, key);
+        QFETCH(QByteArray, home);
+        t->copyData(QStringLiteral("cty.dat"));
+        if (!home.isEmpty())
+            t->write(QStringLiteral("Varnhold.ini"), ";VARNHOLD, locator map settings of Kestrava version 1.0.2\r\n"
+                                                     "[Default home]\r\n" +
+                                                         home + "\r\n[Default Target]\r\n\r\n");
+        // A search of a call first, so that a country search must empty the line.
+        find(window().controls().prefixBox, QStringLiteral("DL"));
+        QVERIFY(!window().controls().entityLine->text().isEmpty());
+        if (field == QLatin1String("country")) {
+            window().controls().countryOption->setChecked(true);
+            find(window().controls().countryBox, key);
+        } else {
+            find(window().controls().prefixBox, key);
+        }
+        QTEST(window().controls().entityLine->text(), "text");
+        QCOMPARE(window().controls().entityLine->toolTip(), window().controls().entityLine->text());
+    }
+
+    void entityLineWithoutCtyDat()
+    {
+        find(window().controls().prefixBox, QStringLiteral("DL"));
+        QCOMPARE(window().controls().entityLine->text(),
+                 QStringLiteral("No entity: %1: no such file").arg(t->path(QStringLiteral("cty.dat"))));
+        QVERIFY(window().mapTargetAt(QPoint(1, 1)).isEmpty());
+    }
+
+    // "Show on map" in the output box's context menu: the entity of the line under the pointer, or
+    // away from the lines the entity line's, as the map's target, then Calculate.
+    void showOnMap()
+    {
+        t->copyData(QStringLiteral("cty.dat"));
+        t->copyData(QStringLiteral("country.txt"));
+        window().show();
+        window().controls().methodOption(quorvel::Method::Compare)->setChecked(true);
+        find(window().controls().prefixBox, QStringLiteral("VP2"));
+        QPlainTextEdit* output = window().controls().outputBox;
+        const QStringList lines = output->toPlainText().split(u'\n');
+        const int montserrat = int(lines.indexOf(QRegularExpression(QStringLiteral("^VP2M .*Montserrat$"))));
+        QVERIFY2(montserrat >= 0, qPrintable(output->toPlainText()));
+        const QPoint onLine =
+            output->cursorRect(QTextCursor(output->document()->findBlockByNumber(montserrat))).center();
+        const QPoint belowLines(onLine.x(), output->viewport()->height() - 2);
+        QVERIFY(output->cursorForPosition(belowLines).blockNumber() == output->blockCount() - 1);
+        QVERIFY(!output->cursorRect(output->cursorForPosition(belowLines)).contains(belowLines));
+
+        const auto chooseShowOnMap = [&](const QPoint& at) -> bool {
+            emit output->customContextMenuRequested(at);
+            QPointer<QMenu> menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu || !menu->actions().contains(window().controls().showOnMapAction))
+                return false;
+            // The output box's own entries stay.
+            const bool ownEntries = std::any_of(menu->actions().cbegin(), menu->actions().cend(),
+                                                [](QAction* a) { return a->text().contains(QLatin1String("Copy")); });
+            const bool enabled = window().controls().showOnMapAction->isEnabled();
+            if (enabled)
+                window().controls().showOnMapAction->trigger();
+            if (menu)
+                menu->close();
+            return ownEntries && enabled;
+        };
+        QVERIFY(chooseShowOnMap(onLine));
+        // Montserrat's reference position, 16.75 N 62.18 W, is in FK86VS.
+        QCOMPARE(t->windows.map.calls, (QStringList{QStringLiteral("show"), QStringLiteral("target FK86VS")}));
+        QCOMPARE(t->windows.names(), QStringList{QStringLiteral("map")});
+
+        // Below the last line it would be the entity line's entity, but VP2 names none.
+        QCOMPARE(window().controls().entityLine->text(), QStringLiteral("VP2: no entity in cty.dat has this prefix"));
+        t->windows.map.calls.clear();
+        QVERIFY(!chooseShowOnMap(belowLines));
+        QVERIFY(t->windows.map.calls.isEmpty());
+
+        // A call in Guantanamo Bay (20.00 N 75.00 W: FL20MA).
+        find(window().controls().prefixBox, QStringLiteral("KG4AB"));
+        const QPoint belowNow(onLine.x(), output->viewport()->height() - 2);
+        QVERIFY(output->cursorForPosition(belowNow).blockNumber() == output->blockCount() - 1);
+        QVERIFY(chooseShowOnMap(belowNow));
+        QCOMPARE(t->windows.map.calls, (QStringList{QStringLiteral("show"), QStringLiteral("target FL20MA")}));
     }
 
     void locatorFieldScansWithoutRule()

@@ -16,6 +16,7 @@ class RecordingMapLink : public LocatorMapLink {
 public:
     void showMapWindow() override { calls << QStringLiteral("show"); }
     void calculateHome(const QString& locator) override { calls << QStringLiteral("calculate ") + locator; }
+    void calculateTarget(const QString& locator) override { calls << QStringLiteral("target ") + locator; }
     QStringList calls;
 };
 

@@ -142,12 +142,13 @@ def build_records(entities, skip_non_dxcc=False, warn=None):
 
 
 NOTICE_TEMPLATE = """\
-Prefix database (country.txt)
+Country data (cty.dat and country.txt)
 
-The prefixes, DXCC entities, CQ zones and country names in country.txt are
-taken from the country file cty.dat by Jim Reisert AD1C
+cty.dat is the country file by Jim Reisert AD1C
 (https://www.country-files.com), version {version}, as distributed in Debian's
-hamradio-files package.
+hamradio-files package; Kestrava ships it unchanged and reads the entities,
+zones, continents and positions from it. The prefixes, DXCC entities, CQ zones
+and country names in country.txt are taken from that same file.
 
 Copyright (c) 1994- Jim Reisert AD1C
 

@@ -1,4 +1,4 @@
-#include "map/map_settings_file.h"
+#include "common/map_settings_file.h"
 
 #include "common/damaged_copy.h"
 #include "common/field_parse.h"
@@ -209,4 +209,13 @@ bool addToHistory(QStringList& history, const QString& text, int limit)
     if (full)
         history.removeFirst();
     return true;
+}
+
+QString DefaultHomeFrom(const QString& path)
+{
+    MapSettings settings;
+    MapSettingsFile file(path);
+    if (file.load(settings) == MapSettingsFile::LoadResult::Missing)
+        return {};
+    return settings.defaultHome.trimmed();
 }

@@ -26,6 +26,8 @@ public:
     // Larger files are taken as damaged without being read (a written file holds a few kilobytes).
     static constexpr qint64 MaxFileBytes = qint64{16} * 1024 * 1024;
     static inline const QString EndMarker = QStringLiteral("[**end**]");
+    // The file's name in the program folder.
+    static inline const QString FileName = QStringLiteral("Varnhold.ini");
 
     explicit MapSettingsFile(QString path, textfile::Encoding encoding = textfile::Encoding::Utf8)
         : m_path(std::move(path)), m_encoding(encoding)
@@ -78,3 +80,7 @@ private:
 // trimmed); when absent it is appended upper-cased, and the oldest entry is dropped when the history held
 // `limit` or more entries before. Returns true when the history changed.
 bool addToHistory(QStringList& history, const QString& text, int limit);
+
+// The default home locator stored in the map settings file at `path`, blanks trimmed; empty when
+// the file cannot be read or holds none. The prefix finder measures headings from it.
+QString DefaultHomeFrom(const QString& path);

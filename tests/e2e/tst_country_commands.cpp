@@ -1,0 +1,176 @@
+// The country data commands of the built program, run as a script would run them: without a
+// display, in a program folder of their own. --lookup answers from cty.dat with the heading from
+// the map's default home; --update-country replaces the data and keeps the user's lines.
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+struct Run {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeAll(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+} // namespace
+
+class TestCountryCommands : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> program;
+
+    Run run(const QStringList& arguments)
+    {
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            env.remove(QString::fromLatin1(name));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), program->filePath(QStringLiteral("config")));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), program->filePath(QStringLiteral("data")));
+        process.setProcessEnvironment(env);
+        process.start(program->filePath(QStringLiteral("kestrava")), arguments);
+        Run result;
+        if (!process.waitForFinished(30000)) {
+            process.kill();
+            process.waitForFinished();
+            return result;
+        }
+        result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        result.out = QString::fromUtf8(process.readAllStandardOutput());
+        result.err = QString::fromUtf8(process.readAllStandardError());
+        return result;
+    }
+
+private slots:
+    void init()
+    {
+        program = std::make_unique<QTemporaryDir>();
+        for (const char* name : {"kestrava", "country.txt", "cty.dat"}) {
+            const QString file = QString::fromLatin1(name);
+            QVERIFY(QFile::copy(QStringLiteral(KESTRAVA_PROGRAM_DIR "/") + file, program->filePath(file)));
+        }
+        // The locator map's settings file with JO20 as the default home.
+        QVERIFY(writeAll(program->filePath(QStringLiteral("Varnhold.ini")),
+                         ";VARNHOLD, locator map settings of Kestrava version 1.0.2\r\n[Default home]\r\nJO20\r\n"
+                         "[Default Target]\r\nFN31\r\n[Map]\r\n 0 \r\n\r\n[Home data]\r\n[**end**]\r\n"
+                         "[Target data]\r\n[**end**]\r\n[reserved]\r\n \r\n[reserved]\r\n \r\n[reserved]\r\n \r\n"));
+    }
+
+    void lookup_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("out");
+        QTest::addColumn<QString>("err");
+
+        QTest::newRow("home from the map") << QStringList{"--lookup", "DL1ABC"} << 0
+                                           << "DL1ABC\tFed. Rep. of Germany\tDL\tEU\t14\t28\t1\t51.00\t10.00\tJO51AA\t"
+                                              "JO20\t78\t362\t258\t39638\n"
+                                           << QString();
+        QTest::newRow("home given") << QStringList{"--lookup", "w1abc/4", "--home", "FN31pr"} << 0
+                                    << "W1ABC/4\tUnited States of America\tK\tNA\t5\t8\t-5\t37.60\t-91.87\tEM47BO\t"
+                                       "FN31PR\t260\t1698\t80\t38302\n"
+                                    << QString();
+        QTest::newRow("json") << QStringList{"--lookup", "KH6/W1ABC", "--json"} << 0
+                              << "{\"call\":\"KH6/W1ABC\",\"continent\":\"OC\",\"cqZone\":31,\"dxcc\":true,"
+                                 "\"entity\":\"Hawaii\",\"found\":true,\"home\":\"JO20\",\"ituZone\":61,"
+                                 "\"latitude\":21.12,\"locator\":\"BL11GC\",\"longPath\":{\"azimuth\":162,"
+                                 "\"kilometres\":28139},\"longitude\":-157.48,\"lookedUp\":\"KH6\","
+                                 "\"matchedBy\":\"KH6\",\"prefix\":\"KH6\",\"shortPath\":{\"azimuth\":342,"
+                                 "\"kilometres\":11861},\"utcOffset\":-10}\n"
+                              << QString();
+        QTest::newRow("maritime mobile") << QStringList{"--lookup", "W1ABC/MM"} << 1 << QString()
+                                         << "kestrava: W1ABC/MM: maritime mobile, in no DXCC entity\n";
+        QTest::newRow("maritime mobile, json")
+            << QStringList{"--json", "--lookup", "W1ABC/MM"} << 64 << QString()
+            << "kestrava: unrecognized option '--json'\nTry 'kestrava --help' for more information.\n";
+        QTest::newRow("unknown prefix, json")
+            << QStringList{"--lookup", "Q1ABC", "--json"} << 1
+            << "{\"call\":\"Q1ABC\",\"found\":false,\"reason\":\"no entity in cty.dat has this prefix\"}\n"
+            << "kestrava: Q1ABC: no entity in cty.dat has this prefix\n";
+        QTest::newRow("no call") << QStringList{"--lookup", "--json"} << 64 << QString()
+                                 << "kestrava: --lookup needs a call sign\nTry 'kestrava --help' for more "
+                                    "information.\n";
+        QTest::newRow("two calls") << QStringList{"--lookup", "DL1ABC", "F5XY"} << 64 << QString()
+                                   << "kestrava: --lookup takes one call sign, not also 'F5XY'\nTry 'kestrava "
+                                      "--help' for more information.\n";
+        QTest::newRow("home is no locator") << QStringList{"--lookup", "DL1ABC", "--home", "Paris"} << 64 << QString()
+                                            << "kestrava: --home: 'Paris' is not a locator\nTry 'kestrava --help' "
+                                               "for more information.\n";
+    }
+    void lookup()
+    {
+        QFETCH(QStringList, arguments);
+        const Run result = run(arguments);
+        QTEST(result.exitCode, "exitCode");
+        QTEST(result.out, "out");
+        QTEST(result.err, "err");
+    }
+
+    void lookupWithoutHomeOrData()
+    {
+        QVERIFY(QFile::remove(program->filePath(QStringLiteral("Varnhold.ini"))));
+        const Run noHome = run({"--lookup", "EA8ABC/P"});
+        QCOMPARE(noHome.exitCode, 0);
+        QCOMPARE(noHome.out,
+                 QString("EA8ABC/P\tCanary Islands\tEA8\tAF\t33\t36\t0\t28.32\t-15.85\tIL28BH\t\t\t\t\t\n"));
+
+        QVERIFY(writeAll(program->filePath(QStringLiteral("cty.dat")), "Broken:  99:\n"));
+        const Run broken = run({"--lookup", "DL1ABC"});
+        QCOMPARE(broken.exitCode, 2);
+        QCOMPARE(broken.out, QString());
+        QVERIFY2(broken.err.contains(QLatin1String("cty.dat: line 1: not an entity line")), qPrintable(broken.err));
+    }
+
+    void updateCountry()
+    {
+        const QString country = program->filePath(QStringLiteral("country.txt"));
+        const QByteArray userLine = " 0000 DL0XYZ            DL     14  Fed. Rep. of Germany \r\n";
+        QVERIFY(writeAll(country, readAll(country) + userLine));
+        const QByteArray before = readAll(country);
+        const QByteArray shippedCty = readAll(program->filePath(QStringLiteral("cty.dat")));
+
+        // A newer file that does not parse changes nothing.
+        const QString newer = program->filePath(QStringLiteral("newer.dat"));
+        QVERIFY(
+            writeAll(newer, shippedCty + "Zeta Reef:  32:  56:  OC:  -22.00:  -175.00:  -12.0:  Z9Z:\r\n    Z9Z\r\n"));
+        const Run broken = run({"--update-country", newer});
+        QCOMPARE(broken.exitCode, 2);
+        QVERIFY2(broken.err.startsWith(QStringLiteral("kestrava: Nothing was changed: ") + newer + ": line "),
+                 qPrintable(broken.err));
+        QCOMPARE(readAll(country), before);
+        QCOMPARE(readAll(program->filePath(QStringLiteral("cty.dat"))), shippedCty);
+
+        QVERIFY(
+            writeAll(newer, shippedCty + "Zeta Reef:  32:  56:  OC:  -22.00:  -175.00:  -12.0:  Z9Z:\r\n    Z9Z;\r\n"));
+        const Run updated = run({"--update-country", newer});
+        QCOMPARE(updated.exitCode, 0);
+        QCOMPARE(updated.out, QString("The country data now comes from cty.dat version 20230502: 347 entities, 7761 "
+                                      "records in country.txt, and 1 line(s) of your own kept at its end.\n"));
+        QVERIFY(readAll(country).endsWith(" 0000 Z9Z               Z9Z    32  Zeta Reef\r\n" + userLine));
+        const Run lookup = run({"--lookup", "Z9ZA"});
+        QCOMPARE(lookup.exitCode, 0);
+        QVERIFY(lookup.out.startsWith(QLatin1String("Z9ZA\tZeta Reef\tZ9Z\tOC\t32\t56\t")));
+
+        const Run usage = run({"--update-country"});
+        QCOMPARE(usage.exitCode, 64);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCountryCommands)
+#include "tst_country_commands.moc"
