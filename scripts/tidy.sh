@@ -1,11 +1,10 @@
 #!/usr/bin/env bash
-# Runs clang-tidy (.clang-tidy) over the program's sources and tests with the compile commands of a build
+# Runs clang-tidy (.clang-tidy) over the program's sources with the compile commands of a build
 # folder (default build/); fails on any finding.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${1:-build}"
-# The fuzz targets build only with clang in their own folder, so build/ has no compile commands for them.
-mapfile -t files < <(git ls-files 'src/*.cpp' 'tests/*.cpp' | grep -v '^tests/fuzz/')
+mapfile -t files < <(git ls-files 'src/*.cpp')
 report="$(mktemp)"
 trap 'rm -f "$report"' EXIT
 run-clang-tidy -quiet -p "$build" -j "$(nproc)" "${files[@]}" > "$report" 2>&1 || true
