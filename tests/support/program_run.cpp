@@ -58,9 +58,15 @@ ProgramSandbox::ProgramSandbox(const QString& fileName) : m_fileName(fileName)
               QFile::copy(built + QStringLiteral("country.txt"), path(QStringLiteral("country.txt")));
 }
 
-QString ProgramSandbox::path(const QString& name) const { return name.isEmpty() ? m_program.path() : m_program.filePath(name); }
+QString ProgramSandbox::path(const QString& name) const
+{
+    return name.isEmpty() ? m_program.path() : m_program.filePath(name);
+}
 
-QString ProgramSandbox::homePath(const QString& name) const { return name.isEmpty() ? m_home.path() : m_home.filePath(name); }
+QString ProgramSandbox::homePath(const QString& name) const
+{
+    return name.isEmpty() ? m_home.path() : m_home.filePath(name);
+}
 
 QString ProgramSandbox::configPath(const QString& name) const
 {

@@ -52,8 +52,8 @@ class ProgramSandbox {
 public:
     explicit ProgramSandbox(const QString& fileName = QStringLiteral("kestrava"));
 
-    bool isReady() const { return m_ready; } // everything was copied
-    QString path(const QString& name = {}) const;       // in the program folder
+    bool isReady() const { return m_ready; }      // everything was copied
+    QString path(const QString& name = {}) const; // in the program folder
     QString executable() const { return path(m_fileName); }
     QString homePath(const QString& name = {}) const;   // in the home
     QString configPath(const QString& name = {}) const; // in XDG_CONFIG_HOME (the settings files)
