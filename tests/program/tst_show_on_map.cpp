@@ -53,8 +53,12 @@ private slots:
         QTest::addColumn<QString>("call");
         QTest::addColumn<QString>("target");
         QTest::addColumn<QString>("line");
-        QTest::newRow("Hawaii") << "KH6/W1ABC" << "BL11GC" << "342\u00b0 (LP 162\u00b0) \u00b7 11861 km from JO20";
-        QTest::newRow("Guantanamo") << "KG4AB" << "FL20MA" << "275\u00b0 (LP 95\u00b0) \u00b7 7595 km from JO20";
+        QTest::newRow("Hawaii") << "KH6/W1ABC"
+                                << "BL11GC"
+                                << "342\u00b0 (LP 162\u00b0) \u00b7 11861 km from JO20";
+        QTest::newRow("Guantanamo") << "KG4AB"
+                                    << "FL20MA"
+                                    << "275\u00b0 (LP 95\u00b0) \u00b7 7595 km from JO20";
     }
     void mapCalculatesWhatTheEntityLineSays()
     {
@@ -66,7 +70,8 @@ private slots:
         QVERIFY(finder);
         finder->controls().prefixBox->setText(call);
         finder->findFromUser();
-        QVERIFY2(finder->controls().entityLine->text().endsWith(line), qPrintable(finder->controls().entityLine->text()));
+        QVERIFY2(finder->controls().entityLine->text().endsWith(line),
+                 qPrintable(finder->controls().entityLine->text()));
 
         // The context menu away from any line: the entity line's entity.
         QPlainTextEdit* output = finder->controls().outputBox;
