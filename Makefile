@@ -1,6 +1,6 @@
 # Kestrava: `make run` builds and starts the program, `make test` builds and runs
 # the whole test suite headless. Both install missing packages first. `make install`
-# installs it under PREFIX, `make deb` builds a Debian package.
+# installs it under PREFIX (`make uninstall` removes it again), `make deb` builds a Debian package.
 BUILD ?= build
 PREFIX ?= /usr/local
 JOBS ?= $(shell nproc)
@@ -8,7 +8,7 @@ CMAKE_FLAGS ?=
 # More CMake options on top of a target's own (CI: -DKESTRAVA_WERROR=ON).
 EXTRA_CMAKE_FLAGS ?=
 
-.PHONY: run build test test-sanitize bench fuzz screenshots deps clean format format-check tidy install deb
+.PHONY: run build test test-sanitize bench fuzz screenshots deps clean format format-check tidy install uninstall deb
 
 build:
 	./scripts/install-deps.sh
@@ -35,6 +35,10 @@ test-sanitize:
 # AppStream metainfo and manual page; DESTDIR stages the files elsewhere.
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
+
+# Removes what the last `make install` from $(BUILD) put in place (after $(BUILD)/install_manifest.txt).
+uninstall:
+	cmake -DMANIFEST=$(CURDIR)/$(BUILD)/install_manifest.txt -P cmake/KestravaUninstall.cmake
 
 # The Debian package, into $(BUILD)/package; its dependencies come from dpkg-shlibdeps.
 deb:
@@ -69,10 +73,11 @@ format-check:
 	./scripts/install-deps.sh --check
 	./scripts/format.sh --check
 
+# clang-tidy needs a configured tree (its compile commands and the header written at configuration),
+# not a built one.
 tidy:
 	./scripts/install-deps.sh --check
 	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS) $(EXTRA_CMAKE_FLAGS)
-	cmake --build $(BUILD) -j $(JOBS) --target kestrava
 	./scripts/tidy.sh $(BUILD)
 
 clean:

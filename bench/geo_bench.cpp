@@ -184,11 +184,14 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median")
+            if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median") {
                 nanoseconds[run.run_name.function_name] = run.GetAdjustedRealTime();
+                cpuNanoseconds[run.run_name.function_name] = run.GetAdjustedCPUTime();
+            }
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> nanoseconds;
+    std::map<std::string, double> cpuNanoseconds; // the process's own time: steadier on a shared machine
 };
 
 } // namespace
@@ -208,15 +211,23 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    auto& ns = reporter.nanoseconds;
-    for (const char* path : {"ReadOut", "CalcDistance"}) {
-        const std::string p = path;
-        if (!ns.count(p + "_Kestrava") || !ns.count(p + "_Hamlib") || !ns.count(p + "_Floor"))
-            continue;
-        const double ours = ns[p + "_Kestrava"];
-        std::printf("%-13s Kestrava %7.1f ns  hamlib %7.1f ns  floor %7.1f ns  "
-                    "hamlib/Kestrava %5.1fx (target >= 10)  Kestrava/floor %4.2fx (target <= 2)\n",
-                    path, ours, ns[p + "_Hamlib"], ns[p + "_Floor"], ns[p + "_Hamlib"] / ours, ours / ns[p + "_Floor"]);
+    for (const auto& [what, ns] :
+         {std::pair{"wall-clock", reporter.nanoseconds}, std::pair{"CPU", reporter.cpuNanoseconds}}) {
+        for (const char* path : {"ReadOut", "CalcDistance"}) {
+            const std::string p = path;
+            auto at = [&ns = ns](const std::string& key) { return ns.count(key) ? ns.at(key) : 0.0; };
+            if (at(p + "_Kestrava") == 0 || at(p + "_Hamlib") == 0 || at(p + "_Floor") == 0)
+                continue;
+            const double ours = at(p + "_Kestrava");
+            std::printf("%-10s %-13s Kestrava %7.1f ns  hamlib %7.1f ns  floor %7.1f ns  "
+                        "hamlib/Kestrava %5.1fx (target >= 10)  Kestrava/floor %4.2fx\n",
+                        what, path, ours, at(p + "_Hamlib"), at(p + "_Floor"), at(p + "_Hamlib") / ours,
+                        ours / at(p + "_Floor"));
+        }
     }
+    auto& cpu = reporter.cpuNanoseconds;
+    if (cpu.count("ReadOut_Kestrava") && cpu.count("ReadOut_Floor"))
+        std::printf("ratio: read-out (World2Maiden + distance) / floor, CPU  %.2fx  (goal <= 1.5)\n",
+                    cpu["ReadOut_Kestrava"] / cpu["ReadOut_Floor"]);
     return 0;
 }

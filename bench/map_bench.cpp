@@ -6,7 +6,9 @@
 #include "common/prompts.h"
 #include "common/settings_store.h"
 #include "common/shell.h"
+#include "map/map_projection.h"
 #include "map/map_surface.h"
+#include "map/map_view_options.h"
 #include "map/map_window.h"
 
 #include <benchmark/benchmark.h>
@@ -38,8 +40,8 @@ struct Fixture {
     RecordingPrompts prompts;
     RecordingShell shell;
     AppContext context;
-    std::unique_ptr<Form4> world;
-    std::unique_ptr<Form4> big;
+    std::unique_ptr<MapWindow> world;
+    std::unique_ptr<MapWindow> big;
 
     Fixture()
     {
@@ -50,14 +52,14 @@ struct Fixture {
         QDir(folder.path()).mkdir(QStringLiteral("Maps"));
         writeBigMap(folder.filePath(QStringLiteral("Maps/continent.jpg")));
 
-        world = std::make_unique<Form4>(context);
-        big = std::make_unique<Form4>(context);
+        world = std::make_unique<MapWindow>(context);
+        big = std::make_unique<MapWindow>(context);
         context.values.CurrentMap = folder.filePath(QStringLiteral("Maps/continent.jpg"));
-        big->Option2->setChecked(true);
-        big->UserMaps();
-        for (Form4* window : {world.get(), big.get()}) {
-            window->Combo1->setEditText(QStringLiteral("JO20"));
-            window->Combo2->setEditText(QStringLiteral("FN31"));
+        big->ui().userOption->setChecked(true);
+        big->loadUserMap();
+        for (MapWindow* window : {world.get(), big.get()}) {
+            window->ui().homeBox->setEditText(QStringLiteral("JO20"));
+            window->ui().targetBox->setEditText(QStringLiteral("FN31"));
         }
         QCoreApplication::processEvents();
     }
@@ -95,12 +97,15 @@ struct Fixture {
 std::unique_ptr<Fixture> theFixture;
 Fixture& fixture() { return *theFixture; }
 
-Form4* windowOf(const benchmark::State& st) { return st.range(0) == 0 ? fixture().world.get() : fixture().big.get(); }
+MapWindow* windowOf(const benchmark::State& st)
+{
+    return st.range(0) == 0 ? fixture().world.get() : fixture().big.get();
+}
 
 // Pointer positions over the map picture, in frame units: a sweep of 64 x 32 points.
-std::vector<QPointF> sweep(const Form4* window)
+std::vector<QPointF> sweep(const MapWindow* window)
 {
-    const MapFrame frame = window->Picture1->frame();
+    const MapFrame frame = window->ui().surface->frame();
     std::vector<QPointF> points;
     for (int i = 0; i < 64; ++i)
         for (int j = 0; j < 32; ++j)
@@ -111,60 +116,60 @@ std::vector<QPointF> sweep(const Form4* window)
 
 void LoadMap(benchmark::State& st)
 {
-    Form4* window = windowOf(st);
+    MapWindow* window = windowOf(st);
     for (auto _ : st) {
         if (st.range(0) == 0)
-            window->Option1_Click();
+            window->showWorldMap();
         else
-            window->UserMaps();
+            window->loadUserMap();
         QCoreApplication::processEvents();
     }
 }
 
 void PointerMove(benchmark::State& st)
 {
-    Form4* window = windowOf(st);
+    MapWindow* window = windowOf(st);
     const std::vector<QPointF> points = sweep(window);
     std::size_t i = 0;
     for (auto _ : st) {
         const QPointF& p = points[i++ % points.size()];
-        window->Picture1_MouseMove(float(p.x()), float(p.y()));
+        window->showPointerPosition(float(p.x()), float(p.y()));
         QCoreApplication::processEvents();
     }
 }
 
 void Floor(benchmark::State& st)
 {
-    Form4* window = windowOf(st);
+    MapWindow* window = windowOf(st);
     const QString texts[2] = {QStringLiteral("12.3456W\u00B0"), QStringLiteral("65.4321E\u00B0")};
     std::size_t i = 0;
     for (auto _ : st) {
-        window->Label1->setText(texts[i++ % 2]);
+        window->ui().pointerLongitude->setText(texts[i++ % 2]);
         QCoreApplication::processEvents();
     }
 }
 
 void BlinkTick(benchmark::State& st)
 {
-    Form4* window = windowOf(st);
-    window->Command8_Click();
-    window->Timer1->stop();
+    MapWindow* window = windowOf(st);
+    window->calculate();
+    window->ui().markers->homeTimer->stop();
     for (auto _ : st) {
-        window->Timer1_Timer();
-        window->Timer1->stop();
+        window->blinkHomeMarker();
+        window->ui().markers->homeTimer->stop();
         QCoreApplication::processEvents();
     }
 }
 
 void Calculate(benchmark::State& st)
 {
-    Form4* window = windowOf(st);
+    MapWindow* window = windowOf(st);
     for (auto _ : st) {
-        window->Command8_Click();
+        window->calculate();
         QCoreApplication::processEvents();
     }
-    window->Timer1->stop();
-    window->Timer2->stop();
+    window->ui().markers->homeTimer->stop();
+    window->ui().markers->targetTimer->stop();
 }
 
 // Argument 0: the world map, 1: the big map.
@@ -173,6 +178,89 @@ BENCHMARK(PointerMove)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Floor)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BlinkTick)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Calculate)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The view options, apart from the benchmarks above: the greyline drawn again on the world map (what its
+// timer does each minute), the azimuthal map drawn for a new home (with the Calculate that follows), and
+// a pointer move on the azimuthal map, beside the world map's pointer move above.
+struct ViewFixture {
+    QTemporaryDir folder;
+    MemorySettingsStore store;
+    RecordingPrompts prompts;
+    RecordingShell shell;
+    AppContext context;
+    std::unique_ptr<MapWindow> world; // the world map with the same home measured, no option on
+    std::unique_ptr<MapWindow> greyline;
+    std::unique_ptr<MapWindow> azimuthal;
+
+    ViewFixture()
+    {
+        context.folder = ProgramFolder(folder.path());
+        context.store = &store;
+        context.prompts = &prompts;
+        context.shell = &shell;
+        world = std::make_unique<MapWindow>(context);
+        world->calculateFor(QStringLiteral("JO20"), QStringLiteral("FN31"));
+        greyline = std::make_unique<MapWindow>(context);
+        greyline->calculateFor(QStringLiteral("JO20"), QStringLiteral("FN31"));
+        greyline->viewOptions().set(MapViewOptions::Option::Greyline, true);
+        azimuthal = std::make_unique<MapWindow>(context);
+        azimuthal->calculateFor(QStringLiteral("JO20"), QStringLiteral("FN31"));
+        azimuthal->viewOptions().set(MapViewOptions::Option::Greyline, false);
+        azimuthal->viewOptions().set(MapViewOptions::Option::Azimuthal, true);
+        QCoreApplication::processEvents();
+    }
+};
+
+std::unique_ptr<ViewFixture> theViewFixture;
+
+void GreylineRedraw(benchmark::State& st)
+{
+    MapWindow* window = theViewFixture->greyline.get();
+    for (auto _ : st) {
+        window->redrawGreyline();
+        QCoreApplication::processEvents();
+    }
+}
+
+void AzimuthalNewHome(benchmark::State& st)
+{
+    MapWindow* window = theViewFixture->azimuthal.get();
+    const QString homes[2] = {QStringLiteral("FN31"), QStringLiteral("JO20")};
+    std::size_t i = 0;
+    for (auto _ : st) {
+        window->calculateFor(homes[i++ % 2], QStringLiteral("PM95"));
+        QCoreApplication::processEvents();
+    }
+}
+
+// One pointer move after another over a sweep of 64 x 32 positions on the map's picture (those on the
+// azimuthal map's disc), with a home measured, so that every move reads out distance and heading.
+void pointerMoves(benchmark::State& st, MapWindow* window)
+{
+    const MapFrame frame = window->ui().surface->frame();
+    std::vector<QPointF> points;
+    for (int i = 0; i < 64; ++i)
+        for (int j = 0; j < 32; ++j) {
+            const QPointF at = frame.toFrame(
+                QPointF((i + 0.5) * frame.pixels().width() / 64.0, (j + 0.5) * frame.pixels().height() / 32.0));
+            if (window->projection().toPlace(at))
+                points.push_back(at);
+        }
+    std::size_t i = 0;
+    for (auto _ : st) {
+        const QPointF& p = points[i++ % points.size()];
+        window->showPointerPosition(float(p.x()), float(p.y()));
+        QCoreApplication::processEvents();
+    }
+}
+
+void AzimuthalPointerMove(benchmark::State& st) { pointerMoves(st, theViewFixture->azimuthal.get()); }
+void WorldPointerMoveWithHome(benchmark::State& st) { pointerMoves(st, theViewFixture->world.get()); }
+
+BENCHMARK(GreylineRedraw)->Unit(benchmark::kMillisecond);
+BENCHMARK(AzimuthalNewHome)->Unit(benchmark::kMillisecond);
+BENCHMARK(AzimuthalPointerMove)->Unit(benchmark::kMicrosecond);
+BENCHMARK(WorldPointerMoveWithHome)->Unit(benchmark::kMicrosecond);
 
 // Console output as usual, plus the time per call of each benchmark for the ratios.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -216,6 +304,7 @@ int main(int argc, char** argv)
     arguments.push_back(nullptr);
     benchmark::Initialize(&count, arguments.data());
     theFixture = std::make_unique<Fixture>();
+    theViewFixture = std::make_unique<ViewFixture>();
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
@@ -235,6 +324,18 @@ int main(int argc, char** argv)
                         at("Calculate/" + a) / 1e3);
         }
     }
+    for (const auto& [what, ns] :
+         {std::pair{"wall-clock", reporter.nanoseconds}, std::pair{"CPU", reporter.cpuNanoseconds}}) {
+        auto at = [&ns = ns](const std::string& key) { return ns.count(key) ? ns.at(key) : 0.0; };
+        if (at("AzimuthalPointerMove/") == 0 || at("WorldPointerMoveWithHome/") == 0)
+            continue;
+        std::printf("%-10s view options: greyline redraw %6.2f ms  azimuthal map for a new home %6.2f ms (target "
+                    "< 100)  azimuthal pointer move %6.1f us / world map's %6.1f us = %4.2fx (target <= 2)\n",
+                    what, at("GreylineRedraw/") / 1e6, at("AzimuthalNewHome/") / 1e6, at("AzimuthalPointerMove/") / 1e3,
+                    at("WorldPointerMoveWithHome/") / 1e3,
+                    at("AzimuthalPointerMove/") / at("WorldPointerMoveWithHome/"));
+    }
+    theViewFixture.reset();
     theFixture.reset();
     return 0;
 }

@@ -2,6 +2,8 @@
 // beside `grep -c -F` on the same file, and the hidden query as a whole process.
 #include "common/text_file.h"
 #include "prefix/country_database.h"
+#include "prefix/search_escalation.h"
+#include "prefix/search_methods.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -10,6 +12,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -72,8 +77,22 @@ void scanBenchmark(benchmark::State& state, quorvel::Method method, const char* 
 void BM_PartialScan(benchmark::State& state) { scanBenchmark(state, quorvel::Method::Partial, "DL"); }
 void BM_ExactScan(benchmark::State& state) { scanBenchmark(state, quorvel::Method::Exact, "DL"); }
 
-// The Auto chain of a key nobody holds: the user's method and the five escalation steps.
+// The Auto chain of a key nobody holds: the user's method and the five escalation steps, as Find
+// runs it (one read of the file, every method applied to each line).
 void BM_AutoChainNothingFound(benchmark::State& state)
+{
+    const QString& path = bigDatabase();
+    const quorvel::EscalationRequest request{
+        quorvel::Field::Prefix, quorvel::Method::Exact, QStringLiteral("#1"), true, 0, 0};
+    for (auto _ : state) {
+        const quorvel::EscalatedSearch search = quorvel::searchWithEscalation(path, request);
+        if (search.result.hitCount != 0 || search.selected.size() != quorvel::EscalationOrder.size())
+            std::abort();
+    }
+}
+
+// The same chain as six scans, one read of the file each (how Find ran it before).
+void BM_AutoChainStepByStep(benchmark::State& state)
 {
     using quorvel::Method;
     const QString& path = bigDatabase();
@@ -130,6 +149,47 @@ BENCHMARK(BM_GrepCountFixed)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PartialScan)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ExactScan)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_AutoChainNothingFound)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_AutoChainStepByStep)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_HiddenQueryProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-BENCHMARK_MAIN();
+// Console output as usual, plus the median wall-clock time of each benchmark for the ratios.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median")
+                milliseconds[run.run_name.function_name] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> milliseconds;
+};
+
+int main(int argc, char** argv)
+{
+    // Repetitions run in random order, so that a busy spell on a shared machine slows grep and the
+    // scans alike.
+    std::vector<char*> arguments(argv, argv + argc);
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    arguments.insert(arguments.begin() + 1, interleave);
+    int count = static_cast<int>(arguments.size());
+    arguments.push_back(nullptr);
+    benchmark::Initialize(&count, arguments.data());
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    auto& ms = reporter.milliseconds;
+    const double grep = ms["BM_GrepCountFixed"];
+    if (grep <= 0)
+        return 0;
+    for (const auto& [name, text] :
+         {std::pair{"BM_PartialScan", "Partial scan DL"}, std::pair{"BM_ExactScan", "Exact scan DL"},
+          std::pair{"BM_AutoChainStepByStep", "Auto chain, nothing found, six reads"}})
+        if (ms.count(name))
+            std::printf("%-44s %7.1f ms  %5.2fx grep -c -F (%.1f ms)\n", text, ms[name], ms[name] / grep, grep);
+    if (ms.count("BM_AutoChainNothingFound"))
+        std::printf("ratio: Auto chain finding nothing (one read) / grep -c -F  %.2fx  (goal <= 2)\n",
+                    ms["BM_AutoChainNothingFound"] / grep);
+    return 0;
+}

@@ -17,7 +17,12 @@ function(kestrava_add_test name)
         KESTRAVA_DATA_DIR="${KESTRAVA_DATA_DIR}"
         KESTRAVA_PROGRAM_DIR="${KESTRAVA_PROGRAM_DIR}")
     add_test(NAME ${name} COMMAND ${name})
+    # A runtime folder of the test's own (private, as the desktop makes it): a program a test starts
+    # hands its start to no program of another test or of the user running the tests.
+    set(runtime ${CMAKE_BINARY_DIR}/runtime/${name})
+    file(MAKE_DIRECTORY ${runtime})
+    file(CHMOD ${runtime} DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
     set_tests_properties(${name} PROPERTIES
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTEST_FUNCTION_TIMEOUT=${T_FUNCTION_TIMEOUT}"
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTEST_FUNCTION_TIMEOUT=${T_FUNCTION_TIMEOUT};XDG_RUNTIME_DIR=${runtime}"
         TIMEOUT ${T_TIMEOUT})
 endfunction()

@@ -4,7 +4,8 @@
 set -euo pipefail
 
 # xdg-utils brings xdg-open, the default editor the prefix finder opens country.txt with.
-packages=(g++ cmake ninja-build make ccache qt6-base-dev fonts-liberation fonts-dejavu-core xdg-utils)
+# libxcb1-dev: the clipboard server asks the X display who owns the clipboard.
+packages=(g++ cmake ninja-build make ccache qt6-base-dev libxcb1-dev fonts-liberation fonts-dejavu-core xdg-utils)
 # Packaging: dpkg-shlibdeps (dpkg-dev) and file for the Debian package.
 if [ "${1:-}" = "--package" ] || [ "${1:-}" = "--test" ]; then
     packages+=(dpkg-dev file)
@@ -20,7 +21,7 @@ if [ "${1:-}" = "--check" ]; then
     packages+=(clang-format clang-tidy)
 fi
 if [ "${1:-}" = "--bench" ]; then
-    packages+=(libbenchmark-dev libhamlib-dev pkg-config)
+    packages+=(libbenchmark-dev libhamlib-dev pkg-config libxcb1-dev xvfb openbox)
 fi
 
 missing=()

@@ -3,6 +3,7 @@
 
 #include "accessories/accessories_logic.h"
 #include "app/app_context.h"
+#include "common/theme_colours.h"
 #include "common/twips.h"
 
 #include <QFrame>
@@ -28,8 +29,9 @@ QLabel* label(QWidget* parent, const char* name, const QString& text, const QCol
     caption->setGeometry(place);
     caption->setWordWrap(true);
     caption->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // On the dialog's own pale green: the colour as given where it reads there, else a darker one of its hue.
     QPalette palette = caption->palette();
-    palette.setColor(QPalette::WindowText, colour);
+    palette.setColor(QPalette::WindowText, themecolours::ReadableOn(colour, palette.color(QPalette::Window)));
     caption->setPalette(palette);
     return caption;
 }
@@ -164,6 +166,10 @@ void AboutDialog::buildControls()
         label(this, "Label4", QStringLiteral("Updates and maps:"), Qt::black, twips(1440, 2640, 1800, 255));
     m_ui.programPageLink = link(this, "Label5", m_context.info.programPage(), twips(3300, 2640, 3660, 255));
     m_ui.donationLink = picture(this, "Image3", donationPicture(QSize(84, 32)), twips(5640, 2040, 1320, 540));
+    // A screen reader names the pictures by what they show or do.
+    m_ui.globePicture->setAccessibleName(QStringLiteral("Globe"));
+    m_ui.titlePicture->setAccessibleName(QStringLiteral("Globe with the program's name"));
+    m_ui.donationLink->setAccessibleName(QStringLiteral("Make a donation"));
     m_ui.donationLink->setCursor(Qt::PointingHandCursor);
     m_ui.donationLink->setToolTip(
         QStringLiteral("Make a donation to support this and all other Oskel projects. thank you!"));
@@ -176,13 +182,11 @@ void AboutDialog::buildControls()
     // An etched rule: a grey line with a white one under it.
     m_ui.ruleDark = line(this, "Line1", QColor(128, 128, 128), twips(240, 3690, 6720, 15));
     m_ui.ruleLight = line(this, "Line2", Qt::white, twips(240, 3705, 6720, 15));
+    m_ui.ruleDark->setAccessibleName(QStringLiteral("Rule"));
+    m_ui.ruleLight->setAccessibleName(QStringLiteral("Rule, light edge"));
 
-    m_ui.disclaimer = label(this, "lblDisclaimer",
-                            QStringLiteral("Kestrava is free of charge. You may copy it and pass it on, unchanged and "
-                                           "complete, but not sell it. It comes as it is, without any warranty. A "
-                                           "donation is never required; it keeps this and the other Oskel projects "
-                                           "going. - the Kestrava developers"),
-                            QColor(204, 85, 0), twips(240, 3810, 6720, 1080));
+    m_ui.disclaimer = label(this, "lblDisclaimer", accessories::DistributionNotice(), QColor(204, 85, 0),
+                            twips(240, 3810, 6720, 1080));
 
     m_ui.systemInfoButton = new QPushButton(QStringLiteral("&System Info..."), this);
     m_ui.systemInfoButton->setObjectName(QStringLiteral("cmdSysInfo"));

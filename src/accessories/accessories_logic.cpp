@@ -1,5 +1,7 @@
 #include "accessories/accessories_logic.h"
 
+#include "common/program_licence.h"
+
 namespace accessories {
 
 QString BoxText(const QStringList& lines)
@@ -18,7 +20,39 @@ QByteArray NotebookBytes(const QString& boxText, textfile::Encoding encoding)
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     text.replace(u'\r', u'\n');
     text.replace(QLatin1String("\n"), QLatin1String("\r\n"));
-    return textfile::encode(text, encoding);
+    if (encoding == textfile::Encoding::Latin1 && !textfile::fitsLatin1(text))
+        encoding = textfile::Encoding::Utf8;
+    QByteArray bytes = textfile::encode(text, encoding);
+    // The reader takes a leading EF BB BF as the byte order mark: a text that itself begins with
+    // U+FEFF gets the mark in front, so the character survives the next opening.
+    if (encoding == textfile::Encoding::Utf8 && text.startsWith(QChar(0xFEFF)))
+        bytes.prepend("\xEF\xBB\xBF");
+    return bytes;
+}
+
+namespace {
+const QByteArray Utf8ByteOrderMark = QByteArrayLiteral("\xef\xbb\xbf");
+}
+
+NotebookFile ReadNotebook(const QByteArray& bytes)
+{
+    const textfile::Decoded decoded = textfile::decode(bytes);
+    return {bytes, BoxText(textfile::splitLines(decoded.text)), decoded.encoding};
+}
+
+QByteArray NotebookBytes(const QString& boxText, const NotebookFile& loaded)
+{
+    if (boxText == loaded.boxText) {
+        QByteArray bytes = loaded.bytes;
+        if (!bytes.isEmpty() && !bytes.endsWith('\n') && !bytes.endsWith('\r'))
+            bytes += "\r\n";
+        return bytes;
+    }
+    QByteArray bytes = NotebookBytes(boxText, loaded.encoding);
+    // The mark only belongs in front of UTF-8 (a Latin-1 file turned UTF-8 never had one).
+    if (loaded.encoding == textfile::Encoding::Utf8 && loaded.bytes.startsWith(Utf8ByteOrderMark))
+        bytes.prepend(Utf8ByteOrderMark);
+    return bytes;
 }
 
 ManualChoice ChooseManual(std::int16_t selector)
@@ -59,6 +93,15 @@ QString DataNotice()
                           "MIT licence (see NOTICE-cty.txt). World and sample maps made with Natural Earth "
                           "(public domain).")
         .arg(QLatin1String(CountryDataVersion));
+}
+
+QString DistributionNotice()
+{
+    return QStringLiteral("Kestrava is free software: you may use, study, change and pass it on under the GNU "
+                          "General Public License, version 3 or later (%1). It comes as it is, without any "
+                          "warranty. A donation is never required; it keeps this and the other Oskel projects "
+                          "going. - the Kestrava developers")
+        .arg(QLatin1String(ProgramLicence));
 }
 
 } // namespace accessories

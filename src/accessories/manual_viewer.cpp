@@ -30,6 +30,7 @@ ManualViewer::ManualViewer(AppContext& context, QWidget* parent)
         addBanner(this, QStringLiteral("HELP"), QColor(224, 224, 224), QColor(128, 128, 128), Qt::white, BannerTwips);
 
     m_ui.manualText = new QPlainTextEdit(this);
+    m_ui.manualText->setAccessibleName(QStringLiteral("Manual"));
     m_ui.manualText->setObjectName(QStringLiteral("Text1"));
     m_ui.manualText->setReadOnly(true);
     // Locked, yet the text can be selected and copied.
@@ -56,8 +57,13 @@ void ManualViewer::loadManual()
     const accessories::ManualChoice manual = accessories::ChooseManual(m_context.values.ManualSelector);
     setWindowTitle(manual.title);
     // Without the manual the window stays empty under its title; nothing is reported.
-    const std::optional<textfile::Lines> file = textfile::readLines(m_context.folder.file(manual.fileName));
+    // A runaway file is shown up to the limit, and the last line says that the rest was left out.
+    const std::optional<textfile::Start> file =
+        textfile::readStart(m_context.folder.file(manual.fileName), accessories::MaxTextBytes);
     if (!file)
         return;
-    m_ui.manualText->setPlainText(accessories::BoxText(file->lines));
+    QString text = accessories::BoxText(file->lines.lines);
+    if (file->cut)
+        text += QString::fromLatin1(accessories::ManualCutText) + u'\n';
+    m_ui.manualText->setPlainText(text);
 }

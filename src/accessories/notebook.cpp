@@ -4,8 +4,10 @@
 #include "accessories/banner.h"
 #include "accessories/dialog_placement.h"
 #include "app/app_context.h"
+#include "common/prompts.h"
 #include "common/twips.h"
 
+#include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
 
@@ -30,6 +32,7 @@ Notebook::Notebook(AppContext& context, QWidget* parent)
         addBanner(this, QStringLiteral("Note-It"), QColor(0, 160, 0), QColor(255, 255, 0), Qt::black, BannerTwips);
 
     m_ui.notes = new QPlainTextEdit(this);
+    m_ui.notes->setAccessibleName(QStringLiteral("Notes"));
     m_ui.notes->setObjectName(QStringLiteral("Text1"));
     m_ui.notes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     QPalette paper = m_ui.notes->palette();
@@ -52,11 +55,24 @@ Notebook::~Notebook()
 void Notebook::loadNotes()
 {
     // A missing or unreadable file is a notebook not used yet: it opens empty.
-    const std::optional<textfile::Lines> file = textfile::readLines(notebookPath(m_context));
+    const QString path = notebookPath(m_context);
+    if (QFileInfo(path).size() <= accessories::MaxTextBytes) {
+        const std::optional<QByteArray> bytes = textfile::readBytes(path);
+        if (!bytes)
+            return;
+        m_loaded = accessories::ReadNotebook(*bytes);
+        m_ui.notes->setPlainText(m_loaded.boxText);
+        return;
+    }
+    const std::optional<textfile::Start> file = textfile::readStart(path, accessories::MaxTextBytes);
     if (!file)
         return;
-    m_encoding = file->encoding;
-    m_ui.notes->setPlainText(accessories::BoxText(file->lines));
+    m_ui.notes->setPlainText(accessories::BoxText(file->lines.lines));
+    // Only the start of a runaway file is shown: editing it and writing it back would lose the rest.
+    m_readOnly = true;
+    m_ui.notes->setReadOnly(true);
+    m_context.prompts->warning(this, QString::fromLatin1(accessories::NotebookTooLargeText),
+                               QString::fromLatin1(accessories::NotebookTooLargeTitle));
 }
 
 void Notebook::saveNotes()
@@ -64,9 +80,11 @@ void Notebook::saveNotes()
     if (m_unloaded)
         return;
     m_unloaded = true;
+    if (m_readOnly)
+        return; // a file too large to edit stays as it is
     // Written aside and then moved over the old file: a failed write leaves the old notes whole.
     // The window closes all the same; nothing is reported.
-    textfile::writeBytes(notebookPath(m_context), accessories::NotebookBytes(m_ui.notes->toPlainText(), m_encoding));
+    textfile::writeBytes(notebookPath(m_context), accessories::NotebookBytes(m_ui.notes->toPlainText(), m_loaded));
 }
 
 void Notebook::done(int result)

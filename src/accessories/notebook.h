@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/text_file.h"
+#include "accessories/accessories_logic.h"
 
 #include <QDialog>
 
@@ -14,7 +14,8 @@ struct NotebookControls {
     QPlainTextEdit* notes = nullptr; // Text1
 };
 
-// Note-It: the user's free-text notebook, kept in noteit.txt in the program folder.
+// Note-It: the user's free-text notebook, kept in noteit.txt in the program folder. A file larger
+// than accessories::MaxTextBytes opens read-only, showing its start, and is never rewritten.
 class Notebook : public QDialog {
     Q_OBJECT
 public:
@@ -33,6 +34,7 @@ private:
 
     AppContext& m_context;
     NotebookControls m_ui;
-    textfile::Encoding m_encoding = textfile::Encoding::Utf8;
+    accessories::NotebookFile m_loaded; // as read, so untouched notes are written back byte for byte
     bool m_unloaded = false;
+    bool m_readOnly = false; // the file is larger than Note-It edits: shown, never written
 };

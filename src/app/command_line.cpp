@@ -16,8 +16,12 @@ StartupDecision DecideStartup(const QString& argumentText, std::int16_t startupC
         decision.window = FirstWindow::Finder;
         return decision;
     }
-    decision.startupArgument = TrimBlanks(a.mid(7).toUpper());
     const QString switchText = a.left(7).toUpper();
-    decision.window = switchText == QLatin1String("/RUNLOC") ? FirstWindow::Map : FirstWindow::Finder;
+    const bool map = switchText == QLatin1String("/RUNLOC");
+    const bool finder = switchText == QLatin1String("/RUNPRE");
+    decision.window = map ? FirstWindow::Map : FirstWindow::Finder;
+    // A long argument without a switch ("DL1ABC/H4") is the prefix finder's as a whole, as
+    // behind /RUNPRE: cutting off its first 7 characters would answer another question.
+    decision.startupArgument = TrimBlanks((map || finder ? a.mid(7) : a).toUpper());
     return decision;
 }

@@ -21,5 +21,6 @@ QString ArgumentText(const QStringList& arguments);
 // choice (1 the map, anything else the prefix finder); up to 8 characters is a search
 // argument for the prefix finder; 9 or more: "/RUNLOC" or "/RUNPRE" in any case chooses
 // the window and the rest from the 8th character, upper-cased and trimmed, is the
-// argument. Any other long argument, like an unknown stored choice, opens the prefix finder.
+// argument. Any other long argument is the prefix finder's argument as a whole, as /RUNPRE
+// would hand it over (upper-cased and trimmed); an unknown stored choice opens the prefix finder.
 StartupDecision DecideStartup(const QString& argumentText, std::int16_t startupChoice);

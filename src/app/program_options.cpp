@@ -2,17 +2,50 @@
 
 #include <cstdio>
 
+namespace {
+// Qt's own options (QApplication takes them from the arguments), which pass on to it.
+bool IsToolkitOption(const QString& argument)
+{
+    static const QStringList toolkitOptions = {
+        QStringLiteral("-platform"),
+        QStringLiteral("-platformpluginpath"),
+        QStringLiteral("-platformtheme"),
+        QStringLiteral("-plugin"),
+        QStringLiteral("-qwindowgeometry"),
+        QStringLiteral("-qwindowicon"),
+        QStringLiteral("-qwindowtitle"),
+        QStringLiteral("-reverse"),
+        QStringLiteral("-session"),
+        QStringLiteral("-style"),
+        QStringLiteral("-stylesheet"),
+        QStringLiteral("-widgetcount"),
+        QStringLiteral("-display"),
+        QStringLiteral("-geometry"),
+        QStringLiteral("-title"),
+        QStringLiteral("-name"),
+        QStringLiteral("-visual"),
+        QStringLiteral("-ncols"),
+        QStringLiteral("-cmap"),
+        QStringLiteral("-sync"),
+        QStringLiteral("-nograb"),
+        QStringLiteral("-dograb"),
+    };
+    return toolkitOptions.contains(argument);
+}
+} // namespace
+
 ProgramOptions ParseProgramOptions(const QStringList& arguments)
 {
     ProgramOptions options;
     options.arguments = arguments;
-    if (arguments.isEmpty() || !arguments.first().startsWith(QLatin1String("--")))
+    // No call-sign prefix begins with "-", so a leading "-" always starts an option.
+    if (arguments.isEmpty() || !arguments.first().startsWith(u'-') || arguments.first().size() < 2)
         return options;
     const QString& first = arguments.first();
     if (first == QLatin1String("--")) {
         // The usual end of options: what follows is the argument even when it looks like one.
         options.arguments.removeFirst();
-    } else if (first == QLatin1String("--help")) {
+    } else if (first == QLatin1String("--help") || first == QLatin1String("-h")) {
         options.option = ProgramOption::Help;
     } else if (first == QLatin1String("--version")) {
         options.option = ProgramOption::Version;
@@ -31,7 +64,7 @@ ProgramOptions ParseProgramOptions(const QStringList& arguments)
                 options.usageError = QStringLiteral("unrecognized option '%1' after --lookup").arg(argument);
             } else if (!options.call.isEmpty()) {
                 options.usageError = QStringLiteral("--lookup takes one call sign, not also '%1'").arg(argument);
-            } else {
+            } else if (!IsToolkitOption(first)) {
                 options.call = argument;
             }
         }
@@ -43,7 +76,7 @@ ProgramOptions ParseProgramOptions(const QStringList& arguments)
             options.usageError = QStringLiteral("--update-country needs one file, a cty.dat");
         else
             options.file = arguments.at(1);
-    } else {
+    } else if (!IsToolkitOption(first)) {
         options.option = ProgramOption::Unknown;
         options.unknownOption = first;
     }
@@ -60,7 +93,7 @@ QString UsageText(const ProgramInfo& info)
                        "       %1 /RUNLOC LOCATOR\n"
                        "       %1 --lookup CALL [--home LOCATOR] [--json]\n"
                        "       %1 --update-country FILE\n"
-                       "       %1 --help | --version\n"
+                       "       %1 -h | --help | --version\n"
                        "\n"
                        "%2 holds two tools for radio amateurs: Quorvel, the prefix finder, and\n"
                        "Varnhold, the locator map.\n"
@@ -68,7 +101,8 @@ QString UsageText(const ProgramInfo& info)
                        "Without an argument %2 opens the prefix finder or the locator map, as\n"
                        "chosen with the windows' \"on Start\" boxes (the prefix finder at first).\n"
                        "\n"
-                       "An argument of up to 8 characters is a search for the prefix finder. A switch\n"
+                       "An argument of up to 8 characters is a search for the prefix finder; a longer\n"
+                       "one without /RUNPRE or /RUNLOC is taken whole, as behind /RUNPRE. A switch\n"
                        "after the prefix picks the search method:\n"
                        "  PREFIX       Compare\n"
                        "  PREFIX/X1    Exact\n"
@@ -93,7 +127,7 @@ QString UsageText(const ProgramInfo& info)
                        "                     take FILE, a newer cty.dat, as the country data: cty.dat\n"
                        "                     is replaced and country.txt made again from it; lines you\n"
                        "                     added to country.txt are kept at its end\n"
-                       "  --help             print this help and exit\n"
+                       "  -h, --help         print this help and exit\n"
                        "  --version          print the version and exit\n"
                        "  --                 take the next arguments as they are\n"
                        "\n"
@@ -117,13 +151,15 @@ QString UsageText(const ProgramInfo& info)
                        "Exit status of a query without a window:\n"
                        "  0  found\n"
                        "  1  not found\n"
-                       "  2  the country database could not be read, or the answer could not be written\n"
+                       "  2  the country database could not be read, the search failed with an error\n"
+                       "     number, or the answer could not be written\n"
                        "Exit status of --lookup: 0 found, 1 in no entity (not a call, maritime or\n"
                        "aeronautical mobile, an unknown prefix), 2 cty.dat could not be read.\n"
                        "Exit status of --update-country: 0 updated, 2 nothing was changed (the file\n"
                        "did not parse, or a file could not be written; standard error says why).\n"
-                       "Otherwise 0 when the last window is closed, and %3 for an unknown option or an\n"
-                       "option used wrongly.\n"
+                       "Otherwise 0 when the last window is closed, %3 for an unknown option or an\n"
+                       "option used wrongly, and %4 when a window is needed but no display can be\n"
+                       "reached.\n"
                        "\n"
                        "The country data cty.dat and country.txt and the settings files Quorvel.ini and\n"
                        "Varnhold.ini are kept in the program's folder when it holds them and can be\n"
@@ -131,7 +167,7 @@ QString UsageText(const ProgramInfo& info)
                        "(~/.local/share/Kestrava/Kestrava), seeded from its installed files.\n"
                        "Window positions and the start-up choice are kept in ~/.config/Oskel.ini and\n"
                        "~/.config/Oskel/Halvik.ini.\n");
-    return text.arg(info.exeName, info.title).arg(UsageExitStatus);
+    return text.arg(info.exeName, info.title).arg(UsageExitStatus).arg(NoDisplayExitStatus);
 }
 
 QString VersionText(const ProgramInfo& info)

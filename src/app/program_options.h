@@ -5,10 +5,10 @@
 #include <QString>
 #include <QStringList>
 
-// The options every command-line program answers (--help and --version) and the country data
-// commands that run without a window (--lookup, --update-country). They are looked for in the
-// first argument only, before any window exists; no call-sign prefix begins with "--", so no
-// search is taken for an option.
+// The options every command-line program answers (-h or --help and --version) and the country
+// data commands that run without a window (--lookup, --update-country). They are looked for in
+// the first argument only, before any window exists; no call-sign prefix begins with "-", so no
+// search is taken for an option. Qt's own options (-platform, -style, ...) pass on to Qt.
 enum class ProgramOption {
     None,          // no option: the arguments go to the start-up form
     Help,          // print the usage on standard output and end with status 0
@@ -33,6 +33,9 @@ struct ProgramOptions {
 // Exit status for an option we do not know (EX_USAGE). The hidden prefix query keeps 0, 1
 // and 2 for found, not found and a database that cannot be read.
 constexpr int UsageExitStatus = 64;
+// Exit status of a start that needs a window where no display can be reached (EX_UNAVAILABLE is
+// taken by nothing else here; 3 keeps to the small numbers scripts test for).
+constexpr int NoDisplayExitStatus = 3;
 
 // Reads the program's arguments (without the program's own path).
 ProgramOptions ParseProgramOptions(const QStringList& arguments);

@@ -1,5 +1,6 @@
 #include "common/map_settings_file.h"
 
+#include "common/damaged_copy.h"
 #include "common/field_parse.h"
 
 #include <QFile>
@@ -108,6 +109,12 @@ bool MapSettingsFile::save(const MapSettings& settings, int historyLimit, const 
 {
     textfile::Encoding encoding = m_encoding;
     QStringList lines = linesFor(settings, historyLimit, version, encoding);
+    // Every value has a line of its own: a value with a line break in it (a map picture whose name
+    // holds one) would cut the file into lines that mean something else. Nothing is written then.
+    const bool oneLineEach = std::none_of(
+        lines.cbegin(), lines.cend(), [](const QString& line) { return line.contains(u'\r') || line.contains(u'\n'); });
+    if (!oneLineEach)
+        return false;
     if (encoding == textfile::Encoding::Latin1) {
         const bool fits = std::all_of(lines.cbegin(), lines.cend(), [](const QString& line) {
             return std::all_of(line.cbegin(), line.cend(), [](QChar c) { return c.unicode() <= 0xFF; });
@@ -189,24 +196,9 @@ MapSettingsFile::LoadResult MapSettingsFile::load(MapSettings& settings)
     return LoadResult::Loaded;
 }
 
-QString MapSettingsFile::damagedCopyPath(int number) const
-{
-    const QString path = m_path + QStringLiteral(".damaged");
-    return number <= 1 ? path : path + u'.' + QString::number(number);
-}
+QString MapSettingsFile::damagedCopyPath(int number) const { return damagedcopy::copyPath(m_path, number); }
 
-QString MapSettingsFile::keepDamagedCopy() const
-{
-    for (int number = 1; number <= MaxDamagedCopies; ++number) {
-        const QString copy = damagedCopyPath(number);
-        const QFileInfo taken(copy);
-        if (taken.exists() || taken.isSymLink())
-            continue; // an older copy (or anything else of that name) stays as it is
-        // QFile::copy never replaces an existing file, so a copy made meanwhile is not lost either.
-        return QFile::copy(m_path, copy) ? copy : QString();
-    }
-    return {};
-}
+QString MapSettingsFile::keepDamagedCopy() const { return damagedcopy::keep(m_path); }
 
 bool addToHistory(QStringList& history, const QString& text, int limit)
 {

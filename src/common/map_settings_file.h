@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/damaged_copy.h"
 #include "common/text_file.h"
 
 #include <QString>
@@ -41,7 +42,8 @@ public:
 
     // Replaces the file with lines(), in the file's encoding; a Latin-1 file that would have to hold a
     // character beyond Latin-1 is written as UTF-8 from then on. The old file stays whole when writing
-    // fails. false on failure.
+    // fails. false on failure, and when a value holds a line break (it cannot be stored in a line of its
+    // own): nothing is written then.
     bool save(const MapSettings& settings, int historyLimit, const QString& version);
 
     // The encoding of `bytes` as a map settings file: Latin-1 when its comment line says so, else UTF-8
@@ -60,15 +62,14 @@ public:
     // The encoding of the file as last read or written; a file is written back in it (UTF-8 for a new file).
     textfile::Encoding encoding() const { return m_encoding; }
 
-    // Where a damaged file is kept before the program replaces it: the file's own name with ".damaged"
-    // appended, and from the second copy on also a number (".damaged.2", ".damaged.3", ...). Histories
-    // that could not be read are then still there for the user.
+    // Where a damaged file is kept before the program replaces it (damagedcopy::copyPath): the file's own
+    // name with ".damaged" appended, and from the second copy on also a number (".damaged.2", ...).
+    // Histories that could not be read are then still there for the user.
     QString damagedCopyPath(int number = 1) const;
-    // Copies the file, byte for byte, to the first damagedCopyPath() that is not taken; older copies are
-    // never replaced. Returns the copy's path, or an empty text when no copy could be written (then the
-    // file must not be replaced either).
+    // Copies the file (damagedcopy::keep). Returns the copy's path, or an empty text when no copy could be
+    // written (then the file must not be replaced either).
     QString keepDamagedCopy() const;
-    static constexpr int MaxDamagedCopies = 999;
+    static constexpr int MaxDamagedCopies = damagedcopy::MaxCopies;
 
 private:
     QString m_path;

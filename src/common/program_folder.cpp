@@ -69,9 +69,12 @@ ProgramFolder ProgramFolder::forInstallation(const QString& executableFolder, bo
         seed(installed, user);
     else
         QDir().mkpath(user); // nothing of ours to copy
-    // A per-user folder that cannot be made: read the installed files where they lie.
+    // A per-user folder that cannot be made, or that took no copy of the database (a full disk, a
+    // folder that cannot be written): read the installed files where they lie.
     if (!QFileInfo(user).isDir())
         return ProgramFolder(installed.isEmpty() ? executableFolder : installed);
+    if (!installed.isEmpty() && !holdsDatabase(user))
+        return ProgramFolder(installed);
     return ProgramFolder(user);
 }
 

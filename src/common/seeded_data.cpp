@@ -1,6 +1,7 @@
 #include "common/seeded_data.h"
 
 #include "common/file_lookup.h"
+#include "common/text_file.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -19,11 +20,11 @@ constexpr auto NoticedKey = QLatin1String("noticed");
 // A record is a few hundred bytes; anything far larger is not one of ours and is not read.
 constexpr qint64 MaxRecordBytes = qint64(16) * 1024 * 1024;
 
-// Hex SHA-256 of a file's bytes; empty when it cannot be read.
+// Hex SHA-256 of a file's bytes; empty when it cannot be read or is not a regular file.
 QString hashOf(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (textfile::openRegularFile(file, path) != textfile::OpenStatus::Opened)
         return {};
     QCryptographicHash hash(QCryptographicHash::Sha256);
     if (!hash.addData(&file))
@@ -38,8 +39,8 @@ class Record {
 public:
     explicit Record(QString path) : m_path(std::move(path))
     {
-        QFile file(m_path);
-        if (file.size() > MaxRecordBytes || !file.open(QIODevice::ReadOnly))
+        QFile file;
+        if (textfile::openRegularFile(file, m_path) != textfile::OpenStatus::Opened || file.size() > MaxRecordBytes)
             return;
         const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
         m_files = document.object().value(QLatin1String("files")).toObject();
@@ -69,7 +70,7 @@ public:
         QJsonObject root;
         root.insert(QLatin1String("files"), m_files);
         QSaveFile file(m_path);
-        if (file.open(QIODevice::WriteOnly)) {
+        if (textfile::openForReplacing(file)) {
             file.write(QJsonDocument(root).toJson());
             file.commit();
         }
@@ -87,14 +88,15 @@ void makeUserWritable(const QString& path)
 }
 
 // Writes the installed file over `target` (aside first, then moved over it), so a failed
-// write leaves the user's copy whole.
+// write leaves the user's copy whole. Only a regular file is read, and only a regular file
+// (or nothing) replaced.
 bool replaceWith(const QString& source, const QString& target)
 {
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
+    QFile in;
+    if (textfile::openRegularFile(in, source) != textfile::OpenStatus::Opened)
         return false;
     QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
+    if (!textfile::openForReplacing(out))
         return false;
     while (!in.atEnd()) {
         const QByteArray chunk = in.read(1 << 16);
@@ -115,6 +117,7 @@ Outcome Synchronise(const QString& installed, const QString& userFolder)
 {
     Outcome outcome;
     QDir().mkpath(userFolder);
+    QStringList notCopied; // told about in one line: an unwritable folder fails every copy alike
     const QString recordName = QString::fromUtf16(SeededDataRecordName);
     Record record(findPathCaseInsensitive(userFolder, recordName));
 
@@ -139,13 +142,12 @@ Outcome Synchronise(const QString& installed, const QString& userFolder)
             continue; // an installed file we cannot read: nothing to offer
         if (!QFileInfo::exists(target)) {
             QDir().mkpath(QFileInfo(target).absolutePath());
-            if (QFile::copy(entry, target)) {
-                makeUserWritable(target);
+            if (replaceWith(entry, target)) {
                 record.set(relative, SeededKey, fresh);
                 outcome.copied << relative;
             } else {
                 outcome.failed << relative;
-                outcome.notices << QStringLiteral("Could not copy %1 to %2.").arg(entry, target);
+                notCopied << relative;
             }
             continue;
         }
@@ -167,15 +169,23 @@ Outcome Synchronise(const QString& installed, const QString& userFolder)
             }
             continue;
         }
-        // Changed by the user (or put there before copies were recorded): theirs to keep.
+        // Changed by the user (or put there before copies were recorded): theirs to keep. Worth a
+        // word only when the installed file is not the one their copy was made from (a newer version).
         outcome.kept << relative;
-        if (record.get(relative, NoticedKey) != fresh) {
+        if (fresh != seeded && record.get(relative, NoticedKey) != fresh) {
             record.set(relative, NoticedKey, fresh);
             outcome.notices << QStringLiteral("Kept your changed %1; the newer %2 installed with this "
                                               "version was not copied over it.")
                                    .arg(target, entry);
         }
     }
+    if (notCopied.size() == 1)
+        outcome.notices << QStringLiteral("Could not copy %1 to %2.")
+                               .arg(QDir(installed).filePath(notCopied.first()),
+                                    findPathCaseInsensitive(userFolder, notCopied.first()));
+    else if (!notCopied.isEmpty())
+        outcome.notices << QStringLiteral("Could not copy %1 data files from %2 to %3.")
+                               .arg(QString::number(notCopied.size()), installed, userFolder);
     record.save();
     return outcome;
 }

@@ -19,7 +19,7 @@ struct Outcome {
     QStringList kept;     // the user's changed files kept although a newer one is installed
     QStringList failed;   // copies or replacements that could not be written
     // One line for each kept or failed file, for standard error; a kept file is told about
-    // once for each installed version of it.
+    // once for each installed version of it that differs from the one its copy was made from.
     QStringList notices;
 };
 

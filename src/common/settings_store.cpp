@@ -1,5 +1,6 @@
 #include "common/settings_store.h"
 
+#include "common/damaged_copy.h"
 #include "common/text_file.h"
 
 #include <QDir>
@@ -38,11 +39,17 @@ QSettings* IniSettingsStore::settingsFor(const QString& application, bool forWri
     const QString path = fileFor(application);
     // Only a plain file of sensible size is read or replaced; a missing one is created on writing.
     QFile file;
+    bool damaged = false;
     switch (textfile::openRegularFile(file, path)) {
-    case textfile::OpenStatus::Opened:
+    case textfile::OpenStatus::Opened: {
         if (file.size() > MaxFileBytes)
             return nullptr;
+        // Text with NUL bytes in it (UTF-16, a binary file) is no INI file, though the lines
+        // around them may parse.
+        const QByteArray bytes = file.readAll();
+        damaged = bytes.contains('\0');
         break;
+    }
     case textfile::OpenStatus::Missing:
         if (QFileInfo(path).isSymLink())
             return nullptr; // a link that leads nowhere (or in a circle) is the user's business
@@ -54,6 +61,8 @@ QSettings* IniSettingsStore::settingsFor(const QString& application, bool forWri
     }
     file.close();
     auto settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
+    if (damaged || settings->status() == QSettings::FormatError)
+        m_damaged.insert(application);
     QSettings* result = settings.get();
     m_open.emplace(application, std::move(settings));
     return result;
@@ -76,8 +85,10 @@ std::optional<QString> IniSettingsStore::read(const QString& application, const 
     const QVariant value = settings->value(section + u'/' + key);
     const bool found = value.isValid();
     const QString text = value.toString();
-    if (m_batchDepth == 0)
+    if (m_batchDepth == 0) {
         m_open.erase(application);
+        m_damaged.erase(application);
+    }
     if (!found)
         return QString();
     return text;
@@ -89,11 +100,23 @@ bool IniSettingsStore::write(const QString& application, const QString& section,
     QSettings* settings = settingsFor(application, true);
     if (!settings)
         return false;
+    // A damaged file is rewritten only once a copy of it is kept: what could not be read is the user's.
+    if (m_damaged.contains(application)) {
+        if (damagedcopy::keep(fileFor(application)).isEmpty()) {
+            if (m_batchDepth == 0) {
+                m_open.erase(application);
+                m_damaged.erase(application);
+            }
+            return false;
+        }
+        m_damaged.erase(application);
+    }
     settings->setValue(section + u'/' + key, value);
     if (m_batchDepth > 0)
         return true; // written at the end of the batch
     const bool written = sync(*settings);
     m_open.erase(application);
+    m_damaged.erase(application);
     return written;
 }
 
@@ -103,9 +126,13 @@ void IniSettingsStore::endBatch()
 {
     if (m_batchDepth == 0 || --m_batchDepth > 0)
         return;
-    for (auto& [application, settings] : m_open)
-        sync(*settings);
+    for (auto& [application, settings] : m_open) {
+        // A damaged file whose copy could not be kept was not written to, and stays as it is.
+        if (!m_damaged.contains(application))
+            sync(*settings);
+    }
     m_open.clear();
+    m_damaged.clear();
 }
 
 QString MemorySettingsStore::id(const QString& application, const QString& section, const QString& key)

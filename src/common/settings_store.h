@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 
 class QSettings;
 
@@ -42,7 +43,8 @@ private:
 // A line that does not parse does not stop the others from being read: a damaged file
 // gives the same values on every read. An entry of that name that is not a plain file
 // of sensible size (a folder, a pipe, a runaway file) is left alone: nothing is read from
-// it and nothing is written to it.
+// it and nothing is written to it. A damaged file (a line that does not parse, NUL bytes as in
+// UTF-16) is rewritten only after a copy of it was kept beside it (damagedcopy::keep).
 class IniSettingsStore : public SettingsStore {
 public:
     // A settings file holds a few hundred bytes; anything past this is not one.
@@ -67,6 +69,7 @@ private:
     QString m_root;
     int m_batchDepth = 0;
     std::map<QString, std::unique_ptr<QSettings>> m_open; // by application, during a batch
+    std::set<QString> m_damaged;                          // open applications whose damaged file has no copy kept yet
 };
 
 // A store held in memory, for tests; `failWrites`/`failReads` make every access fail.

@@ -1,8 +1,12 @@
 #include "common/text_file.h"
 
+#include <algorithm>
+
 #include <QFile>
 #include <QSaveFile>
 #include <QStringDecoder>
+
+#include <algorithm>
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
@@ -31,6 +35,11 @@ QByteArray encode(const QString& text, Encoding encoding)
         return text.toLatin1();
     }
     return text.toUtf8();
+}
+
+bool fitsLatin1(QStringView text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() <= 0xff; });
 }
 
 QStringList splitLines(const QString& text)
@@ -87,6 +96,21 @@ OpenStatus openRegularFile(QFile& file, const QString& path)
 #endif
 }
 
+bool canReplace(const QString& path)
+{
+#ifdef Q_OS_UNIX
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return errno == ENOENT; // nothing there yet, or a link that leads nowhere
+    return S_ISREG(info.st_mode);
+#else
+    const QFileInfo info(path);
+    return !info.exists() || info.isFile();
+#endif
+}
+
+bool openForReplacing(QSaveFile& file) { return canReplace(file.fileName()) && file.open(QIODevice::WriteOnly); }
+
 std::optional<QByteArray> readBytes(const QString& path)
 {
     QFile file;
@@ -98,23 +122,59 @@ std::optional<QByteArray> readBytes(const QString& path)
     return bytes;
 }
 
+namespace {
+Lines linesOf(const QByteArray& bytes)
+{
+    Decoded decoded = decode(bytes);
+    Lines result;
+    result.encoding = decoded.encoding;
+    result.endsWithLineEnd = bytes.isEmpty() || bytes.endsWith('\n') || bytes.endsWith('\r');
+    result.lines = splitLines(decoded.text);
+    return result;
+}
+} // namespace
+
 std::optional<Lines> readLines(const QString& path)
 {
     const auto bytes = readBytes(path);
     if (!bytes)
         return std::nullopt;
-    Decoded decoded = decode(*bytes);
-    Lines result;
-    result.encoding = decoded.encoding;
-    result.endsWithLineEnd = bytes->isEmpty() || bytes->endsWith('\n') || bytes->endsWith('\r');
-    result.lines = splitLines(decoded.text);
-    return result;
+    return linesOf(*bytes);
+}
+
+std::optional<Start> readStart(const QString& path, qint64 maxBytes)
+{
+    QFile file;
+    if (openRegularFile(file, path) != OpenStatus::Opened)
+        return std::nullopt;
+    // One byte more than is kept tells whether the file goes on.
+    QByteArray bytes = file.read(maxBytes + 1);
+    if (file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    Start start;
+    start.cut = bytes.size() > maxBytes;
+    if (start.cut) {
+        bytes.truncate(maxBytes);
+        const qsizetype lineEnd = std::max(bytes.lastIndexOf('\n'), bytes.lastIndexOf('\r'));
+        if (lineEnd >= 0) {
+            bytes.truncate(lineEnd + 1);
+        } else {
+            // No line end at all: leave out a UTF-8 sequence that the cut split.
+            qsizetype end = bytes.size();
+            while (end > 0 && (static_cast<unsigned char>(bytes.at(end - 1)) & 0xC0) == 0x80 && bytes.size() - end < 3)
+                --end;
+            if (end > 0 && static_cast<unsigned char>(bytes.at(end - 1)) >= 0xC0)
+                bytes.truncate(end - 1);
+        }
+    }
+    start.lines = linesOf(bytes);
+    return start;
 }
 
 bool writeBytes(const QString& path, const QByteArray& bytes)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!openForReplacing(file))
         return false;
     // A short write (a full disk, a file size limit) is not always reported by write()
     // or commit(), so the size written aside is checked before it replaces the old file.
@@ -140,10 +200,39 @@ bool writeLines(const QString& path, const QStringList& lines, Encoding encoding
     return writeBytes(path, bytes);
 }
 
+namespace {
+// Opens a regular file (or a link to one) for reading and writing, creating it when missing;
+// a pipe, a device or a folder of that name is neither opened nor waited on.
+bool openRegularForUpdate(QFile& file, const QString& path)
+{
+    if (!canReplace(path))
+        return false;
+#ifdef Q_OS_UNIX
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return false;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (!file.open(fd, QIODevice::ReadWrite, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
+    return true;
+#else
+    file.setFileName(path);
+    return file.open(QIODevice::ReadWrite);
+#endif
+}
+} // namespace
+
 bool appendLine(const QString& path, const QString& line)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadWrite))
+    QFile file;
+    if (!openRegularForUpdate(file, path))
         return false;
     Encoding encoding = Encoding::Utf8;
     QByteArray prefix;
@@ -155,6 +244,9 @@ bool appendLine(const QString& path, const QString& line)
         if (!decoded.text.isEmpty() && !existing.endsWith('\n') && !existing.endsWith('\r'))
             prefix = "\r\n";
     }
+    // A character the file's encoding cannot hold would be stored as "?": nothing is written.
+    if (encoding == Encoding::Latin1 && !fitsLatin1(line))
+        return false;
     if (!file.seek(file.size()))
         return false;
     const qint64 before = file.size();

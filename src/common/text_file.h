@@ -7,6 +7,7 @@
 #include <optional>
 
 class QFile;
+class QSaveFile;
 
 // Plain text files of the program: read as bytes, decoded as UTF-8 when the bytes
 // are valid UTF-8 and as Latin-1 otherwise, written back in the encoding they were
@@ -22,6 +23,8 @@ struct Decoded {
 
 Decoded decode(const QByteArray& bytes);
 QByteArray encode(const QString& text, Encoding encoding);
+// Whether every character of `text` can be stored in Latin-1.
+bool fitsLatin1(QStringView text);
 
 // Splits text into lines. A last line without a line end counts as a line; a text
 // ending in a line end gives no empty last line.
@@ -49,14 +52,36 @@ OpenStatus openRegularFile(QFile& file, const QString& path);
 std::optional<Lines> readLines(const QString& path);
 std::optional<QByteArray> readBytes(const QString& path);
 
+// The start of a file that may be larger than a window can sensibly show: at most `maxBytes`
+// bytes, cut after the last line end within them (a single longer line is cut at a character
+// boundary), and whether anything was left out. nullopt as for readLines().
+struct Start {
+    Lines lines;
+    bool cut = false;
+};
+std::optional<Start> readStart(const QString& path, qint64 maxBytes);
+
+// Whether a whole-file write may go to `path`: nothing of that name exists yet (a link that
+// leads nowhere included: the write creates its target), or it is a regular file, also at the
+// end of a link (the link is kept and its target written). A folder, a pipe, a socket or a
+// device of that name, or a link to one, is never replaced.
+bool canReplace(const QString& path);
+
+// Opens `file` for a whole-file write when canReplace() allows it; false otherwise, with
+// nothing written or replaced.
+bool openForReplacing(QSaveFile& file);
+
 // Replaces the whole file: written aside first and then moved over the old one,
-// so a failed write leaves the old file as it was. Each line gets CR LF.
+// so a failed write leaves the old file as it was. Each line gets CR LF. Only what
+// canReplace() allows is replaced; anything else is a failed write.
 bool writeLines(const QString& path, const QStringList& lines, Encoding encoding = Encoding::Utf8);
 bool writeBytes(const QString& path, const QByteArray& bytes);
 
 // Appends one line with CR LF, creating the file when missing. When the file does not
 // end with a line end, one is written first so the new line never joins the last one.
-// The line is encoded as the file's existing content is (UTF-8 for a new file).
+// The line is encoded as the file's existing content is (UTF-8 for a new file); a line that a
+// Latin-1 file cannot hold is refused (false, nothing written). Only a regular file (or a link to
+// one) is appended to.
 bool appendLine(const QString& path, const QString& line);
 
 } // namespace textfile

@@ -1,6 +1,7 @@
 // The converter's controls and where they stand (twips, 15 to a pixel).
 #include "converter/locator_converter.h"
 
+#include "common/theme_colours.h"
 #include "common/twips.h"
 
 #include <QComboBox>
@@ -53,9 +54,8 @@ QLabel* label(QWidget* parent, const char* name, const QString& caption, const Q
     text->setObjectName(QLatin1String(name));
     text->setGeometry(place);
     if (result) {
-        QPalette palette = text->palette();
-        palette.setColor(QPalette::WindowText, QColor(0, 0, 128));
-        text->setPalette(palette);
+        // Navy where it reads on the window, a lighter navy on a dark one.
+        themecolours::setTextColour(text, QColor(0, 0, 128));
         text->setTextInteractionFlags(Qt::TextSelectableByMouse);
     }
     return text;
@@ -155,4 +155,20 @@ void LocatorConverter::buildControls()
     setTabOrder(m_ui.northSouthBox, m_ui.toLocatorButton);
     setTabOrder(m_ui.toLocatorButton, m_ui.copyLocatorButton);
     setTabOrder(m_ui.copyLocatorButton, m_ui.exitButton);
+
+    // A screen reader names each box by its role and tells the two OK buttons apart; the text box of
+    // a hemisphere box is named by its role, never by the letter it holds.
+    for (QGroupBox* frame : {m_ui.convertFrame, m_ui.toDecimalFrame, m_ui.toLocatorFrame})
+        frame->setAccessibleName(frame->title()); // each frame by its own caption, not the outer one's
+    m_ui.locatorBox->setAccessibleName(QStringLiteral("Maidenhead locator"));
+    m_ui.toDecimalButton->setAccessibleName(QStringLiteral("OK: locator to decimal coordinates"));
+    m_ui.copyDecimalButton->setAccessibleName(QStringLiteral("Copy the decimal coordinates"));
+    m_ui.longitudeBox->setAccessibleName(QStringLiteral("Longitude"));
+    m_ui.eastWestBox->setAccessibleName(QStringLiteral("East or west"));
+    m_ui.eastWestBox->lineEdit()->setAccessibleName(QStringLiteral("East or west, typed"));
+    m_ui.latitudeBox->setAccessibleName(QStringLiteral("Latitude"));
+    m_ui.northSouthBox->setAccessibleName(QStringLiteral("North or south"));
+    m_ui.northSouthBox->lineEdit()->setAccessibleName(QStringLiteral("North or south, typed"));
+    m_ui.toLocatorButton->setAccessibleName(QStringLiteral("OK: decimal coordinates to locator"));
+    m_ui.copyLocatorButton->setAccessibleName(QStringLiteral("Copy the locator"));
 }

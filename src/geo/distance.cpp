@@ -107,14 +107,12 @@ struct Path {
 // Locators on opposite meridians (subsquare columns 180° apart) lie on one great circle through a pole;
 // their centres, rounded to single, are a few microdegrees off that, so the exact 180° is used and the
 // path starts due north or due south as it should.
-Path GreatCircle(Position home, SinCos homeLatitude, Position target, SinCos targetLatitude, bool oppositeMeridians)
+Path GreatCircle(SinCos homeLatitude, SinCos targetLatitude, SinCos longitudeDifference)
 {
     const double s1 = homeLatitude.sine, c1 = homeLatitude.cosine;
     const double s2 = targetLatitude.sine, c2 = targetLatitude.cosine;
-    // West-positive longitudes: positive when the target lies east of home.
-    const double deltaLambda = (home.longitude - static_cast<double>(target.longitude)) * RAD;
-    const double sinLambda = oppositeMeridians ? 0.0 : std::sin(deltaLambda);
-    const double cosLambda = oppositeMeridians ? -1.0 : std::cos(deltaLambda);
+    const double sinLambda = longitudeDifference.sine;
+    const double cosLambda = longitudeDifference.cosine;
 
     const double east = sinLambda * c2;                 // sinD * sinA: > 0 when the target is east
     const double north = c1 * s2 - s1 * c2 * cosLambda; // sinD * cosA: > 0 when the path starts north
@@ -135,6 +133,18 @@ Path GreatCircle(Position home, SinCos homeLatitude, Position target, SinCos tar
     return {R * D, A};
 }
 
+// The sine and cosine of the longitude difference from home to a target column (west-positive
+// longitudes: positive when the target lies east of home), kept for the next target in that column.
+SinCos LongitudeDifference(LocatorState::DecodedHome& home, const Column& target, std::size_t column)
+{
+    LocatorState::DecodedHome::Turn& turn = home.turns[column];
+    if (!turn.made) {
+        const double deltaLambda = (home.centre.longitude - static_cast<double>(target.longitude)) * RAD;
+        turn = {std::sin(deltaLambda), std::cos(deltaLambda), true};
+    }
+    return {turn.sine, turn.cosine};
+}
+
 } // namespace
 
 void CalcDistance(LocatorState& state)
@@ -150,9 +160,13 @@ void CalcDistance(LocatorState& state)
         home.usable = CheckLocator(home.folded);
         if (home.usable) {
             home.centre = LocatorCentre(home.folded);
-            const Row& latitude = TheGrid().rows[static_cast<std::size_t>(IndexOf(home.folded).row)];
+            const GridIndex index = IndexOf(home.folded);
+            home.column = index.column;
+            home.row = index.row;
+            const Row& latitude = TheGrid().rows[static_cast<std::size_t>(index.row)];
             home.sinLatitude = latitude.sine;
             home.cosLatitude = latitude.cosine;
+            home.turns.assign(kGridSize, {});
         }
     }
     if (!home.usable) {
@@ -166,11 +180,11 @@ void CalcDistance(LocatorState& state)
 
     // Coinciding and antipodal subsquares have no direction: azimuth 0. They are told apart on the grid,
     // exactly; their single-precision centres are a few decimetres off true antipodes near the equator.
-    const GridIndex i = IndexOf(home.folded), j = IndexOf(state.WorkLocator);
+    const GridIndex i{home.column, home.row};
+    const GridIndex j = IndexOf(state.WorkLocator);
     const Grid& grid = TheGrid();
     const Row& row = grid.rows[static_cast<std::size_t>(j.row)];
     const Column& column = grid.columns[static_cast<std::size_t>(j.column)];
-    const Position to{column.longitude, row.latitude}; // LocatorCentre(WorkLocator)
     const bool oppositeMeridians = std::abs(i.column - j.column) == kGridSize / 2;
     Path path{0.0, 0.0};
     if (i.column == j.column && i.row == j.row)
@@ -178,8 +192,9 @@ void CalcDistance(LocatorState& state)
     else if (oppositeMeridians && i.row + j.row == kGridSize - 1)
         path = {static_cast<double>(R) * PI, 0.0};
     else
-        path = GreatCircle(home.centre, {home.sinLatitude, home.cosLatitude}, to, {row.sine, row.cosine},
-                           oppositeMeridians);
+        path = GreatCircle({home.sinLatitude, home.cosLatitude}, {row.sine, row.cosine},
+                           oppositeMeridians ? SinCos{0.0, -1.0}
+                                             : LongitudeDifference(home, column, static_cast<std::size_t>(j.column)));
 
     // Rounded to the nearest tenth of a kilometre, half up, then the tenths are dropped. Distance and
     // azimuth are never negative, so truncation toward zero is Int.

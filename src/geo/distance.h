@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Great-circle distance and azimuth between locators, on a sphere of radius 6366.2 km, from subsquare
 // centre to subsquare centre. Longitudes are positive to the WEST; all results are signed number texts.
@@ -28,7 +29,15 @@ struct LocatorState {
         bool usable = false;
         std::string folded;
         Position centre{0, 0};
+        int column = 0, row = 0; // subsquare column eastward from 180 W, row northward from 90 S
         double sinLatitude = 0, cosLatitude = 0;
+        // The sine and cosine of the longitude difference from home to each of the 4320 subsquare
+        // columns, each worked out the first time a target lies in that column.
+        struct Turn {
+            double sine = 0, cosine = 0;
+            bool made = false;
+        };
+        std::vector<Turn> turns;
     } decodedHome;
 };
 

@@ -4,7 +4,7 @@
 // and the entity details both give it beside the short path that CalcDistance measures.
 namespace geo {
 
-// Circumference of the sphere CalcDistance measures on, in kilometres: 2 * pi * 6366.2 km = 40000.4 km.
+// Circumference of the sphere CalcDistance measures on, in kilometres: 2 * pi * 6366.2 km, just over 40000 km.
 double EarthCircumferenceKm();
 
 struct LongPath {

@@ -106,16 +106,6 @@ constexpr int kBufferSize = 64;
 
 } // namespace
 
-void AssignShortText(std::string& out, const char* text, std::size_t length)
-{
-    // Character by character: the texts are a few characters long and out usually has the room, so
-    // this costs less than the general copy.
-    out.resize(length);
-    char* target = out.data();
-    for (std::size_t i = 0; i < length; ++i)
-        target[i] = text[i];
-}
-
 std::string DisplayNumber(float value, char decimalSeparator)
 {
     std::string text;

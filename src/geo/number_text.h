@@ -32,8 +32,16 @@ void DisplayNumber(float value, std::string& out, char decimalSeparator = '.');
 void SignedNumberText(float value, std::string& out);
 void SignedIntegerText(long long value, std::string& out);
 
-// Replaces out by the length characters at text, reusing out's capacity.
-void AssignShortText(std::string& out, const char* text, std::size_t length);
+// Replaces out by the length characters at text, reusing out's capacity. Inline: the read-out calls it
+// four times a pointer move, and a text usually keeps its length from one move to the next.
+inline void AssignShortText(std::string& out, const char* text, std::size_t length)
+{
+    if (out.size() != length)
+        out.resize(length);
+    char* target = out.data();
+    for (std::size_t i = 0; i < length; ++i)
+        target[i] = text[i];
+}
 
 double ParseSignedNumber(std::string_view text);
 

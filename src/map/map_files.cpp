@@ -66,6 +66,9 @@ CalibrationRead readCalibration(const QString& mapPath)
 
 bool isMapPictureName(const QString& fileName)
 {
+    // The chosen map's path is stored as one line of Varnhold.ini.
+    if (fileName.contains(u'\r') || fileName.contains(u'\n'))
+        return false;
     for (const char* extension : {".bmp", ".gif", ".jpg"}) {
         if (fileName.endsWith(QLatin1String(extension), Qt::CaseInsensitive) &&
             fileName.size() > qsizetype(std::strlen(extension)))

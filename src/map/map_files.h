@@ -47,7 +47,8 @@ QString calibrationPath(const QString& mapPath);
 CalibrationRead readCalibration(const QString& mapPath);
 
 // The pictures a user can choose in `mapsFolder`: plain files ending in .bmp, .gif or .jpg, whatever the
-// case of the extension, sorted by name without regard to case.
+// case of the extension, sorted by name without regard to case. A name with a line break in it is not
+// offered: the chosen map's path must fit in one line of the map settings file.
 QStringList mapPictureNames(const QString& mapsFolder);
 bool isMapPictureName(const QString& fileName);
 

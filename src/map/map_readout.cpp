@@ -2,6 +2,7 @@
 
 #include "common/field_parse.h"
 #include "geo/distance.h"
+#include "geo/long_path.h"
 #include "geo/number_text.h"
 
 #include <cmath>
@@ -46,6 +47,36 @@ CalculateTexts resultTexts(const geo::LocatorState& state, bool sameText)
     const std::string azimuth = sameText ? std::string(" no") : state.AzimuthText;
     texts.azimuth = QString::fromStdString(azimuth) + QStringLiteral(" degrees");
     return texts;
+}
+
+QString headingText(int shortAzimuth)
+{
+    const geo::LongPath longPath = geo::LongPathFrom(0, shortAzimuth);
+    const QChar degree(0x00B0);
+    return QString::number(((shortAzimuth % 360) + 360) % 360) + degree + QStringLiteral(" (LP ") +
+           QString::number(longPath.azimuth) + degree + QLatin1Char(')');
+}
+
+long long statuteMiles(long long kilometres)
+{
+    // The mile as 1609.344 m exactly, in whole numbers, so that no rounding can carry a mile up.
+    return kilometres * 1000000 / 1609344;
+}
+
+QString groupedNumber(long long value)
+{
+    QString digits = QString::number(value < 0 ? -value : value);
+    for (qsizetype at = digits.size() - 3; at > 0; at -= 3)
+        digits.insert(at, QLatin1Char(' '));
+    return value < 0 ? QLatin1Char('-') + digits : digits;
+}
+
+QString longPathText(long long shortKilometres, int shortAzimuth)
+{
+    const geo::LongPath longPath = geo::LongPathFrom(shortKilometres, shortAzimuth);
+    return QStringLiteral("Long path: ") + groupedNumber(longPath.kilometres) + QStringLiteral(" Km, ") +
+           groupedNumber(statuteMiles(longPath.kilometres)) + QStringLiteral(" Miles, ") +
+           QString::number(longPath.azimuth) + QChar(0x00B0);
 }
 
 } // namespace readout

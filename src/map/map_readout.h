@@ -36,4 +36,16 @@ struct CalculateTexts {
 // home and target boxes hold the same text.
 CalculateTexts resultTexts(const geo::LocatorState& state, bool sameText);
 
+// The status line's texts. The heading under the pointer, short path and long path in whole degrees:
+// "54° (LP 234°)".
+QString headingText(int shortAzimuth);
+// The long path of a Calculate result from the short path's whole kilometres and degrees (see
+// geo::LongPathFrom): "Long path: 34 177 Km, 21 236 Miles, 112°". Numbers are grouped by thousands
+// with a space; the miles are statute miles (1.609344 km), truncated.
+QString longPathText(long long shortKilometres, int shortAzimuth);
+// Whole statute miles in a distance of whole kilometres, truncated.
+long long statuteMiles(long long kilometres);
+// A whole number with its thousands set apart by spaces: 34177 gives "34 177".
+QString groupedNumber(long long value);
+
 } // namespace readout

@@ -3,9 +3,11 @@
 #include "app/app_context.h"
 #include "app/launch_services.h"
 #include "common/fonts.h"
+#include "common/picture_file.h"
 #include "common/twips.h"
 #include "map/map_files.h"
 
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
@@ -70,6 +72,9 @@ void MapSelector::buildLayout()
     m_ui.cancelButton = button("Command2", QStringLiteral("Cancel"), twipsRect(1800, 2880, 1335, 375));
     m_ui.downloadButton = button("Command3", QStringLiteral("Download Maps..."), twipsRect(6600, 2880, 1575, 375));
 
+    m_ui.mapList->setAccessibleName(QStringLiteral("Maps"));
+    m_ui.preview->setAccessibleName(QStringLiteral("Map preview"));
+
     connect(m_ui.mapList, &QListWidget::currentRowChanged, this, [this] { showPreview(); });
     connect(m_ui.mapList, &QListWidget::itemDoubleClicked, this, [this] { chooseByDoubleClick(); });
     connect(m_ui.okButton, &QPushButton::clicked, this, &MapSelector::choose);
@@ -81,9 +86,24 @@ QString MapSelector::mapsFolder() const { return m_context.folder.file(mapfiles:
 
 void MapSelector::load()
 {
-    const QSignalBlocker quiet(m_ui.mapList);
-    m_ui.mapList->addItems(mapfiles::mapPictureNames(mapsFolder()));
-    m_ui.mapList->setCurrentRow(-1);
+    {
+        const QSignalBlocker quiet(m_ui.mapList);
+        m_ui.mapList->addItems(mapfiles::mapPictureNames(mapsFolder()));
+        if (m_ui.mapList->count() == 0)
+            return;
+        // The current map's entry (else the first) is selected and previewed, so OK and Enter take the
+        // map that is shown.
+        const QString current = QFileInfo(m_context.values.CurrentMap).fileName();
+        int row = 0;
+        for (int i = 0; i < m_ui.mapList->count(); ++i) {
+            if (m_ui.mapList->item(i)->text().compare(current, Qt::CaseInsensitive) == 0) {
+                row = i;
+                break;
+            }
+        }
+        m_ui.mapList->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+    }
+    showPreview();
 }
 
 void MapSelector::showPreview()
@@ -91,12 +111,14 @@ void MapSelector::showPreview()
     const QListWidgetItem* item = m_ui.mapList->currentItem();
     if (!item)
         return;
-    QImage picture;
-    if (!picture.load(mapsFolder() + u'/' + item->text()) || picture.isNull())
+    // Only a regular file of sensible size is read: a pipe would hang the window, a header that
+    // promises gigapixels would take its memory.
+    const std::optional<QImage> picture = picturefile::read(mapsFolder() + u'/' + item->text());
+    if (!picture)
         return; // the previous preview stays
     // Stretched to the box once, so a big map is not scaled again at every repaint.
     m_ui.preview->setPixmap(QPixmap::fromImage(
-        picture.scaled(m_ui.preview->contentsRect().size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+        picture->scaled(m_ui.preview->contentsRect().size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
 }
 
 void MapSelector::chooseByDoubleClick() { choose(); }

@@ -5,6 +5,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include "map/map_drawings.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -20,45 +22,66 @@ MapSurface::MapSurface(QWidget* parent) : QFrame(parent)
 
 void MapSurface::setPicture(const QImage& picture)
 {
-    m_image = picture.convertToFormat(QImage::Format_RGB32);
+    m_bare = picture.convertToFormat(QImage::Format_RGB32);
     m_drawCalls.clear();
+    compose();
     const int border = frameWidth();
-    resize(m_image.width() + 2 * border, m_image.height() + 2 * border);
+    resize(m_bare.width() + 2 * border, m_bare.height() + 2 * border);
     update();
 }
 
 void MapSurface::setScale(double left, double top, double width, double height)
 {
+    const bool changed = left != m_left || top != m_top || width != m_width || height != m_height;
     m_height = height;
     m_width = width;
     m_top = top;
     m_left = left;
+    if (changed && m_underlay)
+        compose();
 }
 
-MapFrame MapSurface::frame() const { return MapFrame(m_left, m_top, m_width, m_height, m_image.size()); }
+MapFrame MapSurface::frame() const { return MapFrame(m_left, m_top, m_width, m_height, m_bare.size()); }
+
+void MapSurface::setUnderlay(Underlay underlay)
+{
+    m_underlay = std::move(underlay);
+    compose();
+}
+
+void MapSurface::refreshUnderlay()
+{
+    if (m_underlay)
+        compose();
+}
+
+void MapSurface::compose()
+{
+    m_image = m_bare;
+    if (m_underlay && !m_image.isNull()) {
+        m_underlay(m_image, frame());
+        if (m_image.format() != QImage::Format_RGB32)
+            m_image = m_image.convertToFormat(QImage::Format_RGB32);
+    }
+    for (const DrawCall& call : std::as_const(m_drawCalls))
+        paint(call);
+    update();
+}
 
 void MapSurface::drawLine(QPointF from, QPointF to, const QColor& colour)
 {
     m_drawCalls.append({DrawCall::Kind::Line, from, to, 0, colour});
+    paint(m_drawCalls.last());
     const MapFrame map = frame();
-    QPainter painter(&m_image);
-    painter.setPen(QPen(colour, 0));
-    // Pixel centres, so a line between two frame points runs through the pixels that hold them.
-    const QPointF half(0.5, 0.5);
-    painter.drawLine(map.toPixel(from) + half, map.toPixel(to) + half);
     updatePixels(QRectF(map.toPixel(from), map.toPixel(to)).normalized());
 }
 
 void MapSurface::drawCircle(QPointF centre, double radius, const QColor& colour)
 {
     m_drawCalls.append({DrawCall::Kind::Circle, centre, centre, radius, colour});
+    paint(m_drawCalls.last());
     const MapFrame map = frame();
     const double r = map.xLengthToPixels(radius);
-    QPainter painter(&m_image);
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setPen(QPen(colour, 0));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawEllipse(map.toPixel(centre) + QPointF(0.5, 0.5), r, r);
     const QPointF middle = map.toPixel(centre);
     updatePixels(QRectF(middle.x() - r, middle.y() - r, 2 * r, 2 * r));
 }
@@ -66,12 +89,51 @@ void MapSurface::drawCircle(QPointF centre, double radius, const QColor& colour)
 void MapSurface::drawPoint(QPointF at, const QColor& colour)
 {
     m_drawCalls.append({DrawCall::Kind::Point, at, at, 0, colour});
-    const QPointF pixel = frame().toPixel(at);
-    const int px = static_cast<int>(std::floor(pixel.x()));
-    const int py = static_cast<int>(std::floor(pixel.y()));
-    if (m_image.valid(px, py))
-        m_image.setPixelColor(px, py, colour);
-    updatePixels(QRectF(pixel, QSizeF(1, 1)));
+    paint(m_drawCalls.last());
+    updatePixels(QRectF(frame().toPixel(at), QSizeF(1, 1)));
+}
+
+void MapSurface::drawPolylines(const QList<QPolygonF>& lines, const QColor& colour, double width, bool dotted,
+                               bool roundGlobe)
+{
+    m_drawCalls.append({DrawCall::Kind::Polylines, {}, {}, width, colour, lines, dotted, roundGlobe});
+    paint(m_drawCalls.last());
+    update();
+}
+
+void MapSurface::paint(const DrawCall& call)
+{
+    const MapFrame map = frame();
+    switch (call.kind) {
+    case DrawCall::Kind::Line: {
+        QPainter painter(&m_image);
+        painter.setPen(QPen(call.colour, 0));
+        // Pixel centres, so a line between two frame points runs through the pixels that hold them.
+        const QPointF half(0.5, 0.5);
+        painter.drawLine(map.toPixel(call.from) + half, map.toPixel(call.to) + half);
+        break;
+    }
+    case DrawCall::Kind::Circle: {
+        const double r = map.xLengthToPixels(call.radius);
+        QPainter painter(&m_image);
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setPen(QPen(call.colour, 0));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawEllipse(map.toPixel(call.from) + QPointF(0.5, 0.5), r, r);
+        break;
+    }
+    case DrawCall::Kind::Point: {
+        const QPointF pixel = map.toPixel(call.from);
+        const int px = static_cast<int>(std::floor(pixel.x()));
+        const int py = static_cast<int>(std::floor(pixel.y()));
+        if (m_image.valid(px, py))
+            m_image.setPixelColor(px, py, call.colour);
+        break;
+    }
+    case DrawCall::Kind::Polylines:
+        mapdrawings::drawFrameLines(m_image, map, call.lines, call.colour, call.radius, call.dotted, call.roundGlobe);
+        break;
+    }
 }
 
 void MapSurface::updatePixels(QRectF pixels)
@@ -143,4 +205,10 @@ void MapSurface::keyPressEvent(QKeyEvent* event)
 {
     // Keys typed on the map do nothing.
     event->accept();
+}
+
+void MapSurface::leaveEvent(QEvent* event)
+{
+    emit pointerLeft();
+    QFrame::leaveEvent(event);
 }

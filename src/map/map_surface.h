@@ -6,6 +6,9 @@
 #include <QFrame>
 #include <QImage>
 #include <QList>
+#include <QPolygonF>
+
+#include <functional>
 
 // The map surface (Picture1): a picture with a user coordinate frame that keeps everything drawn on it.
 // It sizes itself to its picture (plus its sunken border) and reports the pointer in frame units.
@@ -16,25 +19,39 @@ public:
 
     // Puts a picture on the surface; what was drawn before disappears with the old picture.
     void setPicture(const QImage& picture);
+    // The picture with everything drawn on it.
     const QImage& image() const { return m_image; }
 
     // The user coordinate frame, applied in the order height, width, top, left.
     void setScale(double left, double top, double width, double height);
     MapFrame frame() const;
 
+    // A drawing that lies on the picture under everything else drawn (the greyline): made again on the
+    // bare picture whenever the picture or the frame changes and on refreshUnderlay(), with the
+    // drawings made since the picture was put on the surface drawn over it once more. None by default.
+    using Underlay = std::function<void(QImage& picture, const MapFrame& frame)>;
+    void setUnderlay(Underlay underlay);
+    void refreshUnderlay();
+
     // Persistent drawing in frame units. A circle's radius is measured along the frame's x axis.
     void drawLine(QPointF from, QPointF to, const QColor& colour);
     void drawCircle(QPointF centre, double radius, const QColor& colour);
     void drawPoint(QPointF at, const QColor& colour);
+    // Antialiased lines through frame points, `width` pixels wide, solid or dotted. With `roundGlobe`
+    // (a flat map) each is also drawn 360 to either side, for a map across the 180° meridian.
+    void drawPolylines(const QList<QPolygonF>& lines, const QColor& colour, double width, bool dotted, bool roundGlobe);
 
     // Every drawing made on the current picture, in order, in frame units (for checking what a command drew).
     struct DrawCall {
-        enum class Kind { Line, Circle, Point };
+        enum class Kind { Line, Circle, Point, Polylines };
         Kind kind;
         QPointF from; // start of a line, centre of a circle, the point itself
         QPointF to;   // end of a line
         double radius = 0;
         QColor colour;
+        QList<QPolygonF> lines{}; // the lines of Polylines, with their width (in radius) and style
+        bool dotted = false;
+        bool roundGlobe = false;
     };
     const QList<DrawCall>& drawCalls() const { return m_drawCalls; }
 
@@ -47,6 +64,8 @@ signals:
     void mouseMoved(QPointF frame, Qt::MouseButtons buttons);
     void mousePressed(QPointF frame, Qt::MouseButton button);
     void doubleClicked();
+    // The pointer has left the surface.
+    void pointerLeft();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -54,13 +73,20 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void leaveEvent(QEvent* event) override;
 
 private:
     bool overPicture(QPointF widgetPosition) const;
     // Repaints only the part of the surface that shows the given picture pixels.
     void updatePixels(QRectF pixels);
+    // Draws one drawing onto the picture.
+    void paint(const DrawCall& call);
+    // The picture made again: the bare picture, the underlay, every drawing.
+    void compose();
 
-    QImage m_image;
+    QImage m_bare;  // the picture as it was put on the surface
+    QImage m_image; // the picture with everything drawn on it
+    Underlay m_underlay;
     double m_left = MapFrame::WorldLeft;
     double m_top = MapFrame::WorldTop;
     double m_width = MapFrame::WorldWidth;

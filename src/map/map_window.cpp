@@ -28,6 +28,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStatusBar>
 #include <QStyle>
 #include <QTimer>
 
@@ -67,6 +68,7 @@ MapWindow::MapWindow(AppContext& context, QWidget* parent)
     buildLayout();
     buildMenu();
     connectControls();
+    buildViewOptions();
     applyWindowSizeRule(false);
     load();
 }
@@ -147,6 +149,8 @@ void MapWindow::load()
     }
     loadSettings();
 
+    // The azimuthal map is shown once the home is known; the flat map comes first, as without it.
+    const bool azimuthal = m_viewOptions->isOn(MapViewOptions::Option::Azimuthal);
     if (m_settings.mapType == 1 && m_context.values.CurrentMap.size() > 4) {
         m_ui.userOption->setChecked(true); // applies the user map
     } else {
@@ -166,6 +170,11 @@ void MapWindow::load()
         m_ui.targetBox->setEditText(m_settings.defaultTarget);
     else
         m_ui.targetBox->clearEditText();
+    if (azimuthal) {
+        const QSignalBlocker quiet(m_viewOptions);
+        m_viewOptions->set(MapViewOptions::Option::Azimuthal, true);
+        drawAzimuthalMap();
+    }
 
     m_context.loadValues();
     m_placement.restore();
@@ -223,6 +232,7 @@ void MapWindow::calculateFor(const QString& home, const QString& target)
 
 void MapWindow::showWorldMap()
 {
+    leaveAzimuthalMap();
     m_ui.selectUserMapsButton->setEnabled(false);
     m_ui.surface->setPicture(m_ui.worldPicture->pixmap().toImage());
     applyScale(float(MapFrame::WorldLeft), float(MapFrame::WorldTop), float(MapFrame::WorldWidth),
@@ -254,7 +264,12 @@ void MapWindow::applyWindowSizeRule(bool userMap)
     }
     if (userMap && pictureHeight > FitHeightTwips)
         m_windowHeightTwips = pictureHeight + WindowExtraHeightTwips;
-    setFixedSize(px(m_windowWidthTwips - NonClientWidthTwips), px(m_windowHeightTwips - NonClientHeightTwips));
+    // The status line lies below what the rule sizes; the window grows by its height.
+    const int width = px(m_windowWidthTwips - NonClientWidthTwips);
+    const int height = px(m_windowHeightTwips - NonClientHeightTwips);
+    setFixedSize(width, height + StatusLineHeight);
+    if (m_ui.statusLine)
+        m_ui.statusLine->setGeometry(0, height, width, StatusLineHeight);
 }
 
 void MapWindow::calculate()
@@ -287,6 +302,10 @@ void MapWindow::calculate()
     }
     addToHistory(m_ui.homeBox, home);
 
+    // A new home centres the azimuthal map on itself first.
+    if (m_projection.isAzimuthal() && home != m_azimuthalHome)
+        drawAzimuthalMap();
+
     geo::CalcHomePos(m_state, home.toStdString());
     m_state.HomeLocator = home.toStdString();
     m_state.WorkLocator = target.toStdString();
@@ -311,11 +330,13 @@ void MapWindow::calculate()
         m_context.prompts->warning(this, QStringLiteral("Invalid locator!"), m_context.info.title);
         return;
     }
+    showLongPath(targetMissing);
 
     // Positions are taken before pending events run: a read-out in between rewrites the shared texts.
-    const QPointF targetPosition(MapFrame::frameX(float(geo::ParseSignedNumber(m_state.LongitudeText))),
-                                 MapFrame::frameY(float(geo::ParseSignedNumber(m_state.LatitudeText))));
-    const QPointF homePosition(MapFrame::frameX(m_state.HomeLongitude), MapFrame::frameY(m_state.HomeLatitude));
+    const QPointF targetPosition = framePosition(float(geo::ParseSignedNumber(m_state.LongitudeText)),
+                                                 float(geo::ParseSignedNumber(m_state.LatitudeText)));
+    const QPointF homePosition = framePosition(m_state.HomeLongitude, m_state.HomeLatitude);
+    const geo::LocatorState measured = m_state;
     const double radius = m_markerRadius;
     QPointer<MapWindow> alive(this);
     QCoreApplication::processEvents();
@@ -324,6 +345,7 @@ void MapWindow::calculate()
 
     if (!targetMissing)
         m_ui.surface->drawLine(homePosition, targetPosition, LineColour);
+    drawGreatCirclePaths(measured, targetMissing);
 
     m_ui.surface->drawPoint(homePosition, Qt::black);
     m_ui.surface->drawCircle(homePosition, radius, MarkerRed);
@@ -352,14 +374,26 @@ bool MapWindow::homeIsLocator(const QString& home) const
 
 void MapWindow::showPointerPosition(float x, float y)
 {
-    const float lonW = MapFrame::longitudeWest(x);
-    const float latN = MapFrame::latitudeNorth(y);
+    float lonW = MapFrame::longitudeWest(x);
+    float latN = MapFrame::latitudeNorth(y);
+    if (m_projection.isAzimuthal()) {
+        // Off the disc there is no place to read out.
+        const std::optional<geo::LatLon> place = m_projection.toPlace(QPointF(x, y));
+        if (!place) {
+            showHeading(false);
+            return;
+        }
+        lonW = float(-place->longitude);
+        latN = float(place->latitude);
+    }
     m_ui.pointerLongitude->setText(readout::pointerDegrees(lonW, QLatin1Char('W'), QLatin1Char('E')));
     m_ui.pointerLatitude->setText(readout::pointerDegrees(latN, QLatin1Char('N'), QLatin1Char('S')));
     m_ui.pointerLocator->setText(QString::fromStdString(geo::World2Maiden(lonW, latN)));
     m_state.WorkLocator = m_ui.pointerLocator->text().toStdString();
     geo::CalcDistance(m_state);
-    if (geo::ParseSignedNumber(m_state.DistanceText) < 0)
+    const bool measured = geo::ParseSignedNumber(m_state.DistanceText) >= 0;
+    showHeading(measured);
+    if (!measured)
         return;
     m_ui.pointerDistance->setText(QString::fromStdString(m_state.DistanceText).trimmed() + QStringLiteral(" Km"));
     m_ui.pointerMiles->setText(readout::pointerMiles(m_ui.pointerDistance->text()));

@@ -7,15 +7,21 @@
 #include "common/window_placement.h"
 #include "geo/distance.h"
 #include "geo/locator.h"
+#include "geo/solar.h"
 #include "map/map_frame.h"
 #include "map/map_markers.h"
+#include "map/map_projection.h"
+#include "map/map_view_options.h"
 #include "map/map_window_layout.h"
 
 #include <QImage>
 #include <QWidget>
 
+#include <functional>
+
 struct AppContext;
 class QComboBox;
+class QTimer;
 
 // Locator map main window (Varnhold): the map with its mouse read-out, the locator entry with its
 // histories, Calculate and its results.
@@ -120,6 +126,20 @@ public:
     float clickX() const { return m_clickX; }
     float clickY() const { return m_clickY; }
 
+    // The status line and the view options (map_window_view.cpp). The status line's height is added
+    // below the window size rule's size.
+    static constexpr int StatusLineHeight = 20;
+    MapViewOptions& viewOptions() const { return *m_viewOptions; }
+    // How the map shown belongs to places: flat for the world and user maps, or azimuthal around home.
+    const MapProjection& projection() const { return m_projection; }
+    // Shows the azimuthal map centred on the home in the home box (the last home measured when the box
+    // holds none), with the window fitted to it; then Calculate as a change of map does.
+    void showAzimuthalMap();
+    // The greyline made again for the clock's time (once a minute while it is on).
+    void redrawGreyline();
+    // The time the greyline shows: the computer's clock unless another is given (for pictures and checks).
+    void setGreylineClock(std::function<geo::UnixSeconds()> clock);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -140,6 +160,25 @@ private:
     void setHistory(QComboBox* box, const QStringList& entries);
     QString settingsPath() const;
     bool homeIsLocator(const QString& home) const;
+
+    // The view options, the status line and the azimuthal map (map_window_view.cpp).
+    void buildViewOptions();
+    void viewOptionChanged(MapViewOptions::Option option, bool on);
+    // The World or the User map, as the Maps frame chooses.
+    void showFlatMap();
+    // The azimuthal map's picture for the home in the home box, with its frame, window size and title.
+    void drawAzimuthalMap();
+    // Turns the azimuthal option off because another map is shown: no redraw of its own.
+    void leaveAzimuthalMap();
+    // The greyline under the map's drawings, or none.
+    void applyGreyline();
+    // Frame position of a place given as the distance routine's numbers (west-positive longitude).
+    QPointF framePosition(float longitudeWest, float latitudeNorth) const;
+    // What Calculate adds when the great-circle path option is on, and the status line's long path.
+    void drawGreatCirclePaths(const geo::LocatorState& measured, bool targetMissing);
+    void showLongPath(bool targetMissing);
+    // The heading in the status line for the pointer's place just measured; empty off the map.
+    void showHeading(bool overMap);
 
     AppContext& m_context;
     MapWindowUi m_ui;
@@ -163,4 +202,12 @@ private:
     bool m_damagedFileUnkept = false;
     // The target box's list was just used to pick an entry.
     bool m_pickedFromList = false;
+
+    MapViewOptions* m_viewOptions = nullptr;
+    QTimer* m_greylineTimer = nullptr;
+    MapProjection m_projection = MapProjection::flat();
+    // The home text the azimuthal map was drawn for, and its bare picture for Reset Map.
+    QString m_azimuthalHome;
+    QImage m_azimuthalPicture;
+    std::function<geo::UnixSeconds()> m_clock;
 };

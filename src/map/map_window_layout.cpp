@@ -4,6 +4,7 @@
 #include "map/map_window.h"
 
 #include "common/fonts.h"
+#include "common/theme_colours.h"
 #include "common/twips.h"
 #include "map/map_markers.h"
 #include "map/map_surface.h"
@@ -14,6 +15,7 @@
 #include <QGroupBox>
 #include <QIcon>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
@@ -35,17 +37,9 @@ QFont boldFont()
     return font;
 }
 
-// The colour of an enabled control's text; a disabled control keeps the style's greyed text.
-void setTextColour(QWidget* widget, const QColor& colour)
-{
-    QPalette palette = widget->palette();
-    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
-        palette.setColor(group, QPalette::WindowText, colour);
-        palette.setColor(group, QPalette::Text, colour);
-        palette.setColor(group, QPalette::ButtonText, colour);
-    }
-    widget->setPalette(palette);
-}
+// The colour of an enabled control's text, readable on what it stands on under any theme; a disabled
+// control keeps the style's greyed text.
+void setTextColour(QWidget* widget, const QColor& colour) { themecolours::setTextColour(widget, colour); }
 
 // The picture of the erase buttons: a waste bin with its lid, drawn to be recognised at button size.
 QIcon binPicture()
@@ -196,7 +190,8 @@ void MapWindow::buildLayout()
         box->setInsertPolicy(QComboBox::NoInsert); // the history rule decides what goes into the list
         box->setCompleter(nullptr);
         box->setMaxVisibleItems(16);
-        setTextColour(box, Qt::black);
+        // The boxes are white with black text, whatever the theme.
+        themecolours::setBoxColours(box, Qt::white, Qt::black);
         box->installEventFilter(this);
     }
 
@@ -310,6 +305,9 @@ void MapWindow::nameForScreenReaders()
 {
     m_ui.homeBox->setAccessibleName(QStringLiteral("Home locator"));
     m_ui.targetBox->setAccessibleName(QStringLiteral("Target locator"));
+    // Their text boxes by their role, never by the locator they hold.
+    m_ui.homeBox->lineEdit()->setAccessibleName(QStringLiteral("Home locator, typed"));
+    m_ui.targetBox->lineEdit()->setAccessibleName(QStringLiteral("Target locator, typed"));
     for (QPushButton* button :
          {m_ui.saveMapButton, m_ui.copyMapButton, m_ui.resetMapButton, m_ui.defaultHomeButton, m_ui.eraseHomeButton,
           m_ui.defaultTargetButton, m_ui.eraseTargetButton, m_ui.copyResultsButton, m_ui.selectUserMapsButton,
@@ -326,9 +324,11 @@ void MapWindow::buildMenu()
     m_ui.popupMenu->setObjectName(QStringLiteral("menuoptions"));
     const QStringList captions = popupCaptions(QString());
     for (int index = 0; index < static_cast<int>(m_ui.popupEntries.size()); ++index) {
-        QAction* entry = m_ui.popupMenu->addAction(captions.at(index));
+        // A separator is a line without text: a caption of "-" would be drawn beside it by some styles.
+        const bool separator = captions.at(index) == QLatin1String("-");
+        QAction* entry = m_ui.popupMenu->addAction(separator ? QString() : captions.at(index));
         entry->setObjectName(QStringLiteral("menuopties%1").arg(index));
-        entry->setSeparator(captions.at(index) == QLatin1String("-"));
+        entry->setSeparator(separator);
         connect(entry, &QAction::triggered, this, [this, index] { runPopupEntry(index); });
         m_ui.popupEntries[std::size_t(index)] = entry;
     }

@@ -12,6 +12,7 @@ class QLabel;
 class QMenu;
 class QPushButton;
 class QRadioButton;
+class QStatusBar;
 
 // The map window's controls, built by map_window_layout.cpp. Each keeps its name on the form as its
 // objectName (given after it here), which the accessibility checks and bug reports use.
@@ -68,4 +69,7 @@ struct MapWindowUi {
     QLabel* worldPicture = nullptr;              // Picture3: holds the built-in world picture, never shown
     QMenu* popupMenu = nullptr;                  // menuoptions: the map's right-button menu "Options"
     std::array<QAction*, 11> popupEntries{};     // menuopties0-10: its entries
+    QStatusBar* statusLine = nullptr;            // StatusLine: the one line below the map
+    QLabel* headingText = nullptr;               // lblHeading: the heading to the place under the pointer
+    QLabel* longPathText = nullptr;              // lblLongPath: the long path of the last Calculate
 };

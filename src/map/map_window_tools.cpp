@@ -7,8 +7,10 @@
 #include "common/clipboard_handoff.h"
 #include "common/error_numbers.h"
 #include "common/file_lookup.h"
+#include "common/picture_file.h"
 #include "common/program_folder.h"
 #include "common/prompts.h"
+#include "common/text_file.h"
 #include "common/text_helpers.h"
 #include "map/map_files.h"
 #include "map/map_surface.h"
@@ -32,11 +34,16 @@ namespace {
 
 const QColor PointerCircleColour(15, 0, 0);
 
-// Loads a map picture; only a plain file is read, so a stored path that names a pipe or a device (a
-// hand-edited settings file) cannot hang the window. false when there is no picture.
+// Loads a map picture; only a regular file is read, so a stored path that names a pipe or a device (a
+// hand-edited settings file) cannot hang the window, and a picture larger than any map is refused from
+// its header before it is decoded. false when there is no picture.
 bool loadMapPicture(const QString& path, QImage& picture)
 {
-    return QFileInfo(path).isFile() && picture.load(path) && !picture.isNull();
+    std::optional<QImage> read = picturefile::read(path);
+    if (!read)
+        return false;
+    picture = std::move(*read);
+    return true;
 }
 
 } // namespace
@@ -60,6 +67,7 @@ void MapWindow::showEmptyMap()
 
 void MapWindow::loadUserMap()
 {
+    leaveAzimuthalMap();
     const QString& map = m_context.values.CurrentMap;
     QImage picture;
     if (!map.isEmpty() && loadMapPicture(map, picture))
@@ -113,7 +121,9 @@ void MapWindow::mapSelectorClosed()
 
 void MapWindow::resetMap()
 {
-    if (m_ui.worldOption->isChecked()) {
+    if (m_projection.isAzimuthal()) {
+        m_ui.surface->setPicture(m_azimuthalPicture);
+    } else if (m_ui.worldOption->isChecked()) {
         m_ui.surface->setPicture(m_ui.worldPicture->pixmap().toImage());
     } else if (m_context.values.CurrentMap.size() >= 5) {
         QImage picture;
@@ -166,7 +176,8 @@ void MapWindow::saveMapScreenshot()
         // Written aside and moved over an old file, so a failed save never leaves half a picture.
         QSaveFile file(path);
         QImageWriter writer(&file, "bmp");
-        if (!file.open(QIODevice::WriteOnly) || !writer.write(m_ui.surface->image()) || !file.commit())
+        // Only over a regular file: a pipe, a device or a folder of that name is a failed save.
+        if (!textfile::openForReplacing(file) || !writer.write(m_ui.surface->image()) || !file.commit())
             error = errors::PathFileAccessError;
     }
     if (error != 0) {
@@ -174,7 +185,8 @@ void MapWindow::saveMapScreenshot()
                                    m_context.info.title);
         return;
     }
-    const QString shown = QDir::toNativeSeparators(QFileInfo(folder).fileName() + u'/' + QFileInfo(path).fileName());
+    // The whole path, so the user finds the picture.
+    const QString shown = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
     m_context.prompts->information(this,
                                    QStringLiteral("Current screen (map) saved as ''") + shown + QStringLiteral("''"),
                                    QStringLiteral("Save Screen"));

@@ -1,6 +1,7 @@
 #include "prefix/add_prefix.h"
 
 #include "common/error_numbers.h"
+#include "common/text_file.h"
 #include "prefix/country_database.h"
 
 #include <QFileInfo>
@@ -28,6 +29,26 @@ int AppendEntry(const QString& path, const PrefixEntry& entry)
     if (appendRecord(path, entry.prefix, entry.dxcc, entry.zone, entry.country))
         return 0;
     return QFileInfo(QFileInfo(path).absolutePath()).isDir() ? errors::PathFileAccessError : errors::PathNotFound;
+}
+
+QString CharactersTheDatabaseCannotHold(const QString& path, const PrefixEntry& entry)
+{
+    const std::optional<QByteArray> bytes = textfile::readBytes(path);
+    if (!bytes || textfile::decode(*bytes).encoding != textfile::Encoding::Latin1)
+        return {};
+    QString unfit;
+    for (const QString& box : {entry.prefix, entry.country, entry.dxcc, entry.zone})
+        for (const QChar c : box)
+            if (!textfile::fitsLatin1(QStringView(&c, 1)) && !unfit.contains(c))
+                unfit += c;
+    return unfit;
+}
+
+QString CannotHoldText(const QString& characters)
+{
+    return QStringLiteral("The country database is stored in Latin-1, which cannot hold %1. Nothing was added: "
+                          "write the entry with other characters, or save country.txt as UTF-8 with the editor.")
+        .arg(characters);
 }
 
 QString AddPrefixHelpText()

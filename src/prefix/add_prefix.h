@@ -31,6 +31,14 @@ QString DxccProposal(const QString& prefix);
 // run-time error number of the failure: 76 when the folder does not exist, 75 otherwise.
 int AppendEntry(const QString& path, const PrefixEntry& entry);
 
+// The characters of the entry that the database at `path` cannot hold, each once in the order
+// typed: those beyond Latin-1 when the file is a Latin-1 file; empty when everything fits (a UTF-8
+// or a new file holds any character).
+QString CharactersTheDatabaseCannotHold(const QString& path, const PrefixEntry& entry);
+// The message for them: what cannot be stored and what the user can do.
+QString CannotHoldText(const QString& characters);
+inline constexpr auto CannotHoldTitle = "Add Prefix";
+
 // The dialog's help message: five paragraphs joined by CR, an empty line after the third.
 QString AddPrefixHelpText();
 

@@ -129,6 +129,18 @@ void AddPrefixDialog::buildControls()
     setTabOrder(m_ui.editButton, m_ui.exitButton);
     setTabOrder(m_ui.exitButton, m_ui.updateButton);
     setTabOrder(m_ui.updateButton, m_ui.helpButton);
+    // A screen reader names each box by its label (the zone box's text box by its role).
+    m_ui.prefixLabel->setBuddy(m_ui.prefixBox);
+    m_ui.dxccLabel->setBuddy(m_ui.dxccBox);
+    m_ui.zoneLabel->setBuddy(m_ui.zoneBox);
+    m_ui.countryLabel->setBuddy(m_ui.countryBox);
+    m_ui.prefixBox->setAccessibleName(QStringLiteral("Prefix"));
+    m_ui.dxccBox->setAccessibleName(QStringLiteral("DXCC"));
+    m_ui.zoneBox->setAccessibleName(QStringLiteral("CQ zone"));
+    m_ui.zoneBox->lineEdit()->setAccessibleName(QStringLiteral("CQ zone, typed"));
+    m_ui.countryBox->setAccessibleName(QStringLiteral("Country"));
+    m_ui.picture->setAccessibleName(QStringLiteral("Database picture"));
+    m_ui.updateButton->setAccessibleName(m_ui.updateButton->text());
     m_ui.prefixBox->setFocus();
     m_ui.dxccBox->installEventFilter(this);
 
@@ -157,12 +169,19 @@ void AddPrefixDialog::addPrefix()
     }
     if (m_ui.dxccBox->text() != entry.dxcc)
         m_ui.dxccBox->setText(entry.dxcc);
+    // A Latin-1 database cannot take every character: say so before asking, and keep the boxes.
+    const QString database = m_context.folder.file(QString::fromLatin1(DatabaseFileName));
+    const QString unfit = CharactersTheDatabaseCannotHold(database, entry);
+    if (!unfit.isEmpty()) {
+        m_context.prompts->warning(this, CannotHoldText(unfit), QString::fromLatin1(CannotHoldTitle));
+        return;
+    }
 
     const Prompts::Answer answer =
         m_context.prompts->show(this, QString::fromLatin1(ConfirmAddText), QString::fromLatin1(ConfirmAddTitle),
                                 Prompts::Icon::Information, Prompts::Buttons::YesNo);
     if (answer == Prompts::Answer::Yes) {
-        const int error = AppendEntry(m_context.folder.file(QString::fromLatin1(DatabaseFileName)), entry);
+        const int error = AppendEntry(database, entry);
         if (error != 0) {
             m_context.prompts->warning(this, QString::fromLatin1(AddFailedText),
                                        QStringLiteral("Error nr:%1").arg(error));

@@ -5,8 +5,10 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cstring>
 #include <type_traits>
+#include <vector>
 
 namespace quorvel {
 
@@ -52,6 +54,28 @@ template <typename View> inline bool containsUpper(View v, QStringView k)
     const char16_t first = k[0].unicode();
     for (qsizetype i = 0; i + n <= v.size(); ++i) {
         if (upper(unit(v[i])) == first && equalsUpper(v.sliced(i, n), k))
+            return true;
+    }
+    return false;
+}
+
+// The same for the bytes of a pure-ASCII file: a byte upper-cases only to ASCII, so the key's first
+// character can only be met as itself or, for a letter, as its lower case.
+inline bool containsUpper(QByteArrayView v, QStringView k)
+{
+    const qsizetype n = k.size();
+    if (n == 0)
+        return true;
+    if (n > v.size())
+        return false;
+    const char16_t first = k[0].unicode();
+    if (first >= 0x80 || (first >= u'a' && first <= u'z'))
+        return false;
+    const char asIs = static_cast<char>(first);
+    const char lower = (first >= u'A' && first <= u'Z') ? static_cast<char>(first + 32) : asIs;
+    const char* p = v.data();
+    for (qsizetype i = 0, last = v.size() - n; i <= last; ++i) {
+        if ((p[i] == asIs || p[i] == lower) && equalsUpper(v.sliced(i + 1, n - 1), k.sliced(1)))
             return true;
     }
     return false;
@@ -130,6 +154,28 @@ template <typename View> inline View fieldView(View line, Field field)
     return field == Field::Prefix ? RecordViews::prefix(line) : RecordViews::country(line);
 }
 
+// The widest view a rule of the field looks at: every rule but Call finds a line only when this
+// view holds the key (the prefix view and the start of the prefix view are part of it).
+template <typename View> inline View wideView(View line, Field field)
+{
+    return field == Field::Prefix ? RecordViews::widePrefix(line) : RecordViews::country(line);
+}
+
+// Whether a hit of the rule means the wide view holds the key. Exact fails on a long prefix key
+// whatever the line, so that rule is always applied.
+inline bool foundInWide(Field field, Method method, QStringView key)
+{
+    if (method == Method::Call)
+        return false;
+    return !(field == Field::Prefix && method == Method::Exact && key.size() > 10);
+}
+
+// Whether the rule is the wide view holding the key.
+inline bool isWideRule(Field field, Method method)
+{
+    return field == Field::Prefix ? method == Method::Any : (method == Method::Partial || method == Method::Any);
+}
+
 inline void appendView(QString& out, QStringView v) { out += v; }
 inline void appendView(QString& out, QByteArrayView v) { out += QLatin1StringView(v.data(), v.size()); }
 
@@ -160,14 +206,47 @@ inline qsizetype findUnit(QByteArrayView text, char c, qsizetype from, qsizetype
     return at ? static_cast<const char*>(at) - text.data() : -1;
 }
 
-// Scans the lines of `text` into `result` (hits add up over several calls). Returns false
-// when the rule failed (result.error is set).
-template <typename View>
-bool scanInto(View text, Field field, Method method, QStringView key, std::int16_t& rememberedMethod, qsizetype limit,
-              ScanResult& result)
+// Appends a hit's output view, keeping exactly the first `limit` characters of all output
+// (the cut may fall inside a line); hits past the limit are only counted.
+template <typename View> inline void appendHit(ScanResult& result, View out, qsizetype limit)
 {
-    if (!hasRule(field, method))
-        return true;
+    if (result.overLimit)
+        return;
+    const qsizetype room = limit - result.output.size();
+    if (out.size() + 2 <= room) {
+        appendView(result.output, out);
+        result.output += QLatin1String("\r\n");
+        return;
+    }
+    QString tail;
+    appendView(tail, out);
+    tail += QLatin1String("\r\n");
+    result.output += QStringView(tail).first(std::max<qsizetype>(0, room));
+    result.overLimit = true;
+}
+
+// Scans the lines of `text` into every entry of `scans` (hits add up over several calls),
+// each with its own method, result and RememberedMethod. An entry whose rule fails gets
+// result.error and is left out of the rest. Returns false when no entry is left.
+template <typename View>
+bool scanInto(View text, Field field, std::span<MethodScan> scans, QStringView key, qsizetype limit)
+{
+    // The entries whose rule is still applied, with what the wide view tells about each.
+    struct Applied {
+        MethodScan* scan;
+        bool wideRule;  // the rule is the wide view holding the key
+        bool needsWide; // the rule finds a line only when the wide view holds the key
+    };
+    std::vector<Applied> rules;
+    for (MethodScan& s : scans)
+        if (s.result.error == 0 && hasRule(field, s.method))
+            rules.push_back({&s, isWideRule(field, s.method), foundInWide(field, s.method, key)});
+    if (rules.empty())
+        return std::any_of(scans.begin(), scans.end(), [](const MethodScan& s) { return s.result.error == 0; });
+    std::size_t left = rules.size();
+    // With several methods, the key's place in the wide view is looked up once a line.
+    const bool several = rules.size() > 1;
+
     const qsizetype n = text.size();
     qsizetype start = 0;
     // The next LF and the next CR at or after `start` (n when there is none). Each is looked
@@ -175,7 +254,7 @@ bool scanInto(View text, Field field, Method method, QStringView key, std::int16
     // when the file uses only one kind of line end.
     qsizetype lf = -1;
     qsizetype cr = -1;
-    while (start < n) {
+    while (start < n && left > 0) {
         if (lf < start) {
             lf = findUnit(text, '\n', start, n);
             if (lf < 0)
@@ -199,44 +278,45 @@ bool scanInto(View text, Field field, Method method, QStringView key, std::int16
         const View v = fieldView(line, field);
         if (v.size() < 2)
             continue;
-        if (rememberedMethod == 0)
-            rememberedMethod = static_cast<std::int16_t>(method);
-        int error = 0;
-        const bool hit = applyRule(line, v, field, method, key, error);
-        if (error != 0) {
-            result.error = error;
-            return false;
-        }
-        if (!hit)
-            continue;
-        ++result.hitCount;
-        rememberedMethod = 0;
-        if (result.overLimit)
-            continue;
-        const View out = RecordViews::output(line);
-        const qsizetype room = limit - result.output.size();
-        if (out.size() + 2 <= room) {
-            appendView(result.output, out);
-            result.output += QLatin1String("\r\n");
-        } else {
-            // Keep exactly the first `limit` characters; the cut may fall inside a line.
-            QString tail;
-            appendView(tail, out);
-            tail += QLatin1String("\r\n");
-            result.output += QStringView(tail).first(std::max<qsizetype>(0, room));
-            result.overLimit = true;
+        const bool inWide = several && containsUpper(wideView(line, field), key);
+        for (Applied& rule : rules) {
+            MethodScan& s = *rule.scan;
+            if (s.result.error != 0)
+                continue;
+            if (s.rememberedMethod == 0)
+                s.rememberedMethod = static_cast<std::int16_t>(s.method);
+            int error = 0;
+            bool hit = false;
+            if (several && !inWide && rule.needsWide)
+                hit = false;
+            else if (several && inWide && rule.wideRule)
+                hit = true;
+            else
+                hit = applyRule(line, v, field, s.method, key, error);
+            if (error != 0) {
+                s.result.error = error;
+                --left;
+                continue;
+            }
+            if (!hit)
+                continue;
+            ++s.result.hitCount;
+            s.rememberedMethod = 0;
+            appendHit(s.result, RecordViews::output(line), limit);
         }
     }
-    return true;
+    // Entries without a rule are still reading (a read error is theirs too).
+    return left > 0 || std::any_of(scans.begin(), scans.end(), [](const MethodScan& s) { return s.result.error == 0; });
 }
 
 template <typename View>
 ScanResult scanLines(View text, Field field, Method method, QStringView key, std::int16_t& rememberedMethod,
                      qsizetype limit)
 {
-    ScanResult result;
-    scanInto(text, field, method, key, rememberedMethod, limit, result);
-    return result;
+    MethodScan one{method, {}, rememberedMethod};
+    scanInto(text, field, std::span<MethodScan>(&one, 1), key, limit);
+    rememberedMethod = one.rememberedMethod;
+    return std::move(one.result);
 }
 
 // End of the last complete line in `chunk` (0 when there is none). A CR as the very last
@@ -312,25 +392,57 @@ ScanResult scanBytes(QByteArrayView bytes, Field field, Method method, QStringVi
 ScanResult scanFile(const QString& path, Field field, Method method, QStringView key, std::int16_t& rememberedMethod,
                     qsizetype limit)
 {
-    ScanResult result;
-    QFile file;
-    switch (textfile::openRegularFile(file, path)) {
-    case textfile::OpenStatus::Opened: break;
-    case textfile::OpenStatus::Missing: result.error = errors::FileNotFound; return result;
-    case textfile::OpenStatus::NotAFile:
-    case textfile::OpenStatus::Failed: result.error = errors::PathFileAccessError; return result;
-    }
-    return scanDevice(file, field, method, key, rememberedMethod, limit);
+    MethodScan one{method, {}, rememberedMethod};
+    scanFileMethods(path, field, std::span<MethodScan>(&one, 1), key, limit);
+    rememberedMethod = one.rememberedMethod;
+    return std::move(one.result);
 }
 
-ScanResult scanDevice(QIODevice& file, Field field, Method method, QStringView key, std::int16_t& rememberedMethod,
+ScanResult scanDevice(QIODevice& device, Field field, Method method, QStringView key, std::int16_t& rememberedMethod,
                       qsizetype limit, qsizetype chunkSize)
 {
-    ScanResult result;
+    MethodScan one{method, {}, rememberedMethod};
+    scanDeviceMethods(device, field, std::span<MethodScan>(&one, 1), key, limit, chunkSize);
+    rememberedMethod = one.rememberedMethod;
+    return std::move(one.result);
+}
+
+void scanFileMethods(const QString& path, Field field, std::span<MethodScan> scans, QStringView key, qsizetype limit)
+{
+    QFile file;
+    int error = 0;
+    switch (textfile::openRegularFile(file, path)) {
+    case textfile::OpenStatus::Opened: break;
+    case textfile::OpenStatus::Missing: error = errors::FileNotFound; break;
+    case textfile::OpenStatus::NotAFile:
+    case textfile::OpenStatus::Failed: error = errors::PathFileAccessError; break;
+    }
+    // A database larger than any real one is refused before it is read.
+    if (error == 0 && file.size() > MaxDatabaseBytes)
+        error = errors::PathFileAccessError;
+    if (error != 0) {
+        for (MethodScan& s : scans)
+            s.result.error = error;
+        return;
+    }
+    scanDeviceMethods(file, field, scans, key, limit);
+}
+
+void scanDeviceMethods(QIODevice& file, Field field, std::span<MethodScan> scans, QStringView key, qsizetype limit,
+                       qsizetype chunkSize)
+{
     // A pure-ASCII file (the usual case) is read in chunks into one reused buffer and
     // scanned there, whole lines at a time. At the first byte that is not ASCII the scan
     // starts again on the whole file, decoded once.
-    const std::int16_t rememberedAtStart = rememberedMethod;
+    std::vector<std::int16_t> rememberedAtStart;
+    for (const MethodScan& s : scans)
+        rememberedAtStart.push_back(s.rememberedMethod);
+    auto failAll = [scans] {
+        for (MethodScan& s : scans) {
+            s.result = ScanResult{};
+            s.result.error = errors::PathFileAccessError;
+        }
+    };
     QByteArray buffer(std::max<qsizetype>(chunkSize, 1), Qt::Uninitialized);
     qsizetype kept = 0; // bytes of an unfinished line at the start of the buffer
     for (;;) {
@@ -338,8 +450,11 @@ ScanResult scanDevice(QIODevice& file, Field field, Method method, QStringView k
             buffer.resize(buffer.size() * 2); // a line longer than the buffer
         const qint64 got = file.read(buffer.data() + kept, buffer.size() - kept);
         if (got < 0) {
-            result.error = errors::PathFileAccessError;
-            return result;
+            // What the failed rules found stays; every other entry gets the read error.
+            for (MethodScan& s : scans)
+                if (s.result.error == 0)
+                    s.result.error = errors::PathFileAccessError;
+            return;
         }
         const qsizetype filled = kept + qsizetype(got);
         const QByteArrayView chunk(buffer.constData(), filled);
@@ -347,29 +462,30 @@ ScanResult scanDevice(QIODevice& file, Field field, Method method, QStringView k
             break;
         const bool atEnd = got == 0;
         const qsizetype complete = atEnd ? filled : completeLines(chunk);
-        if (!scanInto(chunk.first(complete), field, method, key, rememberedMethod, limit, result))
-            return result;
+        if (!scanInto(chunk.first(complete), field, scans, key, limit))
+            return;
         if (atEnd)
-            return result;
+            return;
         kept = filled - complete;
         std::memmove(buffer.data(), buffer.constData() + complete, size_t(kept));
     }
 
-    rememberedMethod = rememberedAtStart;
+    for (std::size_t i = 0; i < scans.size(); ++i) {
+        scans[i].result = ScanResult{};
+        scans[i].rememberedMethod = rememberedAtStart[i];
+    }
     if (!file.seek(0)) {
-        result = ScanResult{};
-        result.error = errors::PathFileAccessError;
-        return result;
+        failAll();
+        return;
     }
     const QByteArray bytes = file.readAll();
     const auto* onDisk = qobject_cast<const QFileDevice*>(&file);
     if (onDisk && onDisk->error() != QFileDevice::NoError) {
-        result = ScanResult{};
-        result.error = errors::PathFileAccessError;
-        return result;
+        failAll();
+        return;
     }
     const QString text = textfile::decode(bytes).text;
-    return scanLines(QStringView(text), field, method, key, rememberedMethod, limit);
+    scanInto(QStringView(text), field, scans, key, limit);
 }
 
 } // namespace quorvel

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <span>
 
 // The country database country.txt: the views of a record line, the record
 // the add-prefix dialog writes, and the scan that applies a search rule to every line.
@@ -77,15 +78,17 @@ struct ScanResult {
 ScanResult scan(QStringView text, Field field, Method method, QStringView key, std::int16_t& rememberedMethod,
                 qsizetype limit = OutputLimit);
 
-// scan() on the bytes of a database file: a pure-ASCII file is scanned in place without
-// decoding; any other is decoded as the program's text files are (UTF-8 when valid, else
-// Latin-1) and scanned as text.
+// scan() on the bytes of a database file, read as the program's text files are (UTF-8 when
+// valid, else Latin-1): scanned in place, only the lines beyond ASCII of a UTF-8 file decoded.
 ScanResult scanBytes(QByteArrayView bytes, Field field, Method method, QStringView key, std::int16_t& rememberedMethod,
                      qsizetype limit = OutputLimit);
 
+// The largest database scanFile() reads (the full database is a few hundred kilobytes).
+inline constexpr qint64 MaxDatabaseBytes = qint64(64) * 1024 * 1024;
+
 // Reads the database at `path` and scans it (scanBytes). A missing file gives error 53;
-// one that cannot be opened or read, or that is not a regular file (a folder, a pipe, a
-// device), error 75; either with no hits.
+// one that cannot be opened or read, that is not a regular file (a folder, a pipe, a
+// device) or that is larger than MaxDatabaseBytes, error 75; either with no hits.
 ScanResult scanFile(const QString& path, Field field, Method method, QStringView key, std::int16_t& rememberedMethod,
                     qsizetype limit = OutputLimit);
 
@@ -93,9 +96,24 @@ ScanResult scanFile(const QString& path, Field field, Method method, QStringView
 inline constexpr qsizetype ReadChunkSize = qsizetype(1) << 20;
 
 // scanFile() on an open device, read `chunkSize` bytes at a time; the hits are those of
-// scanBytes() on the device's whole content, wherever the reads cut the lines.
+// scanBytes() on the device's whole content, wherever the reads cut the lines. Nothing is
+// decoded but the lines beyond ASCII of a UTF-8 file, one at a time.
 ScanResult scanDevice(QIODevice& device, Field field, Method method, QStringView key, std::int16_t& rememberedMethod,
                       qsizetype limit = OutputLimit, qsizetype chunkSize = ReadChunkSize);
+
+// One method's share of a scan that applies several methods in one pass over the database.
+struct MethodScan {
+    Method method = Method::Exact;
+    ScanResult result;
+    std::int16_t rememberedMethod = 0; // RememberedMethod: the value before the pass, then after it
+};
+
+// scanFile() and scanDevice() for several methods in one read: each entry of `scans` gets what
+// scanFile() with its method and its rememberedMethod gives.
+void scanFileMethods(const QString& path, Field field, std::span<MethodScan> scans, QStringView key,
+                     qsizetype limit = OutputLimit);
+void scanDeviceMethods(QIODevice& device, Field field, std::span<MethodScan> scans, QStringView key,
+                       qsizetype limit = OutputLimit, qsizetype chunkSize = ReadChunkSize);
 
 // The search rule for one line (for tests); `error` is set to 5 for an Exact prefix key
 // longer than 10 characters.

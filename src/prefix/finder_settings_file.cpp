@@ -1,5 +1,8 @@
 #include "prefix/finder_settings_file.h"
 
+#include "common/error_numbers.h"
+#include "common/program_licence.h"
+
 #include "common/field_parse.h"
 #include "geo/number_text.h"
 
@@ -74,7 +77,7 @@ QStringList SettingsLines(const FinderSettings& settings, const FinderControlSta
 {
     return {
         QStringLiteral(";Quorvel (c) 2026 the Kestrava developers, %1 version %2").arg(title, version),
-        QStringLiteral(";Freeware"),
+        u';' + QLatin1String(ProgramLicence),
         QStringLiteral(";Default startup values:"),
         QStringLiteral("[search methode type 1=EXACT, 2=PARTIAL, 3=ALL, 4=COMPARE, 5=CALL]"),
         SettingsNumber(settings.SearchMethod),
@@ -181,6 +184,25 @@ std::optional<std::uint32_t> PaletteRgb(std::int32_t number)
     if (number < 0 || number > 15)
         return std::nullopt;
     return palette[number];
+}
+
+} // namespace quorvel
+
+namespace quorvel {
+
+int SaveErrorNumber(const QString& path)
+{
+    return QFileInfo(QFileInfo(path).absolutePath()).isDir() ? errors::PathFileAccessError : errors::PathNotFound;
+}
+
+QString SettingsNotSavedText(const QString& fileName, int error)
+{
+    const QString reason =
+        error == errors::PathNotFound ? QStringLiteral("Path not found") : QStringLiteral("Path/File access error");
+    return QStringLiteral("Settings not saved: %1 could not be written.\nError nr:%2 (%3)")
+        .arg(fileName)
+        .arg(error)
+        .arg(reason);
 }
 
 } // namespace quorvel

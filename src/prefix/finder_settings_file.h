@@ -90,4 +90,10 @@ private:
 // The 16-colour palette of the colour numbers 0-15 as 0xRRGGBB; nullopt for any other number.
 std::optional<std::uint32_t> PaletteRgb(std::int32_t number);
 
+// Why the settings file at `path` could not be written, as a run-time error number: 76 when its
+// folder is gone, 75 otherwise (no permission, a full disk, a folder in the file's place).
+int SaveErrorNumber(const QString& path);
+// What Save Settings says when the file could not be written: the file, the error number and its text.
+QString SettingsNotSavedText(const QString& fileName, int error);
+
 } // namespace quorvel

@@ -1,6 +1,7 @@
 // The prefix finder's controls: where each stands, its caption, tool tip and look.
 #include "prefix/prefix_finder_layout.h"
 
+#include "common/theme_colours.h"
 #include "common/twips.h"
 
 #include <QAction>
@@ -158,11 +159,8 @@ PrefixFinderControls buildPrefixFinderControls(QWidget* window, int widthTwips, 
     ui.outputBox->setLineWrapMode(QPlainTextEdit::NoWrap);
     ui.outputBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     ui.outputBox->setFont(prefixFinderOutputFont());
-    {
-        QPalette palette = ui.outputBox->palette();
-        palette.setColor(QPalette::Base, palette.color(QPalette::Light)); // the system 3D-light colour
-        ui.outputBox->setPalette(palette);
-    }
+    // The system 3D-light colour with black text, whatever the theme (the settings file may change both).
+    themecolours::setBoxColours(ui.outputBox, themecolours::ThreeDLight(), Qt::black);
     ui.outputBox->setGeometry(px(120), 32, px(8655), px(2835));
 
     // The headings stand over columns 1, 19, 26 and 30 of the output lines, in the output font.

@@ -3,6 +3,7 @@
 #include "app/app_context.h"
 #include "app/window_directory.h"
 #include "common/prompts.h"
+#include "common/theme_colours.h"
 #include "prefix/editor_launch.h"
 #include "prefix/external_editor.h"
 #include "prefix/prefix_finder_window.h"
@@ -42,7 +43,7 @@ void PrefixFinderWindow::connectSettings()
     connect(m_ui.userFontSwitch, &QCheckBox::toggled, this, &PrefixFinderWindow::applyFontSwitch);
 }
 
-void PrefixFinderWindow::saveSettingsFile()
+int PrefixFinderWindow::saveSettingsFile()
 {
     FinderControlStates controls;
     controls.ClearNextOutput = m_ui.clearNextOutput->isChecked() ? 1 : 0;
@@ -50,8 +51,11 @@ void PrefixFinderWindow::saveSettingsFile()
     controls.Auto = m_ui.autoSearch->isChecked() ? 1 : 0;
     controls.FontSize = m_ui.outputBox->font().pointSizeF();
     // Written aside and then moved over the old file: a failed write leaves the old file whole.
-    FinderSettingsFile file(m_context.folder.file(QString::fromLatin1(SettingsFileName)), m_settingsEncoding);
-    file.SaveIni(m_settings, controls, m_context.info.title, m_context.info.version());
+    const QString path = m_context.folder.file(QString::fromLatin1(SettingsFileName));
+    FinderSettingsFile file(path, m_settingsEncoding);
+    if (file.SaveIni(m_settings, controls, m_context.info.title, m_context.info.version()))
+        return 0;
+    return SaveErrorNumber(path);
 }
 
 void PrefixFinderWindow::loadSettingsFile()
@@ -83,7 +87,7 @@ bool PrefixFinderWindow::applySettings()
         m_ui.outputBox->setPalette(palette);
     }
     if (m_settings.BackgroundColour == 16) {
-        palette.setColor(QPalette::Base, palette.color(QPalette::Light)); // the system 3D-light colour
+        palette.setColor(QPalette::Base, themecolours::ThreeDLight()); // the system 3D-light colour
         m_ui.outputBox->setPalette(palette);
     } else if (m_settings.BackgroundColour != m_settings.TextColour) {
         const auto background = PaletteRgb(m_settings.BackgroundColour);
@@ -138,7 +142,12 @@ void PrefixFinderWindow::applyFontSwitch()
 
 void PrefixFinderWindow::saveSettings()
 {
-    saveSettingsFile();
+    // A write that failed is said to have failed; the controls keep their state.
+    if (const int error = saveSettingsFile(); error != 0) {
+        m_context.prompts->warning(this, SettingsNotSavedText(QString::fromLatin1(SettingsFileName), error),
+                                   QStringLiteral("Save Settings"));
+        return;
+    }
     m_context.prompts->show(this, QStringLiteral("Settings saved"), QStringLiteral("Save Settings"),
                             Prompts::Icon::None, Prompts::Buttons::Ok);
 }

@@ -10,8 +10,10 @@
 #include "common/prompts.h"
 #include "common/text_boxes.h"
 #include "common/text_file.h"
+#include "common/theme_colours.h"
 #include "common/twips.h"
 #include "common/window_placement.h"
+#include "prefix/search_escalation.h"
 #include "prefix/search_methods.h"
 
 #include <QApplication>
@@ -48,12 +50,8 @@ QString finderTitle(const ProgramInfo& info)
     return info.titleVersion() + QStringLiteral(" \u00A9 2026 the Kestrava developers |- Quorvel -|");
 }
 
-void setBackground(QWidget* widget, const QColor& colour)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Base, colour);
-    widget->setPalette(palette);
-}
+// The search boxes' fixed backgrounds come with their black text, so they read under any theme.
+void setBackground(QWidget* widget, const QColor& colour) { themecolours::setBoxColours(widget, colour, Qt::black); }
 
 // Display form of a text with CR LF line ends (the box shows one paragraph per line).
 QString toDisplay(QString text)
@@ -215,10 +213,11 @@ void PrefixFinderWindow::applyStartupArgument()
     InProcessClipboardHandOff inProcess;
     ClipboardHandOff* handOff = m_context.clipboardHandOff ? m_context.clipboardHandOff : &inProcess;
     const bool written = handOff->handOff(answer);
-    const bool databaseUnreadable = m_scanError == errors::FileNotFound || m_scanError == errors::PathFileAccessError ||
-                                    m_scanError == errors::PathNotFound;
+    // Any failure of the scan that shows an error number (an unreadable database, an Exact key
+    // too long) is a failed query: a script must not take it for "not found".
+    const bool scanFailed = m_scanError != 0;
     int status = foundFlag == 1 ? HiddenFound : HiddenNotFound;
-    if (databaseUnreadable || !written)
+    if (scanFailed || !written)
         status = HiddenFailed;
     if (m_context.exitNow)
         m_context.exitNow(status);
@@ -342,7 +341,11 @@ void PrefixFinderWindow::find()
     const bool handedOver = searchDatabase();
     if (!handedOver)
         showEntity();
+    showFound(handedOver);
+}
 
+void PrefixFinderWindow::showFound(bool handedOver)
+{
     if (foundFlag == 1 && !handedOver) {
         const bool appending = !m_ui.clearNextOutput->isChecked();
         const QString earlier = appending ? outputText() : QString();
@@ -360,6 +363,17 @@ void PrefixFinderWindow::find()
     focusSearchBox(true);
 }
 
+bool PrefixFinderWindow::findRepeatsSearch() const
+{
+    // find checks the box of the chosen field and takes its text, upper-cased, as the key.
+    const QLineEdit* box = m_ui.prefixOption->isChecked()    ? m_ui.prefixBox
+                           : m_ui.countryOption->isChecked() ? m_ui.countryBox
+                                                             : nullptr;
+    if (box)
+        return !box->text().isEmpty() && box->text() == searchKey && searchKey.toUpper() == searchKey;
+    return !(m_ui.locatorOption->isChecked() && TrimBlanks(m_ui.locatorBox->text()).size() >= 4);
+}
+
 bool PrefixFinderWindow::searchDatabase()
 {
     foundFlag = 0;
@@ -367,27 +381,39 @@ bool PrefixFinderWindow::searchDatabase()
     matchPosition = 0;
     setCursor(Qt::WaitCursor);
 
-    quorvel::ScanResult result =
-        quorvel::scanFile(m_context.folder.file(QString::fromLatin1(quorvel::DatabaseFileName)), selectedField(),
-                          selectedMethod(), searchKey, rememberedMethod);
+    // With Auto, the methods tried after a scan that found nothing are applied in the same read of the
+    // database, as long as the nested find would scan for the same key; otherwise the nested find runs.
+    const bool chained = m_ui.autoSearch->isChecked() && findRepeatsSearch();
+    quorvel::EscalatedSearch search = quorvel::searchWithEscalation(
+        m_context.folder.file(QString::fromLatin1(quorvel::DatabaseFileName)),
+        {selectedField(), selectedMethod(), searchKey, chained, escalationCount, rememberedMethod});
+    for (Method method : search.selected)
+        selectMethod(method);
+    escalationCount = search.escalationCount;
+    rememberedMethod = search.rememberedMethod;
+    // Auto's steps ran as nested finds would: what follows is the last one's, and the outer find hands over.
+    const bool escalated = !search.selected.empty();
+    quorvel::ScanResult& result = search.result;
     if (result.hitCount > 0) {
         foundFlag = 1;
         escalationCount = 0;
         matchPosition = 1;
-        m_ui.outputFrame->setTitle(QStringLiteral("Output %1 Found").arg(result.hitCount));
+        m_ui.outputFrame->setTitle(quorvel::outputCaption(result.hitCount));
     }
     searchOutput = std::move(result.output);
     if (result.error != 0) {
         reportScanFailure(result.error);
-        return false;
+        if (escalated)
+            showFound(false);
+        return escalated;
     }
     unsetCursor();
 
     if (foundFlag == 0) {
-        if (m_ui.autoSearch->isChecked()) {
+        if (m_ui.autoSearch->isChecked() && !chained) {
             ++escalationCount;
-            if (escalationCount >= 1 && escalationCount <= std::int32_t(quorvel::EscalationOrder.size())) {
-                selectMethod(quorvel::EscalationOrder[std::size_t(escalationCount - 1)]);
+            if (const std::optional<Method> next = quorvel::escalationStep(escalationCount)) {
+                selectMethod(*next);
                 find();
                 return true;
             }
@@ -415,7 +441,9 @@ bool PrefixFinderWindow::searchDatabase()
             QStringLiteral("To many items found"));
         searchOutput.truncate(quorvel::OutputLimit);
     }
-    return false;
+    if (escalated)
+        showFound(false);
+    return escalated;
 }
 
 void PrefixFinderWindow::reportScanFailure(int error)

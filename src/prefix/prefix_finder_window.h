@@ -53,6 +53,10 @@ public:
     void findFromUser();
     // The scan. Returns true when it handed over to a nested find (Auto escalation).
     bool searchDatabase();
+    // What find does after the scan: shows the found lines (appended or alone) and marks the search box.
+    void showFound(bool handedOver);
+    // Whether find, run again now, would scan for the same key (what Auto's next step does).
+    bool findRepeatsSearch() const;
     // Locator hand-off: the map window ("Varnhold..."), with the locator box's locator.
     void openMap();
     // Copy and Print of the output box.
@@ -64,8 +68,9 @@ public:
     void openManual();
     void showAbout();
 
-    // The settings file Quorvel.ini: written whole by Save Settings, read and applied at each activation.
-    void saveSettingsFile();
+    // The settings file Quorvel.ini: written whole by Save Settings (0, or the error number of a
+    // failed write), read and applied at each activation.
+    int saveSettingsFile();
     void loadSettingsFile();
     // Font switch: the user font when ticked, "Courier New" 10 regular when not.
     void applyFontSwitch();

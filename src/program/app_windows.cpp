@@ -106,12 +106,12 @@ void AppWindows::openAddPrefix(QWidget* owner, std::function<void()> closed)
 
 void AppWindows::openMapSelector(QWidget* owner, std::function<void()> closed)
 {
-    // Modal for its owner without a nested event loop: Select User Maps goes on in `closed`.
+    // Modal for the whole program like every modal companion, without a nested event loop: Select
+    // User Maps goes on in `closed`.
     auto* selector = new MapSelector(m_context, owner);
-    selector->setAttribute(Qt::WA_DeleteOnClose);
     if (closed)
         QObject::connect(selector, &QDialog::finished, selector, [closed = std::move(closed)] { closed(); });
-    selector->open();
+    showCompanion(selector, Modality::Modal);
 }
 
 PrefixFinderWindow* AppWindows::finder() const { return m_finder; }

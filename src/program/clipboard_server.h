@@ -15,11 +15,12 @@ inline constexpr const char* ServeClipboardArgument = "--serve-clipboard";
 enum class ClipboardServerCall {
     No,      // an ordinary start: the arguments follow the command-line rules
     Serve,   // the clipboard-serving mode, started by a hidden query of this same program
-    Refused, // marked as a serving copy, but not started by this program (or malformed): end quietly
+    Refused, // marked, with the serving copy's command line, but not started by this program: end quietly
 };
 // Whether this process is a serving copy that the program itself started. Only a copy started
 // by the hidden query carries its private mark, and its parent must be this same program file;
-// "--serve-clipboard" typed on a user's command line is an ordinary argument.
+// "--serve-clipboard" typed on a user's command line is an ordinary argument, and the mark with
+// any other command line is ignored.
 ClipboardServerCall clipboardServerCall(int argc, char* argv[]);
 
 // The clipboard-serving mode: reads the text from standard input, takes the clipboard with

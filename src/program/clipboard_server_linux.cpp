@@ -5,11 +5,15 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QTimer>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <xcb/xcb.h>
 
 #include <vector>
 
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -33,6 +37,9 @@ constexpr const char* ServerMarkName = "KESTRAVA_CLIPBOARD_SERVER";
 // How often the serving copy checks that the clipboard is still its own, besides the
 // toolkit's change signal (which a quick succession of owners can leave out).
 constexpr int OwnershipCheckMs = 1000;
+// How often a serving copy claims the clipboard before it gives up, and the pause between claims.
+constexpr int ClaimAttempts = 5;
+constexpr useconds_t ClaimRetryUs = 20000;
 
 bool writeAll(int fd, const char* data, size_t size)
 {
@@ -144,6 +151,52 @@ bool startedByThisProgram()
            self.st_ino == parent.st_ino;
 }
 
+// Who owns the clipboard, asked of the display itself. The toolkit's own answer is what it last
+// believed: a newer owner whose claim it took for an older one (a quick succession of queries)
+// leaves it believing the clipboard is still its own, and the copy would serve forever.
+class ClipboardOwnership {
+public:
+    ClipboardOwnership()
+    {
+        const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        m_connection = x11 ? x11->connection() : nullptr;
+        if (!m_connection)
+            return;
+        const char name[] = "CLIPBOARD";
+        xcb_intern_atom_reply_t* atom =
+            xcb_intern_atom_reply(m_connection, xcb_intern_atom(m_connection, 0, sizeof name - 1, name), nullptr);
+        if (atom) {
+            m_clipboard = atom->atom;
+            std::free(atom);
+        }
+        const xcb_setup_t* setup = xcb_get_setup(m_connection);
+        m_idBase = setup->resource_id_base;
+        m_idMask = setup->resource_id_mask;
+    }
+
+    // Whether the display names a window of this process as the clipboard's owner; on a display
+    // that cannot be asked (Wayland), the toolkit's answer.
+    bool owned(const QClipboard& clipboard) const
+    {
+        if (!m_connection || m_clipboard == XCB_NONE)
+            return clipboard.ownsClipboard();
+        xcb_get_selection_owner_reply_t* reply =
+            xcb_get_selection_owner_reply(m_connection, xcb_get_selection_owner(m_connection, m_clipboard), nullptr);
+        if (!reply)
+            return false;
+        const xcb_window_t owner = reply->owner;
+        std::free(reply);
+        // Every window this connection makes has an id from its own range.
+        return owner != XCB_NONE && (owner & ~m_idMask) == m_idBase;
+    }
+
+private:
+    xcb_connection_t* m_connection = nullptr;
+    xcb_atom_t m_clipboard = XCB_NONE;
+    std::uint32_t m_idBase = 0;
+    std::uint32_t m_idMask = 0;
+};
+
 } // namespace
 
 std::unique_ptr<ClipboardHandOff> makeClipboardHandOff() { return std::make_unique<DetachedClipboardHandOff>(); }
@@ -153,11 +206,12 @@ ClipboardServerCall clipboardServerCall(int argc, char* argv[])
     // The mark is never handed on to programs this one starts.
     const bool marked = qEnvironmentVariable(ServerMarkName) == QLatin1String("1");
     ::unsetenv(ServerMarkName);
-    if (!marked)
-        return ClipboardServerCall::No; // a user's command line, read by the command-line rules
-    if (argc == 3 && std::strcmp(argv[1], ServeClipboardArgument) == 0 && startedByThisProgram())
-        return ClipboardServerCall::Serve;
-    return ClipboardServerCall::Refused;
+    // Only the serving copy's own command line is read as one: with any other, the mark (left in a
+    // user's environment, say) changes nothing, and the command-line rules apply.
+    const bool servingCommandLine = argc == 3 && std::strcmp(argv[1], ServeClipboardArgument) == 0;
+    if (!marked || !servingCommandLine)
+        return ClipboardServerCall::No;
+    return startedByThisProgram() ? ClipboardServerCall::Serve : ClipboardServerCall::Refused;
 }
 
 int runClipboardServer(int argc, char* argv[])
@@ -177,20 +231,28 @@ int runClipboardServer(int argc, char* argv[])
     (void)argc;
     QGuiApplication application(qtArgc, argv);
     QClipboard* clipboard = QGuiApplication::clipboard();
+    const ClipboardOwnership ownership;
     // Taken over directly, never emptied first: an empty moment would let the copy that served the
-    // previous answer take the loss of the clipboard for its own doing, and stay.
-    clipboard->setText(QString::fromUtf8(text));
-    const QMimeData* ours = clipboard->mimeData();
-    const bool owned = clipboard->ownsClipboard();
+    // previous answer take the loss of the clipboard for its own doing, and stay. A claim the display
+    // turned down (another query's claim came with a later time) is made again a few times.
+    bool owned = false;
+    for (int attempt = 0; attempt < ClaimAttempts && !owned; ++attempt) {
+        if (attempt > 0) {
+            QCoreApplication::processEvents();
+            ::usleep(ClaimRetryUs);
+        }
+        clipboard->setText(QString::fromUtf8(text));
+        owned = ownership.owned(*clipboard);
+    }
     const char byte = owned ? '1' : '0';
     writeAll(readyFd, &byte, 1);
     ::close(readyFd);
     if (!owned)
         return 1;
-    // Serve until the clipboard is no longer ours, whoever took it (another program, a newer
-    // query, or nobody after it was emptied). mimeData() asks the display who owns it.
-    const auto check = [clipboard, ours] {
-        if (!clipboard->ownsClipboard() || clipboard->mimeData() != ours)
+    // Serve until the display says the clipboard is no longer ours, whoever took it (another
+    // program, a newer query, or nobody after it was emptied).
+    const auto check = [clipboard, &ownership] {
+        if (!ownership.owned(*clipboard))
             QCoreApplication::quit();
     };
     QObject::connect(clipboard, &QClipboard::changed, &application, check);

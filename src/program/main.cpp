@@ -8,7 +8,9 @@
 #include "program/app_windows.h"
 #include "program/clipboard_server.h"
 #include "program/country_commands.h"
+#include "program/handed_start.h"
 #include "program/program_setup.h"
+#include "program/start_handover.h"
 #include "program/startup_form.h"
 
 #include <QApplication>
@@ -17,11 +19,15 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 
 namespace {
+// How long a second start waits for the running program to take its command line.
+constexpr int HandOverWaitMs = 1000;
+
 // Whether any of the program's windows is open.
 bool anyWindowOpen()
 {
@@ -32,6 +38,11 @@ bool anyWindowOpen()
 
 int main(int argc, char* argv[])
 {
+#ifdef Q_OS_UNIX
+    // A file-size limit (ulimit -f) makes a write fail with an error the program handles (the old
+    // file stays whole), instead of ending the program by a signal.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
     // The detached copy that keeps a hidden query's answer on the clipboard (see clipboard_server.h).
     switch (clipboardServerCall(argc, argv)) {
     case ClipboardServerCall::Serve: return runClipboardServer(argc, argv);
@@ -59,8 +70,30 @@ int main(int argc, char* argv[])
         return AnswerProgramOption(options, ProgramInfo());
 
     ChooseHeadlessPlatform(argc, argv);
+    BeginApplicationStart(argc, argv);
     QApplication application(argc, argv);
+    EndApplicationStart();
     SetUpApplication();
+
+    // The arguments left once Qt took its own (-platform and the like).
+    QStringList arguments = QCoreApplication::arguments();
+    arguments.removeFirst();
+    const ProgramOptions remaining = ParseProgramOptions(arguments);
+    if (remaining.option != ProgramOption::None)
+        return AnswerProgramOption(remaining, ProgramInfo());
+
+    // One program per user: a start that opens a window goes to the program already running, so
+    // that two never write the same notebook and settings. The query without a window runs alone.
+    const bool opensWindow = !IsHiddenQuery(remaining.arguments);
+    const QString handOverSocket = opensWindow ? handover::SocketPath() : QString();
+    bool removeLeftOverSocket = false;
+    if (!handOverSocket.isEmpty()) {
+        switch (handover::HandOver(handOverSocket, arguments, HandOverWaitMs)) {
+        case handover::Outcome::Handed: return 0;
+        case handover::Outcome::NoProgram: removeLeftOverSocket = true; break;
+        case handover::Outcome::NoAnswer: break; // a program that hangs keeps its socket; this one runs alone
+        }
+    }
 
     IniSettingsStore store(IniSettingsStore::defaultRoot());
     // Where no screen can show a message box, nobody could answer one: messages go to standard error.
@@ -98,10 +131,12 @@ int main(int argc, char* argv[])
     if (ok && closeAfter >= 0)
         QTimer::singleShot(closeAfter, &application, closeWindows);
 
-    // The arguments left once Qt took its own (-platform and the like), without a leading "--".
-    QStringList arguments = QCoreApplication::arguments();
-    arguments.removeFirst();
-    splash.start(ArgumentText(ParseProgramOptions(arguments).arguments));
+    handover::StartReceiver receiver(
+        [&context, &windows](const QStringList& handed) { TakeHandedStart(context, windows, handed); });
+    if (!handOverSocket.isEmpty())
+        receiver.listen(handOverSocket, removeLeftOverSocket);
+
+    splash.start(ArgumentText(remaining.arguments));
     // The program ends when no window is left. When every window was already closed during the
     // start-up (a scripted close that came early), the event loop would wait for a last window
     // to close that is gone.

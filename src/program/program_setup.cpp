@@ -1,6 +1,7 @@
 #include "program/program_setup.h"
 
 #include "app/command_line.h"
+#include "app/program_options.h"
 #include "app/program_version.h"
 #include "common/fonts.h"
 #include "prefix/search_methods.h"
@@ -16,7 +17,16 @@
 
 #include <QIcon>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
 
 void NameApplication()
 {
@@ -59,6 +69,94 @@ void ChooseHeadlessPlatform(int argc, char* argv[])
     (void)argc;
     (void)argv;
 #endif
+}
+
+namespace {
+
+// What the start of the application object needs to know when the platform fails.
+struct ApplicationStart {
+    std::vector<std::string> arguments; // the command line as given, before the toolkit took its own
+    bool hiddenQuery = false;
+    QList<std::pair<QtMsgType, QString>> held;
+    QtMessageHandler previous = nullptr;
+};
+ApplicationStart* start = nullptr;
+
+bool isPlatformOption(const char* argument)
+{
+    return std::strcmp(argument, "-platform") == 0 || std::strcmp(argument, "--platform") == 0;
+}
+
+// The hidden query once more, on the offscreen platform (a platform asked for on the command
+// line is left out). Returns only when it could not be started.
+void restartOffscreen()
+{
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::vector<char*> arguments;
+    for (std::size_t i = 0; i < start->arguments.size(); ++i) {
+        if (i > 0 && isPlatformOption(start->arguments[i].c_str())) {
+            ++i;
+            continue;
+        }
+        arguments.push_back(start->arguments[i].data());
+    }
+    arguments.push_back(nullptr);
+    ::execv("/proc/self/exe", arguments.data());
+#endif
+}
+
+void holdStartMessage(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    (void)context;
+    if (type != QtFatalMsg) {
+        start->held.append({type, message});
+        return;
+    }
+    // The toolkit found no platform it could start and is about to abort.
+    if (start->hiddenQuery && qgetenv("QT_QPA_PLATFORM") != "offscreen")
+        restartOffscreen();
+    const std::string program = start->arguments.empty() ? "kestrava" : start->arguments.front();
+    const char* slash = std::strrchr(program.c_str(), '/');
+    std::fprintf(
+        stderr, "%s: cannot open a window: no display can be reached (DISPLAY=\"%s\", WAYLAND_DISPLAY=\"%s\")\n",
+        slash ? slash + 1 : program.c_str(), qgetenv("DISPLAY").constData(), qgetenv("WAYLAND_DISPLAY").constData());
+    std::fflush(stderr);
+    std::_Exit(NoDisplayExitStatus);
+}
+
+} // namespace
+
+void BeginApplicationStart(int argc, char* argv[])
+{
+    static ApplicationStart state;
+    start = &state;
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) {
+        state.arguments.emplace_back(argv[i]);
+        if (i == 0)
+            continue;
+        if (isPlatformOption(argv[i])) {
+            ++i;
+            if (i < argc)
+                state.arguments.emplace_back(argv[i]);
+            continue;
+        }
+        arguments << QString::fromLocal8Bit(argv[i]);
+    }
+    state.hiddenQuery = IsHiddenQuery(arguments);
+    state.previous = qInstallMessageHandler(holdStartMessage);
+}
+
+void EndApplicationStart()
+{
+    if (!start)
+        return;
+    qInstallMessageHandler(start->previous);
+    const QMessageLogContext context;
+    for (const auto& [type, message] : std::as_const(start->held))
+        qt_message_output(type, context, message);
+    start->held.clear();
 }
 
 bool ScreenCanShowMessages()

@@ -28,6 +28,14 @@ bool IsHiddenQuery(const QStringList& arguments);
 // instead of aborting. Anything else is left to the toolkit.
 void ChooseHeadlessPlatform(int argc, char* argv[]);
 
+// Call right before and right after the application object is made. While it is made, the
+// toolkit's messages are held back (and shown once it has started). When the screen's platform
+// cannot start (a display that cannot be reached, a bogus Wayland socket, a platform chosen that
+// has no display), the hidden query starts again on the offscreen platform, and any other start
+// says so in one line on standard error and ends with NoDisplayExitStatus instead of aborting.
+void BeginApplicationStart(int argc, char* argv[]);
+void EndApplicationStart();
+
 // Whether the platform in use has a screen on which a message box can be seen and answered
 // (not the offscreen or minimal platform). Call after the application object exists.
 bool ScreenCanShowMessages();

@@ -10,6 +10,7 @@
 #include "common/prompts.h"
 #include "common/settings_store.h"
 #include "common/shell.h"
+#include "common/text_file.h"
 #include "converter/locator_converter.h"
 #include "map/map_window.h"
 #include "prefix/prefix_finder_window.h"
@@ -20,10 +21,12 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QImageWriter>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSaveFile>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -32,7 +35,10 @@ namespace {
 bool save(QWidget* window, const QString& path)
 {
     QCoreApplication::processEvents();
-    const bool saved = window->grab().save(path);
+    // Written aside and moved over an old picture, and only over a regular file.
+    QSaveFile file(path);
+    QImageWriter writer(&file, "png");
+    const bool saved = textfile::openForReplacing(file) && writer.write(window->grab().toImage()) && file.commit();
     std::printf("%s %s\n", saved ? "wrote" : "could not write", qPrintable(path));
     return saved;
 }
@@ -131,6 +137,22 @@ int main(int argc, char* argv[])
     map->blinkHomeMarker();
     map->blinkTargetMarker();
     ok = save(map, out + QStringLiteral("/locator-map-europe.png")) && ok;
+
+    // The world map with the greyline at the December solstice 2021, 15:59 UTC, and the great-circle
+    // paths from JO20 to FN31; then the azimuthal map centred on JO20 with the same.
+    map->setGreylineClock([] { return geo::UnixSeconds(1640102340); });
+    map->viewOptions().set(MapViewOptions::Option::Greyline, true);
+    map->viewOptions().set(MapViewOptions::Option::GreatCirclePath, true);
+    map->ui().targetBox->setEditText(QStringLiteral("FN31"));
+    map->ui().worldOption->click();
+    map->blinkHomeMarker();
+    map->blinkTargetMarker();
+    ok = save(map, out + QStringLiteral("/locator-map-greyline.png")) && ok;
+    map->viewOptions().set(MapViewOptions::Option::Greyline, false);
+    map->viewOptions().set(MapViewOptions::Option::Azimuthal, true);
+    map->blinkHomeMarker();
+    map->blinkTargetMarker();
+    ok = save(map, out + QStringLiteral("/locator-map-azimuthal.png")) && ok;
 
     for (const auto& shown : prompts.shown)
         std::fprintf(stderr, "message: %s (%s)\n", qPrintable(shown.text), qPrintable(shown.title));

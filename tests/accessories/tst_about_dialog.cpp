@@ -1,4 +1,5 @@
 #include "accessories/about_dialog.h"
+#include "accessories/accessories_logic.h"
 #include "app/app_context.h"
 #include "app/program_version.h"
 #include "common/prompts.h"
@@ -94,6 +95,9 @@ void tst_about_dialog::versionLineFollowsTheProgram()
     QVERIFY(!about.controls().titlePicture->pixmap().isNull());
     QVERIFY(!about.controls().donationLink->pixmap().isNull());
     QVERIFY(!about.controls().disclaimer->text().isEmpty());
+    // The notice on distribution states the program's licence, GPL-3.0-or-later.
+    QCOMPARE(about.controls().disclaimer->text(), accessories::DistributionNotice());
+    QVERIFY(!about.controls().disclaimer->text().contains(QLatin1String("not sell")));
     QVERIFY(!about.controls().makerNotice->text().isEmpty());
 }
 

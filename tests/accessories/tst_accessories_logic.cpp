@@ -21,6 +21,11 @@ private slots:
     void aboutTexts_data();
     void aboutTexts();
     void dataNoticeNamesTheCountryDataVersion();
+    void distributionNoticeNamesTheLicence();
+    void untouchedNotebookKeepsItsBytes_data();
+    void untouchedNotebookKeepsItsBytes();
+    void changedNotebook_data();
+    void changedNotebook();
 };
 
 void tst_accessories_logic::boxText_data()
@@ -54,6 +59,16 @@ void tst_accessories_logic::notebookBytes_data()
     QTest::newRow("Latin-1 stays Latin-1") << QString::fromUtf8("Grüße\n") << true
                                            << QByteArray("Gr\xfc\xdf"
                                                          "e\r\n");
+    // The reader takes a leading EF BB BF as the byte order mark: a text that begins with U+FEFF
+    // gets the mark in front, so the character is still there when the notes are opened again.
+    QTest::newRow("text that begins with U+FEFF") << (QString(QChar(0xFEFF)) + "notes\n") << false
+                                                  << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF"
+                                                                "notes\r\n");
+    QTest::newRow("Latin-1 that cannot hold the euro turns UTF-8") << QString::fromUtf8("Grüße 5 €\n") << true
+                                                                   << QByteArray("Gr\xc3\xbc\xc3\x9f"
+                                                                                 "e 5 \xe2\x82\xac\r\n");
+    QTest::newRow("Latin-1 that cannot hold Cyrillic turns UTF-8")
+        << QString::fromUtf8("UA: Київ\n") << true << QByteArray("UA: \xd0\x9a\xd0\xb8\xd1\x97\xd0\xb2\r\n");
 }
 
 void tst_accessories_logic::notebookBytes()
@@ -154,6 +169,73 @@ void tst_accessories_logic::dataNoticeNamesTheCountryDataVersion()
     QVERIFY(DataNotice().contains(QLatin1String("AD1C")));
     QVERIFY(DataNotice().contains(QLatin1String("MIT")));
     QVERIFY(DataNotice().contains(QLatin1String("Natural Earth")));
+}
+
+void tst_accessories_logic::distributionNoticeNamesTheLicence()
+{
+    // The About notice and the settings file's distribution line agree with the program's licence.
+    QVERIFY(DistributionNotice().contains(QLatin1String("GNU General Public License, version 3 or later")));
+    QVERIFY(DistributionNotice().contains(QLatin1String("GPL-3.0-or-later")));
+    QVERIFY(!DistributionNotice().contains(QLatin1String("sell")));
+}
+
+// Closing the notebook without typing writes back what was read, byte for byte.
+void tst_accessories_logic::untouchedNotebookKeepsItsBytes_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QByteArray>("saved");
+    QTest::newRow("CR LF") << QByteArray("one\r\ntwo\r\n") << "one\ntwo\n" << QByteArray("one\r\ntwo\r\n");
+    QTest::newRow("byte order mark") << QByteArray("\xef\xbb\xbfone\r\n") << "one\n"
+                                     << QByteArray("\xef\xbb\xbfone\r\n");
+    QTest::newRow("lone LF") << QByteArray("one\ntwo\n") << "one\ntwo\n" << QByteArray("one\ntwo\n");
+    QTest::newRow("lone CR") << QByteArray("one\rtwo\r") << "one\ntwo\n" << QByteArray("one\rtwo\r");
+    QTest::newRow("mixed line ends") << QByteArray("a\nb\r\nc\r") << "a\nb\nc\n" << QByteArray("a\nb\r\nc\r");
+    QTest::newRow("Latin-1") << QByteArray("Gr\xfc\xdf"
+                                           "e\n")
+                             << QString::fromUtf8("Grüße\n")
+                             << QByteArray("Gr\xfc\xdf"
+                                           "e\n");
+    QTest::newRow("last line gains its line end") << QByteArray("one\ntwo") << "one\ntwo\n"
+                                                  << QByteArray("one\ntwo\r\n");
+    QTest::newRow("empty") << QByteArray() << "" << QByteArray();
+}
+
+void tst_accessories_logic::untouchedNotebookKeepsItsBytes()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, box);
+    QFETCH(QByteArray, saved);
+    const NotebookFile loaded = ReadNotebook(file);
+    QCOMPARE(loaded.boxText, box);
+    QCOMPARE(NotebookBytes(loaded.boxText, loaded), saved);
+}
+
+void tst_accessories_logic::changedNotebook_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QByteArray>("saved");
+    QTest::newRow("byte order mark kept") << QByteArray("\xef\xbb\xbfone\n") << "one\ntwo\n"
+                                          << QByteArray("\xef\xbb\xbfone\r\ntwo\r\n");
+    QTest::newRow("Latin-1 stays Latin-1") << QByteArray("Gr\xfc\xdf"
+                                                         "e\n")
+                                           << QString::fromUtf8("Grüße\n73\n")
+                                           << QByteArray("Gr\xfc\xdf"
+                                                         "e\r\n73\r\n");
+    QTest::newRow("Latin-1 with the euro turns UTF-8, no mark") << QByteArray("Gr\xfc\xdf"
+                                                                              "e\n")
+                                                                << QString::fromUtf8("Grüße €\n")
+                                                                << QByteArray("Gr\xc3\xbc\xc3\x9f"
+                                                                              "e \xe2\x82\xac\r\n");
+}
+
+void tst_accessories_logic::changedNotebook()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, typed);
+    QFETCH(QByteArray, saved);
+    QCOMPARE(NotebookBytes(typed, ReadNotebook(file)), saved);
 }
 
 QTEST_GUILESS_MAIN(tst_accessories_logic)

@@ -1,3 +1,4 @@
+#include "accessories/accessories_logic.h"
 #include "accessories/manual_viewer.h"
 #include "app/app_context.h"
 #include "common/prompts.h"
@@ -19,6 +20,7 @@ private slots:
     void manualBySelector_data();
     void manualBySelector();
     void readOnlyButSelectable();
+    void longManualShowsItsStart();
 
 private:
     void writeFile(const QString& name, const QByteArray& bytes);
@@ -109,6 +111,22 @@ void tst_manual_viewer::manualBySelector()
     help.show();
     QCOMPARE(help.windowTitle(), title);
     QCOMPARE(help.controls().manualText->toPlainText(), text);
+    QVERIFY(m_prompts.shown.isEmpty());
+}
+
+// A manual larger than the viewer shows: its start, and a last line that says the rest is left out.
+void tst_manual_viewer::longManualShowsItsStart()
+{
+    QByteArray bytes;
+    while (bytes.size() <= accessories::MaxTextBytes)
+        bytes += "Calculate gives the distance and the azimuth.\r\n";
+    writeFile(QStringLiteral("varnhold.txt"), bytes);
+    ManualViewer help(m_context);
+    help.show();
+    const QString shown = help.controls().manualText->toPlainText();
+    QVERIFY(shown.startsWith(QStringLiteral("Calculate gives the distance and the azimuth.\n")));
+    QVERIFY(shown.endsWith(QStringLiteral("azimuth.\n") + QString::fromLatin1(accessories::ManualCutText) + u'\n'));
+    QVERIFY(shown.size() <= accessories::MaxTextBytes + 100);
     QVERIFY(m_prompts.shown.isEmpty());
 }
 

@@ -1,3 +1,4 @@
+#include "accessories/accessories_logic.h"
 #include "accessories/notebook.h"
 #include "app/app_context.h"
 #include "common/prompts.h"
@@ -21,6 +22,7 @@ private slots:
     void closingWays();
     void savedOnlyOnce();
     void failedWriteClosesQuietly();
+    void tooLargeOpensReadOnly();
 
 private:
     QString notesPath() const { return m_dir->filePath(QStringLiteral("noteit.txt")); }
@@ -93,10 +95,23 @@ void tst_notebook::loadAndSave_data()
                                                   << QString() << QByteArray("one\r\ntwo\r\n");
     QTest::newRow("empty text gives an empty file") << true << QByteArray("one\r\n") << "one\n"
                                                     << "" << QByteArray("");
+    // Closed untouched, the file stays byte for byte: lone LF and lone CR line ends, a byte order mark.
     QTest::newRow("LF-only lines keep their lines") << true << QByteArray("one\ntwo\n") << "one\ntwo\n"
-                                                    << QString() << QByteArray("one\r\ntwo\r\n");
+                                                    << QString() << QByteArray("one\ntwo\n");
     QTest::newRow("lone CR ends a line") << true << QByteArray("one\rtwo\r") << "one\ntwo\n"
-                                         << QString() << QByteArray("one\r\ntwo\r\n");
+                                         << QString() << QByteArray("one\rtwo\r");
+    QTest::newRow("byte order mark kept") << true << QByteArray("\xef\xbb\xbfone\r\n") << "one\n"
+                                          << QString() << QByteArray("\xef\xbb\xbfone\r\n");
+    QTest::newRow("typing in LF notes writes CR LF") << true << QByteArray("one\ntwo\n") << "one\ntwo\n"
+                                                     << "one\ntwo\n73\n"
+                                                     << QByteArray("one\r\ntwo\r\n73\r\n");
+    QTest::newRow("euro in Latin-1 notes makes them UTF-8")
+        << true
+        << QByteArray("Gr\xfc\xdf"
+                      "e\r\n")
+        << QString::fromUtf8("Grüße\n") << QString::fromUtf8("Grüße 5 €\n")
+        << QByteArray("Gr\xc3\xbc\xc3\x9f"
+                      "e 5 \xe2\x82\xac\r\n");
     QTest::newRow("empty lines kept") << true << QByteArray("\r\n\r\nx\r\n") << "\n\nx\n"
                                       << QString() << QByteArray("\r\n\r\nx\r\n");
     QTest::newRow("Latin-1 notes stay Latin-1") << true
@@ -193,6 +208,27 @@ void tst_notebook::failedWriteClosesQuietly()
     QVERIFY(notebook.isNull());
     QVERIFY(QFileInfo(notesPath()).isDir());
     QVERIFY(m_prompts.shown.isEmpty());
+}
+
+// A notebook larger than Note-It edits shows its start read-only, says so, and is never rewritten.
+void tst_notebook::tooLargeOpensReadOnly()
+{
+    QByteArray bytes;
+    while (bytes.size() <= accessories::MaxTextBytes)
+        bytes += "73 de DL1ABC, QSL via bureau\r\n";
+    writeNotes(bytes);
+    {
+        Notebook notebook(m_context);
+        notebook.show();
+        QVERIFY(notebook.controls().notes->isReadOnly());
+        QVERIFY(notebook.controls().notes->toPlainText().startsWith(QStringLiteral("73 de DL1ABC, QSL via bureau\n")));
+        QVERIFY(notebook.controls().notes->toPlainText().size() <= accessories::MaxTextBytes);
+        QCOMPARE(m_prompts.shown.size(), 1);
+        QCOMPARE(m_prompts.shown.first().text, QString::fromLatin1(accessories::NotebookTooLargeText));
+        QCOMPARE(m_prompts.shown.first().title, QStringLiteral("Note-It"));
+        notebook.close();
+    }
+    QCOMPARE(readNotes(), bytes);
 }
 
 QTEST_MAIN(tst_notebook)

@@ -30,8 +30,10 @@ private slots:
         QTest::newRow("runpre hidden query") << "/RUNPRE DL/H1" << 0 << FirstWindow::Finder << "DL/H1";
         QTest::newRow("runloc with one character") << "/RUNLOC " << 1 << FirstWindow::Finder << "/RUNLOC";
         QTest::newRow("runloc nine characters") << "/RUNLOC J" << 0 << FirstWindow::Map << "J";
-        QTest::newRow("unknown long argument") << "/SOMETHING" << 1 << FirstWindow::Finder << "ING";
-        QTest::newRow("long plain argument") << "9A1A and more" << 1 << FirstWindow::Finder << "D MORE";
+        QTest::newRow("unknown long argument") << "/SOMETHING" << 1 << FirstWindow::Finder << "/SOMETHING";
+        QTest::newRow("long plain argument") << "9A1A and more" << 1 << FirstWindow::Finder << "9A1A AND MORE";
+        QTest::newRow("long call sign with a switch") << "DL1ABC/H4" << 1 << FirstWindow::Finder << "DL1ABC/H4";
+        QTest::newRow("long call sign trimmed") << " dl1abc/x4 " << 1 << FirstWindow::Finder << "DL1ABC/X4";
     }
     void choosesTheFirstWindow()
     {

@@ -23,7 +23,13 @@ private slots:
         QTest::newRow("prefix") << L{"DL"} << ProgramOption::None << L{"DL"};
         QTest::newRow("hidden query") << L{"DL/H1"} << ProgramOption::None << L{"DL/H1"};
         QTest::newRow("switch") << L{"/RUNLOC", "JO20"} << ProgramOption::None << L{"/RUNLOC", "JO20"};
-        QTest::newRow("one dash is a search") << L{"-h"} << ProgramOption::None << L{"-h"};
+        QTest::newRow("short help") << L{"-h"} << ProgramOption::Help << L{"-h"};
+        QTest::newRow("unknown short option") << L{"-x"} << ProgramOption::Unknown << L{"-x"};
+        QTest::newRow("short options are not folded") << L{"-H"} << ProgramOption::Unknown << L{"-H"};
+        QTest::newRow("unknown short option with a value") << L{"-v", "DL"} << ProgramOption::Unknown << L{"-v", "DL"};
+        QTest::newRow("toolkit option passes on")
+            << L{"-platform", "offscreen"} << ProgramOption::None << L{"-platform", "offscreen"};
+        QTest::newRow("a dash alone is an argument") << L{"-"} << ProgramOption::None << L{"-"};
         QTest::newRow("option after a prefix is a search")
             << L{"DL", "--help"} << ProgramOption::None << L{"DL", "--help"};
         QTest::newRow("end of options") << L{"--", "--help"} << ProgramOption::None << L{"--help"};

@@ -114,6 +114,26 @@ private slots:
         QVERIFY(QFile::exists(folder.file("country.txt")));
     }
 
+    // A per-user folder that is there but takes no file (a full disk; here a folder nobody may
+    // write to, not even the superuser) leaves the installed data to be read where it lies.
+    void perUserFolderThatTakesNoFile()
+    {
+        const QString unwritable = QStringLiteral("/proc/self/fdinfo");
+        if (!QFileInfo(unwritable).isDir())
+            QSKIP("needs a folder that cannot be written");
+        QTemporaryDir root;
+        const QString bin = root.filePath("bin");
+        const QString share = root.filePath("share/kestrava");
+        QVERIFY(QDir().mkpath(bin) && QDir().mkpath(share));
+        QFile database(share + "/country.txt");
+        QVERIFY(database.open(QIODevice::WriteOnly));
+        database.write(" 0000 DL                DL     14  Germany\r\n");
+        database.close();
+        const ProgramFolder folder = ProgramFolder::forInstallation(bin, false, unwritable);
+        QCOMPARE(folder.path(), QDir::cleanPath(share));
+        QVERIFY(QFile::exists(folder.file("country.txt")));
+    }
+
     void writableFolderIsUsedInPlace()
     {
         QTemporaryDir dir;

@@ -2,6 +2,8 @@
 // copy only while the user has not changed it.
 #include "common/seeded_data.h"
 
+#include "program_run.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -9,6 +11,8 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -18,12 +22,6 @@ void write(const QString& path, const QByteArray& bytes)
     QFile file(path);
     QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
     file.write(bytes);
-}
-
-QByteArray read(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
 QString record(const QTemporaryDir& user)
@@ -78,7 +76,7 @@ private slots:
             write(installed.filePath("country.txt"), firstInstalled);
             const seededdata::Outcome first = seededdata::Synchronise(installed.path(), user.path());
             QCOMPARE(first.copied, QStringList{"country.txt"});
-            QCOMPARE(read(user.filePath("country.txt")), firstInstalled);
+            QCOMPARE(readRaw(user.filePath("country.txt")), firstInstalled);
             if (userName != "country.txt")
                 QVERIFY(QFile::rename(user.filePath("country.txt"), user.filePath(userName)));
         }
@@ -88,7 +86,7 @@ private slots:
         write(installed.filePath("country.txt"), New);
         const seededdata::Outcome second = seededdata::Synchronise(installed.path(), user.path());
 
-        QCOMPARE(read(user.filePath(userName)), expected);
+        QCOMPARE(readRaw(user.filePath(userName)), expected);
         QCOMPARE(QDir(user.path()).entryList(QDir::Files), QStringList{userName});
         QCOMPARE(second.copied, outcome == "copied" ? QStringList{"country.txt"} : QStringList{});
         QCOMPARE(second.replaced, outcome == "replaced" ? QStringList{"country.txt"} : QStringList{});
@@ -103,7 +101,7 @@ private slots:
         // A third start with the same installed files changes nothing and says nothing.
         const seededdata::Outcome third = seededdata::Synchronise(installed.path(), user.path());
         QVERIFY(third.copied.isEmpty() && third.replaced.isEmpty() && third.notices.isEmpty());
-        QCOMPARE(read(user.filePath(userName)), expected);
+        QCOMPARE(readRaw(user.filePath(userName)), expected);
     }
 
     void aKeptFileIsToldAboutOncePerInstalledVersion()
@@ -121,6 +119,23 @@ private slots:
         const seededdata::Outcome later = seededdata::Synchronise(installed.path(), user.path());
         QCOMPARE(later.notices.size(), 1);
         QCOMPARE(later.kept, QStringList{"country.txt"});
+        QCOMPARE(readRaw(user.filePath("country.txt")), Edited);
+    }
+
+    // The user's own prefixes in the copy are no news while the installed file is the one it was
+    // copied from: no start speaks of it.
+    void anEditedCopyIsNoNewsWhileNothingNewerIsInstalled()
+    {
+        QTemporaryDir installed;
+        QTemporaryDir user;
+        write(installed.filePath("country.txt"), Old);
+        seededdata::Synchronise(installed.path(), user.path());
+        write(user.filePath("country.txt"), Edited);
+        for (int start = 0; start < 2; ++start) {
+            const seededdata::Outcome outcome = seededdata::Synchronise(installed.path(), user.path());
+            QCOMPARE(outcome.notices, QStringList());
+            QCOMPARE(outcome.kept, QStringList{"country.txt"});
+        }
         QCOMPARE(read(user.filePath("country.txt")), Edited);
     }
 
@@ -141,7 +156,7 @@ private slots:
         QCOMPARE(copied, (QStringList{"Maps/Europe.bmp", "Maps/Europe.ini"}));
         QVERIFY(!QFile::exists(user.filePath("kestrava")));
         QVERIFY(QFileInfo(user.filePath("Maps/Europe.bmp")).isWritable());
-        const QJsonObject files = QJsonDocument::fromJson(read(record(user))).object().value("files").toObject();
+        const QJsonObject files = QJsonDocument::fromJson(readRaw(record(user))).object().value("files").toObject();
         QCOMPARE(files.keys(), (QStringList{"Maps/Europe.bmp", "Maps/Europe.ini"}));
         QCOMPARE(files.value("Maps/Europe.bmp").toObject().value("seeded").toString(),
                  QString::fromLatin1(QCryptographicHash::hash("map", QCryptographicHash::Sha256).toHex()));
@@ -167,7 +182,7 @@ private slots:
         write(installed.filePath("country.txt"), New);
         const seededdata::Outcome outcome = seededdata::Synchronise(installed.path(), user.path());
         QCOMPARE(outcome.kept, QStringList{"country.txt"});
-        QCOMPARE(read(user.filePath("country.txt")), Old);
+        QCOMPARE(readRaw(user.filePath("country.txt")), Old);
     }
 
     void somethingElseInTheFilesPlaceIsLeftAlone()
@@ -179,6 +194,57 @@ private slots:
         const seededdata::Outcome outcome = seededdata::Synchronise(installed.path(), user.path());
         QCOMPARE(outcome.kept, QStringList{"country.txt"});
         QVERIFY(QFileInfo(user.filePath("country.txt/inside")).isDir());
+    }
+
+    // A pipe (or a link to one) where a copy or the record lies is neither waited on nor
+    // replaced: the other files are still brought up to date. A hang fails on the test's timeout.
+    void aPipeInTheUserFolderIsLeftAlone_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("throughLink");
+        QTest::newRow("database is a pipe") << "country.txt" << false;
+        QTest::newRow("database links to a pipe") << "country.txt" << true;
+        QTest::newRow("map picture is a pipe") << "Maps/Europe.bmp" << false;
+        QTest::newRow("record is a pipe") << ".kestrava-seeded.json" << false;
+        QTest::newRow("record links to a pipe") << ".kestrava-seeded.json" << true;
+    }
+    void aPipeInTheUserFolderIsLeftAlone()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, throughLink);
+        QTemporaryDir installed;
+        QTemporaryDir user;
+        write(installed.filePath("country.txt"), New);
+        write(installed.filePath("Maps/Europe.bmp"), "map");
+        write(installed.filePath("quorvel.txt"), "manual");
+        QVERIFY(QDir().mkpath(user.filePath("Maps")));
+        const QString pipe = throughLink ? user.filePath("pipe") : user.filePath(name);
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        if (throughLink)
+            QVERIFY(QFile::link(pipe, user.filePath(name)));
+
+        const seededdata::Outcome outcome = seededdata::Synchronise(installed.path(), user.path());
+        QCOMPARE(read(user.filePath("quorvel.txt")), QByteArray("manual"));
+        QVERIFY(!QFileInfo(pipe).isFile()); // still the pipe
+        QCOMPARE(QFileInfo(user.filePath(name)).isSymLink(), throughLink);
+        if (!name.startsWith(u'.'))
+            QCOMPARE(outcome.kept, QStringList{name});
+    }
+
+    // A user folder that cannot be made fails every copy alike: told once, in one line.
+    void anUnwritableFolderIsToldInOneLine()
+    {
+        QTemporaryDir installed;
+        QTemporaryDir home;
+        for (const char* name : {"country.txt", "quorvel.txt", "varnhold.txt", "Maps/Europe.bmp", "Maps/Europe.ini"})
+            write(installed.filePath(name), "data");
+        write(home.filePath(".local"), "a file where the folder would go");
+        const seededdata::Outcome outcome =
+            seededdata::Synchronise(installed.path(), home.filePath(".local/share/Kestrava"));
+        QCOMPARE(outcome.failed.size(), 5);
+        QCOMPARE(outcome.notices.size(), 1);
+        QVERIFY2(outcome.notices.first().startsWith("Could not copy 5 data files from "),
+                 qPrintable(outcome.notices.first()));
     }
 };
 

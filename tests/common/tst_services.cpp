@@ -127,6 +127,50 @@ private slots:
         IniSettingsStore store(dir.path());
         QCOMPARE(store.read("Oskel", "Halvik", "Startup"), std::optional<QString>());
     }
+
+    // A damaged store file is kept beside it (numbered, a handful at most) before the store
+    // rewrites it; a sound one is rewritten without a copy.
+    void iniStoreKeepsADamagedFileBeforeRewritingIt_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("damaged");
+        const QByteArray sound("[Halvik]\r\nStartup=1\r\n");
+        QByteArray utf16("\xFF\xFE");
+        for (char c : sound)
+            utf16 += QByteArray(1, c) + '\0';
+        QTest::newRow("sound file") << sound << false;
+        QTest::newRow("UTF-16 file") << utf16 << true;
+        QTest::newRow("binary bytes") << QByteArray("[Halvik]\r\nStartup=1\r\n\0\x01\x02\xFF", 26) << true;
+        QTest::newRow("a section line that does not parse") << sound + "[Varnhold\r\nLeft=2\r\n" << true;
+    }
+    void iniStoreKeepsADamagedFileBeforeRewritingIt()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, damaged);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Oskel.ini");
+        for (int start = 1; start <= 7; ++start) {
+            {
+                QFile file(path);
+                QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                file.write(bytes);
+            }
+            IniSettingsStore store(dir.path());
+            {
+                const SettingsBatch batch(store);
+                store.read("Oskel", "Halvik", "Startup");
+                QVERIFY(store.write("Oskel", "Halvik", "Startup", "0"));
+            }
+            QCOMPARE(store.read("Oskel", "Halvik", "Startup").value_or("?"), QString("0"));
+            const QStringList copies = QDir(dir.path()).entryList({"Oskel.ini.damaged*"}, QDir::Files);
+            QCOMPARE(copies.size(), damaged ? std::min(start, 5) : 0);
+            if (damaged) {
+                QFile copy(dir.filePath("Oskel.ini.damaged"));
+                QVERIFY(copy.open(QIODevice::ReadOnly));
+                QCOMPARE(copy.readAll(), bytes);
+            }
+        }
+    }
 };
 
 QTEST_MAIN(TestServices)

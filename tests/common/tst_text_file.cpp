@@ -1,12 +1,13 @@
 #include "common/text_file.h"
 
+#include "program_run.h"
+
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <csignal>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 class TestTextFile : public QObject {
@@ -107,20 +108,29 @@ private slots:
         QCOMPARE(readRaw(path), QByteArray("K\xf6ln\r\nTroms\xf8\r\n"));
     }
 
+    // "?" in place of a character the file cannot hold would spoil the line: nothing is appended.
+    void appendRefusesWhatALatin1FileCannotHold()
+    {
+        const QString path = m_dir.filePath("latin.txt");
+        writeRaw(path, "K\xf6ln\r\n");
+        QVERIFY(!textfile::appendLine(path, QString::fromUtf8("Россия")));
+        QVERIFY(!textfile::appendLine(path, QString::fromUtf8("5 €")));
+        QCOMPARE(readRaw(path), QByteArray("K\xf6ln\r\n"));
+        QVERIFY(textfile::fitsLatin1(QString::fromUtf8("Tromsø ÿ")));
+        QVERIFY(!textfile::fitsLatin1(QString::fromUtf8("Ł")));
+    }
+
     void failedWholeFileWriteLeavesTheOldFile()
     {
         const QString path = m_dir.filePath("settings.ini");
         writeRaw(path, "old content\r\n");
         // Let the write run out of room part-way, as on a full disk.
-        struct rlimit saved;
-        QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
-        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        struct rlimit tiny = saved;
-        tiny.rlim_cur = 64;
-        QCOMPARE(setrlimit(RLIMIT_FSIZE, &tiny), 0);
-        const bool written = textfile::writeLines(path, QStringList(200, QStringLiteral("new line of text")));
-        setrlimit(RLIMIT_FSIZE, &saved);
-        std::signal(SIGXFSZ, oldHandler);
+        bool written = false;
+        {
+            const FileSizeLimit fullDisk(64);
+            QVERIFY(fullDisk.isSet());
+            written = textfile::writeLines(path, QStringList(200, QStringLiteral("new line of text")));
+        }
 
         QVERIFY(!written);
         QCOMPARE(readRaw(path), QByteArray("old content\r\n"));
@@ -177,17 +187,113 @@ private slots:
         QCOMPARE(bool(textfile::readBytes(path)), status == int(textfile::OpenStatus::Opened));
     }
 
+    // Whole-file writes and appends go only to a regular file: anything else of that name is a
+    // failed write and stays what it was; a link to a regular file is kept and its target written.
+    void writesOnlyOverRegularFiles_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("plain file") << "file" << true;
+        QTest::newRow("missing file") << "missing" << true;
+        QTest::newRow("link to a plain file") << "link" << true;
+        QTest::newRow("link that leads nowhere") << "dangling" << true;
+        QTest::newRow("folder") << "folder" << false;
+        QTest::newRow("named pipe") << "fifo" << false;
+        QTest::newRow("link to a named pipe") << "fifo link" << false;
+        QTest::newRow("link to a device") << "device link" << false;
+        QTest::newRow("link to a folder") << "folder link" << false;
+    }
+    void writesOnlyOverRegularFiles()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, written);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("target.txt");
+        const QString elsewhere = dir.filePath("elsewhere");
+        if (kind == "file") {
+            writeRaw(path, "old\r\n");
+        } else if (kind == "link" || kind == "dangling") {
+            if (kind == "link")
+                writeRaw(elsewhere, "old\r\n");
+            QVERIFY(QFile::link(elsewhere, path));
+        } else if (kind == "folder") {
+            QVERIFY(QDir(dir.path()).mkdir("target.txt"));
+        } else if (kind == "fifo" || kind == "fifo link") {
+            const QString fifo = kind == "fifo" ? path : elsewhere;
+            QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+            if (kind == "fifo link")
+                QVERIFY(QFile::link(fifo, path));
+        } else if (kind == "device link") {
+            QVERIFY(QFile::link("/dev/null", path));
+        } else if (kind == "folder link") {
+            QVERIFY(QDir(dir.path()).mkdir("elsewhere"));
+            QVERIFY(QFile::link(elsewhere, path));
+        }
+        const QFileInfo before(path);
+        QCOMPARE(textfile::canReplace(path), written);
+        QCOMPARE(textfile::writeLines(path, {"new"}), written);
+        QCOMPARE(textfile::appendLine(path, "more"), written);
+        const QFileInfo after(path);
+        QCOMPARE(after.isSymLink(), before.isSymLink()); // a link stays a link
+        if (written) {
+            QCOMPARE(readRaw(path), QByteArray("new\r\nmore\r\n"));
+            if (before.isSymLink())
+                QCOMPARE(readRaw(elsewhere), QByteArray("new\r\nmore\r\n"));
+        } else {
+            QCOMPARE(after.isFile(), false);
+            QCOMPARE(after.isDir(), before.isDir());
+        }
+        // Nothing was left aside either.
+        QCOMPARE(QDir(dir.path()).entryList({"target.txt.*"}, QDir::AllEntries | QDir::Hidden), QStringList());
+    }
+
+    void readsTheStartOfALargeFile_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<qint64>("maxBytes");
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<bool>("cut");
+        QTest::addColumn<int>("encoding");
+        const int utf8 = int(textfile::Encoding::Utf8);
+        QTest::newRow("smaller than the limit")
+            << QByteArray("a\r\nb\r\n") << qint64(6) << QStringList{"a", "b"} << false << utf8;
+        QTest::newRow("cut after the last whole line") << QByteArray("first\r\nsecond\r\nthird\r\n") << qint64(18)
+                                                       << QStringList{"first", "second"} << true << utf8;
+        QTest::newRow("one long line cut between characters")
+            << QByteArray("Schön Schön") << qint64(10) << QStringList{"Schön Sch"} << true << utf8;
+        QTest::newRow("one long line cut inside a character")
+            << QByteArray("Schön Schön") << qint64(11) << QStringList{"Schön Sch"} << true << utf8;
+    }
+    void readsTheStartOfALargeFile()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(qint64, maxBytes);
+        QFETCH(QStringList, lines);
+        QFETCH(bool, cut);
+        QFETCH(int, encoding);
+        const QString path = m_dir.filePath("large.txt");
+        writeRaw(path, bytes);
+        const auto start = textfile::readStart(path, maxBytes);
+        QVERIFY(start);
+        QCOMPARE(start->lines.lines, lines);
+        QCOMPARE(start->cut, cut);
+        QCOMPARE(int(start->lines.encoding), encoding);
+    }
+
+    void readsNoStartOfAPipe()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("pipe");
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        QVERIFY(!textfile::readStart(path, 100));
+    }
+
 private:
     static void writeRaw(const QString& path, const QByteArray& bytes)
     {
         QFile f(path);
         QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(bytes);
-    }
-    static QByteArray readRaw(const QString& path)
-    {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
     }
     QTemporaryDir m_dir;
 };

@@ -2,12 +2,11 @@
 // the program has ended, and the copy that serves it must leave as soon as the clipboard is
 // no longer its own, whoever took it. Only the serving copies of the program under test are
 // counted (their executable is that file), not any other on the machine.
-#include <QFileInfo>
-#include <QProcess>
+#include "program_run.h"
+
 #include <QStandardPaths>
 #include <QTest>
 
-#include <csignal>
 #include <unistd.h>
 
 namespace {
@@ -24,23 +23,20 @@ const QString Helpers = QStringLiteral(
 class TestClipboardAfterExit : public QObject {
     Q_OBJECT
 
-    // Runs `script` under a fresh X server; returns its standard output.
+    // Runs `script` under a fresh X server, with a copy of the program as "$1"; returns its standard output.
     QString runUnderX(const QString& script)
     {
-        const QString xvfbRun = QStandardPaths::findExecutable("xvfb-run");
-        QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "xcb");
-        process.setProcessEnvironment(env);
+        ProgramSandbox folder;
+        if (!folder.isReady())
+            return QStringLiteral("the program could not be copied");
+        RunOptions options;
+        options.environment.insert("QT_QPA_PLATFORM", "xcb");
+        options.timeoutMs = 90000;
         // A group of its own, so that a run that hangs is ended with its X server and every copy it started.
-        process.setChildProcessModifier([] { ::setsid(); });
-        process.start(xvfbRun, {"-a", "sh", "-c", Helpers + script, "sh",
-                                QFileInfo(QStringLiteral(KESTRAVA_PROGRAM_DIR "/kestrava")).absoluteFilePath()});
-        if (!process.waitForFinished(90000)) {
-            ::kill(-pid_t(process.processId()), SIGKILL);
-            process.waitForFinished();
-        }
-        return QString::fromUtf8(process.readAllStandardOutput());
+        options.inChild = [] { ::setsid(); };
+        return runProgram(QStandardPaths::findExecutable("xvfb-run"),
+                          {"-a", "sh", "-c", Helpers + script, "sh", folder.executable()}, folder.homePath(), options)
+            .out;
     }
 
 private slots:
@@ -88,6 +84,23 @@ private slots:
         QVERIFY2(out.contains("clip:/H1 not found!"), qPrintable(out));
         QVERIFY2(out.contains("three queries:1"), qPrintable(out));
         QVERIFY2(out.contains("clip:EA                EA     14  Spain"), qPrintable(out));
+        QVERIFY2(out.contains("after other program:0"), qPrintable(out));
+    }
+
+    // Queries at once: each serving copy that lost the clipboard to a sibling leaves, and the last
+    // one leaves when another program takes the clipboard; none is left behind.
+    void queriesAtOnceLeaveNoServerBehind()
+    {
+        const QString out =
+            runUnderX(QStringLiteral("for i in 1 2 3 4 5 6 7 8; do \"$1\" /RUNPRE DL/H1 > /dev/null & done; wait\n"
+                                     "settle 1\n"
+                                     "echo \"at once:$(servers)\"\n"
+                                     "echo \"clip:$(xclip -o -selection clipboard)\"\n"
+                                     "printf other | xclip -selection clipboard -i\n"
+                                     "settle 0\n"
+                                     "echo \"after other program:$(servers)\"\n"));
+        QVERIFY2(out.contains("at once:1"), qPrintable(out));
+        QVERIFY2(out.contains("clip:DL                DL     14  Fed. Rep. of Germany"), qPrintable(out));
         QVERIFY2(out.contains("after other program:0"), qPrintable(out));
     }
 };

@@ -1,13 +1,15 @@
 // Starts the built program as a user would, in a program folder and settings
 // location of its own, and reads what it stored when its windows closed.
 #include "app/program_info.h"
+#include "program_run.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocalServer>
 #include <QProcess>
 #include <QSettings>
-#include <QTemporaryDir>
 #include <QTest>
 
 class TestProgram : public QObject {
@@ -30,31 +32,23 @@ private slots:
         QFETCH(QStringList, arguments);
         QFETCH(QString, window);
 
-        QTemporaryDir program;
-        QTemporaryDir config;
-        const QString executable = program.filePath("kestrava");
-        QVERIFY(QFile::copy(QStringLiteral(KESTRAVA_PROGRAM_DIR "/kestrava"), executable));
-        QVERIFY(QFile::copy(QStringLiteral(KESTRAVA_PROGRAM_DIR "/country.txt"), program.filePath("country.txt")));
+        ProgramSandbox folder;
+        QVERIFY(folder.isReady());
         if (!storedStartup.isNull()) {
-            QSettings oskel(config.filePath("Oskel.ini"), QSettings::IniFormat);
+            QSettings oskel(folder.configPath("Oskel.ini"), QSettings::IniFormat);
             oskel.setValue("Halvik/Startup", storedStartup);
         }
 
-        QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("XDG_CONFIG_HOME", config.path());
-        env.insert("XDG_DATA_HOME", config.filePath("data"));
-        env.insert("KESTRAVA_CLOSE_AFTER_MS", "400");
-        process.setProcessEnvironment(env);
-        process.start(executable, arguments);
-        QVERIFY(process.waitForFinished(30000));
-        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(process.exitCode(), 0);
+        RunOptions options;
+        options.environment.insert("KESTRAVA_CLOSE_AFTER_MS", "400");
+        const ProgramRun run = folder.run(arguments, options);
+        QVERIFY(run.ended);
+        QCOMPARE(run.exitStatus, QProcess::NormalExit);
+        QCOMPARE(run.exitCode, 0);
 
-        QSettings oskel(config.filePath("Oskel.ini"), QSettings::IniFormat);
-        QSettings halvik(config.filePath("Oskel/Halvik.ini"), QSettings::IniFormat);
-        QCOMPARE(oskel.value("Halvik/Path").toString(), QDir::cleanPath(program.path()));
+        QSettings oskel(folder.configPath("Oskel.ini"), QSettings::IniFormat);
+        QSettings halvik(folder.configPath("Oskel/Halvik.ini"), QSettings::IniFormat);
+        QCOMPARE(oskel.value("Halvik/Path").toString(), QDir::cleanPath(folder.path()));
         QCOMPARE(oskel.value("Halvik/Version").toString(), ProgramInfo().version());
         QCOMPARE(oskel.value("Halvik/EXE").toString(), QString("kestrava"));
         // The open window's start-up check box showed the stored choice and saved it back;
@@ -81,28 +75,15 @@ private slots:
     {
         QFETCH(QStringList, arguments);
         QFETCH(QString, closeAfter);
-        QTemporaryDir program;
-        QTemporaryDir config;
-        const QString executable = program.filePath("kestrava");
-        QVERIFY(QFile::copy(QStringLiteral(KESTRAVA_PROGRAM_DIR "/kestrava"), executable));
-        QVERIFY(QFile::copy(QStringLiteral(KESTRAVA_PROGRAM_DIR "/country.txt"), program.filePath("country.txt")));
-        QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("XDG_CONFIG_HOME", config.path());
-        env.insert("XDG_DATA_HOME", config.filePath("data"));
-        env.insert("KESTRAVA_CLOSE_AFTER_MS", closeAfter);
-        process.setProcessEnvironment(env);
-        process.start(executable, arguments);
-        const bool ended = process.waitForFinished(30000);
-        if (!ended) {
-            process.kill();
-            process.waitForFinished();
-        }
-        QVERIFY2(ended, "the program did not end");
-        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(process.exitCode(), 0);
-        QVERIFY(QFileInfo::exists(config.filePath("Oskel.ini"))); // the closing routine ran
+        ProgramSandbox folder;
+        QVERIFY(folder.isReady());
+        RunOptions options;
+        options.environment.insert("KESTRAVA_CLOSE_AFTER_MS", closeAfter);
+        const ProgramRun run = folder.run(arguments, options);
+        QVERIFY2(run.ended, "the program did not end");
+        QCOMPARE(run.exitStatus, QProcess::NormalExit);
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY(QFileInfo::exists(folder.configPath("Oskel.ini"))); // the closing routine ran
     }
 
     // The program names itself after its executable, and KESTRAVA_CLOSE_AFTER_MS counts from the
@@ -120,26 +101,93 @@ private slots:
     {
         QFETCH(QString, fileName);
         QFETCH(QString, exe);
+        ProgramSandbox folder(fileName);
+        QVERIFY(folder.isReady());
+        RunOptions options;
+        options.environment.insert("KESTRAVA_CLOSE_AFTER_MS", "0");
+        options.timeoutMs = 20000;
+        const ProgramRun run = folder.run({}, options);
+        QVERIFY2(run.ended, "the windows were not closed");
+        QCOMPARE(run.exitCode, 0);
+        QSettings oskel(folder.configPath("Oskel.ini"), QSettings::IniFormat);
+        QCOMPARE(oskel.value("Halvik/EXE").toString(), exe);
+    }
+
+    // One program per user: a second start hands its command line to the program that runs and ends
+    // at once; the first one opens the window asked for, and only it writes the settings.
+    void aSecondStartGoesToTheRunningProgram()
+    {
         QTemporaryDir program;
         QTemporaryDir config;
-        const QString executable = program.filePath(fileName);
+        QTemporaryDir runtime;
+        const QString executable = program.filePath("kestrava");
         QVERIFY(QFile::copy(QStringLiteral(KESTRAVA_PROGRAM_DIR "/kestrava"), executable));
         QVERIFY(QFile::copy(QStringLiteral(KESTRAVA_PROGRAM_DIR "/country.txt"), program.filePath("country.txt")));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("XDG_CONFIG_HOME", config.path());
+        env.insert("XDG_DATA_HOME", config.filePath("data"));
+        env.insert("XDG_RUNTIME_DIR", runtime.path());
+        env.insert("KESTRAVA_CLOSE_AFTER_MS", "6000");
+
+        QProcess first;
+        first.setProcessEnvironment(env);
+        first.start(executable, {"DL"});
+        QTRY_VERIFY_WITH_TIMEOUT(!QDir(runtime.path()).entryList(QDir::System | QDir::NoDotAndDotDot).isEmpty(), 20000);
+
+        // Running alone, the second program would stay a minute: it has to end with the hand-over.
+        QProcess second;
+        env.insert("KESTRAVA_CLOSE_AFTER_MS", "60000");
+        second.setProcessEnvironment(env);
+        second.start(executable, {"/RUNLOC", "JO20"});
+        const bool secondEnded = second.waitForFinished(10000);
+        if (!secondEnded)
+            second.kill();
+        QVERIFY2(secondEnded, "the second start opened a program of its own");
+        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second.exitCode(), 0);
+        QCOMPARE(second.readAllStandardError(), QByteArray());
+        QVERIFY2(first.state() == QProcess::Running, "the first program ended before the second start came");
+
+        QVERIFY(first.waitForFinished(30000));
+        QCOMPARE(first.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(first.exitCode(), 0);
+        // Both windows stood in the first program, and the map calculated the handed locator.
+        QSettings halvik(config.filePath("Oskel/Halvik.ini"), QSettings::IniFormat);
+        QVERIFY(halvik.value("Quorvel/Top").toInt() > 0);
+        QVERIFY(halvik.value("Varnhold/Top").toInt() > 0);
+        QFile mapSettings(program.filePath("Varnhold.ini"));
+        QVERIFY(mapSettings.open(QIODevice::ReadOnly));
+        QVERIFY(mapSettings.readAll().contains("JO20"));
+    }
+
+    // A first program that hangs (it listens, it never answers) holds a start up for a second only.
+    void aStartNobodyAnswersRunsAlone()
+    {
+        QTemporaryDir program;
+        QTemporaryDir config;
+        QTemporaryDir runtime;
+        const QString executable = program.filePath("kestrava");
+        QVERIFY(QFile::copy(QStringLiteral(KESTRAVA_PROGRAM_DIR "/kestrava"), executable));
+        QVERIFY(QFile::copy(QStringLiteral(KESTRAVA_PROGRAM_DIR "/country.txt"), program.filePath("country.txt")));
+        QLocalServer hung;
+        QVERIFY(hung.listen(runtime.filePath("org.kestrava.Kestrava.socket")));
+
         QProcess process;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("QT_QPA_PLATFORM", "offscreen");
         env.insert("XDG_CONFIG_HOME", config.path());
         env.insert("XDG_DATA_HOME", config.filePath("data"));
+        env.insert("XDG_RUNTIME_DIR", runtime.path());
         env.insert("KESTRAVA_CLOSE_AFTER_MS", "0");
         process.setProcessEnvironment(env);
-        process.start(executable, QStringList{});
-        const bool finished = process.waitForFinished(20000);
-        if (!finished)
-            process.kill();
-        QVERIFY2(finished, "the windows were not closed");
+        QElapsedTimer clock;
+        clock.start();
+        process.start(executable, {"DL"});
+        QVERIFY(process.waitForFinished(30000));
         QCOMPARE(process.exitCode(), 0);
-        QSettings oskel(config.filePath("Oskel.ini"), QSettings::IniFormat);
-        QCOMPARE(oskel.value("Halvik/EXE").toString(), exe);
+        QVERIFY(clock.elapsed() >= 1000);                         // it waited for the answer
+        QVERIFY(QFileInfo::exists(config.filePath("Oskel.ini"))); // and then ran as a program of its own
     }
 };
 

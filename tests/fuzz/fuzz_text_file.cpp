@@ -59,10 +59,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // An appended line becomes the last line, after everything that was there.
     // (A line that cannot be stored in the file's encoding, or one that would open the file with
     // U+FEFF, which reads as a byte order mark, does not come back as it was.)
-    const bool representable = (read->encoding == textfile::Encoding::Utf8 ||
-                                std::all_of(line.cbegin(), line.cend(), [](QChar c) { return c.unicode() <= 0xFF; })) &&
-                               !(decoded.text.isEmpty() && line.startsWith(QChar(0xFEFF)));
-    CHECK(textfile::appendLine(path, line));
+    // A line that a Latin-1 file cannot hold is refused and leaves the file as it was.
+    const bool fits = read->encoding == textfile::Encoding::Utf8 || textfile::fitsLatin1(line);
+    const bool representable = fits && !(decoded.text.isEmpty() && line.startsWith(QChar(0xFEFF)));
+    CHECK(textfile::appendLine(path, line) == fits);
+    if (!fits) {
+        const auto unchanged = textfile::readLines(path);
+        CHECK(unchanged.has_value() && unchanged->lines == read->lines);
+        return 0;
+    }
     const auto appended = textfile::readLines(path);
     CHECK(appended.has_value());
     CHECK(appended->lines.size() == read->lines.size() + 1);

@@ -2,6 +2,8 @@
 // read-only, and run from there with a home of its own. The program answers a hidden query,
 // keeps its data in the per-user folder, and a newer package replaces only what the user left
 // alone.
+#include "program_run.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
@@ -28,20 +30,8 @@ QString answerLine(const char* prefix, const char* country)
     return QString::fromLatin1(recordLine(prefix, country).mid(6).chopped(2)) + u'\n';
 }
 
-QByteArray read(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
 // Whether the program said something of its own on standard error (Qt's platform notes aside).
 bool notices(const QString& err) { return err.contains(QRegularExpression(QStringLiteral("(^|\n)kestrava: "))); }
-
-struct Run {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
 
 } // namespace
 
@@ -61,7 +51,7 @@ class TestInstalledPackage : public QObject {
                         QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString path = it.next();
-            files.insert(path, QCryptographicHash::hash(read(path), QCryptographicHash::Sha256));
+            files.insert(path, QCryptographicHash::hash(readRaw(path), QCryptographicHash::Sha256));
         }
         return files;
     }
@@ -97,28 +87,14 @@ class TestInstalledPackage : public QObject {
         setWritable(false);
     }
 
-    Run run(const QTemporaryDir& home, const QStringList& arguments, bool headless = true) const
+    // The installed program, started in `home` as its HOME.
+    ProgramRun run(const QTemporaryDir& home, const QStringList& arguments, bool headless = true) const
     {
-        QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_DATA_HOME", "XDG_CONFIG_HOME"})
-            env.remove(QString::fromLatin1(name));
-        if (headless)
-            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("HOME"), home.path());
-        process.setProcessEnvironment(env);
-        process.setWorkingDirectory(home.path());
-        process.start(installed("bin/kestrava"), arguments);
-        Run result;
-        if (!process.waitForFinished(60000)) {
-            process.kill();
-            process.waitForFinished();
-            return result;
-        }
-        result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        result.out = QString::fromUtf8(process.readAllStandardOutput());
-        result.err = QString::fromUtf8(process.readAllStandardError());
-        return result;
+        RunOptions options;
+        if (!headless)
+            options.environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QString());
+        options.timeoutMs = 60000;
+        return runProgram(installed("bin/kestrava"), arguments, home.path(), options);
     }
 
     static QString userData(const QTemporaryDir& home, const QString& name)
@@ -178,7 +154,7 @@ private slots:
                 QVERIFY2(!QFile::exists(target), qPrintable(relative));
                 continue;
             }
-            QVERIFY2(read(target) == read(data.filePath(relative)), qPrintable(relative));
+            QVERIFY2(readRaw(target) == readRaw(data.filePath(relative)), qPrintable(relative));
             ++files;
         }
         QVERIFY(files >= 2); // country.txt and its notice at least
@@ -192,7 +168,7 @@ private slots:
     // entry (appstreamcli checks the installed tree as a software centre reads it).
     void theMenuEntryFindsTheProgramAndItsIcon()
     {
-        const QString entry = QString::fromUtf8(read(installed("share/applications/org.kestrava.Kestrava.desktop")));
+        const QString entry = QString::fromUtf8(readRaw(installed("share/applications/org.kestrava.Kestrava.desktop")));
         const auto value = [&entry](const char* key) {
             return QRegularExpression(QStringLiteral("(?:^|\n)%1=([^\n]*)").arg(QLatin1String(key)))
                 .match(entry)
@@ -234,24 +210,61 @@ private slots:
                     .contains(QStringLiteral("\"Kestrava " KESTRAVA_VERSION "\"")));
 
         const QString metainfo =
-            QString::fromUtf8(read(installed("share/metainfo/org.kestrava.Kestrava.metainfo.xml")));
+            QString::fromUtf8(readRaw(installed("share/metainfo/org.kestrava.Kestrava.metainfo.xml")));
         const QRegularExpressionMatch release =
             QRegularExpression(QStringLiteral("<release version=\"([^\"]+)\"")).match(metainfo);
         QVERIFY(release.hasMatch());
         QCOMPARE(release.captured(1), QStringLiteral(KESTRAVA_VERSION));
     }
 
+    // The manual page names the folders this installation really uses: the package's data folder
+    // (not the prefix the build was configured with) and the per-user folder the program seeds.
+    void theManualPageNamesTheFoldersUsed()
+    {
+        QProcess gzip;
+        gzip.start(QStringLiteral("gzip"), {QStringLiteral("-dc"), installed("share/man/man1/kestrava.1.gz")});
+        QVERIFY(gzip.waitForFinished(30000));
+        const QString page = QString::fromUtf8(gzip.readAllStandardOutput()).remove(QLatin1String("\\"));
+        QVERIFY2(page.contains(QLatin1String("/usr/share/kestrava")), qPrintable(page));
+        QVERIFY(!page.contains(QLatin1String("/usr/local")));
+        QTemporaryDir home;
+        QCOMPARE(run(home, {QStringLiteral("DL/H1")}).exitCode, 0);
+        QVERIFY(QFile::exists(userData(home, "country.txt")));
+        QVERIFY(page.contains(QLatin1String("~/.local/share/Kestrava/Kestrava")));
+    }
+
+    // Built hardened, as the distribution builds its packages, and without a path into the build folder.
+    void theProgramIsHardenedAndFindsItsLibrariesAsInstalled()
+    {
+        QProcess readelf;
+        readelf.start(QStringLiteral("readelf"), {QStringLiteral("--dynamic"), installed("bin/kestrava")});
+        QVERIFY(readelf.waitForFinished(30000));
+        const QString dynamic = QString::fromUtf8(readelf.readAllStandardOutput());
+        QVERIFY2(!dynamic.contains(QLatin1String("RUNPATH")) && !dynamic.contains(QLatin1String("(RPATH)")),
+                 qPrintable(dynamic));
+        QVERIFY2(dynamic.contains(QRegularExpression(QStringLiteral("BIND_NOW|Flags:.* NOW"))), qPrintable(dynamic));
+        QProcess headers;
+        headers.start(QStringLiteral("readelf"), {QStringLiteral("--program-headers"), installed("bin/kestrava")});
+        QVERIFY(headers.waitForFinished(30000));
+        QVERIFY(headers.readAllStandardOutput().contains("GNU_RELRO"));
+        QProcess symbols;
+        symbols.start(QStringLiteral("readelf"),
+                      {QStringLiteral("--dyn-syms"), QStringLiteral("--wide"), installed("bin/kestrava")});
+        QVERIFY(symbols.waitForFinished(30000));
+        QVERIFY(symbols.readAllStandardOutput().contains("_chk@")); // fortified functions
+    }
+
     void answersAHiddenQueryFromAReadOnlyInstallation()
     {
         QTemporaryDir home;
         const auto before = snapshot();
-        const Run answer = run(home, {QStringLiteral("DL/H1")});
+        const ProgramRun answer = run(home, {QStringLiteral("DL/H1")});
         QCOMPARE(answer.exitCode, 0);
         QCOMPARE(answer.out, Germany);
         QVERIFY2(!notices(answer.err), qPrintable(answer.err));
 
         // The per-user folder was seeded; the installation was not touched.
-        QCOMPARE(read(userData(home, "country.txt")), read(installed("share/kestrava/country.txt")));
+        QCOMPARE(readRaw(userData(home, "country.txt")), readRaw(installed("share/kestrava/country.txt")));
         QVERIFY(QFile::exists(userData(home, ".kestrava-seeded.json")));
         QVERIFY(snapshot() == before);
     }
@@ -273,34 +286,34 @@ private slots:
             QVERIFY(mine.open(QIODevice::Append));
             mine.write(recordLine("QQ7", "My own island"));
         }
-        const QByteArray userCopy = read(userData(home, "country.txt"));
+        const QByteArray userCopy = readRaw(userData(home, "country.txt"));
         upgradeCountryDatabase(recordLine("QZ1", "Newland"));
 
-        const Run upgraded = run(home, {QStringLiteral("QZ1/H1")});
+        const ProgramRun upgraded = run(home, {QStringLiteral("QZ1/H1")});
         if (userEdits) {
             QCOMPARE(upgraded.out, QStringLiteral("/H1 not found!\n"));
             QVERIFY2(upgraded.err.contains(QStringLiteral("Kept your changed ") + userData(home, "country.txt")),
                      qPrintable(upgraded.err));
-            QCOMPARE(read(userData(home, "country.txt")), userCopy);
+            QCOMPARE(readRaw(userData(home, "country.txt")), userCopy);
             QCOMPARE(run(home, {QStringLiteral("QQ7/H1")}).out, answerLine("QQ7", "My own island"));
         } else {
             QCOMPARE(upgraded.exitCode, 0);
             QCOMPARE(upgraded.out, answerLine("QZ1", "Newland"));
             QVERIFY2(!notices(upgraded.err), qPrintable(upgraded.err));
-            QCOMPARE(read(userData(home, "country.txt")), read(installed("share/kestrava/country.txt")));
+            QCOMPARE(readRaw(userData(home, "country.txt")), readRaw(installed("share/kestrava/country.txt")));
         }
         // The notice comes once; later starts are quiet.
-        const Run later = run(home, {QStringLiteral("DL/H1")});
+        const ProgramRun later = run(home, {QStringLiteral("DL/H1")});
         QVERIFY2(!notices(later.err), qPrintable(later.err));
     }
 
     void answersHelpAndVersionWithoutADisplay()
     {
         QTemporaryDir home;
-        const Run version = run(home, {QStringLiteral("--version")}, false);
+        const ProgramRun version = run(home, {QStringLiteral("--version")}, false);
         QCOMPARE(version.exitCode, 0);
         QVERIFY2(version.out.startsWith(QStringLiteral("kestrava " KESTRAVA_VERSION "\n")), qPrintable(version.out));
-        const Run help = run(home, {QStringLiteral("--help")}, false);
+        const ProgramRun help = run(home, {QStringLiteral("--help")}, false);
         QCOMPARE(help.exitCode, 0);
         QVERIFY(help.out.startsWith(QStringLiteral("Usage: kestrava")));
         QCOMPARE(help.err, QString());

@@ -220,7 +220,8 @@ void TestMapFiles::worldFrameStandsIn()
 
 void TestMapFiles::pictureNames()
 {
-    for (const char* name : {"b.GIF", "a.bmp", "C.Jpg", "d.png", "e.jpeg", "a.ini", "f.gif.txt", "g", ".gif"})
+    for (const char* name : {"b.GIF", "a.bmp", "C.Jpg", "d.png", "e.jpeg", "a.ini", "f.gif.txt", "g", ".gif",
+                             "two\nlines.bmp", "carriage\rreturn.gif", "end of line\n.jpg"})
         touch(QLatin1String(name));
     QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("folder.gif")));
     QCOMPARE(mapfiles::mapPictureNames(m_dir->path()), QStringList({"a.bmp", "b.GIF", "C.Jpg"}));

@@ -13,6 +13,8 @@
 #include <QTest>
 #include <sys/stat.h>
 
+Q_DECLARE_METATYPE(MapSettings)
+
 class TestMapLogic : public QObject {
     Q_OBJECT
 private slots:
@@ -33,6 +35,8 @@ private slots:
     void missingFileChangesNothing();
     void notAPlainFile_data();
     void notAPlainFile();
+    void lineBreaksAreNeverWritten_data();
+    void lineBreaksAreNeverWritten();
     void saveKeepsOldFileWhenFolderIsGone();
     void defaultTargetReadsBackAsSaved_data();
     void defaultTargetReadsBackAsSaved();
@@ -304,6 +308,35 @@ void TestMapLogic::notAPlainFile()
     MapSettings read{QStringLiteral("JO20"), {}, 0, {}, {}, {}};
     QCOMPARE(MapSettingsFile(iniPath()).load(read), MapSettingsFile::LoadResult::Missing);
     QCOMPARE(read.defaultHome, QStringLiteral("JO20"));
+}
+
+void TestMapLogic::lineBreaksAreNeverWritten_data()
+{
+    QTest::addColumn<MapSettings>("settings");
+    const MapSettings sound{QStringLiteral("JO20"),   QStringLiteral("FN31"),  1, QStringLiteral("/maps/Europe.bmp"),
+                            {QStringLiteral("JO20")}, {QStringLiteral("FN31")}};
+    MapSettings map = sound;
+    map.currentMap = QStringLiteral("/maps/two\nlines.bmp");
+    QTest::newRow("map path with LF") << map;
+    map.currentMap = QStringLiteral("/maps/carriage\rreturn.bmp");
+    QTest::newRow("map path with CR") << map;
+    MapSettings home = sound;
+    home.defaultHome = QStringLiteral("JO\r\n20");
+    QTest::newRow("default home with CR LF") << home;
+    MapSettings history = sound;
+    history.targetHistory << QStringLiteral("FN\n31");
+    QTest::newRow("history entry with LF") << history;
+}
+
+// A value with a line break would cut Varnhold.ini into lines that mean something else: the old
+// file stays as it was.
+void TestMapLogic::lineBreaksAreNeverWritten()
+{
+    QFETCH(MapSettings, settings);
+    writeIni(file({QStringLiteral("JO20")}, {}));
+    const auto before = textfile::readBytes(iniPath());
+    QVERIFY(!MapSettingsFile(iniPath()).save(settings, 50, QStringLiteral("1.0.2")));
+    QCOMPARE(textfile::readBytes(iniPath()), before);
 }
 
 void TestMapLogic::saveKeepsOldFileWhenFolderIsGone()

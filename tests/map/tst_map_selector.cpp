@@ -24,6 +24,7 @@ private slots:
 
     void windowLooksAsDesigned();
     void listsTheMapPictures();
+    void opensOnTheCurrentMap();
     void previewIsStretchedToItsBox();
     void unreadablePictureKeepsThePreview();
     void okWithNothingSelectedDoesNothing();
@@ -114,7 +115,26 @@ void TestMapSelector::listsTheMapPictures()
         listed << m_dialog->ui().mapList->item(i)->text();
     // .png, .jpeg and the calibration file are not listed; extensions match whatever their case.
     QCOMPARE(listed, QStringList({"Alps.JPG", "broken.gif", "europe.gif", "world.bmp"}));
-    QVERIFY(m_dialog->ui().preview->pixmap().isNull());
+    // The current map is not among them: the first entry is selected and previewed.
+    QCOMPARE(m_dialog->ui().mapList->currentRow(), 0);
+    QVERIFY(m_dialog->ui().mapList->currentItem()->isSelected());
+    const QColor shown = m_dialog->ui().preview->pixmap().toImage().pixelColor(10, 10);
+    QVERIFY2(shown.blue() > 200 && shown.red() < 50, qPrintable(shown.name()));
+}
+
+// Opened on the current map, the selector shows it selected and previewed: Enter takes it at once.
+void TestMapSelector::opensOnTheCurrentMap()
+{
+    m_context.values.CurrentMap = maps() + QStringLiteral("/WORLD.BMP");
+    m_dialog = std::make_unique<MapSelector>(m_context);
+    m_dialog->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_dialog.get()));
+    QCOMPARE(m_dialog->ui().mapList->currentItem()->text(), QStringLiteral("world.bmp"));
+    QCOMPARE(m_dialog->ui().preview->pixmap().toImage().pixelColor(5, 5), QColor(Qt::green));
+    QTest::keyClick(m_dialog.get(), Qt::Key_Return);
+    QVERIFY(!m_dialog->isVisible());
+    QCOMPARE(m_dialog->result(), int(QDialog::Accepted));
+    QCOMPARE(m_context.values.CurrentMap, maps() + QStringLiteral("/world.bmp"));
 }
 
 void TestMapSelector::previewIsStretchedToItsBox()
@@ -137,6 +157,7 @@ void TestMapSelector::unreadablePictureKeepsThePreview()
 
 void TestMapSelector::okWithNothingSelectedDoesNothing()
 {
+    m_dialog->ui().mapList->clearSelection();
     QTest::mouseClick(m_dialog->ui().okButton, Qt::LeftButton);
     QVERIFY(m_dialog->isVisible());
     QCOMPARE(m_context.values.CurrentMap, QStringLiteral("/somewhere/old.gif"));

@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
@@ -147,8 +148,10 @@ void TestMapTools::saveMapNumbersTheDay()
         QTest::mouseClick(w->ui().saveMapButton, Qt::LeftButton);
         QVERIFY2(QFile::exists(screenshot(expected)), qPrintable(screenshot(expected)));
         const auto& shown = env->prompts.shown.last();
-        QCOMPARE(shown.text, QStringLiteral("Current screen (map) saved as ''SavedMaps/") +
-                                 mapfiles::screenshotName(mapfiles::dateStamp(), expected) + QStringLiteral("''"));
+        // The message names the whole path, so the user can find the picture.
+        QCOMPARE(shown.text, QStringLiteral("Current screen (map) saved as ''") +
+                                 QDir::toNativeSeparators(QFileInfo(screenshot(expected)).absoluteFilePath()) +
+                                 QStringLiteral("''"));
         QCOMPARE(shown.title, QStringLiteral("Save Screen"));
         QCOMPARE(shown.icon, Prompts::Icon::Information);
     }
@@ -219,11 +222,17 @@ void TestMapTools::rightClickCaptions()
     QCOMPARE(w->clickX(), float(frame.x()));
     QCOMPARE(w->clickY(), float(frame.y()));
     QStringList captions;
-    for (const QAction* entry : w->ui().popupMenu->actions())
+    for (const QAction* entry : w->ui().popupMenu->actions()) {
         captions << (entry->isSeparator() ? QStringLiteral("-") : entry->text());
+        // A separator carries no text that a style could draw beside its line.
+        if (entry->isSeparator())
+            QCOMPARE(entry->text(), QString());
+    }
     QCOMPARE(captions,
              QStringList({"Copy current mouspointer position into clipboard", "Copy active map into clipboard", "-",
-                          home, target, "-", "Clear screen", "-", "Screenshot", "-", "Exit menu"}));
+                          home, target, "-", "Clear screen", "-", "Screenshot", "-", "Exit menu",
+                          // the view options, last
+                          "-", "Greyline", "Great-circle path", "Azimuthal map (centred on home)"}));
     w->ui().popupMenu->close();
 }
 

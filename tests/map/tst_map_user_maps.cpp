@@ -165,7 +165,9 @@ void TestMapUserMaps::europeFromTheSelector()
     // The window is fitted to the bigger picture: 904 x 484 pixels with its border.
     QCOMPARE(w->windowWidthTwips(), 904 * 15 + 80);
     QCOMPARE(w->windowHeightTwips(), 484 * 15 + 1910);
-    QCOMPARE(w->ui().surface->geometry().bottomRight() + QPoint(1, 1), QPoint(w->width(), w->height()));
+    // The surface ends where the status line begins, at the bottom of the window.
+    QCOMPARE(w->ui().surface->geometry().bottomRight() + QPoint(1, 1),
+             QPoint(w->width(), w->height() - MapWindow::StatusLineHeight));
     // With a home in the box the new map gets its markers at once.
     QVERIFY(!w->ui().surface->drawCalls().isEmpty());
     QCOMPARE(w->ui().surface->drawCalls().at(1).radius, 75.0 / 400);
@@ -367,8 +369,10 @@ void TestMapUserMaps::windowSizeRule()
     w->ui().userOption->click();
     choose(w, QStringLiteral("map.bmp"));
     QCOMPARE(QSize(w->windowWidthTwips(), w->windowHeightTwips()), windowTwips);
-    QCOMPARE(w->size(), QSize((windowTwips.width() - MapWindow::NonClientWidthTwips) / 15,
-                              (windowTwips.height() - MapWindow::NonClientHeightTwips) / 15));
+    // The status line below the map adds its height.
+    QCOMPARE(w->size(),
+             QSize((windowTwips.width() - MapWindow::NonClientWidthTwips) / 15,
+                   (windowTwips.height() - MapWindow::NonClientHeightTwips) / 15 + MapWindow::StatusLineHeight));
 }
 
 void TestMapUserMaps::resetMapWhileBlinking()
@@ -465,7 +469,7 @@ void TestMapUserMaps::worldAgainAfterAUserMap()
     QCOMPARE(w->ui().surface->image().size(), QSize(794, 407));
     QCOMPARE(w->ui().surface->frame().width(), 360.0);
     QCOMPARE(w->markerRadius(), 0.8F);
-    QCOMPARE(w->size(), QSize(798, 507));
+    QCOMPARE(w->size(), QSize(798, 507 + MapWindow::StatusLineHeight));
     QVERIFY(!w->ui().surface->drawCalls().isEmpty()); // the home marked again on the world map
     // The user map is still the one the User option comes back to.
     w->ui().userOption->click();

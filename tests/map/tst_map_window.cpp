@@ -3,6 +3,7 @@
 #include "map_test_env.h"
 #include "message_box_prompts.h"
 
+#include "common/damaged_copy.h"
 #include "common/map_settings_file.h"
 #include "common/text_file.h"
 #include "map/map_surface.h"
@@ -515,13 +516,14 @@ void TestMapWindow::windowSizeRule()
     MapWindow* w = env->open();
     QCOMPARE(w->windowWidthTwips(), 12050);
     QCOMPARE(w->windowHeightTwips(), 8075);
-    // The surface is the picture plus its border; the window's inside ends with the surface.
+    // The surface is the picture plus its border; the window's inside ends with the surface and the
+    // status line below it.
     QCOMPARE(w->ui().surface->contentsRect().size(), QSize(794, 407));
     QCOMPARE(w->ui().surface->geometry(), QRect(0, 96, 798, 411));
-    QCOMPARE(w->size(), QSize(798, 507));
+    QCOMPARE(w->size(), QSize(798, 507 + MapWindow::StatusLineHeight));
     QCOMPARE(w->minimumSize(), w->maximumSize()); // not resizable by dragging
     w->ui().worldOption->click();                 // applying the world map again keeps the size
-    QCOMPARE(w->size(), QSize(798, 507));
+    QCOMPARE(w->size(), QSize(798, 507 + MapWindow::StatusLineHeight));
     QCOMPARE(w->windowTitle(), QStringLiteral("Kestrava 1.0 |- Varnhold -| Map: World"));
 }
 
@@ -963,13 +965,15 @@ void TestMapWindow::damagedFileIsHarmless()
     env->close();
     QCOMPARE(env->prompts.shown.size(), 0);
 
-    // The file is whole again, and what could not be read is kept beside it, byte for byte.
+    // The file is whole again, and what could not be read is kept beside it, byte for byte up to the
+    // size a damaged copy holds.
     const auto lines = textfile::readLines(ini);
     QVERIFY(lines);
     QCOMPARE(lines->lines.mid(8, 6),
              (QStringList{QStringLiteral("[Home data]"), QStringLiteral("JO20"), QStringLiteral("[**end**]"),
                           QStringLiteral("[Target data]"), QStringLiteral("FN31"), QStringLiteral("[**end**]")}));
-    QCOMPARE(textfile::readBytes(ini + QStringLiteral(".damaged")), std::optional<QByteArray>(bytes));
+    QCOMPARE(textfile::readBytes(ini + QStringLiteral(".damaged")),
+             std::optional<QByteArray>(bytes.left(damagedcopy::MaxCopyBytes)));
 }
 
 void TestMapWindow::damagedFilesKeepEveryCopy()

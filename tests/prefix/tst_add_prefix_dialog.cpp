@@ -9,6 +9,8 @@
 #include "prefix/country_database.h"
 #include "test_context.h"
 
+#include "program_run.h"
+
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
@@ -28,12 +30,6 @@ const QString ConfirmText = QStringLiteral("Are you sure to Add this prefix to t
 const QString ZoneText = QStringLiteral("To many characters in your 'CQ-zone' selection! Maximum 2 characters.");
 const QString NoPrefixText = QStringLiteral("You MUST enter a prefix to able to add it to the database!");
 const QByteArray Existing = "DL                DL     14  Germany\r\n";
-
-QByteArray readRaw(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
 
 } // namespace
 
@@ -309,6 +305,25 @@ private slots:
         QCOMPARE(dialog->controls().prefixBox->text(), QStringLiteral("dl"));
         QCOMPARE(dialog->controls().countryBox->text(), QStringLiteral("Germany"));
         QVERIFY(!QFileInfo::exists(t->dir.filePath(QStringLiteral("gone"))));
+    }
+
+    // A Latin-1 database cannot hold Cyrillic: the user is told so before being asked, nothing is
+    // written (no "??????" in the file), and the boxes keep what was typed.
+    void latin1DatabaseRefusesWhatItCannotHold()
+    {
+        const QByteArray latin1("  0000 DL                DL     14  K\xf6ln \r\n");
+        QVERIFY(textfile::writeBytes(database(), latin1));
+        fill(QStringLiteral("r9"), QString::fromUtf8("Россия"), QStringLiteral("UA9"), QStringLiteral("17"));
+        dialog->controls().addButton->click();
+        QCOMPARE(t->prompts.shown.size(), 1);
+        QCOMPARE(t->prompts.shown[0].title, QStringLiteral("Add Prefix"));
+        QCOMPARE(t->prompts.shown[0].icon, Prompts::Icon::Warning);
+        QVERIFY2(t->prompts.shown[0].text.contains(QLatin1String("Latin-1")) &&
+                     t->prompts.shown[0].text.contains(QString::fromUtf8("Рос")),
+                 qPrintable(t->prompts.shown[0].text));
+        QCOMPARE(t->read(QStringLiteral("country.txt")), latin1);
+        QCOMPARE(dialog->controls().prefixBox->text(), QStringLiteral("r9"));
+        QCOMPARE(dialog->controls().countryBox->text(), QString::fromUtf8("Россия"));
     }
 
     void dxccProposal_data()

@@ -305,6 +305,9 @@ private slots:
         QTest::newRow("a loop of links") << "link loop" << 53 << 0;
         QTest::newRow("a link to a database") << "link" << 0 << 1;
         QTest::newRow("a file nobody may read") << "unreadable" << 75 << 0;
+        QTest::newRow("a database at the size limit") << "at limit" << 0 << 1;
+        QTest::newRow("a database past the size limit is refused unread") << "past limit" << 75 << 0;
+        QTest::newRow("a link to a database past the size limit") << "link past limit" << 75 << 0;
     }
     void awkwardDatabases()
     {
@@ -335,6 +338,14 @@ private slots:
             QVERIFY(textfile::writeBytes(dir.filePath(QStringLiteral("real.txt")),
                                          " 0000 DL                DL     14  Germany\r\n"));
             QVERIFY(QFile::link(dir.filePath(QStringLiteral("real.txt")), path));
+        } else if (kind.contains(QLatin1String("limit"))) {
+            // Sparse: a record at the start, then nothing but zero bytes up to the size.
+            const QString file =
+                kind.startsWith(QLatin1String("link")) ? dir.filePath(QStringLiteral("big.txt")) : path;
+            QVERIFY(textfile::writeBytes(file, " 0000 DL                DL     14  Germany\r\n"));
+            QVERIFY(QFile(file).resize(MaxDatabaseBytes + (kind == QLatin1String("at limit") ? 0 : 1)));
+            if (file != path)
+                QVERIFY(QFile::link(file, path));
         } else if (kind == QLatin1String("unreadable")) {
             QVERIFY(textfile::writeBytes(path, " 0000 DL                DL     14  Germany\r\n"));
             QVERIFY(QFile::setPermissions(path, QFileDevice::WriteOwner));

@@ -4,6 +4,8 @@
 #include "common/text_file.h"
 #include "prefix/finder_settings_file.h"
 
+#include "program_run.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -89,12 +91,6 @@ QStringList withLine(int number, const QString& text)
     return lines;
 }
 
-QByteArray readRaw(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
 void writeRaw(const QString& path, const QByteArray& bytes)
 {
     QFile f(path);
@@ -144,7 +140,7 @@ private slots:
         const QStringList expected{
             QStringLiteral(";Quorvel (c) 2026 the Kestrava developers, Kestrava version ") +
                 QString::fromLatin1(ProgramVersionText),
-            QStringLiteral(";Freeware"),
+            QStringLiteral(";GPL-3.0-or-later"),
             QStringLiteral(";Default startup values:"),
             QStringLiteral("[search methode type 1=EXACT, 2=PARTIAL, 3=ALL, 4=COMPARE, 5=CALL]"),
             QStringLiteral(" 0 "),
@@ -346,6 +342,11 @@ private slots:
         QVERIFY(
             !file.SaveIni(FinderSettings{}, {}, QStringLiteral("Kestrava"), QString::fromLatin1(ProgramVersionText)));
         QVERIFY(!QFileInfo::exists(m_dir->filePath(QStringLiteral("gone"))));
+        QCOMPARE(SaveErrorNumber(m_dir->filePath(QStringLiteral("gone/Quorvel.ini"))), 76);
+        QCOMPARE(SaveErrorNumber(m_dir->filePath(QStringLiteral("Quorvel.ini"))), 75);
+        QCOMPARE(SettingsNotSavedText(QStringLiteral("Quorvel.ini"), 75),
+                 QStringLiteral(
+                     "Settings not saved: Quorvel.ini could not be written.\nError nr:75 (Path/File access error)"));
     }
 
     void palette_data()

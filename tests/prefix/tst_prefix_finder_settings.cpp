@@ -11,6 +11,8 @@
 #include "prefix/prefix_finder_window.h"
 #include "test_context.h"
 
+#include "program_run.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -20,9 +22,6 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QtTest>
-
-#include <csignal>
-#include <sys/resource.h>
 
 namespace {
 
@@ -47,12 +46,6 @@ QByteArray settingsFile(const QStringList& values)
     for (qsizetype i = 0; i < values.size(); ++i)
         lines << Descriptions.at(i) << values.at(i);
     return (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
-}
-
-QByteArray readRaw(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
 } // namespace
@@ -362,24 +355,26 @@ private slots:
         QVERIFY(window().controls().outputBox->font().bold());
     }
 
-    // A save that cannot be written still says "Settings saved" and leaves the old file whole.
+    // A save that cannot be written says so, with the error number and its text (never "Settings
+    // saved"), leaves the old file whole and the controls as they are.
     void failedSaveLeavesTheOldFile()
     {
         const QByteArray old = settingsFile({" 2 ", " 0 ", " 4 ", " 16 ", "Liberation Mono", " 14 ", " 0 ", " 1 "});
         QVERIFY(textfile::writeBytes(iniPath(), old));
         newWindow();
         window().controls().methodOption(quorvel::Method::Compare)->click();
-        struct rlimit saved;
-        QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
-        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        struct rlimit tiny = saved;
-        tiny.rlim_cur = 64;
-        QCOMPARE(setrlimit(RLIMIT_FSIZE, &tiny), 0);
-        window().controls().saveSettingsButton->click();
-        setrlimit(RLIMIT_FSIZE, &saved);
-        std::signal(SIGXFSZ, oldHandler);
+        {
+            const FileSizeLimit fullDisk(64);
+            QVERIFY(fullDisk.isSet());
+            window().controls().saveSettingsButton->click();
+        }
         QCOMPARE(t->prompts.shown.size(), 1);
-        QCOMPARE(t->prompts.shown[0].text, QStringLiteral("Settings saved"));
+        QCOMPARE(t->prompts.shown[0].text,
+                 QStringLiteral(
+                     "Settings not saved: Quorvel.ini could not be written.\nError nr:75 (Path/File access error)"));
+        QCOMPARE(t->prompts.shown[0].title, QStringLiteral("Save Settings"));
+        QCOMPARE(t->prompts.shown[0].icon, Prompts::Icon::Warning);
+        QVERIFY(window().controls().methodOption(quorvel::Method::Compare)->isChecked());
         QCOMPARE(readRaw(iniPath()), old);
         QCOMPARE(QDir(t->dir.path()).entryList({QStringLiteral("Quorvel*")}, QDir::Files | QDir::Hidden),
                  QStringList{QStringLiteral("Quorvel.ini")});

@@ -2,6 +2,8 @@
 // its own, headless. Whatever the database and the argument, it ends within a time limit, answers
 // on standard output, says what went wrong on standard error, and its exit status tells a script
 // how it went: 0 found, 1 not found, 2 the database could not be read or the answer not written.
+#include "prefix/country_database.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -114,9 +116,13 @@ private slots:
             << "shipped"
             << "/H1" << true << 1 << "/H1 not found!\n"
             << "Kestrava: Type prefix: Please enter a prefix of at least 1 character.\n";
+        // Any failure of the scan that shows an error number is a failed query, not "not found".
         QTest::newRow("key over 10 characters with Exact") << "shipped"
-                                                           << "ABCDEFGHIJK/H1" << true << 1 << "/H1 not found!\n"
+                                                           << "ABCDEFGHIJK/H1" << true << 2 << "/H1 not found!\n"
                                                            << unreadable.arg(5);
+        QTest::newRow("database past the size limit") << "past limit"
+                                                      << "DL/H1" << true << 2 << "/H1 not found!\n"
+                                                      << unreadable.arg(75);
     }
     void answers()
     {
@@ -136,6 +142,10 @@ private slots:
             QVERIFY(QFile::link(path, m_program->filePath(QStringLiteral("other.txt"))));
         } else if (database == QLatin1String("fifo")) {
             QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else if (database == QLatin1String("past limit")) {
+            // The shipped database, made sparse past the limit: quick to make, never read.
+            QVERIFY(QFile::copy(QStringLiteral(KESTRAVA_PROGRAM_DIR "/country.txt"), path));
+            QVERIFY(QFile(path).resize(quorvel::MaxDatabaseBytes + 1));
         } else if (database == QLatin1String("unreadable")) {
             QVERIFY(QFile::copy(QStringLiteral(KESTRAVA_PROGRAM_DIR "/country.txt"), path));
             QVERIFY(QFile::setPermissions(path, QFileDevice::WriteOwner));

@@ -1,9 +1,8 @@
-// A screen reader reads every control of both main windows by a name of its own: not empty,
-// not the caption of the frame around it, and not shared with another control of the same
-// kind in the window. Walks the windows' accessibility trees as an assistive tool does
-// (KESTRAVA_LIST_CONTROLS=1 lists what it finds).
-#include "map/map_window.h"
-#include "prefix/prefix_finder_window.h"
+// A screen reader reads every control of every window and dialog by a name of its own: not
+// empty, not the caption of the frame around it, not the text the box holds, and not shared with
+// another control of the same kind in the window. Walks the windows' accessibility trees as an
+// assistive tool does (KESTRAVA_LIST_CONTROLS=1 lists what it finds).
+#include "every_window.h"
 #include "program/program_setup.h"
 #include "test_context.h"
 
@@ -12,6 +11,7 @@
 #include <QApplication>
 #include <QGroupBox>
 #include <QIcon>
+#include <QLineEdit>
 #include <QPointer>
 #include <QTest>
 
@@ -49,6 +49,7 @@ struct Control {
     QString name;
     QString frame;   // caption of the nearest frame around it
     QString caption; // the control's own caption, for a button
+    QString value;   // the text a box holds, which names nothing
 };
 
 void collect(QAccessibleInterface* node, const QString& frame, QList<Control>& controls)
@@ -61,15 +62,23 @@ void collect(QAccessibleInterface* node, const QString& frame, QList<Control>& c
         if (isControl(child->role())) {
             QObject* object = child->object();
             const auto* button = qobject_cast<const QAbstractButton*>(object);
-            controls << Control{object ? object->objectName() : QStringLiteral("?"), child->role(), name, frame,
-                                button ? withoutAccessKey(button->text()) : QString()};
-            // An editable combo box's own text box is the combo box itself to a screen reader.
-            if (child->role() == QAccessible::ComboBox)
-                continue;
+            const auto* edit = qobject_cast<const QLineEdit*>(object);
+            QString objectName = object ? object->objectName() : QStringLiteral("?");
+            // The text box of an editable combo box is read on its own too: by its role, never its text.
+            if (objectName.isEmpty() && object && object->parent())
+                objectName = object->parent()->objectName() + QStringLiteral("'s text box");
+            controls << Control{objectName,
+                                child->role(),
+                                name,
+                                frame,
+                                button ? withoutAccessKey(button->text()) : QString(),
+                                edit ? edit->text().trimmed() : QString()};
         }
         // A frame is announced by its own caption, also inside another frame.
-        if (const auto* box = qobject_cast<const QGroupBox*>(child->object()))
-            controls << Control{box->objectName(), child->role(), name, frame, withoutAccessKey(box->title())};
+        // (A frame without a caption only draws a line around its controls.)
+        if (const auto* box = qobject_cast<const QGroupBox*>(child->object()); box && !box->title().isEmpty())
+            controls << Control{box->objectName(), child->role(), name, frame, withoutAccessKey(box->title()),
+                                QString()};
         collect(child, child->role() == QAccessible::Grouping ? name : frame, controls);
     }
 }
@@ -91,26 +100,33 @@ private slots:
     void cleanup()
     {
         delete window.data();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         t.reset();
     }
 
     void everyControlHasANameOfItsOwn_data()
     {
         QTest::addColumn<QString>("which");
-        QTest::newRow("prefix finder") << "Form1";
-        QTest::newRow("locator map") << "Form4";
+        for (const QString& name : everywindow::names())
+            QTest::newRow(qPrintable(name)) << name;
     }
     void everyControlHasANameOfItsOwn()
     {
         QFETCH(QString, which);
-        window = which == "Form1" ? static_cast<QWidget*>(new PrefixFinderWindow(t->context)) : new MapWindow(t->context);
+        t->copyData(QStringLiteral("quorvel.txt"));
+        t->copyData(QStringLiteral("varnhold.txt"));
+        QWidget owner;
+        window = everywindow::make(which, t->context, &owner);
+        QVERIFY(window);
+        window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window));
 
         QAccessibleInterface* root = QAccessible::queryAccessibleInterface(window);
         QVERIFY(root);
         QList<Control> controls;
         collect(root, QString(), controls);
-        QVERIFY(controls.size() >= 15);
+        const bool mainWindow = which == "Form1" || which == "Form4";
+        QVERIFY(controls.size() >= (mainWindow ? 15 : 1));
 
         QSet<QString> seen;
         for (const Control& control : controls) {
@@ -121,6 +137,8 @@ private slots:
             if (qEnvironmentVariableIsSet("KESTRAVA_LIST_CONTROLS"))
                 qInfo().noquote() << where;
             QVERIFY2(!control.name.isEmpty(), qPrintable(where));
+            QVERIFY2(control.value.isEmpty() || control.name.compare(control.value, Qt::CaseInsensitive) != 0,
+                     qPrintable(QStringLiteral("named by the text it holds: ") + where));
             if (control.role == QAccessible::Grouping) {
                 QVERIFY2(control.name == control.caption, qPrintable(where));
                 continue;
@@ -146,8 +164,7 @@ private slots:
 
         for (const QString which : {"Form1", "Form4"}) {
             delete window.data();
-            window =
-                which == "Form1" ? static_cast<QWidget*>(new PrefixFinderWindow(t->context)) : new MapWindow(t->context);
+            window = everywindow::make(which, t->context, nullptr);
             QCOMPARE(window->windowIcon().cacheKey(), QApplication::windowIcon().cacheKey());
         }
     }

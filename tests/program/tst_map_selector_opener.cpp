@@ -46,6 +46,7 @@ void TestMapSelectorOpener::okShowsTheChosenMap()
     QVERIFY(selector);
     QVERIFY(selector->isVisible());
     QVERIFY(selector->isModal());
+    QCOMPARE(selector->windowModality(), Qt::ApplicationModal); // like every modal companion
     QCOMPARE(selector->parentWidget(), map.data());
     QCOMPARE(map->windowTitle(), QStringLiteral("Kestrava 1.0 |- Varnhold -| Map: World")); // nothing chosen yet
 

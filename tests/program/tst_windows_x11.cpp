@@ -7,13 +7,16 @@
 #include "message_box_prompts.h"
 #include "prefix/prefix_finder_window.h"
 #include "program/app_windows.h"
+#include "program/program_setup.h"
 #include "test_context.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
 #include <QWindow>
@@ -51,7 +54,12 @@ class TestWindowsX11 : public QObject {
     int activations(const QWidget* window) { return windows->activation().activations(window); }
 
 private slots:
-    void initTestCase() { setUpTestFonts(); }
+    void initTestCase()
+    {
+        // As the program starts: its names decide the windows' class.
+        SetUpApplication();
+        setUpTestFonts();
+    }
     void init()
     {
         t = std::make_unique<TestContext>();
@@ -65,6 +73,25 @@ private slots:
         delete windows->map();
         windows.reset();
         t.reset();
+    }
+
+    // The desktop finds the menu entry of a running window by its class.
+    void windowsCarryTheClassTheDesktopEntryNames()
+    {
+        QFile entry(QStringLiteral(KESTRAVA_DESKTOP_ENTRY));
+        QVERIFY(entry.open(QIODevice::ReadOnly));
+        const QRegularExpressionMatch named =
+            QRegularExpression(QStringLiteral("(?m)^StartupWMClass=(.+)$")).match(QString::fromUtf8(entry.readAll()));
+        QVERIFY(named.hasMatch());
+        windows->openFinder();
+        QVERIFY(QTest::qWaitForWindowExposed(windows->finder(), 5000));
+        QProcess xprop;
+        xprop.start(QStringLiteral("xprop"),
+                    {QStringLiteral("-id"), windowId(windows->finder()), QStringLiteral("WM_CLASS")});
+        QVERIFY(xprop.waitForFinished(10000));
+        const QString wmClass = QString::fromUtf8(xprop.readAllStandardOutput());
+        QVERIFY2(wmClass.trimmed().endsWith(QStringLiteral(", \"%1\"").arg(named.captured(1).trimmed())),
+                 qPrintable(wmClass));
     }
 
     void anotherApplicationDoesNotActivate()

@@ -1,0 +1,37 @@
+# `make uninstall`: removes what the last `make install` from this build folder put in place, as
+# listed in its install_manifest.txt, and the program's own folders it leaves empty.
+#   cmake -DMANIFEST=<build>/install_manifest.txt -P cmake/KestravaUninstall.cmake
+# DESTDIR in the environment is put in front of every path, as it was for the install.
+if(NOT MANIFEST OR NOT EXISTS "${MANIFEST}")
+    message(FATAL_ERROR "No install manifest at '${MANIFEST}': nothing was installed from this build folder.")
+endif()
+file(STRINGS "${MANIFEST}" installed)
+set(folders)
+foreach(file ${installed})
+    set(path "$ENV{DESTDIR}${file}")
+    if(IS_SYMLINK "${path}" OR EXISTS "${path}")
+        message(STATUS "Removing ${path}")
+        file(REMOVE "${path}")
+        if(EXISTS "${path}")
+            message(FATAL_ERROR "Could not remove ${path}")
+        endif()
+    endif()
+    # The program's own folders (share/kestrava and below, share/doc/kestrava) go when empty.
+    get_filename_component(folder "${path}" DIRECTORY)
+    if(folder MATCHES "/kestrava(/|$)")
+        list(APPEND folders "${folder}")
+    endif()
+endforeach()
+list(REMOVE_DUPLICATES folders)
+# Deepest first, so a folder's subfolders are gone before it is looked at.
+list(SORT folders ORDER DESCENDING)
+foreach(folder ${folders})
+    while(folder MATCHES "/kestrava(/|$)" AND IS_DIRECTORY "${folder}")
+        file(GLOB left "${folder}/*" "${folder}/.*")
+        if(left)
+            break()
+        endif()
+        file(REMOVE_RECURSE "${folder}")
+        get_filename_component(folder "${folder}" DIRECTORY)
+    endwhile()
+endforeach()

@@ -1,0 +1,445 @@
+#include "map/map_drawings.h"
+
+#include "map/map_readout.h"
+
+#include <QFile>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace mapdrawings {
+namespace {
+
+constexpr double Degree = std::numbers::pi / 180;
+
+const QColor Outside(0xf4, 0xf2, 0xec);      // around the azimuthal map's disc
+const QColor Night(8, 16, 56);               // what the dark side is shaded toward
+const QColor TerminatorColour(214, 120, 20); // the line between day and night
+const QColor SunFill(255, 214, 0);
+const QColor SunOutline(190, 100, 0);
+
+constexpr double NightShade = 0.45;    // how far night is shaded toward Night
+constexpr double TwilightShade = 0.22; // civil twilight
+constexpr double EdgeDegrees = 0.6;    // the shading's soft edges, in degrees of the sun's elevation
+
+// The land as a mask on a plate carrée of MaskWidth x MaskHeight: 255 on land.
+constexpr int MaskWidth = 2880;
+constexpr int MaskHeight = 1440;
+
+const QImage& landMask()
+{
+    static const QImage Mask = [] {
+        QImage image(MaskWidth, MaskHeight, QImage::Format_Grayscale8);
+        image.fill(0);
+        QPainterPath land;
+        land.setFillRule(Qt::OddEvenFill);
+        const double scale = MaskWidth / 360.0;
+        for (const WorldLines::Line& ring : builtInWorldLines().land) {
+            QPolygonF polygon;
+            polygon.reserve(qsizetype(ring.size()));
+            for (const geo::LatLon& p : ring)
+                polygon << QPointF((p.longitude + 180) * scale, (90 - p.latitude) * scale);
+            land.addPolygon(polygon);
+        }
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.fillPath(land, QColor(255, 255, 255));
+        return image;
+    }();
+    return Mask;
+}
+
+// One channel shaded toward the night colour.
+int shaded(int channel, int toward, double amount)
+{
+    return static_cast<int>(std::lround(channel + (toward - channel) * amount));
+}
+
+// How far a place is shaded, from the sine of the sun's elevation there: soft steps at sunset and at
+// the end of civil twilight. Within 11° of the horizon the elevation is taken as its sine in radians
+// (off by less than 0.012° at 6°, a thousandth of a pixel); beyond, it is broad day or deep night.
+double shadeFor(double sinElevation)
+{
+    if (sinElevation > 0.2)
+        return 0;
+    if (sinElevation < -0.2)
+        return NightShade;
+    const double elevation = sinElevation / Degree;
+    auto step = [](double below, double edge) { return std::clamp((edge - below) / EdgeDegrees + 0.5, 0.0, 1.0); };
+    return TwilightShade * step(elevation, geo::SunriseElevation) +
+           (NightShade - TwilightShade) * step(elevation, geo::CivilTwilightElevation);
+}
+
+// atan2 to within 1e-5 radians (a polynomial on [0, 1]), several times faster than std::atan2; good
+// for finding a pixel's place in the land mask, whose cells are 2e-3 radians wide.
+double fastAtan2(double y, double x)
+{
+    const double ax = std::abs(x), ay = std::abs(y);
+    const double big = std::max(ax, ay);
+    if (big == 0)
+        return 0;
+    const double a = std::min(ax, ay) / big;
+    const double s = a * a;
+    double r = ((-0.0464964749 * s + 0.15931422) * s - 0.327622764) * s * a + a;
+    if (ay > ax)
+        r = std::numbers::pi / 2 - r;
+    if (x < 0)
+        r = std::numbers::pi - r;
+    return y < 0 ? -r : r;
+}
+
+// The place of every pixel of the azimuthal map as a unit vector, made once for a home and kept for
+// the next drawing (the greyline's minute, the next map change). Pixels off the disc have length 0.
+struct AzimuthalGrid {
+    geo::LatLon home{1000, 1000};
+    std::vector<float> x, y, z;
+};
+
+const AzimuthalGrid& gridFor(geo::LatLon home)
+{
+    using namespace azimuthalmap;
+    static AzimuthalGrid grid;
+    if (grid.home.latitude == home.latitude && grid.home.longitude == home.longitude)
+        return grid;
+    const std::size_t count = std::size_t(Width) * std::size_t(Height);
+    grid.x.assign(count, 0);
+    grid.y.assign(count, 0);
+    grid.z.assign(count, 0);
+    // The centre and the directions east and north there, as the projection has them.
+    const geo::Vector3 c = geo::unitVector(home);
+    const double phi = home.latitude * Degree, lambda = home.longitude * Degree;
+    const geo::Vector3 east{-std::sin(lambda), std::cos(lambda), 0};
+    const geo::Vector3 north{-std::sin(phi) * std::cos(lambda), -std::sin(phi) * std::sin(lambda), std::cos(phi)};
+    // sin and cos of the angle from the centre, by distance in sixteenths of a pixel.
+    constexpr int Steps = 16;
+    const int entries = static_cast<int>(RimPixels * Steps) + 2;
+    std::vector<double> sines(static_cast<std::size_t>(entries)), cosines(static_cast<std::size_t>(entries));
+    for (int i = 0; i < entries; ++i) {
+        const double angle = std::min(1.0, i / (RimPixels * Steps)) * std::numbers::pi;
+        sines[std::size_t(i)] = std::sin(angle);
+        cosines[std::size_t(i)] = std::cos(angle);
+    }
+    for (int py = 0; py < Height; ++py) {
+        const double up = CentreY - py - 0.5;
+        for (int px = 0; px < Width; ++px) {
+            const double right = px + 0.5 - CentreX;
+            const double rho = std::hypot(right, up);
+            if (rho > RimPixels)
+                continue;
+            const double at = rho * Steps;
+            const auto i = static_cast<std::size_t>(at);
+            const double f = at - static_cast<double>(i);
+            const double sinC = sines[i] + f * (sines[i + 1] - sines[i]);
+            const double cosC = cosines[i] + f * (cosines[i + 1] - cosines[i]);
+            const double a = rho > 0 ? sinC * right / rho : 0, b = rho > 0 ? sinC * up / rho : 0;
+            const std::size_t k = std::size_t(py) * std::size_t(Width) + std::size_t(px);
+            grid.x[k] = static_cast<float>(c.x * cosC + east.x * a + north.x * b);
+            grid.y[k] = static_cast<float>(c.y * cosC + east.y * a + north.y * b);
+            grid.z[k] = static_cast<float>(c.z * cosC + east.z * a + north.z * b);
+        }
+    }
+    grid.home = home;
+    return grid;
+}
+
+void shadePixel(QRgb& pixel, double amount)
+{
+    if (amount <= 0)
+        return;
+    pixel = qRgb(shaded(qRed(pixel), Night.red(), amount), shaded(qGreen(pixel), Night.green(), amount),
+                 shaded(qBlue(pixel), Night.blue(), amount));
+}
+
+// Text with a light halo, readable over land, sea and lines alike.
+void haloText(QPainter& painter, QPointF baseline, const QString& text, const QFont& font)
+{
+    QPainterPath path;
+    path.addText(baseline, font, text);
+    painter.setPen(QPen(QColor(255, 255, 255, 210), 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(path);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Label);
+    painter.drawPath(path);
+}
+
+QFont labelFont(int pixels, bool bold = false)
+{
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    return font;
+}
+
+QString degreesText(double value, char positive, char negative)
+{
+    return QString::number(std::abs(value), 'f', 1) + QChar(0x00B0) + QLatin1Char(' ') +
+           QLatin1Char(value < 0 ? negative : positive);
+}
+
+} // namespace
+
+const WorldLines& builtInWorldLines()
+{
+    static const WorldLines Lines = [] {
+        QFile file(QStringLiteral(":/map/worldlines.bin"));
+        if (!file.open(QIODevice::ReadOnly))
+            return WorldLines{};
+        return parseWorldLines(file.readAll()).value_or(WorldLines{});
+    }();
+    return Lines;
+}
+
+QList<QPolygonF> frameLines(const std::vector<geo::LatLon>& places, const MapProjection& projection)
+{
+    QList<QPolygonF> lines;
+    if (!projection.isAzimuthal()) {
+        for (const std::vector<geo::LatLon>& piece : geo::splitAtAntimeridian(places)) {
+            QPolygonF line;
+            line.reserve(qsizetype(piece.size()));
+            for (const geo::LatLon& p : piece)
+                line << projection.toFrame(p);
+            lines << line;
+        }
+        return lines;
+    }
+    // Near the antipode the map stretches without bound across the direction to it: two neighbours a
+    // few kilometres apart may lie on either side of the antipode, at opposite ends of the rim. Such a
+    // step leaves the map at the rim and comes back elsewhere; it is not drawn.
+    // Long steps (Natural Earth draws a border along a parallel as one) are followed along their great
+    // circle, a degree at a time, so that they bend as the map bends them.
+    std::vector<geo::LatLon> dense;
+    dense.reserve(places.size());
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        if (i > 0 && geo::centralAngle(places[i - 1], places[i]) > 1.0) {
+            const std::vector<geo::LatLon> between = geo::greatCirclePoints(places[i - 1], places[i], false, 1.0);
+            dense.insert(dense.end(), between.begin() + 1, between.end() - 1);
+        }
+        dense.push_back(places[i]);
+    }
+    QPolygonF line;
+    geo::LatLon previous{};
+    for (const geo::LatLon& p : dense) {
+        const QPointF at = projection.toFrame(p);
+        if (!line.isEmpty()) {
+            const double onMap = std::hypot(at.x() - line.last().x(), at.y() - line.last().y());
+            const double onEarth = geo::centralAngle(previous, p) * Degree * geo::earthRadiusKm();
+            if (onMap > std::max(1500.0, 3 * onEarth)) {
+                lines << line;
+                line.clear();
+            }
+        }
+        line << at;
+        previous = p;
+    }
+    if (!line.isEmpty())
+        lines << line;
+    return lines;
+}
+
+PathLines greatCirclePaths(geo::LatLon home, geo::LatLon target, const MapProjection& projection)
+{
+    // Half a degree of arc is 55 km: smooth at every map's scale.
+    constexpr double Step = 0.5;
+    return {frameLines(geo::greatCirclePoints(home, target, false, Step), projection),
+            frameLines(geo::greatCirclePoints(home, target, true, Step), projection)};
+}
+
+void drawFrameLines(QImage& picture, const MapFrame& frame, const QList<QPolygonF>& lines, const QColor& colour,
+                    double widthPixels, bool dotted, bool flat)
+{
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPen pen(colour, widthPixels, dotted ? Qt::DotLine : Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    painter.setPen(pen);
+    const QRectF inside(QPointF(0, 0), QSizeF(picture.size()));
+    for (const double shift : flat ? std::vector<double>{-360, 0, 360} : std::vector<double>{0}) {
+        for (const QPolygonF& line : lines) {
+            QPolygonF pixels;
+            pixels.reserve(line.size());
+            for (const QPointF& p : line)
+                pixels << frame.toPixel(p + QPointF(shift, 0));
+            // Lines wholly outside the picture are not drawn at all.
+            if (pixels.size() > 1 && pixels.boundingRect().adjusted(-2, -2, 2, 2).intersects(inside))
+                painter.drawPolyline(pixels);
+        }
+    }
+}
+
+void drawGreyline(QImage& picture, const MapFrame& frame, const MapProjection& projection, const geo::SunPosition& sun)
+{
+    if (picture.format() != QImage::Format_RGB32 && picture.format() != QImage::Format_ARGB32)
+        picture = picture.convertToFormat(QImage::Format_RGB32);
+    const int width = picture.width(), height = picture.height();
+    const double sinDeclination = std::sin(sun.declination * Degree);
+    const double cosDeclination = std::cos(sun.declination * Degree);
+
+    if (!projection.isAzimuthal()) {
+        // A plate carrée: the hour angle's cosine depends on the column, the latitude on the row.
+        std::vector<double> cosHourAngle(static_cast<std::size_t>(width));
+        for (int x = 0; x < width; ++x) {
+            const double longitude = frame.toFrame(QPointF(x + 0.5, 0)).x() - 360;
+            cosHourAngle[std::size_t(x)] = std::cos((longitude - sun.subsolarLongitude) * Degree);
+        }
+        for (int y = 0; y < height; ++y) {
+            const double latitude = std::clamp(180 - frame.toFrame(QPointF(0, y + 0.5)).y(), -90.0, 90.0);
+            const double a = std::sin(latitude * Degree) * sinDeclination;
+            const double b = std::cos(latitude * Degree) * cosDeclination;
+            auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
+            for (int x = 0; x < width; ++x) {
+                shadePixel(row[x], shadeFor(a + b * cosHourAngle[std::size_t(x)]));
+            }
+        }
+    } else {
+        // The azimuthal map's own picture: every pixel's place is in the grid of its home.
+        const geo::Vector3 s = geo::unitVector({sun.subsolarLatitude, sun.subsolarLongitude});
+        const bool ownPicture = picture.size() == QSize(azimuthalmap::Width, azimuthalmap::Height);
+        const geo::LatLon home = projection.azimuthal().centre();
+        const AzimuthalGrid* grid = ownPicture ? &gridFor(home) : nullptr;
+        for (int y = 0; y < height; ++y) {
+            auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
+            for (int x = 0; x < width; ++x) {
+                geo::Vector3 v;
+                if (grid) {
+                    const std::size_t k = std::size_t(y) * std::size_t(width) + std::size_t(x);
+                    v = {grid->x[k], grid->y[k], grid->z[k]};
+                    if (v.x == 0 && v.y == 0 && v.z == 0)
+                        continue; // off the disc
+                } else {
+                    const QPointF at = frame.toFrame(QPointF(x + 0.5, y + 0.5));
+                    const std::optional<geo::Vector3> place = projection.azimuthal().inverseVector({at.x(), -at.y()});
+                    if (!place)
+                        continue;
+                    v = *place;
+                }
+                shadePixel(row[x], shadeFor(v.x * s.x + v.y * s.y + v.z * s.z));
+            }
+        }
+    }
+
+    // The terminator where the sun rises and sets, and the sun above its sub-solar point.
+    const geo::LatLon subsolar{sun.subsolarLatitude, sun.subsolarLongitude};
+    const std::vector<geo::LatLon> terminator = geo::circlePoints(subsolar, 90 - geo::SunriseElevation, 720);
+    drawFrameLines(picture, frame, frameLines(terminator, projection), TerminatorColour, 1.4, false,
+                   !projection.isAzimuthal());
+
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const std::vector<double> shifts =
+        projection.isAzimuthal() ? std::vector<double>{0} : std::vector<double>{-360, 0, 360};
+    for (const double shift : shifts) {
+        const QPointF centre = frame.toPixel(projection.toFrame(subsolar) + QPointF(shift, 0));
+        if (!QRectF(-10, -10, width + 20, height + 20).contains(centre))
+            continue;
+        painter.setPen(QPen(SunOutline, 1.2, Qt::SolidLine, Qt::RoundCap));
+        for (int ray = 0; ray < 8; ++ray) {
+            const double angle = ray * 45 * Degree;
+            const QPointF direction(std::cos(angle), std::sin(angle));
+            painter.drawLine(centre + direction * 6.5, centre + direction * 9.5);
+        }
+        painter.setBrush(SunFill);
+        painter.drawEllipse(centre, 4.5, 4.5);
+    }
+}
+
+QImage azimuthalPicture(geo::LatLon home, const QString& homeName)
+{
+    using namespace azimuthalmap;
+    const MapProjection projection = MapProjection::centredOn(home);
+    const MapFrame frame = azimuthalmap::frame();
+    QImage picture(Width, Height, QImage::Format_RGB32);
+    picture.fill(Outside);
+
+    // Sea and land, pixel by pixel through the inverse projection.
+    const QImage& mask = landMask();
+    const AzimuthalGrid& grid = gridFor(home);
+    const double pixelKm = azimuthalmap::kmPerPixel();
+    const QRgb sea = Sea.rgb(), land = Land.rgb();
+    const uchar* maskBits = mask.constBits();
+    const auto maskStride = static_cast<std::size_t>(mask.bytesPerLine());
+    for (int y = 0; y < Height; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        for (int x = 0; x < Width; ++x) {
+            const std::size_t k = std::size_t(y) * std::size_t(Width) + std::size_t(x);
+            const double vx = grid.x[k], vy = grid.y[k], vz = grid.z[k];
+            if (vx == 0 && vy == 0 && vz == 0)
+                continue;
+            const double latitude = fastAtan2(vz, std::sqrt(vx * vx + vy * vy)) / Degree;
+            const double longitude = fastAtan2(vy, vx) / Degree;
+            const int mx = std::clamp(static_cast<int>((longitude + 180) * MaskWidth / 360), 0, MaskWidth - 1);
+            const int my = std::clamp(static_cast<int>((90 - latitude) * MaskHeight / 180), 0, MaskHeight - 1);
+            row[x] = maskBits[std::size_t(my) * maskStride + std::size_t(mx)] != 0 ? land : sea;
+        }
+    }
+
+    // Coastlines and borders.
+    const WorldLines& lines = builtInWorldLines();
+    QList<QPolygonF> borders, coasts;
+    for (const WorldLines::Line& line : lines.borders)
+        borders << frameLines(line, projection);
+    for (const WorldLines::Line& line : lines.coastlines)
+        coasts << frameLines(line, projection);
+    drawFrameLines(picture, frame, borders, Border, 0.6, false, false);
+    drawFrameLines(picture, frame, coasts, Coast, 0.7, false, false);
+
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QPointF centre(CentreX, CentreY);
+    QColor gridColour = Grid;
+    gridColour.setAlphaF(0.45F);
+    painter.setPen(QPen(gridColour, 0.8));
+    painter.setBrush(Qt::NoBrush);
+
+    // Bearing spokes and range rings.
+    for (int bearing = 0; bearing < 360; bearing += SpokeDegrees) {
+        const QPointF direction(std::sin(bearing * Degree), -std::cos(bearing * Degree));
+        painter.drawLine(centre, centre + direction * RimPixels);
+    }
+    for (double ring = RingKm; ring < geo::AzimuthalEquidistant::rimKm(); ring += RingKm) {
+        const double r = ring / pixelKm;
+        painter.drawEllipse(centre, r, r);
+    }
+    painter.setPen(QPen(Grid, 1.4));
+    painter.drawEllipse(centre, RimPixels, RimPixels);
+
+    // Labels: the degrees outside the rim, the distances along the spoke of 15°.
+    const QFont small = labelFont(10);
+    const QFontMetricsF metrics(small);
+    for (int bearing = 0; bearing < 360; bearing += SpokeDegrees) {
+        const QString text = QString::number(bearing) + QChar(0x00B0);
+        const QPointF direction(std::sin(bearing * Degree), -std::cos(bearing * Degree));
+        const QPointF at = centre + direction * (RimPixels + 11);
+        haloText(painter, QPointF(at.x() - metrics.horizontalAdvance(text) / 2, at.y() + metrics.ascent() / 2 - 1),
+                 text, small);
+    }
+    // The last ring is the rim.
+    for (double ring = RingKm; ring < geo::AzimuthalEquidistant::rimKm() - RingKm / 2; ring += RingKm) {
+        const double r = ring / pixelKm;
+        const QString text = readout::groupedNumber(static_cast<long long>(ring)) + QStringLiteral(" km");
+        const QPointF direction(std::sin(15 * Degree), -std::cos(15 * Degree));
+        const QPointF at = centre + direction * r;
+        haloText(painter, QPointF(at.x() + 2, at.y() - 2), text, small);
+    }
+
+    // What the map is, and where its rim is.
+    const QFont title = labelFont(12, true);
+    haloText(painter, QPointF(10, 20), QStringLiteral("Azimuthal equidistant map"), title);
+    haloText(painter, QPointF(10, 36), QStringLiteral("Centre: ") + homeName, small);
+    haloText(painter, QPointF(10, 50),
+             QStringLiteral("Home ") + degreesText(home.latitude, 'N', 'S') + QStringLiteral(", ") +
+                 degreesText(home.longitude, 'E', 'W'),
+             small);
+    haloText(painter, QPointF(10, 64), QStringLiteral("Rings every 2 500 km"), small);
+    const geo::LatLon antipode{-home.latitude, std::remainder(home.longitude + 180, 360.0)};
+    const QString rim = QStringLiteral("Rim: the antipode");
+    const QString where =
+        degreesText(antipode.latitude, 'N', 'S') + QStringLiteral(", ") + degreesText(antipode.longitude, 'E', 'W');
+    haloText(painter, QPointF(Width - 10 - metrics.horizontalAdvance(rim), Height - 26), rim, small);
+    haloText(painter, QPointF(Width - 10 - metrics.horizontalAdvance(where), Height - 12), where, small);
+    return picture;
+}
+
+} // namespace mapdrawings

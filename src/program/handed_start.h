@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QStringList>
+
+struct AppContext;
+class AppWindows;
+
+// What the running program does with a start handed over by a second one: the same as a start
+// with those arguments (read by the same command-line reader), in the running program. The window
+// the arguments ask for is opened or raised and runs its search. Options and the query without a
+// window never come here; should they, they are ignored (they would end the running program).
+void TakeHandedStart(AppContext& context, AppWindows& windows, const QStringList& arguments);

@@ -1,0 +1,55 @@
+# `make install` into a folder of its own and `make uninstall` after it: the manual page names the
+# data folder of that prefix, and the uninstall leaves no file behind. The build folder's
+# install_manifest.txt of an earlier install is put back afterwards.
+#   cmake -DBUILD=<build> -DSOURCE=<source> -DPREFIX=<empty folder> -P install_uninstall.cmake
+set(manifest "${BUILD}/install_manifest.txt")
+set(saved "${BUILD}/install_manifest.txt.saved-by-test")
+file(REMOVE_RECURSE "${PREFIX}")
+file(REMOVE "${saved}")
+if(EXISTS "${manifest}")
+    file(RENAME "${manifest}" "${saved}")
+endif()
+
+function(finish message)
+    file(REMOVE "${manifest}")
+    if(EXISTS "${saved}")
+        file(RENAME "${saved}" "${manifest}")
+    endif()
+    if(message)
+        message(FATAL_ERROR "${message}")
+    endif()
+endfunction()
+
+execute_process(COMMAND ${CMAKE_COMMAND} --install "${BUILD}" --prefix "${PREFIX}" RESULT_VARIABLE failed
+    OUTPUT_QUIET)
+if(failed)
+    finish("make install failed")
+endif()
+foreach(file bin/kestrava share/kestrava/country.txt share/man/man1/kestrava.1.gz
+             share/applications/org.kestrava.Kestrava.desktop)
+    if(NOT EXISTS "${PREFIX}/${file}")
+        finish("not installed: ${file}")
+    endif()
+endforeach()
+execute_process(COMMAND gzip -dc "${PREFIX}/share/man/man1/kestrava.1.gz" OUTPUT_VARIABLE page)
+string(FIND "${page}" "${PREFIX}/share/kestrava" named)
+if(named EQUAL -1)
+    finish("the manual page does not name ${PREFIX}/share/kestrava")
+endif()
+
+execute_process(COMMAND ${CMAKE_COMMAND} -DMANIFEST=${manifest} -P "${SOURCE}/cmake/KestravaUninstall.cmake"
+    RESULT_VARIABLE failed OUTPUT_QUIET)
+if(failed)
+    finish("make uninstall failed")
+endif()
+file(GLOB_RECURSE left LIST_DIRECTORIES false "${PREFIX}/*")
+if(left)
+    finish("left behind: ${left}")
+endif()
+foreach(folder share/kestrava share/doc/kestrava)
+    if(EXISTS "${PREFIX}/${folder}")
+        finish("folder left behind: ${folder}")
+    endif()
+endforeach()
+file(REMOVE_RECURSE "${PREFIX}")
+finish("")

@@ -1,0 +1,210 @@
+// One program per user: the message a second start sends, the two ends of the local socket, and
+// what the running program does with a start it is handed.
+#include "program/app_windows.h"
+#include "program/handed_start.h"
+#include "program/start_handover.h"
+#include "test_context.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QLocalServer>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTest>
+#include <QtEndian>
+
+#include <future>
+
+Q_DECLARE_METATYPE(handover::Outcome)
+
+namespace {
+
+// Hands a start over from another thread, as a second program would, while this one serves.
+handover::Outcome handOverWhileServing(const QString& path, const QStringList& arguments, int timeoutMs)
+{
+    std::future<handover::Outcome> outcome =
+        std::async(std::launch::async, [&] { return handover::HandOver(path, arguments, timeoutMs); });
+    while (outcome.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready)
+        QCoreApplication::processEvents();
+    return outcome.get();
+}
+
+QByteArray withLength(const QByteArray& body)
+{
+    const quint32 big = qToBigEndian(quint32(body.size()));
+    return QByteArray(reinterpret_cast<const char*>(&big), sizeof big) + body;
+}
+
+QWidget* visibleWindow(const char* objectName)
+{
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->objectName() == QLatin1String(objectName) && widget->isVisible())
+            return widget;
+    return nullptr;
+}
+
+} // namespace
+
+class TestStartHandover : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        t = std::make_unique<TestContext>();
+        t->copyData(QStringLiteral("country.txt"));
+        windows = std::make_unique<AppWindows>(t->context);
+        t->context.windows = windows.get();
+    }
+    void cleanup()
+    {
+        QList<QPointer<QWidget>> open;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (!w->parentWidget())
+                open << w;
+        for (const auto& w : open)
+            delete w.data();
+        windows.reset();
+        t.reset();
+    }
+
+    void carriesTheCommandLine_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("nothing") << QStringList{};
+        QTest::newRow("prefix") << QStringList{"DL"};
+        QTest::newRow("switch and locator") << QStringList{"/RUNLOC", "JO20"};
+        QTest::newRow("blanks and an empty argument") << QStringList{" pa3 ", "", "x"};
+        QTest::newRow("beyond Latin-1") << QStringList{"/RUNPRE", "Россия €"};
+    }
+    void carriesTheCommandLine()
+    {
+        QFETCH(QStringList, arguments);
+        const QByteArray message = handover::EncodeStart(arguments);
+        QCOMPARE(handover::MessageSize(message), message.size());
+        QCOMPARE(handover::DecodeStart(message), std::optional<QStringList>(arguments));
+    }
+
+    void refusesWhatIsNoStart_data()
+    {
+        QTest::addColumn<QByteArray>("message");
+        const QByteArray good = handover::EncodeStart({"DL"});
+        QByteArray otherHeader = good;
+        otherHeader[8] = 'X';
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("cut short") << good.left(good.size() - 1);
+        QTest::newRow("bytes behind it") << withLength(good.mid(4) + "!");
+        QTest::newRow("another header") << otherHeader;
+        QTest::newRow("the second argument cut off")
+            << withLength(handover::EncodeStart({"DL", "X"}).mid(4).left(good.size() - 4 + 4));
+        QTest::newRow("an argument longer than the message")
+            << withLength(good.mid(4, good.size() - 4 - 6) + QByteArray("\x7f\xff\xff\xff", 4) + "DL");
+        QTest::newRow("over the limit") << withLength(QByteArray(handover::MessageLimit, 'A'));
+    }
+    void refusesWhatIsNoStart()
+    {
+        QFETCH(QByteArray, message);
+        QCOMPARE(handover::DecodeStart(message), std::optional<QStringList>());
+    }
+
+    void handsOverToTheListeningProgram()
+    {
+        QTemporaryDir runtime;
+        const QString path = runtime.filePath("kestrava.socket");
+        QList<QStringList> received;
+        handover::StartReceiver receiver([&received](const QStringList& arguments) { received << arguments; });
+        QVERIFY(receiver.listen(path, false));
+        QCOMPARE(handOverWhileServing(path, {"/RUNLOC", "JO20"}, 5000), handover::Outcome::Handed);
+        QCOMPARE(received, QList<QStringList>{QStringList({"/RUNLOC", "JO20"})});
+        // Only the user may reach it.
+        QCOMPARE(QFile::permissions(path) &
+                     (QFile::ReadOther | QFile::WriteOther | QFile::ReadGroup | QFile::WriteGroup),
+                 QFile::Permissions());
+    }
+
+    void goesOnAloneWithoutAnAnswer_data()
+    {
+        QTest::addColumn<QString>("listener");
+        QTest::addColumn<handover::Outcome>("outcome");
+        QTest::newRow("no socket") << "none" << handover::Outcome::NoProgram;
+        QTest::newRow("a socket left behind") << "left behind" << handover::Outcome::NoProgram;
+        QTest::newRow("a program that does not answer") << "silent" << handover::Outcome::NoAnswer;
+    }
+    void goesOnAloneWithoutAnAnswer()
+    {
+        QFETCH(QString, listener);
+        QFETCH(handover::Outcome, outcome);
+        QTemporaryDir runtime;
+        const QString path = runtime.filePath("kestrava.socket");
+        QLocalServer silent;
+        if (listener == "silent") {
+            QVERIFY(silent.listen(path));
+        } else if (listener == "left behind") {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        QCOMPARE(handOverWhileServing(path, {"DL"}, 300), outcome);
+        if (outcome == handover::Outcome::NoProgram) {
+            // The next program takes the socket's place.
+            handover::StartReceiver receiver([](const QStringList&) {});
+            QVERIFY(receiver.listen(path, true));
+            QCOMPARE(handOverWhileServing(path, {"DL"}, 5000), handover::Outcome::Handed);
+        }
+    }
+
+    // The running prefix finder takes a map start: the map opens with its home calculated.
+    void opensTheWindowTheStartAsksFor()
+    {
+        windows->openFinder();
+        QVERIFY(visibleWindow("Form1"));
+        TakeHandedStart(t->context, *windows, {"/RUNLOC", "jo20"});
+        QWidget* map = visibleWindow("Form4");
+        QVERIFY(map);
+        QCOMPARE(map->findChild<QComboBox*>("Combo1")->currentText(), QString("JO20"));
+        QVERIFY(t->context.values.StartupArgument.isEmpty());
+        // The open map takes the next locator at once.
+        TakeHandedStart(t->context, *windows, {"/RUNLOC", "IO91"});
+        QCOMPARE(map->findChild<QComboBox*>("Combo1")->currentText(), QString("IO91"));
+    }
+
+    void runsTheSearchInTheOpenFinder()
+    {
+        windows->openFinder();
+        QWidget* finder = visibleWindow("Form1");
+        QVERIFY(finder);
+        TakeHandedStart(t->context, *windows, {"DL"});
+        QCOMPARE(finder->findChild<QLineEdit*>("Text1")->text(), QString("DL"));
+        QVERIFY2(finder->findChild<QPlainTextEdit*>("Text3")->toPlainText().contains("Fed. Rep. of Germany"),
+                 qPrintable(finder->findChild<QPlainTextEdit*>("Text3")->toPlainText()));
+        QVERIFY(t->context.values.StartupArgument.isEmpty());
+    }
+
+    // What a start could not do the handed one cannot either: options and the query without a window
+    // are no start of a window, and the running program never ends for them.
+    void ignoresWhatOpensNoWindow_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("hidden query") << QStringList{"DL/H1"};
+        QTest::newRow("hidden query behind a switch") << QStringList{"/RUNPRE", "DL1ABC/H4"};
+        QTest::newRow("help") << QStringList{"--help"};
+        QTest::newRow("unknown option") << QStringList{"-x"};
+    }
+    void ignoresWhatOpensNoWindow()
+    {
+        QFETCH(QStringList, arguments);
+        windows->openFinder();
+        TakeHandedStart(t->context, *windows, arguments);
+        QVERIFY(t->exits.isEmpty());
+        QVERIFY(t->clipboard.texts.isEmpty());
+        QVERIFY(!visibleWindow("Form4"));
+        QVERIFY(visibleWindow("Form1")->findChild<QLineEdit*>("Text1")->text().isEmpty());
+    }
+
+private:
+    std::unique_ptr<TestContext> t;
+    std::unique_ptr<AppWindows> windows;
+};
+
+QTEST_MAIN(TestStartHandover)
+#include "tst_start_handover.moc"
