@@ -64,7 +64,7 @@ ProgramOptions ParseProgramOptions(const QStringList& arguments)
                 options.usageError = QStringLiteral("unrecognized option '%1' after --lookup").arg(argument);
             } else if (!options.call.isEmpty()) {
                 options.usageError = QStringLiteral("--lookup takes one call sign, not also '%1'").arg(argument);
-            } else if (!IsToolkitOption(first)) {
+            } else {
                 options.call = argument;
             }
         }
