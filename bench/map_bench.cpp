@@ -11,6 +11,8 @@
 #include "map/map_view_options.h"
 #include "map/map_window.h"
 
+#include "big_user_map.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -31,8 +33,6 @@
 
 namespace {
 
-constexpr QSize kBigMap(6000, 3000);
-
 // A program folder with the big map in Maps/, and one map window on the world map and one on the big map.
 struct Fixture {
     QTemporaryDir folder;
@@ -50,7 +50,7 @@ struct Fixture {
         context.prompts = &prompts;
         context.shell = &shell;
         QDir(folder.path()).mkdir(QStringLiteral("Maps"));
-        writeBigMap(folder.filePath(QStringLiteral("Maps/continent.jpg")));
+        bench::writeBigUserMap(folder.filePath(QStringLiteral("Maps/continent.jpg")));
 
         world = std::make_unique<MapWindow>(context);
         big = std::make_unique<MapWindow>(context);
@@ -62,34 +62,6 @@ struct Fixture {
             window->ui().targetBox->setEditText(QStringLiteral("FN31"));
         }
         QCoreApplication::processEvents();
-    }
-
-    // A 6000 x 3000 plate carree of the whole globe (16.7 pixels a degree): a picture with some detail, so
-    // the JPEG is of a realistic size, and its calibration file.
-    static void writeBigMap(const QString& path)
-    {
-        QImage image(kBigMap, QImage::Format_RGB32);
-        image.fill(QColor(0xa9, 0xcb, 0xe6));
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setBrush(QColor(0xec, 0xe3, 0xc4));
-        painter.setPen(QPen(QColor(0x6f, 0x8f, 0xa8), 2));
-        for (int i = 0; i < 400; ++i) {
-            const int x = (i * 7919) % kBigMap.width();
-            const int y = (i * 104729) % kBigMap.height();
-            painter.drawEllipse(QPoint(x, y), 40 + (i * 31) % 200, 30 + (i * 17) % 150);
-        }
-        painter.setPen(QPen(QColor(0x33, 0x50, 0x7a), 1));
-        for (int x = 0; x < kBigMap.width(); x += kBigMap.width() / 18)
-            painter.drawLine(x, 0, x, kBigMap.height());
-        for (int y = 0; y < kBigMap.height(); y += kBigMap.height() / 18)
-            painter.drawLine(0, y, kBigMap.width(), y);
-        painter.end();
-        image.save(path, "JPG", 85);
-        QFile ini(QFileInfo(path).path() + QStringLiteral("/continent.ini"));
-        ini.open(QIODevice::WriteOnly);
-        ini.write("; the whole globe\r\n[Left]\r\n180\r\n[Top]\r\n90\r\n[Height]\r\n180\r\n[Width]\r\n360\r\n"
-                  "[Description]\r\nContinent\r\n");
     }
 };
 

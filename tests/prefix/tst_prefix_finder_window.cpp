@@ -510,9 +510,10 @@ private slots:
         QTest::newRow("database is a folder")
             << "DL/H1"
             << "folder" << true << "/H1 not found!" << 2 << QStringList{"Error nr:75"};
-        QTest::newRow("key too long for Exact: not found")
+        // The scan failed with an error number: a failure (2), not an answer that nothing was found.
+        QTest::newRow("key too long for Exact: a failure")
             << "ABCDEFGHIJK/H1"
-            << "fixture" << true << "/H1 not found!" << 1 << QStringList{"Error nr:5"};
+            << "fixture" << true << "/H1 not found!" << 2 << QStringList{"Error nr:5"};
         QTest::newRow("answer found but not written") << "DL/H1"
                                                       << "fixture" << false << DlLine << 2 << QStringList{};
         QTest::newRow("answer not found and not written")
