@@ -136,7 +136,7 @@ private slots:
             QCOMPARE(outcome.notices, QStringList());
             QCOMPARE(outcome.kept, QStringList{"country.txt"});
         }
-        QCOMPARE(read(user.filePath("country.txt")), Edited);
+        QCOMPARE(readRaw(user.filePath("country.txt")), Edited);
     }
 
     void copiesFoldersAndDataButNoPrograms()
@@ -224,7 +224,7 @@ private slots:
             QVERIFY(QFile::link(pipe, user.filePath(name)));
 
         const seededdata::Outcome outcome = seededdata::Synchronise(installed.path(), user.path());
-        QCOMPARE(read(user.filePath("quorvel.txt")), QByteArray("manual"));
+        QCOMPARE(readRaw(user.filePath("quorvel.txt")), QByteArray("manual"));
         QVERIFY(!QFileInfo(pipe).isFile()); // still the pipe
         QCOMPARE(QFileInfo(user.filePath(name)).isSymLink(), throughLink);
         if (!name.startsWith(u'.'))
