@@ -20,10 +20,8 @@ StartupDecision DecideStartup(const QString& argumentText, std::int16_t startupC
     const bool map = switchText == QLatin1String("/RUNLOC");
     const bool finder = switchText == QLatin1String("/RUNPRE");
     decision.window = map ? FirstWindow::Map : FirstWindow::Finder;
-    // A long argument that is no switch at all ("DL1ABC/H4") is the prefix finder's as a whole, as
-    // behind /RUNPRE: cutting off its first 7 characters would answer another question. A word that
-    // looks like a switch ("/XYZABC JO20") is still taken as one and passed over.
-    const bool switchLike = a.startsWith(u'/');
-    decision.startupArgument = TrimBlanks((map || finder || switchLike ? a.mid(7) : a).toUpper());
+    // A long argument without a switch ("DL1ABC/H4") is the prefix finder's as a whole, as
+    // behind /RUNPRE: cutting off its first 7 characters would answer another question.
+    decision.startupArgument = TrimBlanks((map || finder ? a.mid(7) : a).toUpper());
     return decision;
 }

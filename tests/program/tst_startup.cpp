@@ -79,9 +79,10 @@ private slots:
         QTest::newRow("runloc glued") << ""
                                       << "/RUNLOCIO91"
                                       << "map:IO91";
+        // Neither switch: the whole argument is the prefix finder's, nothing is cut off unseen.
         QTest::newRow("unknown switch") << "1"
                                         << "/XYZABC JO20"
-                                        << "finder:JO20";
+                                        << "finder:/XYZABC JO20";
     }
     void opensTheChosenWindowWithItsArgument()
     {
