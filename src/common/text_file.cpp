@@ -1,7 +1,5 @@
 #include "common/text_file.h"
 
-#include <algorithm>
-
 #include <QFile>
 #include <QSaveFile>
 #include <QStringDecoder>
@@ -36,6 +34,13 @@ QByteArray encode(const QString& text, Encoding encoding)
     }
     return text.toUtf8();
 }
+
+namespace {
+bool isAscii(const QByteArray& bytes)
+{
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+} // namespace
 
 bool fitsLatin1(QStringView text)
 {
@@ -193,6 +198,10 @@ bool writeLines(const QString& path, const QStringList& lines, Encoding encoding
         text += QLatin1String("\r\n");
     }
     QByteArray bytes = encode(text, encoding);
+    // The reader takes any file that is valid UTF-8 as UTF-8. A Latin-1 text such as "Æµ" whose bytes
+    // happen to form UTF-8 would come back as other characters: such a text is written as UTF-8.
+    if (encoding == Encoding::Latin1 && decode(bytes).encoding == Encoding::Utf8 && !isAscii(bytes))
+        bytes = encode(text, Encoding::Utf8);
     // A text that itself begins with U+FEFF would lose it to the reader, which takes a leading
     // EF BB BF as the byte order mark: write the mark in front so the character survives.
     if (encoding == Encoding::Utf8 && text.startsWith(QChar(0xFEFF)))
