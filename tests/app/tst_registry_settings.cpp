@@ -170,7 +170,7 @@ private slots:
         } else if (kind == "fifo") {
             QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
         } else if (kind == "huge") {
-            writeFile("[Halvik]\r\nStartup=1\r\n" + QByteArray(20 * 1024 * 1024, ';'));
+            writeFile("[Halvik]\r\nStartup=1\r\n" + QByteArray(qsizetype(20) * 1024 * 1024, ';'));
         } else if (kind == "dangling link") {
             QVERIFY(QFile::link(dir.filePath("nowhere/Oskel.ini"), path));
         }

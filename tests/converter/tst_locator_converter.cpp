@@ -356,11 +356,10 @@ void TstLocatorConverter::copy()
     QTest::mouseClick(upperButton ? m_dialog->controls().copyDecimalButton : m_dialog->controls().copyLocatorButton,
                       Qt::LeftButton);
 
-    QString expected = clipboard;
 #ifdef Q_OS_WIN
-    expected.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+    clipboard.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
 #endif
-    QCOMPARE(QGuiApplication::clipboard()->text(), expected);
+    QCOMPARE(QGuiApplication::clipboard()->text(), clipboard);
 }
 
 void TstLocatorConverter::upperCasing_data()

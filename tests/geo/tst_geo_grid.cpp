@@ -18,7 +18,7 @@ using namespace geo;
 
 namespace {
 
-constexpr std::size_t Locators = 18 * 18 * 10 * 10 * 24 * 24; // 18,662,400
+constexpr std::size_t Locators = std::size_t{18} * 18 * 10 * 10 * 24 * 24; // 18,662,400
 
 // The generated (upper-case) locator number n, in grid order; the last pair varies fastest.
 std::string locatorAt(std::size_t n)
@@ -101,6 +101,14 @@ std::string referenceText(float value, bool signedForm, char separator)
     return text;
 }
 
+std::string joined(const std::string& first, const char* between, const std::string& second)
+{
+    std::string text = first;
+    text += between;
+    text += second;
+    return text;
+}
+
 QString describe(const std::string& loc, const std::string& got)
 {
     return QString::fromStdString(loc) + QStringLiteral(" gave ") + QString::fromStdString(got);
@@ -159,7 +167,7 @@ void TestGeoGrid::decodersAgree()
         const std::string north = DisplayNumber(std::fabs(centre.latitude)) + (centre.latitude < 0 ? "S" : "N");
         if (texts.LongitudeText != west || texts.LatitudeText != north)
             QFAIL(qPrintable(describe(loc, texts.LongitudeText + " " + texts.LatitudeText) +
-                             QStringLiteral(", expected ") + QString::fromStdString(west + " " + north)));
+                             QStringLiteral(", expected ") + QString::fromStdString(joined(west, " ", north))));
     }
 }
 
@@ -198,12 +206,12 @@ void TestGeoGrid::distanceIsSymmetric()
         CalcDistance(there);
         CalcDistance(back);
         if (there.DistanceText != back.DistanceText)
-            QFAIL(qPrintable(describe(a + " to " + b, there.DistanceText) + QStringLiteral(", back ") +
+            QFAIL(qPrintable(describe(joined(a, " to ", b), there.DistanceText) + QStringLiteral(", back ") +
                              QString::fromStdString(back.DistanceText)));
         for (const std::string* azimuth : {&there.AzimuthText, &back.AzimuthText}) {
             const double degrees = ParseSignedNumber(*azimuth);
             if (degrees < 0 || degrees > 359)
-                QFAIL(qPrintable(describe(a + " to " + b, *azimuth)));
+                QFAIL(qPrintable(describe(joined(a, " to ", b), *azimuth)));
         }
     }
 }

@@ -374,7 +374,7 @@ void TestMapWindow::blink()
     MapWindow* w = m_env->open();
     w->calculateFor(QStringLiteral("JO20"), QStringLiteral("FN31"));
     QTimer* timer = marker == 0 ? w->ui().markers->homeTimer : w->ui().markers->targetTimer;
-    QLabel* overlay = w->ui().markers->images[std::size_t(marker + 2)];
+    QLabel* overlay = w->ui().markers->images[std::size_t(marker) + 2];
     const MapMarkers::Blink& state = marker == 0 ? w->ui().markers->homeBlink : w->ui().markers->targetBlink;
     QCOMPARE(timer->interval(), 300);
     QString seen;
@@ -934,7 +934,7 @@ void TestMapWindow::damagedFileIsHarmless_data()
         binary.append(char((i * 7919 + i / 13) & 0xFF));
     binary.prepend(";V\r\n[Default home]\r\nJO20\r\n[Default Target]\r\n");
     QTest::newRow("binary bytes after the default home") << binary << QStringLiteral("JO20");
-    const QByteArray huge(8 * 1024 * 1024, 'J');
+    const QByteArray huge(qsizetype(8) * 1024 * 1024, 'J');
     QTest::newRow("one huge line") << huge << QString();
     QTest::newRow("huge default home, file ends there")
         << (QByteArray(";V\r\n[Default home]\r\n") + huge + "\r\n") << QString::fromLatin1(huge);
@@ -945,10 +945,10 @@ void TestMapWindow::damagedFileIsHarmless_data()
     QTest::newRow("53 huge entries, CR line ends") << crOnly << QStringLiteral("JO20");
     QByteArray emptyLines(
         ";V\r\n[Default home]\r\nJO20\r\n[Default Target]\r\n\r\n[Map]\r\n 0 \r\n\r\n[Home data]\r\nJO21\r\n");
-    emptyLines += QByteArray(2 * 1024 * 1024, '\r');
+    emptyLines += QByteArray(qsizetype(2) * 1024 * 1024, '\r');
     QTest::newRow("millions of empty lines, no end marker") << emptyLines << QStringLiteral("JO20");
     QByteArray oversized =
-        emptyLines + QByteArray(16 * 1024 * 1024, '\n') + "[**end**]\r\n[Target data]\r\n[**end**]\r\n";
+        emptyLines + QByteArray(qsizetype(16) * 1024 * 1024, '\n') + "[**end**]\r\n[Target data]\r\n[**end**]\r\n";
     QTest::newRow("larger than any settings file: not read") << oversized << QString();
 }
 

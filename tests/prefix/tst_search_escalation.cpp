@@ -83,7 +83,7 @@ private slots:
         const std::vector<M> all{M::Exact, M::Compare, M::Partial, M::Call, M::Any};
         const QByteArray ascii = fixture(true);
         auto row = [&](const char* name, const QByteArray& db, Field f, M m, const char* key, bool on, int count,
-                       int remembered, M last, int hits, int error, std::vector<M> selected) {
+                       int remembered, M last, int hits, int error, const std::vector<M>& selected) {
             QTest::newRow(name) << db << f << m << QString::fromUtf8(key) << on << count << remembered << last << hits
                                 << error << selected;
         };

@@ -31,7 +31,8 @@ TestContext::TestContext()
         printer->setOutputFileName(printedPdf());
         return printer;
     };
-    context.choosePdfFile = [this](QWidget*, const QString& suggested, std::function<void(const QString&)> chosen) {
+    context.choosePdfFile = [this](QWidget*, const QString& suggested,
+                                   const std::function<void(const QString&)>& chosen) {
         pdfFileRequests << suggested;
         if (!pdfFileAnswer.isEmpty())
             chosen(pdfFileAnswer);
