@@ -55,7 +55,17 @@ QScrollArea* fitWindowTo(QWidget* window, QSize room, QWidget* give)
         const int leastHeight = give->fontMetrics().lineSpacing() * LeastGiveLines;
         const int narrower = std::min(size.width() - fitted.width(), std::max(0, give->width() - leastWidth));
         const int lower = std::min(size.height() - fitted.height(), std::max(0, give->height() - leastHeight));
-        give->resize(give->width() - narrower, give->height() - lower);
+        // With it, whatever reaches the same edges of the window (a banner across its top).
+        for (QWidget* child : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (child->isWindow())
+                continue;
+            const QRect place = child->geometry();
+            const bool withGive = child == give;
+            const int width = withGive || place.right() + 1 >= size.width() ? place.width() - narrower : place.width();
+            const int height =
+                withGive || place.bottom() + 1 >= size.height() ? place.height() - lower : place.height();
+            child->resize(std::max(width, 0), std::max(height, 0));
+        }
         window->setFixedSize(size.width() - narrower, size.height() - lower);
         if (window->width() <= room.width() && window->height() <= room.height())
             return nullptr;

@@ -14,8 +14,8 @@ QSize roomOnScreen(const QWidget* window, const QWidget* owner = nullptr);
 
 // Keeps a window of fixed size within `room` (normally roomOnScreen()). A window that fits is left
 // as it is. Otherwise `give` (a text box ending at the window's right and bottom edges), when
-// there is one, takes less room, down to a few lines; what still does not fit scrolls: the
-// window's controls go into a scroll area as large as the room, so every one stays reachable.
+// there is one, takes less room, down to a few lines, and with it whatever else reaches those edges; what still does
+// not fit scrolls: the window's controls go into a scroll area as large as the room, so every one stays reachable.
 // Returns the scroll area made, or none.
 QScrollArea* fitWindowTo(QWidget* window, QSize room, QWidget* give = nullptr);
 

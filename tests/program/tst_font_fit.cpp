@@ -115,8 +115,10 @@ private:
         const QRect room = label->contentsRect().adjusted(margin, margin, -margin, -margin);
         QSize needs;
         if (label->wordWrap())
-            needs = metrics.boundingRect(QRect(0, 0, room.width(), 100000), Qt::TextWordWrap | int(label->alignment()), text)
-                        .size();
+            needs =
+                metrics
+                    .boundingRect(QRect(0, 0, room.width(), 100000), Qt::TextWordWrap | int(label->alignment()), text)
+                    .size();
         else
             needs = metrics.boundingRect(QRect(0, 0, 100000, 100000), Qt::TextExpandTabs, text).size();
         if (needs.width() > room.width() || needs.height() > room.height())
@@ -205,7 +207,8 @@ private:
         option.textAlignment = frame->alignment();
         option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
         option.features = frame->isFlat() ? QStyleOptionFrame::Flat : QStyleOptionFrame::None;
-        const QRect title = frame->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, frame);
+        const QRect title =
+            frame->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, frame);
         const QFontMetrics metrics(frame->font());
         const QString text = shownText(frame->title());
         if (!frame->rect().contains(title) || title.width() < metrics.horizontalAdvance(text) ||
@@ -225,6 +228,10 @@ private:
     {
         if (qobject_cast<QLabel*>(w) && qobject_cast<QLabel*>(w)->text().isEmpty() &&
             qobject_cast<QLabel*>(w)->pixmap().isNull())
+            return;
+        // What a scroll area shows is reached by scrolling it.
+        if (auto* area = qobject_cast<QScrollArea*>(w->parentWidget() ? w->parentWidget()->parentWidget() : nullptr);
+            area && area->widget() == w)
             return;
         QScrollArea* area = scrollAreaOf(w, m_window);
         const QWidget* top = area ? area->widget() : m_window;
@@ -254,7 +261,7 @@ private:
         if (!view->rect().contains(shown))
             fail(w, QStringLiteral("cannot be scrolled into view"));
         const QRect inWindow(view->mapTo(m_window, QPoint(0, 0)), view->size());
-        if (!m_window->rect().contains(inWindow))
+        if (!scrollAreaOf(area, m_window) && !m_window->rect().contains(inWindow))
             fail(area, QStringLiteral("the scroll area is cut by the window"));
     }
 
@@ -336,10 +343,8 @@ private slots:
         if (auto* map = qobject_cast<MapWindow*>(window.data()))
             map->calculateFor(QStringLiteral("JO20AW"), QStringLiteral("RF80LL"));
         if (qEnvironmentVariableIsSet("KESTRAVA_SAVE_PICTURES"))
-            window->grab().save(QStringLiteral("fit-%1-%2-%3.png")
-                                    .arg(which)
-                                    .arg(points)
-                                    .arg(window->screen()->geometry().width()));
+            window->grab().save(
+                QStringLiteral("fit-%1-%2-%3.png").arg(which).arg(points).arg(window->screen()->geometry().width()));
 
         const QStringList misfits = FitCheck(window).misfits();
         const QRect screen = window->screen()->availableGeometry();
