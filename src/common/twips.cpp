@@ -57,11 +57,11 @@ double layoutScaleFor(const QFont& font)
 double layoutScale()
 {
     // The windows ask for it for every control they place: measured again only when the font changed.
-    static QFont measured;
+    static QString measured;
     static double scale = 0;
     const QFont font = QGuiApplication::font();
-    if (scale == 0 || font != measured) {
-        measured = font;
+    if (scale == 0 || font.key() != measured) {
+        measured = font.key();
         scale = layoutScaleFor(font);
     }
     return scale;

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -276,12 +277,14 @@ class TestFontFit : public QObject {
 
     std::unique_ptr<TestContext> t;
     QFont m_saved;
+    QString m_pictures; // where KESTRAVA_SAVE_PICTURES puts the windows' pictures: the folder the test starts in
 
 private slots:
     void initTestCase()
     {
         setUpTestFonts();
         m_saved = QApplication::font();
+        m_pictures = QDir::currentPath();
     }
     void init()
     {
@@ -344,7 +347,8 @@ private slots:
             map->calculateFor(QStringLiteral("JO20AW"), QStringLiteral("RF80LL"));
         if (qEnvironmentVariableIsSet("KESTRAVA_SAVE_PICTURES"))
             window->grab().save(
-                QStringLiteral("fit-%1-%2-%3.png").arg(which).arg(points).arg(window->screen()->geometry().width()));
+                m_pictures +
+                QStringLiteral("/fit-%1-%2-%3.png").arg(which).arg(points).arg(window->screen()->geometry().width()));
 
         const QStringList misfits = FitCheck(window).misfits();
         const QRect screen = window->screen()->availableGeometry();
