@@ -383,7 +383,7 @@ void TestMapUserMaps::windowSizeRule()
 void TestMapUserMaps::mapLargerThanTheScreenScrolls()
 {
     writeMap(QStringLiteral("big.bmp"), QSize(2400, 1500), {"", "", "330", "", "108", "", "40", "", "75", "", "Big"});
-    MapWindow* w = env->open();
+    MapWindow* w = m_env->open();
     const QRect controls = w->ui().toolsFrame->geometry();
     w->ui().userOption->click();
     choose(w, QStringLiteral("big.bmp"));
