@@ -12,8 +12,8 @@ namespace {
 // Character width as dialog units measure it: the mean advance of the 52 Latin letters.
 double averageCharacterWidth(const QFontMetricsF& metrics)
 {
-    static const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
-    return metrics.horizontalAdvance(letters) / double(letters.size());
+    static const QString Letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+    return metrics.horizontalAdvance(Letters) / double(Letters.size());
 }
 
 struct FontSize {
@@ -47,11 +47,11 @@ FontSize reference()
 
 double layoutScaleFor(const QFont& font)
 {
-    static const FontSize ref = reference();
+    static const FontSize Reference = reference();
     const FontSize size = measure(font);
-    if (ref.width <= 0 || ref.height <= 0)
+    if (Reference.width <= 0 || Reference.height <= 0)
         return 1.0;
-    return std::max({1.0, size.width / ref.width, size.height / ref.height});
+    return std::max({1.0, size.width / Reference.width, size.height / Reference.height});
 }
 
 double layoutScale()

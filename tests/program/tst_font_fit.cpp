@@ -275,7 +275,7 @@ private:
 class TestFontFit : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<TestContext> t;
+    std::unique_ptr<TestContext> m_t;
     QFont m_saved;
     QString m_pictures; // where KESTRAVA_SAVE_PICTURES puts the windows' pictures: the folder the test starts in
 
@@ -288,14 +288,14 @@ private slots:
     }
     void init()
     {
-        t = std::make_unique<TestContext>();
-        t->copyData(QStringLiteral("country.txt"));
-        t->copyData(QStringLiteral("quorvel.txt"));
-        t->copyData(QStringLiteral("varnhold.txt"));
+        m_t = std::make_unique<TestContext>();
+        m_t->copyData(QStringLiteral("country.txt"));
+        m_t->copyData(QStringLiteral("quorvel.txt"));
+        m_t->copyData(QStringLiteral("varnhold.txt"));
     }
     void cleanup()
     {
-        t.reset();
+        m_t.reset();
         QApplication::setFont(m_saved);
     }
 
@@ -338,7 +338,7 @@ private slots:
         QApplication::setFont(font);
 
         QWidget owner;
-        QPointer<QWidget> window = everywindow::make(which, t->context, &owner);
+        QPointer<QWidget> window = everywindow::make(which, m_t->context, &owner);
         QVERIFY(window);
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window));
