@@ -61,8 +61,10 @@ fuzz:
 	cmake --build build-fuzz -j $(JOBS) --target kestrava_fuzzers
 	./scripts/run-fuzzers.sh build-fuzz $(FUZZ_SECONDS)
 
+# On a headless desktop-sized screen: the windows keep their whole size, as on a desktop.
 screenshots: build
-	QT_QPA_PLATFORM=offscreen ./$(BUILD)/bin/kestrava-screenshots docs/screenshots
+	QT_QPA_PLATFORM=offscreen:configfile=$(CURDIR)/tests/support/screens/1920x1080.json \
+		./$(BUILD)/bin/kestrava-screenshots docs/screenshots
 
 # Style: `make format` rewrites the sources after .clang-format, `make format-check` fails on any
 # difference, `make tidy` runs clang-tidy over a configured build (CI runs the last two).

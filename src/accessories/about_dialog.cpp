@@ -6,6 +6,7 @@
 #include "app/app_context.h"
 #include "app/launch_services.h"
 #include "common/prompts.h"
+#include "common/screen_fit.h"
 #include "common/shell.h"
 
 #include <QEvent>
@@ -21,6 +22,7 @@ AboutDialog::AboutDialog(AppContext& context, QWidget* parent)
 {
     setObjectName(QStringLiteral("frmAbout"));
     buildControls();
+    fitToScreen(this, parent);
     for (QLabel* clickable : {m_ui.mailLink, m_ui.homePageLink, m_ui.programPageLink, m_ui.donationLink})
         clickable->installEventFilter(this);
     // OK is the default and the cancel button: Enter and Esc both close the dialog.

@@ -1,4 +1,4 @@
-// The About dialog's controls, pictures and where they stand (twips, 15 to a pixel).
+// The About dialog's controls, pictures and where they stand (twips, laid out at the layout factor).
 #include "accessories/about_dialog.h"
 
 #include "accessories/accessories_logic.h"
@@ -16,11 +16,6 @@ namespace {
 
 constexpr int WidthTwips = 7200;
 constexpr int HeightTwips = 5760;
-
-QRect twips(int left, int top, int width, int height)
-{
-    return {left / TwipsPerPixel, top / TwipsPerPixel, width / TwipsPerPixel, height / TwipsPerPixel};
-}
 
 QLabel* label(QWidget* parent, const char* name, const QString& text, const QColor& colour, const QRect& place)
 {
@@ -66,7 +61,7 @@ QPixmap globePicture(int size, const QString& caption)
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
-    const int textHeight = caption.isEmpty() ? 0 : 14;
+    const int textHeight = caption.isEmpty() ? 0 : scaled(14);
     const double diameter = size - textHeight - 4;
     const QRectF globe((size - diameter) / 2.0, 2, diameter, diameter);
     painter.setBrush(QColor(70, 130, 200));
@@ -89,7 +84,7 @@ QPixmap globePicture(int size, const QString& caption)
     painter.setClipping(false);
     if (!caption.isEmpty()) {
         QFont font(QStringLiteral("MS Sans Serif"));
-        font.setPointSize(8);
+        font.setPointSizeF(scaledPoints(8));
         font.setBold(true);
         painter.setFont(font);
         painter.setPen(QColor(0, 0, 128));
@@ -108,9 +103,9 @@ QPixmap donationPicture(QSize size)
     const QRectF badge = QRectF(QPointF(0, 0), QSizeF(size)).adjusted(1, 1, -1, -1);
     painter.setPen(QPen(QColor(160, 110, 0), 1.5));
     painter.setBrush(QColor(255, 196, 57));
-    painter.drawRoundedRect(badge, 8, 8);
+    painter.drawRoundedRect(badge, scaled(8), scaled(8));
     QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPointSize(9);
+    font.setPointSizeF(scaledPoints(9));
     font.setBold(true);
     painter.setFont(font);
     painter.setPen(QColor(0, 48, 135));
@@ -134,38 +129,40 @@ QFrame* line(QWidget* parent, const char* name, const QColor& colour, const QRec
 
 void AboutDialog::buildControls()
 {
-    setFixedSize(WidthTwips / TwipsPerPixel, HeightTwips / TwipsPerPixel);
+    setFixedSize(px(WidthTwips), px(HeightTwips));
     setAutoFillBackground(true);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, QColor(214, 245, 214));
     setPalette(palette);
 
-    m_ui.globePicture = picture(this, "Image1", globePicture(64, QString()), twips(240, 240, 960, 960));
-    m_ui.titlePicture = picture(this, "Image2", globePicture(64, m_context.info.title), twips(240, 1440, 960, 1080));
+    m_ui.globePicture = picture(this, "Image1", globePicture(scaled(64), QString()), twipsRect(240, 240, 960, 960));
+    m_ui.titlePicture =
+        picture(this, "Image2", globePicture(scaled(64), m_context.info.title), twipsRect(240, 1440, 960, 1080));
 
     m_ui.versionLabel =
-        label(this, "lblVersion", QStringLiteral("Version"), QColor(192, 0, 0), twips(1440, 240, 5520, 300));
+        label(this, "lblVersion", QStringLiteral("Version"), QColor(192, 0, 0), twipsRect(1440, 240, 5520, 300));
     QFont bold = m_ui.versionLabel->font();
     bold.setBold(true);
     bold.setPointSize(bold.pointSize() + 2);
     m_ui.versionLabel->setFont(bold);
     m_ui.makerNotice = label(this, "Label3", QStringLiteral("\u00A9 2026 the Kestrava developers"), QColor(192, 0, 0),
-                             twips(1440, 600, 5520, 255));
+                             twipsRect(1440, 600, 5520, 255));
     m_ui.description =
         label(this, "lblDescription",
               QStringLiteral("Kestrava combines Quorvel and Varnhold in one! This allows you to find a prefix, country "
                              "or locator. Shows you the locator on (any) map and calaculates the distance, azimuth, "
                              "longitude and latitude between two Maidenhead locators..."),
-              Qt::black, twips(1440, 960, 5520, 1020));
+              Qt::black, twipsRect(1440, 960, 5520, 1020));
 
     m_ui.mailLink =
-        link(this, "Label1", QStringLiteral("e-mail-> ") + m_context.info.makerMail, twips(1440, 2040, 3960, 255));
+        link(this, "Label1", QStringLiteral("e-mail-> ") + m_context.info.makerMail, twipsRect(1440, 2040, 3960, 255));
     m_ui.homePageLink =
-        link(this, "Label2", QStringLiteral("URL-> ") + m_context.info.homePage, twips(1440, 2340, 3960, 255));
+        link(this, "Label2", QStringLiteral("URL-> ") + m_context.info.homePage, twipsRect(1440, 2340, 3960, 255));
     m_ui.updatesLabel =
-        label(this, "Label4", QStringLiteral("Updates and maps:"), Qt::black, twips(1440, 2640, 1800, 255));
-    m_ui.programPageLink = link(this, "Label5", m_context.info.programPage(), twips(3300, 2640, 3660, 255));
-    m_ui.donationLink = picture(this, "Image3", donationPicture(QSize(84, 32)), twips(5640, 2040, 1320, 540));
+        label(this, "Label4", QStringLiteral("Updates and maps:"), Qt::black, twipsRect(1440, 2640, 1800, 255));
+    m_ui.programPageLink = link(this, "Label5", m_context.info.programPage(), twipsRect(3300, 2640, 3660, 255));
+    m_ui.donationLink =
+        picture(this, "Image3", donationPicture(QSize(scaled(84), scaled(32))), twipsRect(5640, 2040, 1320, 540));
     // A screen reader names the pictures by what they show or do.
     m_ui.globePicture->setAccessibleName(QStringLiteral("Globe"));
     m_ui.titlePicture->setAccessibleName(QStringLiteral("Globe with the program's name"));
@@ -174,29 +171,30 @@ void AboutDialog::buildControls()
     m_ui.donationLink->setToolTip(
         QStringLiteral("Make a donation to support this and all other Oskel projects. thank you!"));
 
-    m_ui.dataNotice = label(this, "lblData", accessories::dataNotice(), QColor(0, 64, 0), twips(1440, 2970, 5520, 600));
+    m_ui.dataNotice =
+        label(this, "lblData", accessories::dataNotice(), QColor(0, 64, 0), twipsRect(1440, 2970, 5520, 600));
     QFont small = m_ui.dataNotice->font();
     small.setPointSizeF(small.pointSizeF() * 0.9);
     m_ui.dataNotice->setFont(small);
 
     // An etched rule: a grey line with a white one under it.
-    m_ui.ruleDark = line(this, "Line1", QColor(128, 128, 128), twips(240, 3690, 6720, 15));
-    m_ui.ruleLight = line(this, "Line2", Qt::white, twips(240, 3705, 6720, 15));
+    m_ui.ruleDark = line(this, "Line1", QColor(128, 128, 128), twipsRect(240, 3690, 6720, 15));
+    m_ui.ruleLight = line(this, "Line2", Qt::white, twipsRect(240, 3705, 6720, 15));
     m_ui.ruleDark->setAccessibleName(QStringLiteral("Rule"));
     m_ui.ruleLight->setAccessibleName(QStringLiteral("Rule, light edge"));
 
     m_ui.disclaimer = label(this, "lblDisclaimer", accessories::distributionNotice(), QColor(204, 85, 0),
-                            twips(240, 3810, 6720, 1080));
+                            twipsRect(240, 3810, 6720, 1200));
 
     m_ui.systemInfoButton = new QPushButton(QStringLiteral("&System Info..."), this);
     m_ui.systemInfoButton->setObjectName(QStringLiteral("cmdSysInfo"));
     // Like every dialog button, it takes Enter while it has the focus; otherwise Enter is OK's.
     m_ui.systemInfoButton->setAutoDefault(true);
-    m_ui.systemInfoButton->setGeometry(twips(3960, 5040, 1500, 420));
+    m_ui.systemInfoButton->setGeometry(twipsRect(3960, 5040, 1500, 420));
     m_ui.okButton = new QPushButton(QStringLiteral("OK"), this);
     m_ui.okButton->setObjectName(QStringLiteral("cmdOK"));
     m_ui.okButton->setDefault(true);
-    m_ui.okButton->setGeometry(twips(5580, 5040, 1380, 420));
+    m_ui.okButton->setGeometry(twipsRect(5580, 5040, 1380, 420));
     setTabOrder(m_ui.okButton, m_ui.systemInfoButton);
 }
 
@@ -206,8 +204,8 @@ void AboutDialog::paintEvent(QPaintEvent* event)
     // The background picture: a faint locator grid over the pale green.
     QPainter painter(this);
     painter.setPen(QPen(QColor(196, 234, 196), 1));
-    for (int x = 0; x < width(); x += 32)
+    for (int x = 0; x < width(); x += scaled(32))
         painter.drawLine(x, 0, x, height());
-    for (int y = 0; y < height(); y += 16)
+    for (int y = 0; y < height(); y += scaled(16))
         painter.drawLine(0, y, width(), y);
 }

@@ -22,7 +22,7 @@ QLabel* addBanner(QDialog* dialog, const QString& caption, const QColor& dialogC
     colours.setColor(QPalette::WindowText, captionColour);
     banner->setPalette(colours);
     QFont font = banner->font();
-    font.setPointSize(12);
+    font.setPointSizeF(scaledPoints(12));
     font.setBold(true);
     font.setUnderline(true);
     banner->setFont(font);

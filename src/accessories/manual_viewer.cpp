@@ -4,6 +4,7 @@
 #include "accessories/banner.h"
 #include "accessories/dialog_placement.h"
 #include "app/app_context.h"
+#include "common/screen_fit.h"
 #include "common/text_file.h"
 #include "common/twips.h"
 
@@ -12,7 +13,8 @@
 
 namespace {
 
-// Wide enough for the manuals' 72 columns in "Courier New" 9 beside the scroll bar.
+// Wide enough for the manuals' 72 columns in "Courier New" 9 beside the scroll bar (both grow with
+// the layout factor).
 constexpr int WidthTwips = 9000;
 constexpr int HeightTwips = 7200;
 constexpr int BannerTwips = 375;
@@ -25,7 +27,7 @@ ManualViewer::ManualViewer(AppContext& context, QWidget* parent)
 {
     setObjectName(QStringLiteral("Help"));
     setWindowTitle(QStringLiteral("Help: "));
-    setFixedSize(WidthTwips / TwipsPerPixel, HeightTwips / TwipsPerPixel);
+    setFixedSize(px(WidthTwips), px(HeightTwips));
     m_ui.banner =
         addBanner(this, QStringLiteral("HELP"), QColor(224, 224, 224), QColor(128, 128, 128), Qt::white, BannerTwips);
 
@@ -39,15 +41,16 @@ ManualViewer::ManualViewer(AppContext& context, QWidget* parent)
     QFont font(QStringLiteral("Courier New"));
     font.setStyleHint(QFont::TypeWriter);
     font.setFixedPitch(true);
-    font.setPointSize(9);
+    font.setPointSizeF(scaledPoints(9));
     m_ui.manualText->setFont(font);
     QPalette paper = m_ui.manualText->palette();
     paper.setColor(QPalette::Base, Qt::white);
     paper.setColor(QPalette::Text, QColor(64, 64, 64));
     m_ui.manualText->setPalette(paper);
-    const int top = m_ui.banner->height() + 2;
-    m_ui.manualText->setGeometry(2, top, width() - 4, height() - top - 2);
+    const int top = m_ui.banner->height() + scaled(2);
+    m_ui.manualText->setGeometry(scaled(2), top, width() - scaled(4), height() - top - scaled(2));
 
+    fitToScreen(this, parent, m_ui.manualText);
     loadManual();
     centreOnOwner(this, parent);
 }

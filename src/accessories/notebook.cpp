@@ -5,6 +5,7 @@
 #include "accessories/dialog_placement.h"
 #include "app/app_context.h"
 #include "common/prompts.h"
+#include "common/screen_fit.h"
 #include "common/twips.h"
 
 #include <QFileInfo>
@@ -27,7 +28,7 @@ Notebook::Notebook(AppContext& context, QWidget* parent)
 {
     setObjectName(QStringLiteral("NoteIt"));
     setWindowTitle(QStringLiteral("Note-IT: Your Notes"));
-    setFixedSize(WidthTwips / TwipsPerPixel, HeightTwips / TwipsPerPixel);
+    setFixedSize(px(WidthTwips), px(HeightTwips));
     m_ui.banner =
         addBanner(this, QStringLiteral("Note-It"), QColor(0, 160, 0), QColor(255, 255, 0), Qt::black, BannerTwips);
 
@@ -39,9 +40,10 @@ Notebook::Notebook(AppContext& context, QWidget* parent)
     paper.setColor(QPalette::Base, QColor(255, 255, 192));
     paper.setColor(QPalette::Text, Qt::black);
     m_ui.notes->setPalette(paper);
-    const int top = m_ui.banner->height() + 2;
-    m_ui.notes->setGeometry(2, top, width() - 4, height() - top - 2);
+    const int top = m_ui.banner->height() + scaled(2);
+    m_ui.notes->setGeometry(scaled(2), top, width() - scaled(4), height() - top - scaled(2));
 
+    fitToScreen(this, parent, m_ui.notes);
     loadNotes();
     centreOnOwner(this, parent);
 }

@@ -1,5 +1,7 @@
 #include "common/fonts.h"
 
+#include "common/twips.h"
+
 #include <QFont>
 #include <QStringList>
 
@@ -14,7 +16,7 @@ void installFontSubstitutes()
 QFont dialogFont()
 {
     QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPointSizeF(8.25);
+    font.setPointSizeF(scaledPoints(8.25));
     return font;
 }
 

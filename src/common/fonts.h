@@ -6,7 +6,8 @@ class QFont;
 // other names; this maps them onto the metric-compatible fonts that are installed.
 void installFontSubstitutes();
 
-// The windows' own font: "MS Sans Serif" 8.25 points, the size the forms' places were made for.
+// The windows' own font: "MS Sans Serif" 8.25 points, the size the forms' places were made for,
+// grown by the layout factor with the interface font.
 QFont dialogFont();
 // The fixed-pitch font of the output boxes and the manual: "Courier New" at `points`.
 QFont fixedPitchFont(double points);

@@ -40,7 +40,7 @@ QList<QPointer<QWidget>>& placedWindows()
 int cascadeStep(const QWidget* window)
 {
     const int titleBar = window->frameGeometry().height() - window->geometry().height();
-    return std::max(titleBar, 30);
+    return std::max(titleBar, scaled(30));
 }
 
 // The visible main window the new one would stand over, if any: the one shown last.

@@ -2,6 +2,7 @@
 
 #include "app/app_context.h"
 #include "common/prompts.h"
+#include "common/screen_fit.h"
 #include "common/text_boxes.h"
 #include "common/window_placement.h"
 #include "converter/converter_logic.h"
@@ -23,6 +24,7 @@ LocatorConverter::LocatorConverter(AppContext& context, QWidget* parent)
     setObjectName(QStringLiteral("LocatorConverter"));
     setWindowTitle(QStringLiteral("Locator Converter"));
     buildControls();
+    fitToScreen(this, parent);
 
     connect(m_ui.toDecimalButton, &QPushButton::clicked, this, &LocatorConverter::locatorToDecimal);
     connect(m_ui.toLocatorButton, &QPushButton::clicked, this, &LocatorConverter::decimalToLocator);

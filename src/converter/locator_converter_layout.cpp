@@ -1,4 +1,4 @@
-// The converter's controls and where they stand (twips, 15 to a pixel).
+// The converter's controls and where they stand (twips, laid out at the layout factor).
 #include "converter/locator_converter.h"
 
 #include "common/theme_colours.h"
@@ -17,11 +17,6 @@ namespace {
 
 constexpr int WidthTwips = 4440;
 constexpr int HeightTwips = 5160;
-
-QRect twips(int left, int top, int width, int height)
-{
-    return {left / TwipsPerPixel, top / TwipsPerPixel, width / TwipsPerPixel, height / TwipsPerPixel};
-}
 
 // The picture of the two copy buttons: two sheets of paper, the front one written on.
 QIcon copyPicture()
@@ -103,48 +98,52 @@ QPushButton* copyButton(QWidget* parent, const char* name, const QRect& place)
 
 void LocatorConverter::buildControls()
 {
-    setFixedSize(WidthTwips / TwipsPerPixel, HeightTwips / TwipsPerPixel);
+    setFixedSize(px(WidthTwips), px(HeightTwips));
 
-    m_ui.calculatorFrame =
-        frame(this, "Frame1", QStringLiteral("Maidenhead Locator Calculator/Converter"), twips(120, 60, 4200, 4440));
+    m_ui.calculatorFrame = frame(this, "Frame1", QStringLiteral("Maidenhead Locator Calculator/Converter"),
+                                 twipsRect(120, 60, 4200, 4440));
     m_ui.convertFrame =
-        frame(m_ui.calculatorFrame, "Frame2", QStringLiteral("Convert Locators"), twips(120, 300, 3960, 4020));
+        frame(m_ui.calculatorFrame, "Frame2", QStringLiteral("Convert Locators"), twipsRect(120, 300, 3960, 4020));
 
     m_ui.toDecimalFrame = frame(m_ui.convertFrame, "Frame3", QStringLiteral("Maiden to Decimal coordinates"),
-                                twips(120, 300, 3720, 1740));
-    m_ui.locatorLabel = label(m_ui.toDecimalFrame, "Label1", QStringLiteral("Maidenhead:"), twips(120, 390, 1200, 255));
+                                twipsRect(120, 300, 3720, 1740));
+    m_ui.locatorLabel =
+        label(m_ui.toDecimalFrame, "Label1", QStringLiteral("Maidenhead:"), twipsRect(120, 390, 1200, 255));
     m_ui.locatorBox = box(m_ui.toDecimalFrame, "Text1", 6, QStringLiteral("Maidenhead locator, Example: JO20AW"),
-                          twips(1320, 330, 1140, 330));
-    m_ui.toDecimalButton = button(m_ui.toDecimalFrame, "Command6", QStringLiteral("OK"), twips(3120, 315, 480, 360));
+                          twipsRect(1320, 330, 1140, 330));
+    m_ui.toDecimalButton =
+        button(m_ui.toDecimalFrame, "Command6", QStringLiteral("OK"), twipsRect(3120, 315, 480, 360));
     m_ui.longitudeLabel =
-        label(m_ui.toDecimalFrame, "Label2", QStringLiteral("Longitude:"), twips(120, 870, 1080, 255));
+        label(m_ui.toDecimalFrame, "Label2", QStringLiteral("Longitude:"), twipsRect(120, 870, 1080, 255));
     m_ui.longitudeResult =
-        label(m_ui.toDecimalFrame, "Label4", QStringLiteral("0°"), twips(1320, 870, 1680, 255), true);
-    m_ui.latitudeLabel = label(m_ui.toDecimalFrame, "Label3", QStringLiteral("Latitude:"), twips(120, 1230, 1080, 255));
+        label(m_ui.toDecimalFrame, "Label4", QStringLiteral("0°"), twipsRect(1320, 870, 1680, 255), true);
+    m_ui.latitudeLabel =
+        label(m_ui.toDecimalFrame, "Label3", QStringLiteral("Latitude:"), twipsRect(120, 1230, 1080, 255));
     m_ui.latitudeResult =
-        label(m_ui.toDecimalFrame, "Label5", QStringLiteral("0°"), twips(1320, 1230, 1680, 255), true);
-    m_ui.copyDecimalButton = copyButton(m_ui.toDecimalFrame, "Command10", twips(3120, 1020, 480, 480));
+        label(m_ui.toDecimalFrame, "Label5", QStringLiteral("0°"), twipsRect(1320, 1230, 1680, 255), true);
+    m_ui.copyDecimalButton = copyButton(m_ui.toDecimalFrame, "Command10", twipsRect(3120, 1020, 480, 480));
 
     m_ui.toLocatorFrame = frame(m_ui.convertFrame, "Frame4", QStringLiteral("Decimal Coordinates to Maiden"),
-                                twips(120, 2160, 3720, 1740));
+                                twipsRect(120, 2160, 3720, 1740));
     m_ui.longitudeBoxLabel =
-        label(m_ui.toLocatorFrame, "Label16", QStringLiteral("Longitude:"), twips(120, 390, 1080, 255));
-    m_ui.longitudeBox =
-        box(m_ui.toLocatorFrame, "Text2", 10, QStringLiteral("Longitude, Example: 4.041"), twips(1320, 330, 1080, 330));
-    m_ui.eastWestBox = hemisphere(m_ui.toLocatorFrame, "Combo3", twips(2460, 330, 600, 330));
+        label(m_ui.toLocatorFrame, "Label16", QStringLiteral("Longitude:"), twipsRect(120, 390, 1080, 255));
+    m_ui.longitudeBox = box(m_ui.toLocatorFrame, "Text2", 10, QStringLiteral("Longitude, Example: 4.041"),
+                            twipsRect(1320, 330, 1080, 330));
+    m_ui.eastWestBox = hemisphere(m_ui.toLocatorFrame, "Combo3", twipsRect(2460, 330, 600, 330));
     m_ui.latitudeBoxLabel =
-        label(m_ui.toLocatorFrame, "Label17", QStringLiteral("Latitude:"), twips(120, 780, 1080, 255));
-    m_ui.latitudeBox =
-        box(m_ui.toLocatorFrame, "Text3", 10, QStringLiteral("Latitude, Example: 50.93"), twips(1320, 720, 1080, 330));
-    m_ui.northSouthBox = hemisphere(m_ui.toLocatorFrame, "Combo4", twips(2460, 720, 600, 330));
-    m_ui.toLocatorButton = button(m_ui.toLocatorFrame, "Command7", QStringLiteral("OK"), twips(3120, 315, 480, 735));
+        label(m_ui.toLocatorFrame, "Label17", QStringLiteral("Latitude:"), twipsRect(120, 780, 1080, 255));
+    m_ui.latitudeBox = box(m_ui.toLocatorFrame, "Text3", 10, QStringLiteral("Latitude, Example: 50.93"),
+                           twipsRect(1320, 720, 1080, 330));
+    m_ui.northSouthBox = hemisphere(m_ui.toLocatorFrame, "Combo4", twipsRect(2460, 720, 600, 330));
+    m_ui.toLocatorButton =
+        button(m_ui.toLocatorFrame, "Command7", QStringLiteral("OK"), twipsRect(3120, 315, 480, 735));
     m_ui.locatorResultLabel =
-        label(m_ui.toLocatorFrame, "Label18", QStringLiteral("Maidenhead:"), twips(120, 1260, 1200, 255));
+        label(m_ui.toLocatorFrame, "Label18", QStringLiteral("Maidenhead:"), twipsRect(120, 1260, 1200, 255));
     m_ui.locatorResult =
-        label(m_ui.toLocatorFrame, "Label19", QStringLiteral("none"), twips(1320, 1260, 1680, 255), true);
-    m_ui.copyLocatorButton = copyButton(m_ui.toLocatorFrame, "Command9", twips(3120, 1140, 480, 480));
+        label(m_ui.toLocatorFrame, "Label19", QStringLiteral("none"), twipsRect(1320, 1260, 1680, 255), true);
+    m_ui.copyLocatorButton = copyButton(m_ui.toLocatorFrame, "Command9", twipsRect(3120, 1140, 480, 480));
 
-    m_ui.exitButton = button(this, "Command2", QStringLiteral("E&xit"), twips(3240, 4620, 1080, 390));
+    m_ui.exitButton = button(this, "Command2", QStringLiteral("E&xit"), twipsRect(3240, 4620, 1080, 390));
 
     setTabOrder(m_ui.locatorBox, m_ui.toDecimalButton);
     setTabOrder(m_ui.toDecimalButton, m_ui.copyDecimalButton);

@@ -4,6 +4,7 @@
 #include "app/launch_services.h"
 #include "common/fonts.h"
 #include "common/picture_file.h"
+#include "common/screen_fit.h"
 #include "common/twips.h"
 #include "map/map_files.h"
 
@@ -32,6 +33,7 @@ MapSelector::MapSelector(AppContext& context, QWidget* parent) : QDialog(parent)
     setFont(dialogFont());
     buildLayout();
     setFixedSize(px(ClientWidthTwips), px(ClientHeightTwips));
+    fitToScreen(this, parent);
     load();
 }
 

@@ -5,6 +5,7 @@
 #include "common/field_parse.h"
 #include "common/map_settings_file.h"
 #include "common/prompts.h"
+#include "common/screen_fit.h"
 #include "common/text_boxes.h"
 #include "common/text_helpers.h"
 #include "common/twips.h"
@@ -28,10 +29,12 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -42,6 +45,12 @@ constexpr int FitWidthTwips = 11800;
 constexpr int FitHeightTwips = 6000;
 constexpr int WindowExtraWidthTwips = 80;
 constexpr int WindowExtraHeightTwips = 1910;
+// The controls stand above the map in a band this high, laid out within the width of the window at
+// the world map; they grow with the layout factor, the map keeps its picture's size in pixels.
+constexpr int ControlsHeightTwips = 1440;
+constexpr int ControlsWidthTwips = 12050 - NonClientWidthTwips;
+// The least height of the map area when the screen is too low for the whole map.
+constexpr int LeastMapAreaHeight = 120;
 
 const QColor LineColour(15, 0, 0);
 const QColor MarkerRed(128, 0, 0);
@@ -264,12 +273,58 @@ void MapWindow::applyWindowSizeRule(bool userMap)
     }
     if (userMap && pictureHeight > FitHeightTwips)
         m_windowHeightTwips = pictureHeight + WindowExtraHeightTwips;
-    // The status line lies below what the rule sizes; the window grows by its height.
-    const int width = px(m_windowWidthTwips - NonClientWidthTwips);
-    const int height = px(m_windowHeightTwips - NonClientHeightTwips);
-    setFixedSize(width, height + StatusLineHeight);
+    // The rule's client area is the controls' band and the map area below it; the status line lies
+    // below what the rule sizes, and the window grows by its height. At a layout factor of 1 this is
+    // the rule's size less the title bar and borders, at 15 twips to a pixel.
+    const int controlsHeight = px(ControlsHeightTwips);
+    const int statusHeight = scaled(StatusLineHeight);
+    const QSize map((m_windowWidthTwips - NonClientWidthTwips) / TwipsPerPixel,
+                    (m_windowHeightTwips - NonClientHeightTwips - ControlsHeightTwips) / TwipsPerPixel);
+    // A window never larger than the room on its screen: the map area shrinks and scrolls first.
+    const QSize room = roomOnScreen(this);
+    const int width = std::max(px(ControlsWidthTwips), std::min(map.width(), room.width()));
+    const int lowest = std::min(map.height(), scaled(LeastMapAreaHeight));
+    const QSize area(std::min(map.width(), width),
+                     std::max(lowest, std::min(map.height(), room.height() - controlsHeight - statusHeight)));
+    placeMap(QRect(QPoint(0, controlsHeight), area), area != map);
+    const QSize content(width, controlsHeight + area.height() + statusHeight);
     if (m_ui.statusLine)
-        m_ui.statusLine->setGeometry(0, height, width, StatusLineHeight);
+        m_ui.statusLine->setGeometry(0, controlsHeight + area.height(), width, statusHeight);
+    // Where even the controls do not fit, the whole window scrolls.
+    if (m_windowArea) {
+        m_windowArea->widget()->setFixedSize(content);
+        setFixedSize(content.boundedTo(room));
+        m_windowArea->resize(size());
+        return;
+    }
+    setFixedSize(content);
+    m_windowArea = fitWindowTo(this, room);
+}
+
+void MapWindow::placeMap(const QRect& place, bool scrolls)
+{
+    MapSurface* surface = m_ui.surface;
+    if (!scrolls) {
+        if (m_mapArea) {
+            m_mapArea->takeWidget();
+            surface->setParent(m_mapArea->parentWidget());
+            surface->show();
+            m_mapArea->hide();
+        }
+        surface->move(place.topLeft());
+        return;
+    }
+    if (!m_mapArea) {
+        m_mapArea = new QScrollArea(surface->parentWidget());
+        m_mapArea->setObjectName(QStringLiteral("MapArea"));
+        m_mapArea->setFrameShape(QFrame::NoFrame);
+        m_mapArea->setFocusPolicy(Qt::NoFocus);
+        m_mapArea->setAccessibleName(QStringLiteral("Map area"));
+    }
+    if (m_mapArea->widget() != surface)
+        m_mapArea->setWidget(surface); // the pointer read-out stays the surface's own: it scrolls with it
+    m_mapArea->setGeometry(place);
+    m_mapArea->show();
 }
 
 void MapWindow::calculate()

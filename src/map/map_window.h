@@ -21,6 +21,7 @@
 
 struct AppContext;
 class QComboBox;
+class QScrollArea;
 class QTimer;
 
 // Locator map main window (Varnhold): the map with its mouse read-out, the locator entry with its
@@ -128,7 +129,12 @@ public:
 
     // The status line and the view options (map_window_view.cpp). The status line's height is added
     // below the window size rule's size.
-    static constexpr int StatusLineHeight = 20;
+    static constexpr int StatusLineHeight = 20; // pixels at a layout factor of 1
+    // Where the screen has no room for the whole map, the scroll area that shows part of it (none
+    // while the map is shown whole); where it has no room for the controls either, the one that
+    // scrolls the whole window.
+    QScrollArea* mapArea() const { return m_mapArea; }
+    QScrollArea* windowArea() const { return m_windowArea; }
     MapViewOptions& viewOptions() const { return *m_viewOptions; }
     // How the map shown belongs to places: flat for the world and user maps, or azimuthal around home.
     const MapProjection& projection() const { return m_projection; }
@@ -157,6 +163,8 @@ private:
     // Puts the frame (left, top, width, height) on the surface with the marker radius that goes with it.
     void applyScale(float left, float top, float width, float height);
     void applyWindowSizeRule(bool userMap);
+    // Puts the map surface at `place`, whole, or in the map area that scrolls it when `scrolls`.
+    void placeMap(const QRect& place, bool scrolls);
     void setHistory(QComboBox* box, const QStringList& entries);
     QString settingsPath() const;
     bool homeIsLocator(const QString& home) const;
@@ -196,6 +204,8 @@ private:
     float m_clickY = 0;
     int m_windowWidthTwips = 12050;
     int m_windowHeightTwips = 8075;
+    QScrollArea* m_mapArea = nullptr;
+    QScrollArea* m_windowArea = nullptr;
     // The encoding the map settings file was read in; it is written back in it.
     textfile::Encoding m_settingsEncoding = textfile::Encoding::Utf8;
     // The settings file was damaged and no copy of it could be kept yet: it is not replaced.

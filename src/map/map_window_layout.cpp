@@ -77,7 +77,8 @@ QPixmap logoPicture(QSize size)
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF globe(size.width() / 2.0 - 22, 2, 44, 44);
+    const double radius = scaled(22);
+    const QRectF globe(size.width() / 2.0 - radius, 2, 2 * radius, 2 * radius);
     painter.setBrush(QColor(70, 130, 200));
     painter.setPen(QPen(QColor(0, 0, 128), 1.5));
     painter.drawEllipse(globe);
@@ -87,15 +88,18 @@ QPixmap logoPicture(QSize size)
         const double w = globe.width() * i / 4.0;
         painter.drawEllipse(QRectF(globe.center().x() - w / 2, globe.top(), w, globe.height()));
         const double y = globe.top() + globe.height() * i / 4.0;
-        const double half = std::sqrt(std::max(0.0, 22.0 * 22.0 - std::pow(y - globe.center().y(), 2)));
+        const double half = std::sqrt(std::max(0.0, radius * radius - std::pow(y - globe.center().y(), 2)));
         painter.drawLine(QPointF(globe.center().x() - half, y), QPointF(globe.center().x() + half, y));
     }
     painter.setPen(QPen(QColor(200, 0, 0), 2));
-    painter.drawLine(globe.center() + QPointF(-10, 6), globe.center() + QPointF(12, -9));
+    painter.drawLine(globe.center() + QPointF(-10, 6) * (radius / 22),
+                     globe.center() + QPointF(12, -9) * (radius / 22));
     QFont font = boldFont();
     painter.setFont(font);
     painter.setPen(QColor(0, 0, 128));
-    painter.drawText(QRectF(0, 48, size.width(), size.height() - 48), Qt::AlignCenter, QStringLiteral("Varnhold"));
+    const double textTop = globe.bottom() + 2;
+    painter.drawText(QRectF(0, textTop, size.width(), size.height() - textTop), Qt::AlignCenter,
+                     QStringLiteral("Varnhold"));
     return pixmap;
 }
 
@@ -199,15 +203,15 @@ void MapWindow::buildLayout()
     const int resultsRight = px(2390) - 1;
     m_ui.distanceCaption = label(m_ui.resultsFrame, "Label12", QStringLiteral("Distance:"), 210, 200, Qt::black, true);
     m_ui.resultKilometres =
-        label(m_ui.resultsFrame, "Label14", QStringLiteral("0 Km"), 1080, 200, ValueColour, true, px(2715) - 4);
-    m_ui.resultMiles =
-        label(m_ui.resultsFrame, "Label17", QStringLiteral("0 Miles"), 1080, 360, ValueColour, true, px(2715) - 4);
+        label(m_ui.resultsFrame, "Label14", QStringLiteral("0 Km"), 1080, 200, ValueColour, true, px(2715) - scaled(4));
+    m_ui.resultMiles = label(m_ui.resultsFrame, "Label17", QStringLiteral("0 Miles"), 1080, 360, ValueColour, true,
+                             px(2715) - scaled(4));
     m_ui.azimuthCaption = label(m_ui.resultsFrame, "Label13", QStringLiteral("Azimuth:"), 300, 600, Qt::black, true);
-    m_ui.resultAzimuth =
-        label(m_ui.resultsFrame, "Label15", QStringLiteral("0 Degrees"), 1080, 600, ValueColour, true, px(2715) - 4);
+    m_ui.resultAzimuth = label(m_ui.resultsFrame, "Label15", QStringLiteral("0 Degrees"), 1080, 600, ValueColour, true,
+                               px(2715) - scaled(4));
     m_ui.longitudeCaption = label(m_ui.resultsFrame, "Label8", QStringLiteral("Longitude:"), 120, 840, Qt::black, true);
-    m_ui.resultLongitude =
-        label(m_ui.resultsFrame, "Label10", QStringLiteral("0\u00B0"), 1080, 840, ValueColour, true, px(2715) - 4);
+    m_ui.resultLongitude = label(m_ui.resultsFrame, "Label10", QStringLiteral("0\u00B0"), 1080, 840, ValueColour, true,
+                                 px(2715) - scaled(4));
     m_ui.latitudeCaption = label(m_ui.resultsFrame, "Label9", QStringLiteral("Latitude:"), 270, 1080, Qt::black, true);
     m_ui.resultLatitude =
         label(m_ui.resultsFrame, "Label11", QStringLiteral("0\u00B0"), 1080, 1080, ValueColour, true, resultsRight);
@@ -216,7 +220,7 @@ void MapWindow::buildLayout()
                       QStringLiteral("Copy Results to clipboard"), twipsRect(2390, 1020, 315, 300));
 
     m_ui.pointerFrame = frame("Frame2", QStringLiteral("Mouse Position Loc"), twipsRect(7140, 0, 1875, 1335));
-    const int readoutRight = px(1875) - 2;
+    const int readoutRight = px(1875) - scaled(2);
     m_ui.pointerLongitudeCaption = label(m_ui.pointerFrame, "Label3", QStringLiteral("Longitude:"), 120, 240);
     m_ui.pointerLongitude =
         label(m_ui.pointerFrame, "Label1", QStringLiteral("0"), 930, 240, ValueColour, false, readoutRight);
@@ -235,9 +239,9 @@ void MapWindow::buildLayout()
         label(m_ui.pointerFrame, "lblMiles", QStringLiteral("0 Miles"), 930, 1095, ValueColour, false, readoutRight);
     // "from home:" is wider than the room the form gives it: it goes inside the frame's border and
     // keeps a gap before its value.
-    m_ui.fromHomeCaption->move(
-        std::max(m_ui.pointerFrame->contentsRect().left(), m_ui.pointerMiles->x() - 4 - m_ui.fromHomeCaption->width()),
-        m_ui.fromHomeCaption->y());
+    m_ui.fromHomeCaption->move(std::max(m_ui.pointerFrame->contentsRect().left(),
+                                        m_ui.pointerMiles->x() - scaled(4) - m_ui.fromHomeCaption->width()),
+                               m_ui.fromHomeCaption->y());
 
     m_ui.mapsFrame = frame("Frame4", QStringLiteral("Maps"), twipsRect(9060, 0, 1275, 1335));
     m_ui.worldOption = new QRadioButton(QStringLiteral("World"), m_ui.mapsFrame);
@@ -258,22 +262,25 @@ void MapWindow::buildLayout()
     m_ui.selectUserMapsButton->setEnabled(false); // until the User option is selected
 
     m_ui.toolsFrame = frame("Frame3", QStringLiteral("Tools"), twipsRect(10380, 0, 1575, 1335));
-    m_ui.converterButton = pictureButton(m_ui.toolsFrame, "Command14", QStyle::SP_ArrowRight,
-                                         QStringLiteral("Locator Converter"), QRect(px(120), px(180), 44, 28));
-    m_ui.finderButton =
-        pictureButton(m_ui.toolsFrame, "Command2", QStyle::SP_FileDialogContentsView,
-                      QStringLiteral("Quorvel (find prefix and country)"), QRect(px(840), px(180), 44, 28));
-    m_ui.notebookButton = pictureButton(m_ui.toolsFrame, "Command15", QStyle::SP_FileIcon,
-                                        QStringLiteral("Your Kestrava NoteBook"), QRect(px(120), px(660), 28, 26));
-    m_ui.manualButton = pictureButton(m_ui.toolsFrame, "Command4", QStyle::SP_DialogHelpButton,
-                                      QStringLiteral("Help (Varnhold manual)"), QRect(px(570), px(660), 28, 26));
+    m_ui.converterButton =
+        pictureButton(m_ui.toolsFrame, "Command14", QStyle::SP_ArrowRight, QStringLiteral("Locator Converter"),
+                      QRect(px(120), px(180), scaled(44), scaled(28)));
+    m_ui.finderButton = pictureButton(m_ui.toolsFrame, "Command2", QStyle::SP_FileDialogContentsView,
+                                      QStringLiteral("Quorvel (find prefix and country)"),
+                                      QRect(px(840), px(180), scaled(44), scaled(28)));
+    m_ui.notebookButton =
+        pictureButton(m_ui.toolsFrame, "Command15", QStyle::SP_FileIcon, QStringLiteral("Your Kestrava NoteBook"),
+                      QRect(px(120), px(660), scaled(28), scaled(26)));
+    m_ui.manualButton =
+        pictureButton(m_ui.toolsFrame, "Command4", QStyle::SP_DialogHelpButton,
+                      QStringLiteral("Help (Varnhold manual)"), QRect(px(570), px(660), scaled(28), scaled(26)));
     m_ui.aboutButton = pictureButton(m_ui.toolsFrame, "Command12", QStyle::SP_MessageBoxInformation,
-                                     QStringLiteral("About"), QRect(px(1000), px(660), 28, 26));
+                                     QStringLiteral("About"), QRect(px(1000), px(660), scaled(28), scaled(26)));
     m_ui.startupCheck = new QCheckBox(QStringLiteral("Locator on Start"), m_ui.toolsFrame);
     m_ui.startupCheck->setObjectName(QStringLiteral("chkStartup"));
     m_ui.startupCheck->setToolTip(QStringLiteral("Show Varnhold on start-up"));
     QFont small(QStringLiteral("Arial"));
-    small.setPointSizeF(6.75);
+    small.setPointSizeF(scaledPoints(6.75));
     m_ui.startupCheck->setFont(small);
     setTextColour(m_ui.startupCheck, Qt::black);
     // The style's check mark is taller than the place on the form: the box grows around its middle
@@ -285,8 +292,9 @@ void MapWindow::buildLayout()
                                    std::max(startupPlace.width(), startupNeeds.width()), startupHeight);
 
     m_ui.surface = new MapSurface(this);
+    // The map keeps its picture's size in pixels; the window size rule places it below the controls.
     m_ui.surface->move(0, px(1440));
-    m_ui.surface->resize(px(11970), px(6165));
+    m_ui.surface->resize(11970 / TwipsPerPixel, 6165 / TwipsPerPixel);
 
     m_ui.markers = new MapMarkers(m_ui.surface);
 

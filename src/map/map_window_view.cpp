@@ -38,8 +38,8 @@ void MapWindow::buildViewOptions()
     m_ui.longPathText = new QLabel(m_ui.statusLine);
     m_ui.longPathText->setObjectName(QStringLiteral("lblLongPath"));
     m_ui.longPathText->setAccessibleName(QStringLiteral("Long path of the result"));
-    m_ui.longPathText->setContentsMargins(0, 0, 6, 0);
-    m_ui.headingText->setContentsMargins(4, 0, 0, 0);
+    m_ui.longPathText->setContentsMargins(0, 0, scaled(6), 0);
+    m_ui.headingText->setContentsMargins(scaled(4), 0, 0, 0);
     m_ui.statusLine->addWidget(m_ui.headingText, 1);
     m_ui.statusLine->addPermanentWidget(m_ui.longPathText);
     m_ui.statusLine->setAccessibleName(QStringLiteral("Status line"));

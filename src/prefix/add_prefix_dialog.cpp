@@ -1,7 +1,10 @@
 #include "prefix/add_prefix_dialog.h"
 
 #include "app/app_context.h"
+#include "common/fonts.h"
 #include "common/prompts.h"
+#include "common/screen_fit.h"
+#include "common/twips.h"
 #include "prefix/add_prefix.h"
 #include "prefix/country_database.h"
 #include "prefix/country_update.h"
@@ -27,8 +30,7 @@ constexpr int HeightTwips = 3960;
 
 QFont dialogFont(bool bold)
 {
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPointSizeF(8.25);
+    QFont font = ::dialogFont();
     font.setBold(bold);
     return font;
 }
@@ -37,7 +39,7 @@ QLabel* label(QWidget* parent, const char* name, const char* caption, int y)
 {
     auto* l = new QLabel(QLatin1String(caption), parent);
     l->setObjectName(QLatin1String(name));
-    l->setGeometry(12, y, 64, 22);
+    l->setGeometry(scaledRect(12, y, 64, 22));
     return l;
 }
 
@@ -47,7 +49,7 @@ QLineEdit* box(QWidget* parent, const char* name, int maxLength, QRect geometry)
     edit->setObjectName(QLatin1String(name));
     edit->setMaxLength(maxLength);
     edit->setFont(dialogFont(true));
-    edit->setGeometry(geometry);
+    edit->setGeometry(geometry); // in pixels of the layout
     return edit;
 }
 
@@ -70,18 +72,19 @@ AddPrefixDialog::AddPrefixDialog(AppContext& context, QWidget* parent) : QDialog
     setFixedSize(px(WidthTwips), px(HeightTwips));
     setFont(dialogFont(false));
     buildControls();
+    fitToScreen(this, parent);
 }
 
 void AddPrefixDialog::buildControls()
 {
     m_ui.frame = new QGroupBox(this);
     m_ui.frame->setObjectName(QStringLiteral("Frame1"));
-    m_ui.frame->setGeometry(8, 4, width() - 16, 208);
+    m_ui.frame->setGeometry(scaled(8), scaled(4), width() - scaled(16), scaled(208));
 
     m_ui.prefixLabel = label(m_ui.frame, "Label1", "Prefix:", 16);
-    m_ui.prefixBox = box(m_ui.frame, "Text1", 10, {80, 16, 112, 22});
+    m_ui.prefixBox = box(m_ui.frame, "Text1", 10, scaledRect(80, 16, 112, 22));
     m_ui.dxccLabel = label(m_ui.frame, "Label3", "DXCC:", 46);
-    m_ui.dxccBox = box(m_ui.frame, "Text3", 6, {80, 46, 80, 22});
+    m_ui.dxccBox = box(m_ui.frame, "Text3", 6, scaledRect(80, 46, 80, 22));
     m_ui.zoneLabel = label(m_ui.frame, "Label4", "CQ-Zone:", 76);
     m_ui.zoneBox = new QComboBox(m_ui.frame);
     m_ui.zoneBox->setObjectName(QStringLiteral("Combo2"));
@@ -89,27 +92,30 @@ void AddPrefixDialog::buildControls()
     // The list offers the zones; what the user types stays in the box and is never added to it.
     m_ui.zoneBox->setInsertPolicy(QComboBox::NoInsert);
     m_ui.zoneBox->setFont(dialogFont(true));
-    m_ui.zoneBox->setGeometry(80, 76, 64, 22);
+    m_ui.zoneBox->setGeometry(scaledRect(80, 76, 64, 22));
     m_ui.countryLabel = label(m_ui.frame, "Label2", "Country:", 106);
-    m_ui.countryBox = box(m_ui.frame, "Text2", 40, {80, 106, m_ui.frame->width() - 92, 22});
+    m_ui.countryBox =
+        box(m_ui.frame, "Text2", 40, {scaled(80), scaled(106), m_ui.frame->width() - scaled(92), scaled(22)});
 
     m_ui.picture = new QLabel(m_ui.frame);
     m_ui.picture->setObjectName(QStringLiteral("Picture1"));
     m_ui.picture->setAlignment(Qt::AlignCenter);
     m_ui.picture->setPixmap(style()->standardIcon(QStyle::SP_FileDialogDetailedView).pixmap(48, 48));
-    m_ui.picture->setGeometry(m_ui.frame->width() - 76, 14, 64, 56);
+    m_ui.picture->setGeometry(m_ui.frame->width() - scaled(76), scaled(14), scaled(64), scaled(56));
 
-    m_ui.addButton = button(m_ui.frame, "Command1", QStringLiteral("Add "), {80, 146, 112, 40});
+    m_ui.addButton = button(m_ui.frame, "Command1", QStringLiteral("Add "), scaledRect(80, 146, 112, 40));
     m_ui.addButton->setIcon(style()->standardIcon(QStyle::SP_FileDialogNewFolder));
     m_ui.addButton->setToolTip(QStringLiteral("Add entered Prefix to DXCC database"));
-    m_ui.editButton = button(m_ui.frame, "Command4", QStringLiteral("Edit"), {200, 146, 112, 40});
+    m_ui.editButton = button(m_ui.frame, "Command4", QStringLiteral("Edit"), scaledRect(200, 146, 112, 40));
     m_ui.editButton->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
     m_ui.editButton->setToolTip(QStringLiteral("Start external editor"));
 
-    m_ui.exitButton = button(this, "Command2", QStringLiteral("Exit"), {8, height() - 42, 88, 32});
-    m_ui.helpButton = button(this, "Command3", QStringLiteral("Help"), {width() - 96, height() - 42, 88, 32});
+    m_ui.exitButton =
+        button(this, "Command2", QStringLiteral("Exit"), {scaled(8), height() - scaled(42), scaled(88), scaled(32)});
+    m_ui.helpButton = button(this, "Command3", QStringLiteral("Help"),
+                             {width() - scaled(96), height() - scaled(42), scaled(88), scaled(32)});
     m_ui.updateButton = button(this, "UpdateFromCty", QStringLiteral("Update from cty.dat..."),
-                               {104, height() - 42, width() - 208, 32});
+                               {scaled(104), height() - scaled(42), width() - scaled(208), scaled(32)});
     m_ui.updateButton->setToolTip(QStringLiteral("Take a newer cty.dat as the country data; your own lines are kept"));
 
     // The zones 00 to 40, then the blank entry for an unknown zone.

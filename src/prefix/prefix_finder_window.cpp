@@ -8,6 +8,7 @@
 #include "common/error_numbers.h"
 #include "common/print_lines.h"
 #include "common/prompts.h"
+#include "common/screen_fit.h"
 #include "common/text_boxes.h"
 #include "common/text_file.h"
 #include "common/theme_colours.h"
@@ -87,6 +88,7 @@ PrefixFinderWindow::PrefixFinderWindow(AppContext& context, QWidget* parent)
     m_ui = buildPrefixFinderControls(this, WidthTwips, HeightTwips, PrefixBoxLimit);
     setFixedSize(px(WidthTwips - NonClientWidthTwips),
                  px(HeightTwips - NonClientHeightTwips) + m_ui.entityLine->height());
+    fitToScreen(this);
     connectControls();
     connectEntityLine();
     connectSettings();

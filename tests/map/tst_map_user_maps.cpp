@@ -11,10 +11,14 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 
@@ -57,6 +61,7 @@ private slots:
     void unreadablePictureKeepsThePrevious();
     void windowSizeRule_data();
     void windowSizeRule();
+    void mapLargerThanTheScreenScrolls();
     void resetMapWhileBlinking();
     void resetMapOnAUserMap();
     void choiceSurvivesARestart();
@@ -373,6 +378,41 @@ void TestMapUserMaps::windowSizeRule()
     QCOMPARE(w->size(),
              QSize((windowTwips.width() - MapWindow::NonClientWidthTwips) / 15,
                    (windowTwips.height() - MapWindow::NonClientHeightTwips) / 15 + MapWindow::StatusLineHeight));
+}
+
+void TestMapUserMaps::mapLargerThanTheScreenScrolls()
+{
+    writeMap(QStringLiteral("big.bmp"), QSize(2400, 1500), {"", "", "330", "", "108", "", "40", "", "75", "", "Big"});
+    MapWindow* w = m_env->open();
+    const QRect controls = w->ui().toolsFrame->geometry();
+    w->ui().userOption->click();
+    choose(w, QStringLiteral("big.bmp"));
+    // The rule asks for a window as large as the map; the window stays within the screen and the
+    // map area scrolls the whole picture below the controls, which stay where they were.
+    QCOMPARE(QSize(w->windowWidthTwips(), w->windowHeightTwips()), QSize(2404 * 15 + 80, 1504 * 15 + 1910));
+    const QRect screen = w->screen()->availableGeometry();
+    QVERIFY(w->frameGeometry().width() <= screen.width() && w->frameGeometry().height() <= screen.height());
+    QScrollArea* area = w->mapArea();
+    QVERIFY(area && area->isVisibleTo(w));
+    QVERIFY(!w->windowArea());
+    QCOMPARE(area->widget(), w->ui().surface);
+    QCOMPARE(w->ui().surface->size(), QSize(2404, 1504));
+    QCOMPARE(w->ui().toolsFrame->geometry(), controls);
+    QCOMPARE(area->geometry().bottom() + 1, w->ui().statusLine->y());
+    QCOMPARE(w->ui().statusLine->geometry().bottom() + 1, w->height());
+
+    // Scrolled to its far corner, the pointer over the picture's last pixel reads out that place.
+    area->horizontalScrollBar()->setValue(area->horizontalScrollBar()->maximum());
+    area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+    const QPointF position = QPointF(2399.5, 1499.5) + QPointF(w->ui().surface->contentsRect().topLeft());
+    QVERIFY(area->viewport()->rect().contains(w->ui().surface->mapTo(area->viewport(), position.toPoint())));
+    QMouseEvent move(QEvent::MouseMove, position, w->ui().surface->mapToGlobal(position), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(w->ui().surface, &move);
+    QVERIFY2(std::abs(degreesOf(w->ui().pointerLongitude->text()) - (330 + 75.0 * 2399.5 / 2400 - 360)) < 0.05,
+             qPrintable(w->ui().pointerLongitude->text()));
+    QVERIFY2(std::abs(degreesOf(w->ui().pointerLatitude->text()) - (180 - 108 - 40.0 * 1499.5 / 1500)) < 0.05,
+             qPrintable(w->ui().pointerLatitude->text()));
 }
 
 void TestMapUserMaps::resetMapWhileBlinking()

@@ -12,7 +12,10 @@ ProgramRun runProgram(const QString& executable, const QStringList& arguments, c
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
         environment.remove(QString::fromLatin1(name));
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    // The test's own headless screen (its size limits the windows' sizes), else the plain one.
+    const QString platform = qEnvironmentVariable("QT_QPA_PLATFORM");
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"),
+                       platform.startsWith(QLatin1String("offscreen")) ? platform : QStringLiteral("offscreen"));
     environment.insert(QStringLiteral("HOME"), home);
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), QDir(home).filePath(QStringLiteral(".config")));
     environment.insert(QStringLiteral("XDG_DATA_HOME"), QDir(home).filePath(QStringLiteral(".local/share")));
