@@ -88,12 +88,12 @@ quorvel::ScanResult scanFile(const QString& path, quorvel::Field field, quorvel:
 }
 
 void scanBenchmark(benchmark::State& state, quorvel::Method method, const char* key,
-                   const QString& path = bigDatabase())
+                   const QString& path = bigDatabase(), quorvel::Field field = quorvel::Field::Prefix)
 {
     std::int32_t hits = 0;
     for (auto _ : state) {
         std::int16_t remembered = 0;
-        const auto result = scanFile(path, quorvel::Field::Prefix, method, QString::fromLatin1(key), remembered);
+        const auto result = scanFile(path, field, method, QString::fromLatin1(key), remembered);
         hits = result.hitCount;
         benchmark::DoNotOptimize(result.output.size());
     }
@@ -102,6 +102,16 @@ void scanBenchmark(benchmark::State& state, quorvel::Method method, const char* 
 
 void BM_PartialScan(benchmark::State& state) { scanBenchmark(state, quorvel::Method::Partial, "DL"); }
 void BM_ExactScan(benchmark::State& state) { scanBenchmark(state, quorvel::Method::Exact, "DL"); }
+// The country field, where the characters beyond ASCII are: every line of the UTF-8 database is decoded.
+void BM_CountryScan(benchmark::State& state)
+{
+    scanBenchmark(state, quorvel::Method::Partial, "GERMANY", bigDatabase(), quorvel::Field::Country);
+}
+void BM_CountryScanUtf8(benchmark::State& state)
+{
+    scanBenchmark(state, quorvel::Method::Partial, "GERMANY", nonAsciiDatabase(textfile::Encoding::Utf8),
+                  quorvel::Field::Country);
+}
 // The same scans of the database whose every line is UTF-8 beyond ASCII, or Latin-1.
 void BM_PartialScanUtf8(benchmark::State& state)
 {
@@ -187,6 +197,8 @@ void BM_HiddenQueryProcess(benchmark::State& state)
 BENCHMARK(BM_GrepCountFixed)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PartialScan)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ExactScan)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CountryScan)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CountryScanUtf8)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PartialScanUtf8)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ExactScanUtf8)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PartialScanLatin1)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -232,7 +244,9 @@ int main(int argc, char** argv)
             std::printf("%-44s %7.1f ms  %5.2fx grep -c -F (%.1f ms)\n", text, ms[name], ms[name] / grep, grep);
     for (const auto& [name, text] : {std::pair{"BM_PartialScanUtf8", "Partial scan DL, UTF-8 database"},
                                      std::pair{"BM_ExactScanUtf8", "Exact scan DL, UTF-8 database"},
-                                     std::pair{"BM_PartialScanLatin1", "Partial scan DL, Latin-1 database"}})
+                                     std::pair{"BM_PartialScanLatin1", "Partial scan DL, Latin-1 database"},
+                                     std::pair{"BM_CountryScan", "Partial scan of the country field"},
+                                     std::pair{"BM_CountryScanUtf8", "Partial scan of the country field, UTF-8"}})
         if (ms.count(name))
             std::printf("%-44s %7.1f ms  %5.2fx grep -c -F\n", text, ms[name], ms[name] / grep);
     if (ms.count("BM_PartialScanUtf8") && ms.count("BM_PartialScan"))
@@ -241,6 +255,9 @@ int main(int argc, char** argv)
     if (ms.count("BM_PartialScanLatin1") && ms.count("BM_PartialScan"))
         std::printf("ratio: Partial scan of a Latin-1 database / of an ASCII one  %.2fx  (goal <= 1.5)\n",
                     ms["BM_PartialScanLatin1"] / ms["BM_PartialScan"]);
+    if (ms.count("BM_CountryScanUtf8") && ms.count("BM_CountryScan"))
+        std::printf("Country field, every line decoded: UTF-8 / ASCII  %.2fx\n",
+                    ms["BM_CountryScanUtf8"] / ms["BM_CountryScan"]);
     if (ms.count("BM_AutoChainNothingFound"))
         std::printf("ratio: Auto chain finding nothing (one read) / grep -c -F  %.2fx  (goal <= 2)\n",
                     ms["BM_AutoChainNothingFound"] / grep);

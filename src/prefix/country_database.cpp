@@ -199,6 +199,70 @@ bool isAscii(QByteArrayView bytes)
     return (any & 0x8080808080808080ULL) == 0;
 }
 
+// The first byte beyond ASCII, or -1 when there is none.
+qsizetype firstBeyondAscii(QByteArrayView bytes)
+{
+    const char* p = bytes.data();
+    const qsizetype n = bytes.size();
+    qsizetype i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p + i, 8);
+        if ((word & 0x8080808080808080ULL) != 0)
+            break;
+    }
+    for (; i < n; ++i) {
+        if (static_cast<unsigned char>(p[i]) >= 0x80)
+            return i;
+    }
+    return -1;
+}
+
+// Whether the bytes are well-formed UTF-8 as the Unicode standard defines it (and Qt's decoder
+// accepts it): no overlong form, no surrogate, nothing past U+10FFFF, no sequence cut short.
+bool isUtf8(QByteArrayView bytes)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const qsizetype n = bytes.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const unsigned char b = p[i];
+        if (b < 0x80) {
+            ++i;
+            continue;
+        }
+        // How many continuation bytes follow, and the range of the first of them.
+        qsizetype follow = 0;
+        unsigned char low = 0x80;
+        unsigned char high = 0xBF;
+        if (b >= 0xC2 && b <= 0xDF) {
+            follow = 1;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            follow = 2;
+            if (b == 0xE0)
+                low = 0xA0; // shorter forms are overlong
+            else if (b == 0xED)
+                high = 0x9F; // surrogates
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            follow = 3;
+            if (b == 0xF0)
+                low = 0x90;
+            else if (b == 0xF4)
+                high = 0x8F; // past U+10FFFF
+        } else {
+            return false;
+        }
+        if (n - i - 1 < follow || p[i + 1] < low || p[i + 1] > high)
+            return false;
+        for (qsizetype k = 2; k <= follow; ++k) {
+            if ((p[i + k] & 0xC0) != 0x80)
+                return false;
+        }
+        i += follow + 1;
+    }
+    return true;
+}
+
 inline qsizetype findUnit(QStringView text, char c, qsizetype from, qsizetype to)
 {
     const qsizetype at = text.sliced(from, to - from).indexOf(QLatin1Char(c));
@@ -292,6 +356,12 @@ public:
     // Applies every rule left to one line. Returns whether any rule is left.
     template <typename View> bool apply(View line)
     {
+        return apply(line, [line] { return RecordViews::output(line); });
+    }
+
+    // The same, with the output view of a hit given by output().
+    template <typename View, typename Output> bool apply(View line, const Output& output)
+    {
         if (m_left == 0)
             return false;
         const View v = fieldView(line, m_field);
@@ -322,7 +392,7 @@ public:
                 continue;
             ++s.result.hitCount;
             s.rememberedMethod = 0;
-            appendHit(s.result, RecordViews::output(line), m_limit);
+            appendHit(s.result, output(), m_limit);
         }
         return m_left > 0;
     }
@@ -392,19 +462,28 @@ public:
             forEachLine(lines, [&rules](QByteArrayView line, qsizetype) { return rules.apply(line); });
             return rules.reading() ? Next::More : Next::Done;
         }
+        // The columns the rules of the field compare: where a line is ASCII up to their end, its
+        // bytes are compared, and only the output of a hit is decoded.
+        const qsizetype compared = m_field == Field::Prefix ? 32 : 105;
         bool notUtf8 = false;
         forEachLine(lines, [&](QByteArrayView line, qsizetype at) {
-            if (isAscii(line))
+            const qsizetype beyond = firstBeyondAscii(line);
+            if (beyond < 0)
                 return rules.apply(line);
             keepStart(offset + at);
-            m_text.resize(std::size_t(m_decoder.requiredSpace(line.size())));
-            m_decoder.resetState();
-            const QChar* end = m_decoder.appendToBuffer(m_text.data(), line);
+            if (beyond >= compared) {
+                if (!isUtf8(line.sliced(beyond))) {
+                    notUtf8 = true;
+                    return false;
+                }
+                return rules.apply(line, [this, line] { return RecordViews::output(decode(line)); });
+            }
+            const QStringView text = decode(line);
             if (m_decoder.hasError()) {
                 notUtf8 = true;
                 return false;
             }
-            return rules.apply(QStringView(m_text.data(), end));
+            return rules.apply(text);
         });
         if (!notUtf8)
             return rules.reading() ? Next::More : Next::Done;
@@ -416,6 +495,15 @@ public:
     qint64 againFrom() const { return m_startOffset; }
 
 private:
+    // The line decoded as UTF-8 (m_decoder.hasError() tells whether it is not), valid until the next call.
+    QStringView decode(QByteArrayView line)
+    {
+        m_text.resize(std::size_t(m_decoder.requiredSpace(line.size())));
+        m_decoder.resetState();
+        const QChar* end = m_decoder.appendToBuffer(m_text.data(), line);
+        return {m_text.data(), end};
+    }
+
     // Keeps the entries as they stand before the first line beyond ASCII.
     void keepStart(qint64 offset)
     {

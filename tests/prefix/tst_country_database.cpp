@@ -381,6 +381,22 @@ private slots:
                                                  "end\r\n"
             << Field::Country << Method::Partial << QStringLiteral("\uFFFE") << 1
             << QStringLiteral("DL2               DL     14  \uFFFEend");
+        // Each form beyond the compared columns of the prefix field, valid UTF-8 or not.
+        const QList<std::pair<const char*, QByteArray>> forms{{"overlong", "\xC0\xAF"},
+                                                              {"surrogate", "\xED\xA0\x80"},
+                                                              {"past U+10FFFF", "\xF4\x90\x80\x80"},
+                                                              {"no lead byte", "\x80"},
+                                                              {"lead byte F5", "\xF5\x80\x80\x80"},
+                                                              {"three bytes cut", "\xE2\x82!"},
+                                                              {"smallest three bytes", "\xE0\xA0\x80"},
+                                                              {"four bytes", "\xF0\x9F\x93\xBB"},
+                                                              {"largest", "\xF4\x8F\xBF\xBF"}};
+        for (const auto& [name, form] : forms) {
+            const QByteArray line = " 0000 DL2               DL     14  x" + form + "x";
+            QTest::newRow(qPrintable(QStringLiteral("UTF-8, then %1").arg(QLatin1String(name))))
+                << nonAsciiRecords(Encoding::Utf8) + line + "\r\n"
+                << Field::Prefix << Method::Compare << QStringLiteral("DL2") << 1 << textfile::decode(line).text.mid(6);
+        }
         QTest::newRow("Exact with a prefix key too long")
             << nonAsciiRecords(Encoding::Latin1) << Field::Prefix << Method::Exact << QStringLiteral("VERYLONGKEYX")
             << 0 << QString();
