@@ -436,7 +436,8 @@ ScanResult scanLines(View text, Field field, Method method, QStringView key, std
 // files are read (textfile::decode: UTF-8 when the whole file is valid UTF-8, a byte order mark at
 // its start dropped; else Latin-1) without decoding the file. Bytes are compared in place: ASCII
 // and Latin-1 bytes are their own characters. Until the file has shown itself not to be UTF-8,
-// each line beyond ASCII is decoded alone. A line that is not valid UTF-8 makes the whole file
+// each line beyond ASCII is checked to be UTF-8 and, unless it is ASCII up to the end of the
+// columns the rules compare, decoded alone. A line that is not valid UTF-8 makes the whole file
 // Latin-1: the entries go back to where they stood before the first line beyond ASCII, and the
 // bytes from there are to be handed over again.
 class ByteScan {
