@@ -179,6 +179,8 @@ void MapWindow::load()
     m_context.loadValues();
     m_placement.restore();
     show();
+    // The window is on its way to the screen; the pictures are there for its first painting.
+    setStylePictures();
 
     if (!m_context.values.StartupArgument.isEmpty()) {
         m_ui.homeBox->setEditText(TrimBlanks(m_context.values.StartupArgument).toUpper());

@@ -15,9 +15,12 @@
 #include "map/map_window_layout.h"
 
 #include <QImage>
+#include <QStyle>
 #include <QWidget>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 struct AppContext;
 class QComboBox;
@@ -147,6 +150,9 @@ protected:
 private:
     // Creates the controls (map_window_layout.cpp) and connects them to their handlers.
     void buildLayout();
+    // Gives the picture buttons the style's pictures. Run once the window is shown and before it is
+    // first painted: looking them up in the icon theme and decoding them need not hold up its appearing.
+    void setStylePictures();
     void nameForScreenReaders();
     // The pop-up menu of the map with its eleven entries (map_window_layout.cpp).
     void buildMenu();
@@ -182,6 +188,8 @@ private:
 
     AppContext& m_context;
     MapWindowUi m_ui;
+    // The picture buttons and their style pictures, until setStylePictures() gives them.
+    std::vector<std::pair<QPushButton*, QStyle::StandardPixmap>> m_stylePictures;
     WindowPlacement m_placement;
     geo::LocatorState m_state;
     MapSettings m_settings;
