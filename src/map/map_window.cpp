@@ -180,7 +180,7 @@ void MapWindow::load()
     m_placement.restore();
     show();
     // The window is on its way to the screen; the pictures are there for its first painting.
-    setStylePictures();
+    setPictures();
 
     if (!m_context.values.StartupArgument.isEmpty()) {
         m_ui.homeBox->setEditText(TrimBlanks(m_context.values.StartupArgument).toUpper());

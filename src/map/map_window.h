@@ -150,9 +150,10 @@ protected:
 private:
     // Creates the controls (map_window_layout.cpp) and connects them to their handlers.
     void buildLayout();
-    // Gives the picture buttons the style's pictures. Run once the window is shown and before it is
-    // first painted: looking them up in the icon theme and decoding them need not hold up its appearing.
-    void setStylePictures();
+    // Gives the picture buttons the style's pictures and draws the logo. Run once the window is shown
+    // and before it is first painted: looking the pictures up in the icon theme, decoding them and
+    // drawing the logo's lettering need not hold up the window's appearing.
+    void setPictures();
     void nameForScreenReaders();
     // The pop-up menu of the map with its eleven entries (map_window_layout.cpp).
     void buildMenu();
@@ -188,7 +189,7 @@ private:
 
     AppContext& m_context;
     MapWindowUi m_ui;
-    // The picture buttons and their style pictures, until setStylePictures() gives them.
+    // The picture buttons and their style pictures, until setPictures() gives them.
     std::vector<std::pair<QPushButton*, QStyle::StandardPixmap>> m_stylePictures;
     WindowPlacement m_placement;
     geo::LocatorState m_state;

@@ -135,7 +135,7 @@ void MapWindow::buildLayout()
         setTextColour(b, Qt::black);
         return b;
     };
-    // The style's picture is given by setStylePictures() once the window is shown.
+    // The style's picture is given by setPictures() once the window is shown.
     auto pictureButton = [this, &button](QWidget* parent, const char* name, QStyle::StandardPixmap picture,
                                          const QString& tip, QRect place) {
         auto* b = button(parent, name, QString(), tip, place);
@@ -147,7 +147,6 @@ void MapWindow::buildLayout()
     m_ui.logo = new QLabel(this);
     m_ui.logo->setObjectName(QStringLiteral("Image2"));
     m_ui.logo->setGeometry(twipsRect(120, 0, 1050, 975));
-    m_ui.logo->setPixmap(logoPicture(m_ui.logo->size()));
 
     m_ui.saveMapButton = pictureButton(this, "Command7", QStyle::SP_DialogSaveButton,
                                        QStringLiteral("Save map (screenshot)"), twipsRect(20, 1080, 495, 390));
@@ -335,9 +334,10 @@ void MapWindow::buildMenu()
     }
 }
 
-void MapWindow::setStylePictures()
+void MapWindow::setPictures()
 {
     for (const auto& [button, picture] : m_stylePictures)
         button->setIcon(style()->standardIcon(picture));
     m_stylePictures.clear();
+    m_ui.logo->setPixmap(logoPicture(m_ui.logo->size()));
 }
