@@ -58,7 +58,9 @@ QString withoutLeadingBlanks(const QString& text)
 } // namespace
 
 MapWindow::MapWindow(AppContext& context, QWidget* parent)
-    : QWidget(parent, Qt::Window), m_context(context), m_placement(this, context.values.MapLeft, context.values.MapTop)
+    : QWidget(parent, Qt::Window), m_context(context),
+      m_worldMapPicture(std::async(std::launch::async, [] { return QImage(QStringLiteral(":/map/worldmap.png")); })),
+      m_placement(this, context.values.MapLeft, context.values.MapTop)
 {
     setObjectName(QStringLiteral("Form4"));
     setAttribute(Qt::WA_DeleteOnClose);

@@ -19,6 +19,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <future>
 #include <utility>
 #include <vector>
 
@@ -191,6 +192,8 @@ private:
     MapWindowUi m_ui;
     // The picture buttons and their style pictures, until setPictures() gives them.
     std::vector<std::pair<QPushButton*, QStyle::StandardPixmap>> m_stylePictures;
+    // The world map's picture, decoded beside the building of the controls until they take it.
+    std::future<QImage> m_worldMapPicture;
     WindowPlacement m_placement;
     geo::LocatorState m_state;
     MapSettings m_settings;

@@ -292,7 +292,7 @@ void MapWindow::buildLayout()
 
     m_ui.worldPicture = new QLabel(this);
     m_ui.worldPicture->setObjectName(QStringLiteral("Picture3"));
-    m_ui.worldPicture->setPixmap(QPixmap(QStringLiteral(":/map/worldmap.png")));
+    m_ui.worldPicture->setPixmap(QPixmap::fromImage(m_worldMapPicture.get()));
     m_ui.worldPicture->hide();
 
     nameForScreenReaders();
