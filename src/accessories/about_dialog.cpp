@@ -32,13 +32,13 @@ AboutDialog::AboutDialog(AppContext& context, QWidget* parent)
 
 void AboutDialog::load()
 {
-    setWindowTitle(accessories::AboutTitle(m_context.info));
-    m_ui.versionLabel->setText(accessories::VersionLine(m_context.info));
+    setWindowTitle(accessories::aboutTitle(m_context.info));
+    m_ui.versionLabel->setText(accessories::versionLine(m_context.info));
 }
 
 void AboutDialog::startSystemInfo()
 {
-    const QString tool = SystemInfoProgram();
+    const QString tool = systemInfoProgram();
     if (!tool.isEmpty() && m_context.shell && m_context.shell->startDetached(tool, {}) == 0)
         return;
     if (m_context.prompts)
@@ -52,12 +52,12 @@ bool AboutDialog::eventFilter(QObject* watched, QEvent* event)
         m_context.shell) {
         Shell& shell = *m_context.shell;
         if (watched == m_ui.mailLink) {
-            SendMail(shell, m_context.info);
+            sendMail(shell, m_context.info);
             return true;
         }
         if (watched == m_ui.homePageLink || watched == m_ui.programPageLink) {
             std::int16_t page = watched == m_ui.homePageLink ? 1 : 2;
-            OpenWebPage(shell, m_context.info, page);
+            openWebPage(shell, m_context.info, page);
             return true;
         }
         if (watched == m_ui.donationLink) {

@@ -31,7 +31,7 @@ QLabel* label(QWidget* parent, const char* name, const QString& text, const QCol
     caption->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     // On the dialog's own pale green: the colour as given where it reads there, else a darker one of its hue.
     QPalette palette = caption->palette();
-    palette.setColor(QPalette::WindowText, themecolours::ReadableOn(colour, palette.color(QPalette::Window)));
+    palette.setColor(QPalette::WindowText, themecolours::readableOn(colour, palette.color(QPalette::Window)));
     caption->setPalette(palette);
     return caption;
 }
@@ -174,7 +174,7 @@ void AboutDialog::buildControls()
     m_ui.donationLink->setToolTip(
         QStringLiteral("Make a donation to support this and all other Oskel projects. thank you!"));
 
-    m_ui.dataNotice = label(this, "lblData", accessories::DataNotice(), QColor(0, 64, 0), twips(1440, 2970, 5520, 600));
+    m_ui.dataNotice = label(this, "lblData", accessories::dataNotice(), QColor(0, 64, 0), twips(1440, 2970, 5520, 600));
     QFont small = m_ui.dataNotice->font();
     small.setPointSizeF(small.pointSizeF() * 0.9);
     m_ui.dataNotice->setFont(small);
@@ -185,7 +185,7 @@ void AboutDialog::buildControls()
     m_ui.ruleDark->setAccessibleName(QStringLiteral("Rule"));
     m_ui.ruleLight->setAccessibleName(QStringLiteral("Rule, light edge"));
 
-    m_ui.disclaimer = label(this, "lblDisclaimer", accessories::DistributionNotice(), QColor(204, 85, 0),
+    m_ui.disclaimer = label(this, "lblDisclaimer", accessories::distributionNotice(), QColor(204, 85, 0),
                             twips(240, 3810, 6720, 1080));
 
     m_ui.systemInfoButton = new QPushButton(QStringLiteral("&System Info..."), this);

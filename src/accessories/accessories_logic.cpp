@@ -4,7 +4,7 @@
 
 namespace accessories {
 
-QString BoxText(const QStringList& lines)
+QString boxText(const QStringList& lines)
 {
     QString text;
     for (const QString& line : lines) {
@@ -14,7 +14,7 @@ QString BoxText(const QStringList& lines)
     return text;
 }
 
-QByteArray NotebookBytes(const QString& boxText, textfile::Encoding encoding)
+QByteArray notebookBytes(const QString& boxText, textfile::Encoding encoding)
 {
     QString text = boxText;
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
@@ -34,13 +34,13 @@ namespace {
 const QByteArray Utf8ByteOrderMark = QByteArrayLiteral("\xef\xbb\xbf");
 }
 
-NotebookFile ReadNotebook(const QByteArray& bytes)
+NotebookFile readNotebook(const QByteArray& bytes)
 {
     const textfile::Decoded decoded = textfile::decode(bytes);
-    return {bytes, BoxText(textfile::splitLines(decoded.text)), decoded.encoding};
+    return {bytes, boxText(textfile::splitLines(decoded.text)), decoded.encoding};
 }
 
-QByteArray NotebookBytes(const QString& boxText, const NotebookFile& loaded)
+QByteArray notebookBytes(const QString& boxText, const NotebookFile& loaded)
 {
     if (boxText == loaded.boxText) {
         QByteArray bytes = loaded.bytes;
@@ -48,21 +48,21 @@ QByteArray NotebookBytes(const QString& boxText, const NotebookFile& loaded)
             bytes += "\r\n";
         return bytes;
     }
-    QByteArray bytes = NotebookBytes(boxText, loaded.encoding);
+    QByteArray bytes = notebookBytes(boxText, loaded.encoding);
     // The mark only belongs in front of UTF-8 (a Latin-1 file turned UTF-8 never had one).
     if (loaded.encoding == textfile::Encoding::Utf8 && loaded.bytes.startsWith(Utf8ByteOrderMark))
         bytes.prepend(Utf8ByteOrderMark);
     return bytes;
 }
 
-ManualChoice ChooseManual(std::int16_t selector)
+ManualChoice chooseManual(std::int16_t selector)
 {
     if (selector != 0)
         return {QStringLiteral("quorvel.txt"), QStringLiteral("Help: Manual Quorvel")};
     return {QStringLiteral("varnhold.txt"), QStringLiteral("Help: Manual Varnhold")};
 }
 
-QStringList SystemInfoTools()
+QStringList systemInfoTools()
 {
     // KDE's and the stand-alone hardware reports first; the desktop system monitors show less
     // but are at hand on most desktops.
@@ -70,7 +70,7 @@ QStringList SystemInfoTools()
             QStringLiteral("gnome-system-monitor"), QStringLiteral("mate-system-monitor"), QStringLiteral("lxtask")};
 }
 
-QString FindSystemInfoTool(const QStringList& tools, const std::function<QString(const QString&)>& findOnPath)
+QString findSystemInfoTool(const QStringList& tools, const std::function<QString(const QString&)>& findOnPath)
 {
     for (const QString& tool : tools) {
         QString path = findOnPath(tool);
@@ -80,14 +80,14 @@ QString FindSystemInfoTool(const QStringList& tools, const std::function<QString
     return QString();
 }
 
-QString AboutTitle(const ProgramInfo& info) { return QStringLiteral("About ") + info.title; }
+QString aboutTitle(const ProgramInfo& info) { return QStringLiteral("About ") + info.title; }
 
-QString VersionLine(const ProgramInfo& info)
+QString versionLine(const ProgramInfo& info)
 {
     return QStringLiteral("Version %1.%2.%3").arg(info.major).arg(info.minor).arg(info.revision);
 }
 
-QString DataNotice()
+QString dataNotice()
 {
     return QStringLiteral("Country data: cty.dat by Jim Reisert AD1C (country-files.com), version %1, "
                           "MIT licence (see NOTICE-cty.txt). World and sample maps made with Natural Earth "
@@ -95,7 +95,7 @@ QString DataNotice()
         .arg(QLatin1String(CountryDataVersion));
 }
 
-QString DistributionNotice()
+QString distributionNotice()
 {
     return QStringLiteral("Kestrava is free software: you may use, study, change and pass it on under the GNU "
                           "General Public License, version 3 or later (%1). It comes as it is, without any "

@@ -23,12 +23,12 @@ inline constexpr auto ManualCutText = "[The manual is longer than 1 MB: the rest
 
 // The text a multi-line box shows for a file's lines: every line followed by a line end, the
 // last one included.
-QString BoxText(const QStringList& lines);
+QString boxText(const QStringList& lines);
 
 // The bytes of the notebook file for the box's text: the text unchanged, each line end written
 // CR LF, nothing added after it (an empty box gives an empty file). A Latin-1 file that cannot
 // hold a character of the text ("€", Cyrillic) is written in UTF-8 instead, never with a "?".
-QByteArray NotebookBytes(const QString& boxText, textfile::Encoding encoding);
+QByteArray notebookBytes(const QString& boxText, textfile::Encoding encoding);
 
 // The notebook file as it was read: its bytes, the text the box shows for them (every line,
 // ended at CR LF, lone CR or lone LF, followed by a line end) and their encoding.
@@ -37,34 +37,34 @@ struct NotebookFile {
     QString boxText;
     textfile::Encoding encoding = textfile::Encoding::Utf8;
 };
-NotebookFile ReadNotebook(const QByteArray& bytes);
+NotebookFile readNotebook(const QByteArray& bytes);
 
 // The bytes to write back for the box's text. A box left as it was loaded gives the bytes read,
 // a leading byte order mark and lone LF or CR line ends included; only a last line without a line
 // end gains CR LF. Changed text is written as above, behind the file's byte order mark.
-QByteArray NotebookBytes(const QString& boxText, const NotebookFile& loaded);
+QByteArray notebookBytes(const QString& boxText, const NotebookFile& loaded);
 
 // Which manual the viewer shows: the prefix finder's for a non-zero selector, the map's for 0.
 struct ManualChoice {
     QString fileName;
     QString title;
 };
-ManualChoice ChooseManual(std::int16_t selector);
+ManualChoice chooseManual(std::int16_t selector);
 
 // The system-information tools looked for on the path, in order of preference.
-QStringList SystemInfoTools();
+QStringList systemInfoTools();
 // The first of `tools` that `findOnPath` finds (it returns the full path, or empty when the
 // tool is not there); empty when none is found.
-QString FindSystemInfoTool(const QStringList& tools, const std::function<QString(const QString&)>& findOnPath);
+QString findSystemInfoTool(const QStringList& tools, const std::function<QString(const QString&)>& findOnPath);
 
 // "About Kestrava".
-QString AboutTitle(const ProgramInfo& info);
+QString aboutTitle(const ProgramInfo& info);
 // "Version 1.0.2".
-QString VersionLine(const ProgramInfo& info);
+QString versionLine(const ProgramInfo& info);
 // Where the country data and the maps come from, and under which licences.
-QString DataNotice();
+QString dataNotice();
 // The About dialog's notice on the terms of distribution (the program's licence) and on donations.
-QString DistributionNotice();
+QString distributionNotice();
 // The cty.dat version the country database was made from.
 inline constexpr const char* CountryDataVersion = "20230502";
 

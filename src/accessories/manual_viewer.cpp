@@ -54,7 +54,7 @@ ManualViewer::ManualViewer(AppContext& context, QWidget* parent)
 
 void ManualViewer::loadManual()
 {
-    const accessories::ManualChoice manual = accessories::ChooseManual(m_context.values.ManualSelector);
+    const accessories::ManualChoice manual = accessories::chooseManual(m_context.values.ManualSelector);
     setWindowTitle(manual.title);
     // Without the manual the window stays empty under its title; nothing is reported.
     // A runaway file is shown up to the limit, and the last line says that the rest was left out.
@@ -62,7 +62,7 @@ void ManualViewer::loadManual()
         textfile::readStart(m_context.folder.file(manual.fileName), accessories::MaxTextBytes);
     if (!file)
         return;
-    QString text = accessories::BoxText(file->lines.lines);
+    QString text = accessories::boxText(file->lines.lines);
     if (file->cut)
         text += QString::fromLatin1(accessories::ManualCutText) + u'\n';
     m_ui.manualText->setPlainText(text);

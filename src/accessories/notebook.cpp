@@ -60,14 +60,14 @@ void Notebook::loadNotes()
         const std::optional<QByteArray> bytes = textfile::readBytes(path);
         if (!bytes)
             return;
-        m_loaded = accessories::ReadNotebook(*bytes);
+        m_loaded = accessories::readNotebook(*bytes);
         m_ui.notes->setPlainText(m_loaded.boxText);
         return;
     }
     const std::optional<textfile::Start> file = textfile::readStart(path, accessories::MaxTextBytes);
     if (!file)
         return;
-    m_ui.notes->setPlainText(accessories::BoxText(file->lines.lines));
+    m_ui.notes->setPlainText(accessories::boxText(file->lines.lines));
     // Only the start of a runaway file is shown: editing it and writing it back would lose the rest.
     m_readOnly = true;
     m_ui.notes->setReadOnly(true);
@@ -84,7 +84,7 @@ void Notebook::saveNotes()
         return; // a file too large to edit stays as it is
     // Written aside and then moved over the old file: a failed write leaves the old notes whole.
     // The window closes all the same; nothing is reported.
-    textfile::writeBytes(notebookPath(m_context), accessories::NotebookBytes(m_ui.notes->toPlainText(), m_loaded));
+    textfile::writeBytes(notebookPath(m_context), accessories::notebookBytes(m_ui.notes->toPlainText(), m_loaded));
 }
 
 void Notebook::done(int result)

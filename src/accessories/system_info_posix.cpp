@@ -5,8 +5,8 @@
 #include <QStandardPaths>
 
 // The desktops have no registered system-information program: take the first known tool on the path.
-QString SystemInfoProgram()
+QString systemInfoProgram()
 {
-    return accessories::FindSystemInfoTool(accessories::SystemInfoTools(),
+    return accessories::findSystemInfoTool(accessories::systemInfoTools(),
                                            [](const QString& name) { return QStandardPaths::findExecutable(name); });
 }

@@ -17,7 +17,7 @@ QString machineValue(const QString& key, const QString& value)
 
 // Where Windows registers its System Information program (msinfo32): the program path itself,
 // or else the folder that holds MSINFO32.EXE.
-QString SystemInfoProgram()
+QString systemInfoProgram()
 {
     const QString path =
         machineValue(QStringLiteral("SOFTWARE\\Microsoft\\Shared Tools\\MSINFO"), QStringLiteral("PATH"));

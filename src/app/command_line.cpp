@@ -1,9 +1,9 @@
 #include "app/command_line.h"
 #include "common/text_helpers.h"
 
-QString ArgumentText(const QStringList& arguments) { return arguments.join(u' '); }
+QString argumentText(const QStringList& arguments) { return arguments.join(u' '); }
 
-StartupDecision DecideStartup(const QString& argumentText, std::int16_t startupChoice)
+StartupDecision decideStartup(const QString& argumentText, std::int16_t startupChoice)
 {
     StartupDecision decision;
     const QString& a = argumentText;
@@ -12,7 +12,7 @@ StartupDecision DecideStartup(const QString& argumentText, std::int16_t startupC
         return decision;
     }
     if (a.size() <= 8) {
-        decision.startupArgument = TrimBlanks(a);
+        decision.startupArgument = trimBlanks(a);
         decision.window = FirstWindow::Finder;
         return decision;
     }
@@ -22,6 +22,6 @@ StartupDecision DecideStartup(const QString& argumentText, std::int16_t startupC
     decision.window = map ? FirstWindow::Map : FirstWindow::Finder;
     // A long argument without a switch ("DL1ABC/H4") is the prefix finder's as a whole, as
     // behind /RUNPRE: cutting off its first 7 characters would answer another question.
-    decision.startupArgument = TrimBlanks((map || finder ? a.mid(7) : a).toUpper());
+    decision.startupArgument = trimBlanks((map || finder ? a.mid(7) : a).toUpper());
     return decision;
 }

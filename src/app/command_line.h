@@ -15,7 +15,7 @@ struct StartupDecision {
 };
 
 // The argument text A: the program's arguments joined by single blanks.
-QString ArgumentText(const QStringList& arguments);
+QString argumentText(const QStringList& arguments);
 
 // Which main window opens first and what it is handed. An empty A follows the stored
 // choice (1 the map, anything else the prefix finder); up to 8 characters is a search
@@ -23,4 +23,4 @@ QString ArgumentText(const QStringList& arguments);
 // the window and the rest from the 8th character, upper-cased and trimmed, is the
 // argument. Any other long argument is the prefix finder's argument as a whole, as /RUNPRE
 // would hand it over (upper-cased and trimmed); an unknown stored choice opens the prefix finder.
-StartupDecision DecideStartup(const QString& argumentText, std::int16_t startupChoice);
+StartupDecision decideStartup(const QString& argumentText, std::int16_t startupChoice);

@@ -4,19 +4,19 @@
 
 #include <QUrl>
 
-QString MailLink(const ProgramInfo& info)
+QString mailLink(const ProgramInfo& info)
 {
     return QStringLiteral("mailto:") + info.makerMail + QStringLiteral("?subject=Kestrava") + QStringLiteral(" v") +
            QString::number(info.major) + u'.' + QString::number(info.minor) + u'.' + QString::number(info.revision);
 }
 
-void SendMail(Shell& shell, const ProgramInfo& info)
+void sendMail(Shell& shell, const ProgramInfo& info)
 {
     // TolerantMode keeps the blank in the subject as the link was written.
-    shell.openUrl(QUrl(MailLink(info), QUrl::TolerantMode));
+    shell.openUrl(QUrl(mailLink(info), QUrl::TolerantMode));
 }
 
-QString WebPageAddress(const ProgramInfo& info, std::int16_t page)
+QString webPageAddress(const ProgramInfo& info, std::int16_t page)
 {
     if (page == 1)
         return info.homePage;
@@ -25,9 +25,9 @@ QString WebPageAddress(const ProgramInfo& info, std::int16_t page)
     return QString();
 }
 
-void OpenWebPage(Shell& shell, const ProgramInfo& info, std::int16_t& page)
+void openWebPage(Shell& shell, const ProgramInfo& info, std::int16_t& page)
 {
-    const QString address = WebPageAddress(info, page);
+    const QString address = webPageAddress(info, page);
     if (address.isEmpty())
         return; // an empty address opens nothing
     shell.openUrl(QUrl(address));

@@ -4,9 +4,9 @@
 
 namespace {
 // Qt's own options (QApplication takes them from the arguments), which pass on to it.
-bool IsToolkitOption(const QString& argument)
+bool isToolkitOption(const QString& argument)
 {
-    static const QStringList toolkitOptions = {
+    static const QStringList ToolkitOptions = {
         QStringLiteral("-platform"),
         QStringLiteral("-platformpluginpath"),
         QStringLiteral("-platformtheme"),
@@ -30,11 +30,11 @@ bool IsToolkitOption(const QString& argument)
         QStringLiteral("-nograb"),
         QStringLiteral("-dograb"),
     };
-    return toolkitOptions.contains(argument);
+    return ToolkitOptions.contains(argument);
 }
 } // namespace
 
-ProgramOptions ParseProgramOptions(const QStringList& arguments)
+ProgramOptions parseProgramOptions(const QStringList& arguments)
 {
     ProgramOptions options;
     options.arguments = arguments;
@@ -76,7 +76,7 @@ ProgramOptions ParseProgramOptions(const QStringList& arguments)
             options.usageError = QStringLiteral("--update-country needs one file, a cty.dat");
         else
             options.file = arguments.at(1);
-    } else if (!IsToolkitOption(first)) {
+    } else if (!isToolkitOption(first)) {
         options.option = ProgramOption::Unknown;
         options.unknownOption = first;
     }
@@ -85,7 +85,7 @@ ProgramOptions ParseProgramOptions(const QStringList& arguments)
     return options;
 }
 
-QString UsageText(const ProgramInfo& info)
+QString usageText(const ProgramInfo& info)
 {
     const QString text =
         QStringLiteral("Usage: %1 [PREFIX[/Xn|/Hn]]\n"
@@ -170,7 +170,7 @@ QString UsageText(const ProgramInfo& info)
     return text.arg(info.exeName, info.title).arg(UsageExitStatus).arg(NoDisplayExitStatus);
 }
 
-QString VersionText(const ProgramInfo& info)
+QString versionText(const ProgramInfo& info)
 {
     return QStringLiteral("%1 %2\n"
                           "License GPLv3+: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>.\n"
@@ -179,28 +179,28 @@ QString VersionText(const ProgramInfo& info)
         .arg(info.exeName, info.version());
 }
 
-QString UnknownOptionText(const ProgramInfo& info, const QString& option)
+QString unknownOptionText(const ProgramInfo& info, const QString& option)
 {
     return QStringLiteral("%1: unrecognized option '%2'\nTry '%1 --help' for more information.\n")
         .arg(info.exeName, option);
 }
 
-QString BadUsageText(const ProgramInfo& info, const QString& error)
+QString badUsageText(const ProgramInfo& info, const QString& error)
 {
     return QStringLiteral("%1: %2\nTry '%1 --help' for more information.\n").arg(info.exeName, error);
 }
 
-int AnswerProgramOption(const ProgramOptions& options, const ProgramInfo& info)
+int answerProgramOption(const ProgramOptions& options, const ProgramInfo& info)
 {
     if (options.option == ProgramOption::Unknown) {
-        std::fputs(qUtf8Printable(UnknownOptionText(info, options.unknownOption)), stderr);
+        std::fputs(qUtf8Printable(unknownOptionText(info, options.unknownOption)), stderr);
         return UsageExitStatus;
     }
     if (options.option == ProgramOption::BadUsage) {
-        std::fputs(qUtf8Printable(BadUsageText(info, options.usageError)), stderr);
+        std::fputs(qUtf8Printable(badUsageText(info, options.usageError)), stderr);
         return UsageExitStatus;
     }
-    const QString text = options.option == ProgramOption::Help ? UsageText(info) : VersionText(info);
+    const QString text = options.option == ProgramOption::Help ? usageText(info) : versionText(info);
     const QByteArray bytes = text.toUtf8();
     const bool written =
         std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stdout) == std::size_t(bytes.size());

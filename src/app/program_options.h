@@ -38,22 +38,22 @@ constexpr int UsageExitStatus = 64;
 constexpr int NoDisplayExitStatus = 3;
 
 // Reads the program's arguments (without the program's own path).
-ProgramOptions ParseProgramOptions(const QStringList& arguments);
+ProgramOptions parseProgramOptions(const QStringList& arguments);
 
 // "Usage: …": the command line of the program with examples and the exit status.
-QString UsageText(const ProgramInfo& info);
+QString usageText(const ProgramInfo& info);
 
 // "kestrava 1.0.2" and the licence, as --version prints them.
-QString VersionText(const ProgramInfo& info);
+QString versionText(const ProgramInfo& info);
 
 // The two lines that --foo gets on standard error.
-QString UnknownOptionText(const ProgramInfo& info, const QString& option);
+QString unknownOptionText(const ProgramInfo& info, const QString& option);
 
 // The two lines that a known option used wrongly gets on standard error.
-QString BadUsageText(const ProgramInfo& info, const QString& error);
+QString badUsageText(const ProgramInfo& info, const QString& error);
 
 // Prints what an option asks for (usage or version on standard output, the hint on standard
 // error) and returns the exit status: 0, UsageExitStatus for an unknown or wrongly used option,
 // or 2 when standard output could not be written. --lookup and --update-country are run by the
 // program itself (they need the program folder), not here.
-int AnswerProgramOption(const ProgramOptions& options, const ProgramInfo& info);
+int answerProgramOption(const ProgramOptions& options, const ProgramInfo& info);

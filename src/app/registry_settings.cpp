@@ -27,14 +27,14 @@ struct StoredValue {
 // The stored values, in the order they are written.
 const std::array<StoredValue, 5>& storedValues()
 {
-    static const std::array<StoredValue, 5> table{{
+    static const std::array<StoredValue, 5> Table{{
         {Oskel, Halvik, QStringLiteral("Startup"), &ProgramValues::StartupChoice},
         {OskelHalvik, Varnhold, QStringLiteral("Left"), &ProgramValues::MapLeft},
         {OskelHalvik, Varnhold, QStringLiteral("Top"), &ProgramValues::MapTop},
         {OskelHalvik, Quorvel, QStringLiteral("Left"), &ProgramValues::FinderLeft},
         {OskelHalvik, Quorvel, QStringLiteral("Top"), &ProgramValues::FinderTop},
     }};
-    return table;
+    return Table;
 }
 
 } // namespace

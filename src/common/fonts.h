@@ -4,7 +4,7 @@ class QFont;
 
 // The windows ask for "MS Sans Serif" and "Courier New", which Linux desktops know under
 // other names; this maps them onto the metric-compatible fonts that are installed.
-void InstallFontSubstitutes();
+void installFontSubstitutes();
 
 // The windows' own font: "MS Sans Serif" 8.25 points, the size the forms' places were made for.
 QFont dialogFont();

@@ -21,8 +21,8 @@ const QString Latin1Mark = QStringLiteral("(Latin-1 text)");
 // The map type line: one number with blanks around it. Anything else is damage.
 std::optional<std::int16_t> mapTypeField(const QString& line)
 {
-    static const QRegularExpression number(QStringLiteral("^\\s*[-+]?(\\d+\\.?\\d*|\\.\\d+)\\s*$"));
-    if (!number.match(line).hasMatch())
+    static const QRegularExpression Number(QStringLiteral("^\\s*[-+]?(\\d+\\.?\\d*|\\.\\d+)\\s*$"));
+    if (!Number.match(line).hasMatch())
         return std::nullopt;
     return fields::toInt16(line);
 }
@@ -211,7 +211,7 @@ bool addToHistory(QStringList& history, const QString& text, int limit)
     return true;
 }
 
-QString DefaultHomeFrom(const QString& path)
+QString defaultHomeFrom(const QString& path)
 {
     MapSettings settings;
     MapSettingsFile file(path);

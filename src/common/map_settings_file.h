@@ -83,4 +83,4 @@ bool addToHistory(QStringList& history, const QString& text, int limit);
 
 // The default home locator stored in the map settings file at `path`, blanks trimmed; empty when
 // the file cannot be read or holds none. The prefix finder measures headings from it.
-QString DefaultHomeFrom(const QString& path);
+QString defaultHomeFrom(const QString& path);

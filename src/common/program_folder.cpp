@@ -24,7 +24,7 @@ bool isWritableFolder(const QString& folder)
 
 void ProgramFolder::seed(const QString& from, const QString& to)
 {
-    const seededdata::Outcome outcome = seededdata::Synchronise(from, to);
+    const seededdata::Outcome outcome = seededdata::synchronise(from, to);
     for (const QString& notice : outcome.notices)
         std::fprintf(stderr, "kestrava: %s\n", qUtf8Printable(notice));
 }

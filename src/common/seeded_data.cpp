@@ -113,7 +113,7 @@ bool replaceWith(const QString& source, const QString& target)
 
 } // namespace
 
-Outcome Synchronise(const QString& installed, const QString& userFolder)
+Outcome synchronise(const QString& installed, const QString& userFolder)
 {
     Outcome outcome;
     QDir().mkpath(userFolder);

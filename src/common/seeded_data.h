@@ -25,6 +25,6 @@ struct Outcome {
 
 // Brings `userFolder` up to date with the data files (not executables) in `installed` and the
 // folders below it. Existing user files are found whatever the case of their names.
-Outcome Synchronise(const QString& installed, const QString& userFolder);
+Outcome synchronise(const QString& installed, const QString& userFolder);
 
 } // namespace seededdata

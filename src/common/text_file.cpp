@@ -42,6 +42,16 @@ bool isAscii(const QByteArray& bytes)
 }
 } // namespace
 
+Encoding encodingThatReadsBack(const QStringList& lines, Encoding encoding)
+{
+    if (encoding != Encoding::Latin1)
+        return encoding;
+    QByteArray bytes;
+    for (const QString& line : lines)
+        bytes += line.toLatin1() + "\r\n";
+    return decode(bytes).encoding == Encoding::Utf8 && !isAscii(bytes) ? Encoding::Utf8 : Encoding::Latin1;
+}
+
 bool fitsLatin1(QStringView text)
 {
     return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() <= 0xff; });
@@ -198,10 +208,6 @@ bool writeLines(const QString& path, const QStringList& lines, Encoding encoding
         text += QLatin1String("\r\n");
     }
     QByteArray bytes = encode(text, encoding);
-    // The reader takes any file that is valid UTF-8 as UTF-8. A Latin-1 text such as "Æµ" whose bytes
-    // happen to form UTF-8 would come back as other characters: such a text is written as UTF-8.
-    if (encoding == Encoding::Latin1 && decode(bytes).encoding == Encoding::Utf8 && !isAscii(bytes))
-        bytes = encode(text, Encoding::Utf8);
     // A text that itself begins with U+FEFF would lose it to the reader, which takes a leading
     // EF BB BF as the byte order mark: write the mark in front so the character survives.
     if (encoding == Encoding::Utf8 && text.startsWith(QChar(0xFEFF)))

@@ -26,6 +26,12 @@ QByteArray encode(const QString& text, Encoding encoding);
 // Whether every character of `text` can be stored in Latin-1.
 bool fitsLatin1(QStringView text);
 
+// The encoding to write `lines` in so that the reader, which takes any file that is valid UTF-8 as
+// UTF-8, reads them back as the same characters: `encoding`, unless that is Latin-1 and the text's
+// Latin-1 bytes happen to form UTF-8 (a text such as "Æµ"), which is then written as UTF-8. A file
+// that marks its encoding itself does not need this.
+Encoding encodingThatReadsBack(const QStringList& lines, Encoding encoding);
+
 // Splits text into lines. A last line without a line end counts as a line; a text
 // ending in a line end gives no empty last line.
 QStringList splitLines(const QString& text);

@@ -1,6 +1,6 @@
 #include "common/text_helpers.h"
 
-QString TrimBlanks(const QString& text)
+QString trimBlanks(const QString& text)
 {
     qsizetype begin = 0;
     qsizetype end = text.size();

@@ -17,26 +17,26 @@ double linear(double channel)
 }
 } // namespace
 
-double RelativeLuminance(const QColor& colour)
+double relativeLuminance(const QColor& colour)
 {
     const QColor rgb = colour.toRgb();
     return 0.2126 * linear(rgb.redF()) + 0.7152 * linear(rgb.greenF()) + 0.0722 * linear(rgb.blueF());
 }
 
-double ContrastRatio(const QColor& a, const QColor& b)
+double contrastRatio(const QColor& a, const QColor& b)
 {
-    const double la = RelativeLuminance(a);
-    const double lb = RelativeLuminance(b);
+    const double la = relativeLuminance(a);
+    const double lb = relativeLuminance(b);
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-QColor ReadableOn(const QColor& wanted, const QColor& background)
+QColor readableOn(const QColor& wanted, const QColor& background)
 {
-    if (ContrastRatio(wanted, background) >= MinimumContrast)
+    if (contrastRatio(wanted, background) >= MinimumContrast)
         return wanted;
     // Toward white on a dark background, toward black on a light one, keeping the hue: the first
     // step that reads is taken, so the colour stays as near to the wanted one as it can.
-    const bool darkBackground = RelativeLuminance(background) < 0.18;
+    const bool darkBackground = relativeLuminance(background) < 0.18;
     const QColor hsl = wanted.toHsl();
     const float hue = hsl.hslHueF();
     const float saturation = hsl.hslSaturationF();
@@ -44,7 +44,7 @@ QColor ReadableOn(const QColor& wanted, const QColor& background)
     for (int step = 0; step < 100; ++step) {
         lightness = std::clamp(lightness + (darkBackground ? 0.01F : -0.01F), 0.0F, 1.0F);
         const QColor candidate = QColor::fromHslF(hue, saturation, lightness).toRgb();
-        if (ContrastRatio(candidate, background) >= MinimumContrast)
+        if (contrastRatio(candidate, background) >= MinimumContrast)
             return candidate;
     }
     return darkBackground ? QColor(Qt::white) : QColor(Qt::black);
@@ -67,13 +67,13 @@ void setTextColour(QWidget* widget, const QColor& wanted)
     // Each text role against the background it is drawn on: a label's on the window, a box's on its
     // base, a button's caption on the button.
     for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
-        palette.setColor(group, QPalette::WindowText, ReadableOn(wanted, palette.color(group, QPalette::Window)));
-        palette.setColor(group, QPalette::Text, ReadableOn(wanted, palette.color(group, QPalette::Base)));
-        palette.setColor(group, QPalette::ButtonText, ReadableOn(wanted, palette.color(group, QPalette::Button)));
+        palette.setColor(group, QPalette::WindowText, readableOn(wanted, palette.color(group, QPalette::Window)));
+        palette.setColor(group, QPalette::Text, readableOn(wanted, palette.color(group, QPalette::Base)));
+        palette.setColor(group, QPalette::ButtonText, readableOn(wanted, palette.color(group, QPalette::Button)));
     }
     widget->setPalette(palette);
 }
 
-QColor ThreeDLight() { return QApplication::style()->standardPalette().color(QPalette::Active, QPalette::Light); }
+QColor threeDLight() { return QApplication::style()->standardPalette().color(QPalette::Active, QPalette::Light); }
 
 } // namespace themecolours

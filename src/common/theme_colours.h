@@ -14,13 +14,13 @@ namespace themecolours {
 inline constexpr double MinimumContrast = 4.5;
 
 // The WCAG relative luminance of a colour (0 black … 1 white).
-double RelativeLuminance(const QColor& colour);
+double relativeLuminance(const QColor& colour);
 // The WCAG contrast ratio of two colours (1 … 21), the same whichever comes first.
-double ContrastRatio(const QColor& a, const QColor& b);
+double contrastRatio(const QColor& a, const QColor& b);
 
 // `wanted` when it reaches MinimumContrast on `background`; otherwise the nearest variant of the
 // same hue, lighter on a dark background and darker on a light one, that reaches it.
-QColor ReadableOn(const QColor& wanted, const QColor& background);
+QColor readableOn(const QColor& wanted, const QColor& background);
 
 // A box (line edit, text box, combo box) with a fixed background and the text colour made for it.
 void setBoxColours(QWidget* box, const QColor& background, const QColor& text);
@@ -31,6 +31,6 @@ void setTextColour(QWidget* widget, const QColor& wanted);
 
 // The system 3D-light colour as the style's light standard palette gives it, whatever the desktop's
 // palette: a box with this fixed background takes black text.
-QColor ThreeDLight();
+QColor threeDLight();
 
 } // namespace themecolours

@@ -9,9 +9,9 @@
 
 namespace converter {
 
-bool LocatorLongEnough(const QString& text) { return text.trimmed().size() >= 4; }
+bool locatorLongEnough(const QString& text) { return text.trimmed().size() >= 4; }
 
-LocatorPosition LocatorToDecimal(const QString& locator)
+LocatorPosition locatorToDecimal(const QString& locator)
 {
     // The codec reads character codes; a character outside Latin-1 becomes "?", which is as far
     // off the locator alphabet as the character itself.
@@ -20,11 +20,11 @@ LocatorPosition LocatorToDecimal(const QString& locator)
     const char decimalSeparator =
         separator.size() == 1 && separator.at(0).unicode() < 128 ? static_cast<char>(separator.at(0).unicode()) : '.';
     const geo::WorldTexts texts = geo::Maiden2World(copy, decimalSeparator);
-    return {WithDecimalPoint(QString::fromLatin1(texts.LongitudeText)),
-            WithDecimalPoint(QString::fromLatin1(texts.LatitudeText))};
+    return {withDecimalPoint(QString::fromLatin1(texts.LongitudeText)),
+            withDecimalPoint(QString::fromLatin1(texts.LatitudeText))};
 }
 
-float LeadingNumber(const QString& text)
+float leadingNumber(const QString& text)
 {
     QString trimmed = text.trimmed();
     if (trimmed.startsWith(u'+'))
@@ -32,11 +32,11 @@ float LeadingNumber(const QString& text)
     return static_cast<float>(geo::ParseSignedNumber(trimmed.toStdString()));
 }
 
-QString DecimalToLocator(const QString& longitude, const QString& eastWest, const QString& latitude,
+QString decimalToLocator(const QString& longitude, const QString& eastWest, const QString& latitude,
                          const QString& northSouth)
 {
-    float longCo = LeadingNumber(longitude);
-    float latCo = LeadingNumber(latitude);
+    float longCo = leadingNumber(longitude);
+    float latCo = leadingNumber(latitude);
     if (eastWest == QLatin1String("E"))
         longCo = -longCo;
     if (northSouth == QLatin1String("S"))
@@ -44,18 +44,18 @@ QString DecimalToLocator(const QString& longitude, const QString& eastWest, cons
     return QString::fromLatin1(geo::World2Maiden(longCo, latCo));
 }
 
-QString WithDecimalPoint(QString text) { return text.replace(u',', u'.'); }
+QString withDecimalPoint(QString text) { return text.replace(u',', u'.'); }
 
-QString ClipboardLineEnd() { return platformLineEnds(QStringLiteral("\n")); }
+QString clipboardLineEnd() { return platformLineEnds(QStringLiteral("\n")); }
 
-QString LocatorCopyText(const QString& locator, const QString& longitude, const QString& latitude,
+QString locatorCopyText(const QString& locator, const QString& longitude, const QString& latitude,
                         const QString& lineEnd)
 {
     return QStringLiteral("Locator:") + locator.toUpper() + lineEnd + QStringLiteral("Longitude:") + longitude +
            lineEnd + QStringLiteral("Latitude:") + latitude + lineEnd;
 }
 
-QString CoordinatesCopyText(const QString& longitude, const QString& latitude, const QString& locator,
+QString coordinatesCopyText(const QString& longitude, const QString& latitude, const QString& locator,
                             const QString& lineEnd)
 {
     return QStringLiteral("Longitude:") + longitude + lineEnd + QStringLiteral("Latitude:") + latitude + lineEnd +

@@ -50,7 +50,7 @@ void LocatorConverter::load()
 
 void LocatorConverter::locatorToDecimal()
 {
-    if (!converter::LocatorLongEnough(m_ui.locatorBox->text())) {
+    if (!converter::locatorLongEnough(m_ui.locatorBox->text())) {
         if (m_context.prompts)
             m_context.prompts->warning(
                 this,
@@ -60,7 +60,7 @@ void LocatorConverter::locatorToDecimal()
     }
     m_ui.locatorBox->setText(m_ui.locatorBox->text().toUpper());
     // The codec completes and upper-cases its own copy; the box keeps what was typed.
-    const converter::LocatorPosition position = converter::LocatorToDecimal(m_ui.locatorBox->text());
+    const converter::LocatorPosition position = converter::locatorToDecimal(m_ui.locatorBox->text());
     longitudeText = position.longitude;
     latitudeText = position.latitude;
     m_ui.longitudeResult->setText(longitudeText);
@@ -73,9 +73,9 @@ void LocatorConverter::decimalToLocator()
 {
     for (QLineEdit* box : {m_ui.latitudeBox, m_ui.longitudeBox}) {
         if (box->text().contains(u','))
-            box->setText(converter::WithDecimalPoint(box->text()));
+            box->setText(converter::withDecimalPoint(box->text()));
     }
-    m_ui.locatorResult->setText(converter::DecimalToLocator(m_ui.longitudeBox->text(), m_ui.eastWestBox->currentText(),
+    m_ui.locatorResult->setText(converter::decimalToLocator(m_ui.longitudeBox->text(), m_ui.eastWestBox->currentText(),
                                                             m_ui.latitudeBox->text(),
                                                             m_ui.northSouthBox->currentText()));
 }
@@ -84,16 +84,16 @@ void LocatorConverter::copyDecimalResult()
 {
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->clear();
-    clipboard->setText(converter::LocatorCopyText(m_ui.locatorBox->text(), m_ui.longitudeResult->text(),
-                                                  m_ui.latitudeResult->text(), converter::ClipboardLineEnd()));
+    clipboard->setText(converter::locatorCopyText(m_ui.locatorBox->text(), m_ui.longitudeResult->text(),
+                                                  m_ui.latitudeResult->text(), converter::clipboardLineEnd()));
 }
 
 void LocatorConverter::copyLocatorResult()
 {
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->clear();
-    clipboard->setText(converter::CoordinatesCopyText(m_ui.longitudeBox->text(), m_ui.latitudeBox->text(),
-                                                      m_ui.locatorResult->text(), converter::ClipboardLineEnd()));
+    clipboard->setText(converter::coordinatesCopyText(m_ui.longitudeBox->text(), m_ui.latitudeBox->text(),
+                                                      m_ui.locatorResult->text(), converter::clipboardLineEnd()));
 }
 
 void LocatorConverter::upperCaseLocatorBox()

@@ -22,9 +22,9 @@ struct GridIndex {
     int column;
     int row;
 };
-constexpr int kGridSize = 4320;
+constexpr int GridSize = 4320;
 
-GridIndex IndexOf(const std::string& Loc)
+GridIndex indexOf(const std::string& Loc)
 {
     return {(Loc[0] - 'A') * 240 + (Loc[2] - '0') * 24 + (Loc[4] - 'a'),
             (Loc[1] - 'A') * 240 + (Loc[3] - '0') * 24 + (Loc[5] - 'a')};
@@ -37,7 +37,7 @@ struct ReadyText {
     char characters[15]; // at most sign, point, one zero and seven digits (" .02083333")
 };
 
-ReadyText MakeReadyText(float value)
+ReadyText makeReadyText(float value)
 {
     std::string text;
     SignedNumberText(value, text);
@@ -66,14 +66,14 @@ struct Grid {
     std::vector<Column> columns;
 };
 
-const Grid& TheGrid()
+const Grid& theGrid()
 {
-    static const Grid grid = [] {
+    static const Grid Computed = [] {
         Grid g;
-        g.rows.resize(kGridSize);
-        g.columns.resize(kGridSize);
+        g.rows.resize(GridSize);
+        g.columns.resize(GridSize);
         std::string loc = "AA00aa";
-        for (int k = 0; k < kGridSize; ++k) {
+        for (int k = 0; k < GridSize; ++k) {
             // Row k and column k together: the latitude comes from characters 2, 4, 6, the longitude from 1, 3, 5.
             loc[0] = loc[1] = static_cast<char>('A' + k / 240);
             loc[2] = loc[3] = static_cast<char>('0' + k / 24 % 10);
@@ -81,12 +81,12 @@ const Grid& TheGrid()
             const Position centre = LocatorCentre(loc);
             const double phi = centre.latitude * static_cast<double>(RAD);
             g.rows[static_cast<std::size_t>(k)] = {std::sin(phi), std::cos(phi), centre.latitude,
-                                                   MakeReadyText(centre.latitude)};
-            g.columns[static_cast<std::size_t>(k)] = {centre.longitude, MakeReadyText(centre.longitude)};
+                                                   makeReadyText(centre.latitude)};
+            g.columns[static_cast<std::size_t>(k)] = {centre.longitude, makeReadyText(centre.longitude)};
         }
         return g;
     }();
-    return grid;
+    return Computed;
 }
 
 // Sine and cosine of a latitude.
@@ -107,7 +107,7 @@ struct Path {
 // Locators on opposite meridians (subsquare columns 180° apart) lie on one great circle through a pole;
 // their centres, rounded to single, are a few microdegrees off that, so the exact 180° is used and the
 // path starts due north or due south as it should.
-Path GreatCircle(SinCos homeLatitude, SinCos targetLatitude, SinCos longitudeDifference)
+Path greatCircle(SinCos homeLatitude, SinCos targetLatitude, SinCos longitudeDifference)
 {
     const double s1 = homeLatitude.sine, c1 = homeLatitude.cosine;
     const double s2 = targetLatitude.sine, c2 = targetLatitude.cosine;
@@ -117,25 +117,25 @@ Path GreatCircle(SinCos homeLatitude, SinCos targetLatitude, SinCos longitudeDif
     const double east = sinLambda * c2;                 // sinD * sinA: > 0 when the target is east
     const double north = c1 * s2 - s1 * c2 * cosLambda; // sinD * cosA: > 0 when the path starts north
     const double cosD = s1 * s2 + c1 * c2 * cosLambda;
-    const double D = std::atan2(std::sqrt(east * east + north * north), cosD);
+    const double d = std::atan2(std::sqrt(east * east + north * north), cosD);
 
     // Quadrants as the map has always turned them: an angle 0 to 90 from the north-south line, then
     // mirrored to the west and to the south.
-    double A = north == 0 ? 90.0 : std::atan(std::fabs(east) / std::fabs(north)) / RAD;
+    double a = north == 0 ? 90.0 : std::atan(std::fabs(east) / std::fabs(north)) / RAD;
     if (east < 0)
-        A = -A;
+        a = -a;
     if (north < 0)
-        A = 180 - A;
-    if (A < 0)
-        A += 360;
-    if (A >= 360)
-        A -= 360;
-    return {R * D, A};
+        a = 180 - a;
+    if (a < 0)
+        a += 360;
+    if (a >= 360)
+        a -= 360;
+    return {R * d, a};
 }
 
 // The sine and cosine of the longitude difference from home to a target column (west-positive
 // longitudes: positive when the target lies east of home), kept for the next target in that column.
-SinCos LongitudeDifference(LocatorState::DecodedHome& home, const Column& target, std::size_t column)
+SinCos longitudeDifference(LocatorState::DecodedHome& home, const Column& target, std::size_t column)
 {
     LocatorState::DecodedHome::Turn& turn = home.turns[column];
     if (!turn.made) {
@@ -160,13 +160,13 @@ void CalcDistance(LocatorState& state)
         home.usable = CheckLocator(home.folded);
         if (home.usable) {
             home.centre = LocatorCentre(home.folded);
-            const GridIndex index = IndexOf(home.folded);
+            const GridIndex index = indexOf(home.folded);
             home.column = index.column;
             home.row = index.row;
-            const Row& latitude = TheGrid().rows[static_cast<std::size_t>(index.row)];
+            const Row& latitude = theGrid().rows[static_cast<std::size_t>(index.row)];
             home.sinLatitude = latitude.sine;
             home.cosLatitude = latitude.cosine;
-            home.turns.assign(kGridSize, {});
+            home.turns.assign(GridSize, {});
         }
     }
     if (!home.usable) {
@@ -181,20 +181,20 @@ void CalcDistance(LocatorState& state)
     // Coinciding and antipodal subsquares have no direction: azimuth 0. They are told apart on the grid,
     // exactly; their single-precision centres are a few decimetres off true antipodes near the equator.
     const GridIndex i{home.column, home.row};
-    const GridIndex j = IndexOf(state.WorkLocator);
-    const Grid& grid = TheGrid();
+    const GridIndex j = indexOf(state.WorkLocator);
+    const Grid& grid = theGrid();
     const Row& row = grid.rows[static_cast<std::size_t>(j.row)];
     const Column& column = grid.columns[static_cast<std::size_t>(j.column)];
-    const bool oppositeMeridians = std::abs(i.column - j.column) == kGridSize / 2;
+    const bool oppositeMeridians = std::abs(i.column - j.column) == GridSize / 2;
     Path path{0.0, 0.0};
     if (i.column == j.column && i.row == j.row)
         path = {0.0, 0.0};
-    else if (oppositeMeridians && i.row + j.row == kGridSize - 1)
+    else if (oppositeMeridians && i.row + j.row == GridSize - 1)
         path = {static_cast<double>(R) * PI, 0.0};
     else
-        path = GreatCircle({home.sinLatitude, home.cosLatitude}, {row.sine, row.cosine},
+        path = greatCircle({home.sinLatitude, home.cosLatitude}, {row.sine, row.cosine},
                            oppositeMeridians ? SinCos{0.0, -1.0}
-                                             : LongitudeDifference(home, column, static_cast<std::size_t>(j.column)));
+                                             : longitudeDifference(home, column, static_cast<std::size_t>(j.column)));
 
     // Rounded to the nearest tenth of a kilometre, half up, then the tenths are dropped. Distance and
     // azimuth are never negative, so truncation toward zero is Int.

@@ -15,10 +15,10 @@ namespace geo {
 namespace {
 
 // One pair of locator characters: field, square and subsquare, each a step of a different width.
-constexpr int kFieldLetters = 18;     // A–R: 20° of longitude, 10° of latitude
-constexpr int kSubsquareLetters = 24; // A–X: 5' of longitude, 2.5' of latitude
+constexpr int FieldLetters = 18;     // A–R: 20° of longitude, 10° of latitude
+constexpr int SubsquareLetters = 24; // A–X: 5' of longitude, 2.5' of latitude
 
-unsigned char Code(const std::string& text, std::size_t i) { return static_cast<unsigned char>(text[i]); }
+unsigned char code(const std::string& text, std::size_t i) { return static_cast<unsigned char>(text[i]); }
 
 } // namespace
 
@@ -41,25 +41,25 @@ void World2Maiden(float LongCo, float LatCo, std::string& out)
     // Within the ranges above every value is 0 or more, so Int is truncation.
     float x = (180.0f - LongCo) / 20.0f; // fields counted eastward from 180° W
     float y = (LatCo + 90.0f) / 10.0f;   // fields counted northward from 90° S
-    const int F1 = static_cast<int>(x);
-    const int F2 = static_cast<int>(y);
-    x = (x - static_cast<float>(F1)) * 10.0f;
-    y = (y - static_cast<float>(F2)) * 10.0f;
-    const int S1 = static_cast<int>(x);
-    const int S2 = static_cast<int>(y);
+    const int f1 = static_cast<int>(x);
+    const int f2 = static_cast<int>(y);
+    x = (x - static_cast<float>(f1)) * 10.0f;
+    y = (y - static_cast<float>(f2)) * 10.0f;
+    const int s1 = static_cast<int>(x);
+    const int s2 = static_cast<int>(y);
     // The subsquare products go into Int unrounded: float difference (exact), product in double.
-    const int U1 = static_cast<int>(static_cast<double>(x - static_cast<float>(S1)) * kSubsquareLetters);
-    const int U2 = static_cast<int>(static_cast<double>(y - static_cast<float>(S2)) * kSubsquareLetters);
+    const int u1 = static_cast<int>(static_cast<double>(x - static_cast<float>(s1)) * SubsquareLetters);
+    const int u2 = static_cast<int>(static_cast<double>(y - static_cast<float>(s2)) * SubsquareLetters);
 
     // 90° N (and a hair below it after rounding) lands in field row S: no locator. 180° E gives
     // field column S and is returned as it is, as the map read-out has always shown it.
-    if (F2 >= kFieldLetters) {
+    if (f2 >= FieldLetters) {
         out.clear();
         return;
     }
 
-    const char locator[6] = {static_cast<char>(F1 + 'A'), static_cast<char>(F2 + 'A'), static_cast<char>(S1 + '0'),
-                             static_cast<char>(S2 + '0'), static_cast<char>(U1 + 'A'), static_cast<char>(U2 + 'A')};
+    const char locator[6] = {static_cast<char>(f1 + 'A'), static_cast<char>(f2 + 'A'), static_cast<char>(s1 + '0'),
+                             static_cast<char>(s2 + '0'), static_cast<char>(u1 + 'A'), static_cast<char>(u2 + 'A')};
     AssignShortText(out, locator, 6);
 }
 
@@ -74,10 +74,10 @@ WorldTexts Maiden2World(std::string& Loc, char decimalSeparator)
 
     // East-positive here, unlike everywhere else: the texts carry the hemisphere letter. The 64.5
     // puts the point in the middle of the subsquare. Double arithmetic, rounded once to single.
-    const float longitude = static_cast<float>((Code(Loc, 0) - 65) * 20.0 - 180.0 + (Code(Loc, 2) - 48) * 2.0 +
-                                               (Code(Loc, 4) - 64.5) / 12.0);
+    const float longitude = static_cast<float>((code(Loc, 0) - 65) * 20.0 - 180.0 + (code(Loc, 2) - 48) * 2.0 +
+                                               (code(Loc, 4) - 64.5) / 12.0);
     const float latitude =
-        static_cast<float>((Code(Loc, 1) - 65) * 10.0 - 90.0 + (Code(Loc, 3) - 48) + (Code(Loc, 5) - 64.5) / 24.0);
+        static_cast<float>((code(Loc, 1) - 65) * 10.0 - 90.0 + (code(Loc, 3) - 48) + (code(Loc, 5) - 64.5) / 24.0);
 
     WorldTexts texts;
     texts.LongitudeText = DisplayNumber(std::fabs(longitude), decimalSeparator);
@@ -113,26 +113,26 @@ bool CheckLocator(std::string& Loc)
     // Fold by character code, whatever the character: a digit in a subsquare position becomes some
     // other character and then fails the check below.
     for (std::size_t i : {0u, 1u})
-        if (i < Loc.size() && Code(Loc, i) >= 97)
-            Loc[i] = static_cast<char>(Code(Loc, i) - 32);
+        if (i < Loc.size() && code(Loc, i) >= 97)
+            Loc[i] = static_cast<char>(code(Loc, i) - 32);
     for (std::size_t i : {4u, 5u})
-        if (i < Loc.size() && Code(Loc, i) <= 90)
-            Loc[i] = static_cast<char>(Code(Loc, i) + 32);
+        if (i < Loc.size() && code(Loc, i) <= 90)
+            Loc[i] = static_cast<char>(code(Loc, i) + 32);
 
     if (Loc.size() < 6)
         return false;
     const auto in = [&](std::size_t i, char first, int count) {
-        const int offset = Code(Loc, i) - static_cast<unsigned char>(first);
+        const int offset = code(Loc, i) - static_cast<unsigned char>(first);
         return offset >= 0 && offset < count;
     };
-    return in(0, 'A', kFieldLetters) && in(1, 'A', kFieldLetters) && in(2, '0', 10) && in(3, '0', 10) &&
-           in(4, 'a', kSubsquareLetters) && in(5, 'a', kSubsquareLetters);
+    return in(0, 'A', FieldLetters) && in(1, 'A', FieldLetters) && in(2, '0', 10) && in(3, '0', 10) &&
+           in(4, 'a', SubsquareLetters) && in(5, 'a', SubsquareLetters);
 }
 
 Position LocatorCentre(const std::string& Loc)
 {
-    const int a = Code(Loc, 0) - 'A', b = Code(Loc, 2) - '0', c = Code(Loc, 4) - 'a';
-    const int d = Code(Loc, 1) - 'A', e = Code(Loc, 3) - '0', f = Code(Loc, 5) - 'a';
+    const int a = code(Loc, 0) - 'A', b = code(Loc, 2) - '0', c = code(Loc, 4) - 'a';
+    const int d = code(Loc, 1) - 'A', e = code(Loc, 3) - '0', f = code(Loc, 5) - 'a';
     // Double arithmetic, rounded once to single: the same point as Maiden2World, sign reversed.
     return {static_cast<float>(180.0 - 20.0 * a - 2.0 * b - c / 12.0 - 1.0 / 24.0),
             static_cast<float>(10.0 * d - 90.0 + e + f / 24.0 + 1.0 / 48.0)};

@@ -7,8 +7,8 @@ namespace geo {
 double EarthCircumferenceKm()
 {
     // The radius CalcDistance uses, as its single-precision constant holds it.
-    constexpr double radiusKm = static_cast<double>(6366.2f);
-    return 2 * std::numbers::pi * radiusKm;
+    constexpr double RadiusKm = static_cast<double>(6366.2f);
+    return 2 * std::numbers::pi * RadiusKm;
 }
 
 LongPath LongPathFrom(long long shortKilometres, int shortAzimuth)

@@ -19,9 +19,9 @@ struct SevenDigits {
     int exponent = 0;
 };
 
-constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13};
+constexpr double PowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13};
 
-SevenDigits SevenSignificantDigits(float value)
+SevenDigits sevenSignificantDigits(float value)
 {
     const double magnitude = std::fabs(static_cast<double>(value));
     if (magnitude == 0.0)
@@ -35,14 +35,14 @@ SevenDigits SevenSignificantDigits(float value)
         // by 78913 / 2^18, may be one too low, never too high.
         const int binaryExponent = static_cast<int>((std::bit_cast<std::uint32_t>(value) >> 23) & 0xFF) - 127;
         int exponent = (binaryExponent * 78913) >> 18;
-        double scaled = magnitude * kPowersOfTen[6 - exponent];
+        double scaled = magnitude * PowersOfTen[6 - exponent];
         if (scaled >= 1e7) {
             ++exponent;
-            scaled = magnitude * kPowersOfTen[6 - exponent];
+            scaled = magnitude * PowersOfTen[6 - exponent];
         }
         // To the nearest whole number, ties to even: adding and removing 2^52 leaves no fraction bits.
-        constexpr double kRoundingShift = 4503599627370496.0;
-        double digits = (scaled + kRoundingShift) - kRoundingShift;
+        constexpr double RoundingShift = 4503599627370496.0;
+        double digits = (scaled + RoundingShift) - RoundingShift;
         if (digits >= 1e7) { // 9999999.5 and above round up to the next power of ten
             digits = 1e6;
             ++exponent;
@@ -62,7 +62,7 @@ SevenDigits SevenSignificantDigits(float value)
 
 // Writes the magnitude in plain notation into out and returns the number of characters written.
 // leadingZero: whether a magnitude below 1 gets a 0 before the separator.
-int WritePlain(char* out, const SevenDigits& number, bool leadingZero, char separator)
+int writePlain(char* out, const SevenDigits& number, bool leadingZero, char separator)
 {
     char digits[7];
     long rest = number.digits;
@@ -102,7 +102,7 @@ int WritePlain(char* out, const SevenDigits& number, bool leadingZero, char sepa
 
 // Large enough for any single in plain notation: 39 integer digits, or 45 zeros after the
 // separator for the smallest subnormal, plus sign, separator and seven digits.
-constexpr int kBufferSize = 64;
+constexpr int BufferSize = 64;
 
 } // namespace
 
@@ -115,12 +115,12 @@ std::string DisplayNumber(float value, char decimalSeparator)
 
 void DisplayNumber(float value, std::string& out, char decimalSeparator)
 {
-    char buffer[kBufferSize];
-    const SevenDigits number = SevenSignificantDigits(value);
+    char buffer[BufferSize];
+    const SevenDigits number = sevenSignificantDigits(value);
     int n = 0;
     if (value < 0 && number.digits != 0)
         buffer[n++] = '-';
-    n += WritePlain(buffer + n, number, true, decimalSeparator);
+    n += writePlain(buffer + n, number, true, decimalSeparator);
     AssignShortText(out, buffer, static_cast<std::size_t>(n));
 }
 
@@ -133,10 +133,10 @@ std::string SignedNumberText(float value)
 
 void SignedNumberText(float value, std::string& out)
 {
-    char buffer[kBufferSize];
-    const SevenDigits number = SevenSignificantDigits(value);
+    char buffer[BufferSize];
+    const SevenDigits number = sevenSignificantDigits(value);
     buffer[0] = value < 0 && number.digits != 0 ? '-' : ' ';
-    const int n = 1 + WritePlain(buffer + 1, number, false, '.');
+    const int n = 1 + writePlain(buffer + 1, number, false, '.');
     AssignShortText(out, buffer, static_cast<std::size_t>(n));
 }
 

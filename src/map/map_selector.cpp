@@ -138,5 +138,5 @@ void MapSelector::cancel() { reject(); }
 void MapSelector::downloadMaps()
 {
     std::int16_t page = 2;
-    OpenWebPage(*m_context.shell, m_context.info, page);
+    openWebPage(*m_context.shell, m_context.info, page);
 }

@@ -185,7 +185,7 @@ void MapWindow::load()
     setPictures();
 
     if (!m_context.values.StartupArgument.isEmpty()) {
-        m_ui.homeBox->setEditText(TrimBlanks(m_context.values.StartupArgument).toUpper());
+        m_ui.homeBox->setEditText(trimBlanks(m_context.values.StartupArgument).toUpper());
         m_context.values.StartupArgument.clear();
         calculate();
     }

@@ -8,7 +8,7 @@
 
 namespace quorvel {
 
-EntryCheck PrepareEntry(PrefixEntry& entry)
+EntryCheck prepareEntry(PrefixEntry& entry)
 {
     const QString zone = entry.zone.isEmpty() ? QStringLiteral("  ") : entry.zone;
     if (zone.size() > 2)
@@ -22,16 +22,16 @@ EntryCheck PrepareEntry(PrefixEntry& entry)
     return EntryCheck::Ok;
 }
 
-QString DxccProposal(const QString& prefix) { return prefix.left(5).toUpper(); }
+QString dxccProposal(const QString& prefix) { return prefix.left(5).toUpper(); }
 
-int AppendEntry(const QString& path, const PrefixEntry& entry)
+int appendEntry(const QString& path, const PrefixEntry& entry)
 {
     if (appendRecord(path, entry.prefix, entry.dxcc, entry.zone, entry.country))
         return 0;
     return QFileInfo(QFileInfo(path).absolutePath()).isDir() ? errors::PathFileAccessError : errors::PathNotFound;
 }
 
-QString CharactersTheDatabaseCannotHold(const QString& path, const PrefixEntry& entry)
+QString charactersTheDatabaseCannotHold(const QString& path, const PrefixEntry& entry)
 {
     const std::optional<QByteArray> bytes = textfile::readBytes(path);
     if (!bytes || textfile::decode(*bytes).encoding != textfile::Encoding::Latin1)
@@ -44,14 +44,14 @@ QString CharactersTheDatabaseCannotHold(const QString& path, const PrefixEntry& 
     return unfit;
 }
 
-QString CannotHoldText(const QString& characters)
+QString cannotHoldText(const QString& characters)
 {
     return QStringLiteral("The country database is stored in Latin-1, which cannot hold %1. Nothing was added: "
                           "write the entry with other characters, or save country.txt as UTF-8 with the editor.")
         .arg(characters);
 }
 
-QString AddPrefixHelpText()
+QString addPrefixHelpText()
 {
     const QChar cr = u'\r';
     return QStringLiteral("You can add a prefix to the database (be sure that the prefix does not already exist in "

@@ -22,25 +22,25 @@ enum class EntryCheck {
 
 // Fills in what an empty box stands for (an empty zone becomes two blanks, an empty DXCC six
 // blanks) and checks the entry: the zone first, then the prefix. A failed check changes nothing.
-EntryCheck PrepareEntry(PrefixEntry& entry);
+EntryCheck prepareEntry(PrefixEntry& entry);
 
 // The text the DXCC box gets when it receives the focus: the prefix's first 5 characters, upper case.
-QString DxccProposal(const QString& prefix);
+QString dxccProposal(const QString& prefix);
 
 // Appends the entry's record to the database at `path` (created when missing). Returns 0, or the
 // run-time error number of the failure: 76 when the folder does not exist, 75 otherwise.
-int AppendEntry(const QString& path, const PrefixEntry& entry);
+int appendEntry(const QString& path, const PrefixEntry& entry);
 
 // The characters of the entry that the database at `path` cannot hold, each once in the order
 // typed: those beyond Latin-1 when the file is a Latin-1 file; empty when everything fits (a UTF-8
 // or a new file holds any character).
-QString CharactersTheDatabaseCannotHold(const QString& path, const PrefixEntry& entry);
+QString charactersTheDatabaseCannotHold(const QString& path, const PrefixEntry& entry);
 // The message for them: what cannot be stored and what the user can do.
-QString CannotHoldText(const QString& characters);
+QString cannotHoldText(const QString& characters);
 inline constexpr auto CannotHoldTitle = "Add Prefix";
 
 // The dialog's help message: five paragraphs joined by CR, an empty line after the third.
-QString AddPrefixHelpText();
+QString addPrefixHelpText();
 
 inline constexpr auto ZoneTooLongText = "To many characters in your 'CQ-zone' selection! Maximum 2 characters.";
 inline constexpr auto ZoneTooLongTitle = "To many characters";

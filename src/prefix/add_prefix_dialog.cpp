@@ -154,7 +154,7 @@ void AddPrefixDialog::addPrefix()
 {
     PrefixEntry entry{m_ui.prefixBox->text(), m_ui.countryBox->text(), m_ui.dxccBox->text(),
                       m_ui.zoneBox->currentText()};
-    const EntryCheck check = PrepareEntry(entry);
+    const EntryCheck check = prepareEntry(entry);
     if (m_ui.zoneBox->currentText() != entry.zone)
         m_ui.zoneBox->setEditText(entry.zone);
     if (check == EntryCheck::ZoneTooLong) {
@@ -170,9 +170,9 @@ void AddPrefixDialog::addPrefix()
         m_ui.dxccBox->setText(entry.dxcc);
     // A Latin-1 database cannot take every character: say so before asking, and keep the boxes.
     const QString database = m_context.folder.file(QString::fromLatin1(DatabaseFileName));
-    const QString unfit = CharactersTheDatabaseCannotHold(database, entry);
+    const QString unfit = charactersTheDatabaseCannotHold(database, entry);
     if (!unfit.isEmpty()) {
-        m_context.prompts->warning(this, CannotHoldText(unfit), QString::fromLatin1(CannotHoldTitle));
+        m_context.prompts->warning(this, cannotHoldText(unfit), QString::fromLatin1(CannotHoldTitle));
         return;
     }
 
@@ -180,7 +180,7 @@ void AddPrefixDialog::addPrefix()
         m_context.prompts->show(this, QString::fromLatin1(ConfirmAddText), QString::fromLatin1(ConfirmAddTitle),
                                 Prompts::Icon::Information, Prompts::Buttons::YesNo);
     if (answer == Prompts::Answer::Yes) {
-        const int error = AppendEntry(database, entry);
+        const int error = appendEntry(database, entry);
         if (error != 0) {
             m_context.prompts->warning(this, QString::fromLatin1(AddFailedText),
                                        QStringLiteral("Error nr:%1").arg(error));
@@ -201,13 +201,13 @@ void AddPrefixDialog::editDatabase()
             return;
         }
     }
-    StartExternalEditor(this, *m_context.prompts, *m_context.shell, m_context.values.WindowsFamily,
-                        m_context.folder.file(QString::fromLatin1(DatabaseFileName)), m_editorPath);
+    launchEditor(this, *m_context.prompts, *m_context.shell, m_context.values.WindowsFamily,
+                 m_context.folder.file(QString::fromLatin1(DatabaseFileName)), m_editorPath);
 }
 
 void AddPrefixDialog::showHelp()
 {
-    m_context.prompts->information(this, AddPrefixHelpText(), QString::fromLatin1(AddPrefixHelpTitle));
+    m_context.prompts->information(this, addPrefixHelpText(), QString::fromLatin1(AddPrefixHelpTitle));
     m_ui.prefixBox->setFocus();
 }
 
@@ -226,7 +226,7 @@ void AddPrefixDialog::chooseCtyFile()
 void AddPrefixDialog::updateFromCty(const QString& path)
 {
     const countryupdate::Result result =
-        countryupdate::UpdateFromCty(m_context.folder.file(QString::fromLatin1(DatabaseFileName)),
+        countryupdate::updateFromCty(m_context.folder.file(QString::fromLatin1(DatabaseFileName)),
                                      m_context.folder.file(QString::fromLatin1(cty::CtyFileName)), path);
     const QString title = QStringLiteral("Update from cty.dat");
     if (result.updated)
@@ -242,7 +242,7 @@ bool AddPrefixDialog::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_ui.dxccBox && event->type() == QEvent::FocusIn) {
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-            m_ui.dxccBox->setText(DxccProposal(m_ui.prefixBox->text()));
+            m_ui.dxccBox->setText(dxccProposal(m_ui.prefixBox->text()));
     }
     return QDialog::eventFilter(watched, event);
 }

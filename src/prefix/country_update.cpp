@@ -36,7 +36,7 @@ bool restore(const QString& path, const std::optional<QByteArray>& before)
 
 } // namespace
 
-Result UpdateFromCty(const QString& countryTxt, const QString& ctyDat, const QString& newCty)
+Result updateFromCty(const QString& countryTxt, const QString& ctyDat, const QString& newCty)
 {
     QByteArray newBytes;
     const cty::ParseResult parsed = cty::readFile(newCty, &newBytes);

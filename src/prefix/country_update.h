@@ -21,6 +21,6 @@ struct Result {
 // Reads `newCty`, checks it (a file that does not parse changes nothing and the message says why),
 // then writes `countryTxt` and `ctyDat` whole, each aside and then over the old file. When either
 // cannot be written, both are left as they were.
-Result UpdateFromCty(const QString& countryTxt, const QString& ctyDat, const QString& newCty);
+Result updateFromCty(const QString& countryTxt, const QString& ctyDat, const QString& newCty);
 
 } // namespace countryupdate

@@ -12,5 +12,5 @@ class Shell;
 // An empty `editorPath` first becomes the default editor of `windowsFamily` and keeps it. The
 // editor "write.exe" gets the reminder to save as plain text first. A program that cannot be
 // started is reported with its name in upper case and the error number in the title.
-void StartExternalEditor(QWidget* parent, Prompts& prompts, Shell& shell, std::int16_t windowsFamily,
-                         const QString& databasePath, QString& editorPath);
+void launchEditor(QWidget* parent, Prompts& prompts, Shell& shell, std::int16_t windowsFamily,
+                  const QString& databasePath, QString& editorPath);

@@ -17,9 +17,9 @@ namespace {
 // or third licence holder's station, a lighthouse. They never move the station.
 bool staysWhereItIs(const QString& part)
 {
-    static const QStringList suffixes = {QStringLiteral("P"), QStringLiteral("M"), QStringLiteral("QRP"),
+    static const QStringList Suffixes = {QStringLiteral("P"), QStringLiteral("M"), QStringLiteral("QRP"),
                                          QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("LH")};
-    return suffixes.contains(part);
+    return Suffixes.contains(part);
 }
 
 bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }

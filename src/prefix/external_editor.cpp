@@ -6,7 +6,7 @@
 
 namespace quorvel {
 
-std::int16_t WindowsFamilyOf(int major, int minor)
+std::int16_t windowsFamilyOf(int major, int minor)
 {
     // The version is named by the first three characters of "major.minor" (4.10 is Windows 98);
     // only the names Windows 95 and Windows 98 make family 2.
@@ -15,15 +15,15 @@ std::int16_t WindowsFamilyOf(int major, int minor)
     return win9x ? 2 : 1;
 }
 
-std::int16_t DetectWindowsFamily()
+std::int16_t detectWindowsFamily()
 {
     const QOperatingSystemVersion current = QOperatingSystemVersion::current();
     if (current.type() != QOperatingSystemVersion::Windows)
-        return WindowsFamilyOf(0, 0);
-    return WindowsFamilyOf(std::max(current.majorVersion(), 0), std::max(current.minorVersion(), 0));
+        return windowsFamilyOf(0, 0);
+    return windowsFamilyOf(std::max(current.majorVersion(), 0), std::max(current.minorVersion(), 0));
 }
 
-QString DefaultEditor(std::int16_t family)
+QString defaultEditor(std::int16_t family)
 {
     switch (family) {
     case 1:
@@ -39,7 +39,7 @@ QString DefaultEditor(std::int16_t family)
     }
 }
 
-EditorCommand EditorCommandFor(const QString& editorPath, const QString& databasePath)
+EditorCommand editorCommandFor(const QString& editorPath, const QString& databasePath)
 {
     EditorCommand command;
     command.reminder = editorPath == QLatin1String(WordPad);
@@ -56,7 +56,7 @@ EditorCommand EditorCommandFor(const QString& editorPath, const QString& databas
     return command;
 }
 
-QString EditorNotFoundText(const QString& editorPath)
+QString editorNotFoundText(const QString& editorPath)
 {
     return QStringLiteral("Could not find editor/wordprocessor '") + editorPath.toUpper() + QStringLiteral("'!") +
            u'\r' + QStringLiteral("Edit QUORVEL.INI and change the default editor filename.");

@@ -11,16 +11,16 @@ namespace quorvel {
 
 // The family of the operating system version major.minor: 2 for Windows 95 and 98 (and NT 4.0,
 // which also reports 4.0), 1 for every other version. A version that cannot be read counts as 0.0.
-std::int16_t WindowsFamilyOf(int major, int minor);
+std::int16_t windowsFamilyOf(int major, int minor);
 
 // The family of the running system. Only Windows reports a version here; on any other system the
 // version cannot be read, which gives family 1.
-std::int16_t DetectWindowsFamily();
+std::int16_t detectWindowsFamily();
 
 // The editor taken when none is configured: for family 1 the system's own text editor (on Windows
 // notepad.exe, elsewhere the desktop's opener for documents), "write.exe" for family 2, and "write"
 // while the family is still unknown (0).
-QString DefaultEditor(std::int16_t family);
+QString defaultEditor(std::int16_t family);
 
 // The editor that gets a reminder to save the database as plain text first (compared exactly).
 inline constexpr auto WordPad = "write.exe";
@@ -35,13 +35,13 @@ struct EditorCommand {
 
 // An `editorPath` that names an existing file is that program, blanks and all; otherwise it is
 // split into a program and its arguments as QProcess::splitCommand does (quotes group words).
-EditorCommand EditorCommandFor(const QString& editorPath, const QString& databasePath);
+EditorCommand editorCommandFor(const QString& editorPath, const QString& databasePath);
 
 inline constexpr auto ReminderText = "Remember to save the database (using Wordpad or your default Editor defined in "
                                      "QUORVEL.INI) as a 'Text File' when you have made changes.";
 inline constexpr auto ReminderTitle = "Edit Database";
 
 // "Could not find editor/wordprocessor '<EDITOR>'!" + CR + the hint to change the settings file.
-QString EditorNotFoundText(const QString& editorPath);
+QString editorNotFoundText(const QString& editorPath);
 
 } // namespace quorvel

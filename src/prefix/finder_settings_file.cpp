@@ -53,26 +53,36 @@ bool readNumber(const QString& line, std::int32_t& target)
     return true;
 }
 
+// The editor path is read as a field: leading and trailing blanks go, a comma ends it, and a path in
+// double quotes is taken whole. A path that would not read back as itself (one with a comma, or with
+// blanks at an end) is written in quotes; any other path is written as it is.
+QString editorPathLine(const QString& path)
+{
+    if (fields::inputField(path) == path || path.contains(u'"'))
+        return path;
+    return u'"' + path + u'"';
+}
+
 bool fail(FinderSettings& settings)
 {
-    ResetUserFont(settings);
+    resetUserFont(settings);
     return false;
 }
 
 } // namespace
 
-QString SettingsNumber(std::int32_t value)
+QString settingsNumber(std::int32_t value)
 {
     // The sign place holds a blank for a number that is not negative.
     return (value < 0 ? QString() : QStringLiteral(" ")) + QString::number(value) + u' ';
 }
 
-QString SettingsNumber(double value)
+QString settingsNumber(double value)
 {
     return QString::fromStdString(geo::SignedNumberText(static_cast<float>(value))) + u' ';
 }
 
-QStringList SettingsLines(const FinderSettings& settings, const FinderControlStates& controls, const QString& title,
+QStringList settingsLines(const FinderSettings& settings, const FinderControlStates& controls, const QString& title,
                           const QString& version)
 {
     return {
@@ -80,38 +90,38 @@ QStringList SettingsLines(const FinderSettings& settings, const FinderControlSta
         u';' + QLatin1String(ProgramLicence),
         QStringLiteral(";Default startup values:"),
         QStringLiteral("[search methode type 1=EXACT, 2=PARTIAL, 3=ALL, 4=COMPARE, 5=CALL]"),
-        SettingsNumber(settings.SearchMethod),
+        settingsNumber(settings.searchMethod),
         QStringLiteral("[Clear Next Output -1=YES 0=NO]"),
-        SettingsNumber(controls.ClearNextOutput),
+        settingsNumber(controls.clearNextOutput),
         QStringLiteral("[Text Color (between 0 and 15)]"),
-        SettingsNumber(settings.TextColour),
+        settingsNumber(settings.textColour),
         QStringLiteral("[Text Background color (between 0 and 15)]"),
-        SettingsNumber(settings.BackgroundColour),
+        settingsNumber(settings.backgroundColour),
         QStringLiteral("[Fontname (default = Fixedsys)]"),
-        settings.UserFontName,
+        settings.userFontName,
         QStringLiteral("[FontSize]"),
-        SettingsNumber(controls.FontSize),
+        settingsNumber(controls.fontSize),
         QStringLiteral("[Fontbold (-1=YES 0=NO)]"),
-        SettingsNumber(settings.UserFontBold),
+        settingsNumber(settings.userFontBold),
         QStringLiteral("[Defaultfont (0=standard win font)]"),
-        SettingsNumber(controls.FontSwitch),
+        settingsNumber(controls.fontSwitch),
         QStringLiteral("[Default editor (empty = MS wordpad else specify path and filename)]"),
-        settings.EditorPath,
+        editorPathLine(settings.editorPath),
         QStringLiteral("[Search Prefix = 0, search country = 1, search locator = 2]"),
-        SettingsNumber(settings.SearchField),
+        settingsNumber(settings.searchField),
         QStringLiteral("[AutoSearch]"),
-        SettingsNumber(controls.Auto),
+        settingsNumber(controls.autoSearch),
     };
 }
 
-void ResetUserFont(FinderSettings& settings)
+void resetUserFont(FinderSettings& settings)
 {
-    settings.UserFontName = QString::fromLatin1(FallbackFontName);
-    settings.UserFontSize = FallbackFontSize;
-    settings.UserFontBold = FallbackFontBold;
+    settings.userFontName = QString::fromLatin1(FallbackFontName);
+    settings.userFontSize = FallbackFontSize;
+    settings.userFontBold = FallbackFontBold;
 }
 
-bool ReadSettings(const QStringList& lines, FinderSettings& settings)
+bool readSettings(const QStringList& lines, FinderSettings& settings)
 {
     LineReader reader(lines);
     // Lines 1-3 are comments; line 4 describes the first value.
@@ -122,46 +132,47 @@ bool ReadSettings(const QStringList& lines, FinderSettings& settings)
 
     // Lines 5 to 19: eight values that must all be there.
     std::optional<QString> line;
-    if (!(line = reader.value()) || !readNumber(*line, settings.SearchMethod))
+    if (!(line = reader.value()) || !readNumber(*line, settings.searchMethod))
         return fail(settings);
-    if (!(line = reader.value()) || !readNumber(*line, settings.ClearNextOutput))
+    if (!(line = reader.value()) || !readNumber(*line, settings.clearNextOutput))
         return fail(settings);
-    if (!(line = reader.value()) || !readNumber(*line, settings.TextColour))
+    if (!(line = reader.value()) || !readNumber(*line, settings.textColour))
         return fail(settings);
-    if (!(line = reader.value()) || !readNumber(*line, settings.BackgroundColour))
+    if (!(line = reader.value()) || !readNumber(*line, settings.backgroundColour))
         return fail(settings);
     if (!(line = reader.value()))
         return fail(settings);
-    settings.UserFontName = *line;
-    if (!(line = reader.value()) || !readNumber(*line, settings.UserFontSize))
+    settings.userFontName = *line;
+    if (!(line = reader.value()) || !readNumber(*line, settings.userFontSize))
         return fail(settings);
-    if (!(line = reader.value()) || !readNumber(*line, settings.UserFontBold))
+    if (!(line = reader.value()) || !readNumber(*line, settings.userFontBold))
         return fail(settings);
-    if (!(line = reader.value()) || !readNumber(*line, settings.DefaultFont))
+    if (!(line = reader.value()) || !readNumber(*line, settings.defaultFont))
         return fail(settings);
 
     // Lines 20 to 25 are optional: reading stops where the file ends.
     if (!(line = reader.value()))
         return true;
-    settings.EditorPath = fields::inputField(*line);
+    settings.editorPath = fields::inputField(*line);
     if (!(line = reader.value()))
         return true;
-    if (!readNumber(*line, settings.SearchField))
+    if (!readNumber(*line, settings.searchField))
         return fail(settings);
     if (!(line = reader.value()))
         return true;
-    if (!readNumber(*line, settings.AutoSearch))
+    if (!readNumber(*line, settings.autoSearch))
         return fail(settings);
     return true;
 }
 
-bool FinderSettingsFile::SaveIni(const FinderSettings& settings, const FinderControlStates& controls,
+bool FinderSettingsFile::saveIni(const FinderSettings& settings, const FinderControlStates& controls,
                                  const QString& title, const QString& version) const
 {
-    return textfile::writeLines(m_path, SettingsLines(settings, controls, title, version), m_encoding);
+    const QStringList lines = settingsLines(settings, controls, title, version);
+    return textfile::writeLines(m_path, lines, textfile::encodingThatReadsBack(lines, m_encoding));
 }
 
-bool FinderSettingsFile::LoadINI(FinderSettings& settings)
+bool FinderSettingsFile::loadIni(FinderSettings& settings)
 {
     // Only a plain file is read: a folder, a pipe or a device of that name would fail or never end,
     // and a file far larger than any the program writes is not one of its settings files.
@@ -172,30 +183,30 @@ bool FinderSettingsFile::LoadINI(FinderSettings& settings)
     if (!file)
         return fail(settings);
     m_encoding = file->encoding;
-    return ReadSettings(file->lines, settings);
+    return readSettings(file->lines, settings);
 }
 
-std::optional<std::uint32_t> PaletteRgb(std::int32_t number)
+std::optional<std::uint32_t> paletteRgb(std::int32_t number)
 {
-    static constexpr std::uint32_t palette[16] = {
+    static constexpr std::uint32_t Palette[16] = {
         0x000000, 0x000080, 0x008000, 0x008080, 0x800000, 0x800080, 0x808000, 0xC0C0C0,
         0x808080, 0x0000FF, 0x00FF00, 0x00FFFF, 0xFF0000, 0xFF00FF, 0xFFFF00, 0xFFFFFF,
     };
     if (number < 0 || number > 15)
         return std::nullopt;
-    return palette[number];
+    return Palette[number];
 }
 
 } // namespace quorvel
 
 namespace quorvel {
 
-int SaveErrorNumber(const QString& path)
+int saveErrorNumber(const QString& path)
 {
     return QFileInfo(QFileInfo(path).absolutePath()).isDir() ? errors::PathFileAccessError : errors::PathNotFound;
 }
 
-QString SettingsNotSavedText(const QString& fileName, int error)
+QString settingsNotSavedText(const QString& fileName, int error)
 {
     const QString reason =
         error == errors::PathNotFound ? QStringLiteral("Path not found") : QStringLiteral("Path/File access error");

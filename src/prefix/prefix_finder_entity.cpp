@@ -44,7 +44,7 @@ void PrefixFinderWindow::showEntity()
         const entity::Match match = lookup->find(searchKey);
         std::optional<entity::Heading> heading;
         if (match.found()) {
-            const QString home = DefaultHomeFrom(m_context.folder.file(MapSettingsFile::FileName));
+            const QString home = defaultHomeFrom(m_context.folder.file(MapSettingsFile::FileName));
             heading = entity::headingFrom(home, match.longitude, match.latitude);
             m_entityTarget = entity::locatorOf(match.longitude, match.latitude);
         }

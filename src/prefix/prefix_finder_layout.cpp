@@ -155,7 +155,7 @@ PrefixFinderControls buildPrefixFinderControls(QWidget* window, int widthTwips, 
     ui.outputBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     ui.outputBox->setFont(prefixFinderOutputFont());
     // The system 3D-light colour with black text, whatever the theme (the settings file may change both).
-    themecolours::setBoxColours(ui.outputBox, themecolours::ThreeDLight(), Qt::black);
+    themecolours::setBoxColours(ui.outputBox, themecolours::threeDLight(), Qt::black);
     ui.outputBox->setGeometry(px(120), 32, px(8655), px(2835));
 
     // The headings stand over columns 1, 19, 26 and 30 of the output lines, in the output font.

@@ -46,83 +46,83 @@ void PrefixFinderWindow::connectSettings()
 int PrefixFinderWindow::saveSettingsFile()
 {
     FinderControlStates controls;
-    controls.ClearNextOutput = m_ui.clearNextOutput->isChecked() ? 1 : 0;
-    controls.FontSwitch = m_ui.userFontSwitch->isChecked() ? 1 : 0;
-    controls.Auto = m_ui.autoSearch->isChecked() ? 1 : 0;
-    controls.FontSize = m_ui.outputBox->font().pointSizeF();
+    controls.clearNextOutput = m_ui.clearNextOutput->isChecked() ? 1 : 0;
+    controls.fontSwitch = m_ui.userFontSwitch->isChecked() ? 1 : 0;
+    controls.autoSearch = m_ui.autoSearch->isChecked() ? 1 : 0;
+    controls.fontSize = m_ui.outputBox->font().pointSizeF();
     // Written aside and then moved over the old file: a failed write leaves the old file whole.
     const QString path = m_context.folder.file(QString::fromLatin1(SettingsFileName));
     FinderSettingsFile file(path, m_settingsEncoding);
-    if (file.SaveIni(m_settings, controls, m_context.info.title, m_context.info.version()))
+    if (file.saveIni(m_settings, controls, m_context.info.title, m_context.info.version()))
         return 0;
-    return SaveErrorNumber(path);
+    return saveErrorNumber(path);
 }
 
 void PrefixFinderWindow::loadSettingsFile()
 {
     FinderSettingsFile file(m_context.folder.file(QString::fromLatin1(SettingsFileName)));
-    const bool ok = file.LoadINI(m_settings);
+    const bool ok = file.loadIni(m_settings);
     m_settingsEncoding = file.encoding();
     if (!ok)
         return; // the controls keep their state
     if (!applySettings())
-        ResetUserFont(m_settings);
+        resetUserFont(m_settings);
 }
 
 bool PrefixFinderWindow::applySettings()
 {
     // Each control is set as the user's click would set it, so the option and check box
     // handlers run (and keep SearchMethod, SearchField and AutoSearch up to date).
-    if (const auto method = methodBySettingsNumber(m_settings.SearchMethod))
+    if (const auto method = methodBySettingsNumber(m_settings.searchMethod))
         selectMethod(*method);
 
-    m_ui.clearNextOutput->setChecked(m_settings.ClearNextOutput != 0);
+    m_ui.clearNextOutput->setChecked(m_settings.clearNextOutput != 0);
 
     QPalette palette = m_ui.outputBox->palette();
-    if (m_settings.TextColour != m_settings.BackgroundColour) {
-        const auto text = PaletteRgb(m_settings.TextColour);
+    if (m_settings.textColour != m_settings.backgroundColour) {
+        const auto text = paletteRgb(m_settings.textColour);
         if (!text)
             return false;
         palette.setColor(QPalette::Text, QColor::fromRgb(*text));
         m_ui.outputBox->setPalette(palette);
     }
-    if (m_settings.BackgroundColour == 16) {
-        palette.setColor(QPalette::Base, themecolours::ThreeDLight()); // the system 3D-light colour
+    if (m_settings.backgroundColour == 16) {
+        palette.setColor(QPalette::Base, themecolours::threeDLight()); // the system 3D-light colour
         m_ui.outputBox->setPalette(palette);
-    } else if (m_settings.BackgroundColour != m_settings.TextColour) {
-        const auto background = PaletteRgb(m_settings.BackgroundColour);
+    } else if (m_settings.backgroundColour != m_settings.textColour) {
+        const auto background = paletteRgb(m_settings.backgroundColour);
         if (!background)
             return false;
         palette.setColor(QPalette::Base, QColor::fromRgb(*background));
         m_ui.outputBox->setPalette(palette);
     }
 
-    if (m_settings.UserFontName.isEmpty())
-        m_settings.UserFontName = QString::fromLatin1(FallbackFontName);
+    if (m_settings.userFontName.isEmpty())
+        m_settings.userFontName = QString::fromLatin1(FallbackFontName);
     QFont font = m_ui.outputBox->font();
-    font.setFamily(m_settings.UserFontName);
+    font.setFamily(m_settings.userFontName);
     m_ui.outputBox->setFont(font);
-    if (m_settings.UserFontSize == 0)
-        m_settings.UserFontSize = FallbackFontSize;
-    if (m_settings.UserFontSize < 1 || m_settings.UserFontSize > LargestFontSize)
+    if (m_settings.userFontSize == 0)
+        m_settings.userFontSize = FallbackFontSize;
+    if (m_settings.userFontSize < 1 || m_settings.userFontSize > LargestFontSize)
         return false;
-    font.setPointSize(m_settings.UserFontSize);
+    font.setPointSize(m_settings.userFontSize);
     m_ui.outputBox->setFont(font);
-    font.setBold(m_settings.UserFontBold != 0);
+    font.setBold(m_settings.userFontBold != 0);
     m_ui.outputBox->setFont(font);
 
-    m_ui.userFontSwitch->setChecked(m_settings.DefaultFont != 0);
+    m_ui.userFontSwitch->setChecked(m_settings.defaultFont != 0);
     applyFontSwitch();
 
-    if (m_settings.SearchField == 1)
+    if (m_settings.searchField == 1)
         m_ui.countryOption->setChecked(true);
-    else if (m_settings.SearchField == 2)
+    else if (m_settings.searchField == 2)
         m_ui.locatorOption->setChecked(true);
 
     // The Auto check box takes only its two states; the greyed third one is not offered.
-    if (m_settings.AutoSearch != 0 && m_settings.AutoSearch != 1)
+    if (m_settings.autoSearch != 0 && m_settings.autoSearch != 1)
         return false;
-    m_ui.autoSearch->setChecked(m_settings.AutoSearch == 1);
+    m_ui.autoSearch->setChecked(m_settings.autoSearch == 1);
     return true;
 }
 
@@ -134,17 +134,17 @@ void PrefixFinderWindow::applyFontSwitch()
     }
     // Before any settings were read the user font is the one a failed read leaves.
     const QString family =
-        m_settings.UserFontName.isEmpty() ? QString::fromLatin1(FallbackFontName) : m_settings.UserFontName;
-    const int size = m_settings.UserFontSize < 1 || m_settings.UserFontSize > LargestFontSize ? FallbackFontSize
-                                                                                              : m_settings.UserFontSize;
-    m_ui.outputBox->setFont(boxFont(family, size, m_settings.UserFontBold != 0));
+        m_settings.userFontName.isEmpty() ? QString::fromLatin1(FallbackFontName) : m_settings.userFontName;
+    const int size = m_settings.userFontSize < 1 || m_settings.userFontSize > LargestFontSize ? FallbackFontSize
+                                                                                              : m_settings.userFontSize;
+    m_ui.outputBox->setFont(boxFont(family, size, m_settings.userFontBold != 0));
 }
 
 void PrefixFinderWindow::saveSettings()
 {
     // A write that failed is said to have failed; the controls keep their state.
     if (const int error = saveSettingsFile(); error != 0) {
-        m_context.prompts->warning(this, SettingsNotSavedText(QString::fromLatin1(SettingsFileName), error),
+        m_context.prompts->warning(this, settingsNotSavedText(QString::fromLatin1(SettingsFileName), error),
                                    QStringLiteral("Save Settings"));
         return;
     }
@@ -158,10 +158,10 @@ void PrefixFinderWindow::addEditDxcc()
     m_context.windows->openAddPrefix(this, [this] { focusSearchBox(false); });
 }
 
-void PrefixFinderWindow::detectWindowsFamily() { m_context.values.WindowsFamily = DetectWindowsFamily(); }
+void PrefixFinderWindow::detectWindowsFamily() { m_context.values.WindowsFamily = quorvel::detectWindowsFamily(); }
 
 void PrefixFinderWindow::startExternalEditor(QWidget* owner)
 {
-    StartExternalEditor(owner ? owner : this, *m_context.prompts, *m_context.shell, m_context.values.WindowsFamily,
-                        m_context.folder.file(QString::fromLatin1(DatabaseFileName)), m_settings.EditorPath);
+    launchEditor(owner ? owner : this, *m_context.prompts, *m_context.shell, m_context.values.WindowsFamily,
+                 m_context.folder.file(QString::fromLatin1(DatabaseFileName)), m_settings.editorPath);
 }

@@ -105,19 +105,19 @@ void PrefixFinderWindow::connectControls()
     connect(m_ui.prefixOption, &QRadioButton::toggled, this, [this](bool on) {
         if (on) {
             markSearchField(1);
-            m_settings.SearchField = 0;
+            m_settings.searchField = 0;
         }
     });
     connect(m_ui.countryOption, &QRadioButton::toggled, this, [this](bool on) {
         if (on) {
             markSearchField(2);
-            m_settings.SearchField = 1;
+            m_settings.searchField = 1;
         }
     });
     connect(m_ui.locatorOption, &QRadioButton::toggled, this, [this](bool on) {
         if (on) {
             markSearchField(3);
-            m_settings.SearchField = 2;
+            m_settings.searchField = 2;
         }
     });
     // Method options keep the settings' SearchMethod up to date.
@@ -125,10 +125,10 @@ void PrefixFinderWindow::connectControls()
         connect(m_ui.methodOption(info.method), &QRadioButton::toggled, this,
                 [this, number = info.settingsNumber](bool on) {
                     if (on)
-                        m_settings.SearchMethod = number;
+                        m_settings.searchMethod = number;
                 });
     }
-    connect(m_ui.autoSearch, &QCheckBox::toggled, this, [this](bool on) { m_settings.AutoSearch = on ? 1 : 0; });
+    connect(m_ui.autoSearch, &QCheckBox::toggled, this, [this](bool on) { m_settings.autoSearch = on ? 1 : 0; });
     // Text the program puts into the prefix box is shown whole; the limit is for typing.
     connect(m_ui.prefixBox, &QLineEdit::textChanged, this, [this](const QString& text) {
         if (text.size() <= PrefixBoxLimit && m_ui.prefixBox->maxLength() != PrefixBoxLimit)
@@ -146,7 +146,7 @@ void PrefixFinderWindow::connectControls()
     connect(m_ui.prefixBox, &QLineEdit::returnPressed, this, &PrefixFinderWindow::findFromUser);
     connect(m_ui.countryBox, &QLineEdit::returnPressed, this, &PrefixFinderWindow::findFromUser);
     connect(m_ui.locatorBox, &QLineEdit::returnPressed, this, [this] {
-        m_ui.locatorBox->setText(TrimBlanks(m_ui.locatorBox->text()).toUpper());
+        m_ui.locatorBox->setText(trimBlanks(m_ui.locatorBox->text()).toUpper());
         openMap();
     });
     for (QObject* watched : {static_cast<QObject*>(m_ui.prefixBox), static_cast<QObject*>(m_ui.countryBox),
@@ -186,7 +186,7 @@ void PrefixFinderWindow::applyStartupArgument()
     // The argument is used once: consumed before its search, so that the window becoming
     // active again while that search shows a message does not apply it a second time.
     m_context.values.StartupArgument.clear();
-    const quorvel::StartupQuery query = quorvel::ParseStartupArgument(argument);
+    const quorvel::StartupQuery query = quorvel::parseStartupArgument(argument);
     startupSwitch = query.switchText;
     searchKey = query.key;
     auto selectByNumber = [this, &query] {
@@ -327,7 +327,7 @@ void PrefixFinderWindow::find()
         m_ui.countryBox->setFocus();
         return;
     }
-    if (m_ui.locatorOption->isChecked() && TrimBlanks(m_ui.locatorBox->text()).size() >= 4) {
+    if (m_ui.locatorOption->isChecked() && trimBlanks(m_ui.locatorBox->text()).size() >= 4) {
         showEntity();
         openMap();
         return;
@@ -373,7 +373,7 @@ bool PrefixFinderWindow::findRepeatsSearch() const
                                                              : nullptr;
     if (box)
         return !box->text().isEmpty() && box->text() == searchKey && searchKey.toUpper() == searchKey;
-    return !(m_ui.locatorOption->isChecked() && TrimBlanks(m_ui.locatorBox->text()).size() >= 4);
+    return !(m_ui.locatorOption->isChecked() && trimBlanks(m_ui.locatorBox->text()).size() >= 4);
 }
 
 bool PrefixFinderWindow::searchDatabase()
@@ -469,7 +469,7 @@ void PrefixFinderWindow::openMap()
     if (!map)
         return;
     map->showMapWindow();
-    const QString locator = TrimBlanks(m_ui.locatorBox->text());
+    const QString locator = trimBlanks(m_ui.locatorBox->text());
     if (locator.size() >= 4 && locator.at(2) >= u'0' && locator.at(2) <= u'9') {
         map->calculateHome(locator.toUpper());
         QCoreApplication::processEvents();

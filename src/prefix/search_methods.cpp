@@ -28,7 +28,7 @@ std::optional<Method> methodBySwitchDigit(int digit)
     return std::nullopt;
 }
 
-StartupQuery ParseStartupArgument(const QString& argument)
+StartupQuery parseStartupArgument(const QString& argument)
 {
     StartupQuery query;
     query.key = argument;

@@ -53,6 +53,6 @@ struct StartupQuery {
 };
 
 // Reads a start-up argument. A switch without a digit, or no switch at all, selects Compare.
-StartupQuery ParseStartupArgument(const QString& argument);
+StartupQuery parseStartupArgument(const QString& argument);
 
 } // namespace quorvel

@@ -86,15 +86,15 @@ QByteArray json(const entity::Match& match, const std::optional<entity::Heading>
 
 } // namespace
 
-Answer Lookup(const ProgramOptions& options, const ProgramFolder& folder, const ProgramInfo& info)
+Answer lookup(const ProgramOptions& options, const ProgramFolder& folder, const ProgramInfo& info)
 {
     Answer answer;
     const QString home =
-        options.home.isEmpty() ? DefaultHomeFrom(folder.file(MapSettingsFile::FileName)) : options.home.trimmed();
+        options.home.isEmpty() ? defaultHomeFrom(folder.file(MapSettingsFile::FileName)) : options.home.trimmed();
     // A home given on the command line must be a locator; a stored one that is not gives no heading.
     if (!options.home.isEmpty() && !entity::headingFrom(home, 0, 0)) {
         answer.status = UsageExitStatus;
-        answer.err = BadUsageText(info, QStringLiteral("--home: '%1' is not a locator").arg(options.home)).toUtf8();
+        answer.err = badUsageText(info, QStringLiteral("--home: '%1' is not a locator").arg(options.home)).toUtf8();
         return answer;
     }
     cty::ParseResult parsed = cty::readFile(folder.file(QString::fromLatin1(cty::CtyFileName)));
@@ -119,10 +119,10 @@ Answer Lookup(const ProgramOptions& options, const ProgramFolder& folder, const 
     return answer;
 }
 
-Answer UpdateCountry(const ProgramOptions& options, const ProgramFolder& folder, const ProgramInfo& info)
+Answer updateCountry(const ProgramOptions& options, const ProgramFolder& folder, const ProgramInfo& info)
 {
     Answer answer;
-    const countryupdate::Result result = countryupdate::UpdateFromCty(
+    const countryupdate::Result result = countryupdate::updateFromCty(
         folder.file(QString::fromLatin1(quorvel::DatabaseFileName)), folder.file(QString::fromLatin1(cty::CtyFileName)),
         QFileInfo(options.file).absoluteFilePath());
     if (result.updated) {
@@ -134,7 +134,7 @@ Answer UpdateCountry(const ProgramOptions& options, const ProgramFolder& folder,
     return answer;
 }
 
-int Print(const Answer& answer)
+int print(const Answer& answer)
 {
     if (!answer.err.isEmpty())
         std::fwrite(answer.err.constData(), 1, std::size_t(answer.err.size()), stderr);

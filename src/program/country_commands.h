@@ -28,14 +28,14 @@ inline constexpr int DataUnreadable = 2;
 // none). One line of fifteen tab-separated columns (see --help), or with options.json one JSON
 // object; a call in no entity prints nothing on standard output (a JSON object that says so with
 // --json) and says why on standard error.
-Answer Lookup(const ProgramOptions& options, const ProgramFolder& folder, const ProgramInfo& info);
+Answer lookup(const ProgramOptions& options, const ProgramFolder& folder, const ProgramInfo& info);
 
 // Replaces cty.dat in `folder` with options.file and makes country.txt again (see country_update.h).
 // 0 when updated, 2 when nothing was changed.
-Answer UpdateCountry(const ProgramOptions& options, const ProgramFolder& folder, const ProgramInfo& info);
+Answer updateCountry(const ProgramOptions& options, const ProgramFolder& folder, const ProgramInfo& info);
 
 // Writes the answer to standard error and standard output; its status, or DataUnreadable when
 // standard output could not be written.
-int Print(const Answer& answer);
+int print(const Answer& answer);
 
 } // namespace countrycommands

@@ -10,12 +10,12 @@
 
 #include <QApplication>
 
-void TakeHandedStart(AppContext& context, AppWindows& windows, const QStringList& arguments)
+void takeHandedStart(AppContext& context, AppWindows& windows, const QStringList& arguments)
 {
-    const ProgramOptions options = ParseProgramOptions(arguments);
-    if (options.option != ProgramOption::None || IsHiddenQuery(options.arguments))
+    const ProgramOptions options = parseProgramOptions(arguments);
+    if (options.option != ProgramOption::None || isHiddenQuery(options.arguments))
         return;
-    const StartupDecision decision = DecideStartup(ArgumentText(options.arguments), context.values.StartupChoice);
+    const StartupDecision decision = decideStartup(argumentText(options.arguments), context.values.StartupChoice);
     if (decision.window == FirstWindow::Map) {
         const bool wasOpen = windows.map() != nullptr;
         // A new map window takes the locator while it loads; an open one calculates it at once.

@@ -9,4 +9,4 @@ class AppWindows;
 // with those arguments (read by the same command-line reader), in the running program. The window
 // the arguments ask for is opened or raised and runs its search. Options and the query without a
 // window never come here; should they, they are ignored (they would end the running program).
-void TakeHandedStart(AppContext& context, AppWindows& windows, const QStringList& arguments);
+void takeHandedStart(AppContext& context, AppWindows& windows, const QStringList& arguments);

@@ -54,41 +54,41 @@ int main(int argc, char* argv[])
     QStringList given;
     for (int i = 1; i < argc; ++i)
         given << QString::fromLocal8Bit(argv[i]);
-    const ProgramOptions options = ParseProgramOptions(given);
+    const ProgramOptions options = parseProgramOptions(given);
     if (options.option == ProgramOption::Lookup || options.option == ProgramOption::UpdateCountry) {
         // The country data commands need the program folder, but neither a window nor a display.
         QCoreApplication application(argc, argv);
-        NameApplication();
+        nameApplication();
         ProgramInfo info;
         info.exeName = executableName();
         const ProgramFolder folder = ProgramFolder::forExecutable(QCoreApplication::applicationDirPath());
-        return countrycommands::Print(options.option == ProgramOption::Lookup
-                                          ? countrycommands::Lookup(options, folder, info)
-                                          : countrycommands::UpdateCountry(options, folder, info));
+        return countrycommands::print(options.option == ProgramOption::Lookup
+                                          ? countrycommands::lookup(options, folder, info)
+                                          : countrycommands::updateCountry(options, folder, info));
     }
     if (options.option != ProgramOption::None)
-        return AnswerProgramOption(options, ProgramInfo());
+        return answerProgramOption(options, ProgramInfo());
 
-    ChooseHeadlessPlatform(argc, argv);
-    BeginApplicationStart(argc, argv);
+    chooseHeadlessPlatform(argc, argv);
+    beginApplicationStart(argc, argv);
     QApplication application(argc, argv);
-    EndApplicationStart();
-    SetUpApplication();
+    endApplicationStart();
+    setUpApplication();
 
     // The arguments left once Qt took its own (-platform and the like).
     QStringList arguments = QCoreApplication::arguments();
     arguments.removeFirst();
-    const ProgramOptions remaining = ParseProgramOptions(arguments);
+    const ProgramOptions remaining = parseProgramOptions(arguments);
     if (remaining.option != ProgramOption::None)
-        return AnswerProgramOption(remaining, ProgramInfo());
+        return answerProgramOption(remaining, ProgramInfo());
 
     // One program per user: a start that opens a window goes to the program already running, so
     // that two never write the same notebook and settings. The query without a window runs alone.
-    const bool opensWindow = !IsHiddenQuery(remaining.arguments);
-    const QString handOverSocket = opensWindow ? handover::SocketPath() : QString();
+    const bool opensWindow = !isHiddenQuery(remaining.arguments);
+    const QString handOverSocket = opensWindow ? handover::socketPath() : QString();
     bool removeLeftOverSocket = false;
     if (!handOverSocket.isEmpty()) {
-        switch (handover::HandOver(handOverSocket, arguments, HandOverWaitMs)) {
+        switch (handover::handOver(handOverSocket, arguments, HandOverWaitMs)) {
         case handover::Outcome::Handed: return 0;
         case handover::Outcome::NoProgram: removeLeftOverSocket = true; break;
         case handover::Outcome::NoAnswer: break; // a program that hangs keeps its socket; this one runs alone
@@ -104,7 +104,7 @@ int main(int argc, char* argv[])
     AppContext context;
     context.folder = ProgramFolder::forExecutable(QCoreApplication::applicationDirPath());
     context.store = &store;
-    context.prompts = ScreenCanShowMessages() ? static_cast<Prompts*>(&messageBoxes) : &standardError;
+    context.prompts = screenCanShowMessages() ? static_cast<Prompts*>(&messageBoxes) : &standardError;
     context.shell = &shell;
     context.info.exeName = executableName();
     context.makePrinter = makeDefaultPrinter;
@@ -132,13 +132,13 @@ int main(int argc, char* argv[])
         QTimer::singleShot(closeAfter, &application, closeWindows);
 
     handover::StartReceiver receiver(
-        [&context, &windows](const QStringList& handed) { TakeHandedStart(context, windows, handed); });
+        [&context, &windows](const QStringList& handed) { takeHandedStart(context, windows, handed); });
     if (!handOverSocket.isEmpty())
         receiver.listen(handOverSocket, removeLeftOverSocket);
 
-    splash.start(ArgumentText(remaining.arguments));
+    splash.start(argumentText(remaining.arguments));
     // The first window is painted: now the application icon's larger sizes.
-    QApplication::setWindowIcon(ApplicationIcon());
+    QApplication::setWindowIcon(applicationIcon());
     // The program ends when no window is left. When every window was already closed during the
     // start-up (a scripted close that came early), the event loop would wait for a last window
     // to close that is gone.

@@ -29,30 +29,30 @@
 #include <unistd.h>
 #endif
 
-void NameApplication()
+void nameApplication()
 {
     QCoreApplication::setApplicationName(QStringLiteral("Kestrava"));
     QCoreApplication::setOrganizationName(QStringLiteral("Kestrava"));
 }
 
-void SetUpApplication()
+void setUpApplication()
 {
-    NameApplication();
+    nameApplication();
     QApplication::setApplicationVersion(QString::fromLatin1(ProgramVersionText));
     // The desktop entry's name, so the desktop finds the menu entry and icon of our windows.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.kestrava.Kestrava"));
-    QApplication::setWindowIcon(SmallApplicationIcon());
-    InstallFontSubstitutes();
+    QApplication::setWindowIcon(smallApplicationIcon());
+    installFontSubstitutes();
 }
 
-bool IsHiddenQuery(const QStringList& arguments)
+bool isHiddenQuery(const QStringList& arguments)
 {
-    const StartupDecision decision = DecideStartup(ArgumentText(arguments), 0);
+    const StartupDecision decision = decideStartup(argumentText(arguments), 0);
     return decision.window == FirstWindow::Finder && !decision.startupArgument.isEmpty() &&
-           quorvel::ParseStartupArgument(decision.startupArgument).hidden;
+           quorvel::parseStartupArgument(decision.startupArgument).hidden;
 }
 
-void ChooseHeadlessPlatform(int argc, char* argv[])
+void chooseHeadlessPlatform(int argc, char* argv[])
 {
 #if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
     if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY") ||
@@ -64,7 +64,7 @@ void ChooseHeadlessPlatform(int argc, char* argv[])
             return;
         arguments << QString::fromLocal8Bit(argv[i]);
     }
-    if (IsHiddenQuery(arguments))
+    if (isHiddenQuery(arguments))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 #else
     (void)argc;
@@ -128,7 +128,7 @@ void holdStartMessage(QtMsgType type, const QMessageLogContext& context, const Q
 
 } // namespace
 
-void BeginApplicationStart(int argc, char* argv[])
+void beginApplicationStart(int argc, char* argv[])
 {
     static ApplicationStart state;
     start = &state;
@@ -145,11 +145,11 @@ void BeginApplicationStart(int argc, char* argv[])
         }
         arguments << QString::fromLocal8Bit(argv[i]);
     }
-    state.hiddenQuery = IsHiddenQuery(arguments);
+    state.hiddenQuery = isHiddenQuery(arguments);
     state.previous = qInstallMessageHandler(holdStartMessage);
 }
 
-void EndApplicationStart()
+void endApplicationStart()
 {
     if (!start)
         return;
@@ -160,7 +160,7 @@ void EndApplicationStart()
     start->held.clear();
 }
 
-bool ScreenCanShowMessages()
+bool screenCanShowMessages()
 {
     const QString platform = QGuiApplication::platformName();
     return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
@@ -176,9 +176,9 @@ QIcon applicationIconOf(std::initializer_list<int> sizes)
 }
 } // namespace
 
-QIcon ApplicationIcon() { return applicationIconOf({16, 22, 24, 32, 48, 64, 128, 256}); }
+QIcon applicationIcon() { return applicationIconOf({16, 22, 24, 32, 48, 64, 128, 256}); }
 
-QIcon SmallApplicationIcon() { return applicationIconOf({16, 22, 24, 32, 48, 64}); }
+QIcon smallApplicationIcon() { return applicationIconOf({16, 22, 24, 32, 48, 64}); }
 
 std::unique_ptr<QPrinter> makeDefaultPrinter()
 {

@@ -12,39 +12,39 @@ class QWidget;
 
 // The application's and organisation's names, which place the per-user data folder; also for the
 // commands that run without a window (QCoreApplication only).
-void NameApplication();
+void nameApplication();
 
 // Names, version, icon and font substitutes of the application; call once after the
 // application object exists. The windows ask for "MS Sans Serif" and "Courier New",
 // which Linux desktops know under other names.
-void SetUpApplication();
+void setUpApplication();
 
 // Whether the program's arguments ask for the hidden prefix query ("DL/H1", "/RUNPRE DL/H1").
-bool IsHiddenQuery(const QStringList& arguments);
+bool isHiddenQuery(const QStringList& arguments);
 
 // Call before the application object exists. The hidden query answers on standard output, so
 // it must run where there is no display at all (a script, a service): with no platform chosen
 // (QT_QPA_PLATFORM, -platform) and no X11 or Wayland display it runs on the offscreen platform
 // instead of aborting. Anything else is left to the toolkit.
-void ChooseHeadlessPlatform(int argc, char* argv[]);
+void chooseHeadlessPlatform(int argc, char* argv[]);
 
 // Call right before and right after the application object is made. While it is made, the
 // toolkit's messages are held back (and shown once it has started). When the screen's platform
 // cannot start (a display that cannot be reached, a bogus Wayland socket, a platform chosen that
 // has no display), the hidden query starts again on the offscreen platform, and any other start
 // says so in one line on standard error and ends with NoDisplayExitStatus instead of aborting.
-void BeginApplicationStart(int argc, char* argv[]);
-void EndApplicationStart();
+void beginApplicationStart(int argc, char* argv[]);
+void endApplicationStart();
 
 // Whether the platform in use has a screen on which a message box can be seen and answered
 // (not the offscreen or minimal platform). Call after the application object exists.
-bool ScreenCanShowMessages();
+bool screenCanShowMessages();
 // The application icon in all its sizes (every window shows it).
-QIcon ApplicationIcon();
+QIcon applicationIcon();
 // The sizes of the application icon a title bar or a task list draws (16 to 64 pixels): the
 // icon the first window appears with. Its larger sizes are given once that window is painted,
 // since decoding them and handing them to the window system would hold up its appearing.
-QIcon SmallApplicationIcon();
+QIcon smallApplicationIcon();
 
 // The default printer, or null when the system has none.
 std::unique_ptr<QPrinter> makeDefaultPrinter();

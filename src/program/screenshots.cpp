@@ -47,7 +47,7 @@ bool save(QWidget* window, const QString& path)
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
-    SetUpApplication();
+    setUpApplication();
     const QStringList arguments = QCoreApplication::arguments();
     // Absolute: the map window makes the program folder the current directory.
     const QString out =

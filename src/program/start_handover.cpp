@@ -61,7 +61,7 @@ bool peerIsThisUser(const QLocalSocket& socket)
 }
 } // namespace
 
-QString SocketPath()
+QString socketPath()
 {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
@@ -69,7 +69,7 @@ QString SocketPath()
     return QDir(folder).filePath(QStringLiteral("org.kestrava.Kestrava.socket"));
 }
 
-QByteArray EncodeStart(const QStringList& arguments)
+QByteArray encodeStart(const QStringList& arguments)
 {
     QByteArray body;
     appendNumber(body, quint32(Header.size()));
@@ -86,7 +86,7 @@ QByteArray EncodeStart(const QStringList& arguments)
     return message;
 }
 
-std::optional<qsizetype> MessageSize(const QByteArray& received)
+std::optional<qsizetype> messageSize(const QByteArray& received)
 {
     qsizetype at = 0;
     const std::optional<quint32> length = takeNumber(received, at);
@@ -95,9 +95,9 @@ std::optional<qsizetype> MessageSize(const QByteArray& received)
     return qsizetype(sizeof(quint32)) + qsizetype(*length);
 }
 
-std::optional<QStringList> DecodeStart(const QByteArray& message)
+std::optional<QStringList> decodeStart(const QByteArray& message)
 {
-    if (message.size() > MessageLimit || MessageSize(message) != message.size())
+    if (message.size() > MessageLimit || messageSize(message) != message.size())
         return std::nullopt;
     qsizetype at = qsizetype(sizeof(quint32));
     if (takePiece(message, at) != Header)
@@ -117,7 +117,7 @@ std::optional<QStringList> DecodeStart(const QByteArray& message)
     return arguments;
 }
 
-Outcome HandOver(const QString& path, const QStringList& arguments, int timeoutMs)
+Outcome handOver(const QString& path, const QStringList& arguments, int timeoutMs)
 {
     if (path.isEmpty())
         return Outcome::NoProgram;
@@ -126,7 +126,7 @@ Outcome HandOver(const QString& path, const QStringList& arguments, int timeoutM
     socket.connectToServer(path);
     if (!socket.waitForConnected(int(deadline.remainingTime())))
         return socket.error() == QLocalSocket::SocketTimeoutError ? Outcome::NoAnswer : Outcome::NoProgram;
-    socket.write(EncodeStart(arguments));
+    socket.write(encodeStart(arguments));
     while (socket.bytesToWrite() > 0) {
         if (!socket.waitForBytesWritten(int(deadline.remainingTime())))
             return Outcome::NoAnswer;
@@ -174,7 +174,7 @@ void StartReceiver::accept()
 void StartReceiver::read(QLocalSocket* socket)
 {
     const QByteArray received = socket->peek(MessageLimit + 1);
-    const std::optional<qsizetype> size = MessageSize(received);
+    const std::optional<qsizetype> size = messageSize(received);
     if (size && *size > MessageLimit) {
         socket->abort();
         socket->deleteLater();
@@ -182,7 +182,7 @@ void StartReceiver::read(QLocalSocket* socket)
     }
     if (!size || received.size() < *size)
         return; // the rest is still on its way
-    const std::optional<QStringList> arguments = DecodeStart(socket->read(*size));
+    const std::optional<QStringList> arguments = decodeStart(socket->read(*size));
     if (!arguments) {
         socket->abort();
         socket->deleteLater();

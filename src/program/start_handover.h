@@ -17,18 +17,18 @@ class QLocalSocket;
 namespace handover {
 
 // The socket's path in the user's private runtime folder; empty when there is none.
-QString SocketPath();
+QString socketPath();
 
 // The most a handed command line may take (a command line is far shorter).
 constexpr qsizetype MessageLimit = qsizetype(64) * 1024;
 
 // A command line as it travels: a fixed header, the arguments' count and each argument in UTF-8,
 // every piece with its length in front.
-QByteArray EncodeStart(const QStringList& arguments);
+QByteArray encodeStart(const QStringList& arguments);
 // The arguments of a whole message, or nothing when it is no start message or longer than the limit.
-std::optional<QStringList> DecodeStart(const QByteArray& message);
+std::optional<QStringList> decodeStart(const QByteArray& message);
 // How many bytes the message at the start of `received` takes in all, once its length can be read.
-std::optional<qsizetype> MessageSize(const QByteArray& received);
+std::optional<qsizetype> messageSize(const QByteArray& received);
 
 // The byte the running program answers with once it has taken the start.
 constexpr char Taken = 'K';
@@ -40,7 +40,7 @@ enum class Outcome {
 };
 
 // Hands `arguments` to the program listening at `path`, waiting `timeoutMs` at most in all.
-Outcome HandOver(const QString& path, const QStringList& arguments, int timeoutMs);
+Outcome handOver(const QString& path, const QStringList& arguments, int timeoutMs);
 
 // The running program's end: listens at the socket and hands every start it receives, from the
 // same user only, to `started`.

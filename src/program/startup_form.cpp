@@ -15,7 +15,7 @@ StartupDecision StartupForm::start(const QString& argumentText)
 {
     m_context.loadValues();
     QCoreApplication::processEvents();
-    StartupDecision decision = DecideStartup(argumentText, m_context.values.StartupChoice);
+    StartupDecision decision = decideStartup(argumentText, m_context.values.StartupChoice);
     m_context.values.StartupArgument = decision.startupArgument;
     if (decision.window == FirstWindow::Map)
         m_windows.openMap();

@@ -11,7 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-class tst_about_dialog : public QObject {
+class TstAboutDialog : public QObject {
     Q_OBJECT
 private slots:
     void init();
@@ -33,7 +33,7 @@ private:
     QByteArray m_path;
 };
 
-void tst_about_dialog::init()
+void TstAboutDialog::init()
 {
     m_prompts.shown.clear();
     m_shell.opened.clear();
@@ -45,9 +45,9 @@ void tst_about_dialog::init()
     m_path = qgetenv("PATH");
 }
 
-void tst_about_dialog::cleanup() { qputenv("PATH", m_path); }
+void TstAboutDialog::cleanup() { qputenv("PATH", m_path); }
 
-void tst_about_dialog::texts_data()
+void TstAboutDialog::texts_data()
 {
     QTest::addColumn<QString>("control");
     QTest::addColumn<QByteArray>("property");
@@ -71,7 +71,7 @@ void tst_about_dialog::texts_data()
     QTest::newRow("OK") << "cmdOK" << QByteArray("text") << "OK";
 }
 
-void tst_about_dialog::texts()
+void TstAboutDialog::texts()
 {
     QFETCH(QString, control);
     QFETCH(QByteArray, property);
@@ -82,7 +82,7 @@ void tst_about_dialog::texts()
     QCOMPARE(object->property(property.constData()).toString(), value);
 }
 
-void tst_about_dialog::versionLineFollowsTheProgram()
+void TstAboutDialog::versionLineFollowsTheProgram()
 {
     m_context.info.major = 3;
     m_context.info.minor = 12;
@@ -96,12 +96,12 @@ void tst_about_dialog::versionLineFollowsTheProgram()
     QVERIFY(!about.controls().donationLink->pixmap().isNull());
     QVERIFY(!about.controls().disclaimer->text().isEmpty());
     // The notice on distribution states the program's licence, GPL-3.0-or-later.
-    QCOMPARE(about.controls().disclaimer->text(), accessories::DistributionNotice());
+    QCOMPARE(about.controls().disclaimer->text(), accessories::distributionNotice());
     QVERIFY(!about.controls().disclaimer->text().contains(QLatin1String("not sell")));
     QVERIFY(!about.controls().makerNotice->text().isEmpty());
 }
 
-void tst_about_dialog::links_data()
+void TstAboutDialog::links_data()
 {
     QTest::addColumn<QString>("control");
     QTest::addColumn<QString>("address");
@@ -114,7 +114,7 @@ void tst_about_dialog::links_data()
     QTest::newRow("donation") << "Image3" << info.donationPage();
 }
 
-void tst_about_dialog::links()
+void TstAboutDialog::links()
 {
     QFETCH(QString, control);
     QFETCH(QString, address);
@@ -130,7 +130,7 @@ void tst_about_dialog::links()
     QVERIFY(m_prompts.shown.isEmpty());
 }
 
-void tst_about_dialog::closingKeys_data()
+void TstAboutDialog::closingKeys_data()
 {
     QTest::addColumn<int>("key");
     QTest::addColumn<bool>("focusOnSysInfo");
@@ -141,7 +141,7 @@ void tst_about_dialog::closingKeys_data()
     QTest::newRow("Enter on the focused System Info button") << int(Qt::Key_Return) << true << false;
 }
 
-void tst_about_dialog::closingKeys()
+void TstAboutDialog::closingKeys()
 {
     QFETCH(int, key);
     QFETCH(bool, focusOnSysInfo);
@@ -163,7 +163,7 @@ void tst_about_dialog::closingKeys()
     QCOMPARE(m_prompts.shown.size(), closes ? 0 : 1);
 }
 
-void tst_about_dialog::systemInfo_data()
+void TstAboutDialog::systemInfo_data()
 {
     QTest::addColumn<QStringList>("onPath");
     QTest::addColumn<int>("startResult");
@@ -176,7 +176,7 @@ void tst_about_dialog::systemInfo_data()
     QTest::newRow("not executable is not found") << QStringList{"!kinfocenter"} << 0 << "";
 }
 
-void tst_about_dialog::systemInfo()
+void TstAboutDialog::systemInfo()
 {
     QFETCH(QStringList, onPath);
     QFETCH(int, startResult);
@@ -214,5 +214,5 @@ void tst_about_dialog::systemInfo()
     QVERIFY(about.isVisible());
 }
 
-QTEST_MAIN(tst_about_dialog)
+QTEST_MAIN(TstAboutDialog)
 #include "tst_about_dialog.moc"

@@ -7,7 +7,7 @@
 
 using namespace accessories;
 
-class tst_accessories_logic : public QObject {
+class TstAccessoriesLogic : public QObject {
     Q_OBJECT
 private slots:
     void boxText_data();
@@ -28,7 +28,7 @@ private slots:
     void changedNotebook();
 };
 
-void tst_accessories_logic::boxText_data()
+void TstAccessoriesLogic::boxText_data()
 {
     QTest::addColumn<QStringList>("lines");
     QTest::addColumn<QString>("text");
@@ -37,14 +37,14 @@ void tst_accessories_logic::boxText_data()
     QTest::newRow("every line ends, the last one too") << QStringList{"a", "", "c"} << "a\n\nc\n";
 }
 
-void tst_accessories_logic::boxText()
+void TstAccessoriesLogic::boxText()
 {
     QFETCH(QStringList, lines);
     QFETCH(QString, text);
-    QCOMPARE(BoxText(lines), text);
+    QCOMPARE(accessories::boxText(lines), text);
 }
 
-void tst_accessories_logic::notebookBytes_data()
+void TstAccessoriesLogic::notebookBytes_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("latin1");
@@ -71,15 +71,15 @@ void tst_accessories_logic::notebookBytes_data()
         << QString::fromUtf8("UA: Київ\n") << true << QByteArray("UA: \xd0\x9a\xd0\xb8\xd1\x97\xd0\xb2\r\n");
 }
 
-void tst_accessories_logic::notebookBytes()
+void TstAccessoriesLogic::notebookBytes()
 {
     QFETCH(QString, text);
     QFETCH(bool, latin1);
     QFETCH(QByteArray, bytes);
-    QCOMPARE(NotebookBytes(text, latin1 ? textfile::Encoding::Latin1 : textfile::Encoding::Utf8), bytes);
+    QCOMPARE(accessories::notebookBytes(text, latin1 ? textfile::Encoding::Latin1 : textfile::Encoding::Utf8), bytes);
 }
 
-void tst_accessories_logic::chooseManual_data()
+void TstAccessoriesLogic::chooseManual_data()
 {
     QTest::addColumn<int>("selector");
     QTest::addColumn<QString>("file");
@@ -92,17 +92,17 @@ void tst_accessories_logic::chooseManual_data()
                                        << "Help: Manual Varnhold";
 }
 
-void tst_accessories_logic::chooseManual()
+void TstAccessoriesLogic::chooseManual()
 {
     QFETCH(int, selector);
     QFETCH(QString, file);
     QFETCH(QString, title);
-    const ManualChoice choice = ChooseManual(static_cast<std::int16_t>(selector));
+    const ManualChoice choice = accessories::chooseManual(static_cast<std::int16_t>(selector));
     QCOMPARE(choice.fileName, file);
     QCOMPARE(choice.title, title);
 }
 
-void tst_accessories_logic::systemInfoTool_data()
+void TstAccessoriesLogic::systemInfoTool_data()
 {
     QTest::addColumn<QStringList>("installed");
     QTest::addColumn<QString>("chosen");
@@ -114,23 +114,23 @@ void tst_accessories_logic::systemInfoTool_data()
     QTest::newRow("unknown tools are not taken") << QStringList{"top", "htop"} << "";
 }
 
-void tst_accessories_logic::systemInfoTool()
+void TstAccessoriesLogic::systemInfoTool()
 {
     QFETCH(QStringList, installed);
     QFETCH(QString, chosen);
     QStringList asked;
-    const QString found = FindSystemInfoTool(SystemInfoTools(), [&](const QString& name) {
+    const QString found = findSystemInfoTool(systemInfoTools(), [&](const QString& name) {
         asked.append(name);
         return installed.contains(name) ? QStringLiteral("/usr/bin/") + name : QString();
     });
     QCOMPARE(found, chosen);
     // Looked for in order, and no further than the first one found.
-    QCOMPARE(asked, SystemInfoTools().mid(0, asked.size()));
+    QCOMPARE(asked, systemInfoTools().mid(0, asked.size()));
     if (!chosen.isEmpty())
         QCOMPARE(QStringLiteral("/usr/bin/") + asked.last(), chosen);
 }
 
-void tst_accessories_logic::aboutTexts_data()
+void TstAccessoriesLogic::aboutTexts_data()
 {
     QTest::addColumn<int>("major");
     QTest::addColumn<int>("minor");
@@ -141,7 +141,7 @@ void tst_accessories_logic::aboutTexts_data()
     QTest::newRow("numbers of two digits") << 2 << 10 << 13 << "Version 2.10.13";
 }
 
-void tst_accessories_logic::aboutTexts()
+void TstAccessoriesLogic::aboutTexts()
 {
     QFETCH(int, major);
     QFETCH(int, minor);
@@ -151,12 +151,13 @@ void tst_accessories_logic::aboutTexts()
     info.major = major;
     info.minor = minor;
     info.revision = revision;
-    QCOMPARE(VersionLine(info), versionLine);
-    QCOMPARE(AboutTitle(info), QStringLiteral("About Kestrava"));
-    QCOMPARE(VersionLine(ProgramInfo()), QStringLiteral("Version ") + QString::fromLatin1(ProgramVersionText));
+    QCOMPARE(accessories::versionLine(info), versionLine);
+    QCOMPARE(accessories::aboutTitle(info), QStringLiteral("About Kestrava"));
+    QCOMPARE(accessories::versionLine(ProgramInfo()),
+             QStringLiteral("Version ") + QString::fromLatin1(ProgramVersionText));
 }
 
-void tst_accessories_logic::dataNoticeNamesTheCountryDataVersion()
+void TstAccessoriesLogic::dataNoticeNamesTheCountryDataVersion()
 {
     // The About dialog must name the cty.dat the database was actually made from.
     QFile notice(QStringLiteral(KESTRAVA_DATA_DIR "/NOTICE-cty.txt"));
@@ -165,22 +166,22 @@ void tst_accessories_logic::dataNoticeNamesTheCountryDataVersion()
         QRegularExpression(QStringLiteral("version (\\d{8})")).match(QString::fromUtf8(notice.readAll()));
     QVERIFY(version.hasMatch());
     QCOMPARE(version.captured(1), QLatin1String(CountryDataVersion));
-    QVERIFY(DataNotice().contains(version.captured(1)));
-    QVERIFY(DataNotice().contains(QLatin1String("AD1C")));
-    QVERIFY(DataNotice().contains(QLatin1String("MIT")));
-    QVERIFY(DataNotice().contains(QLatin1String("Natural Earth")));
+    QVERIFY(dataNotice().contains(version.captured(1)));
+    QVERIFY(dataNotice().contains(QLatin1String("AD1C")));
+    QVERIFY(dataNotice().contains(QLatin1String("MIT")));
+    QVERIFY(dataNotice().contains(QLatin1String("Natural Earth")));
 }
 
-void tst_accessories_logic::distributionNoticeNamesTheLicence()
+void TstAccessoriesLogic::distributionNoticeNamesTheLicence()
 {
     // The About notice and the settings file's distribution line agree with the program's licence.
-    QVERIFY(DistributionNotice().contains(QLatin1String("GNU General Public License, version 3 or later")));
-    QVERIFY(DistributionNotice().contains(QLatin1String("GPL-3.0-or-later")));
-    QVERIFY(!DistributionNotice().contains(QLatin1String("sell")));
+    QVERIFY(distributionNotice().contains(QLatin1String("GNU General Public License, version 3 or later")));
+    QVERIFY(distributionNotice().contains(QLatin1String("GPL-3.0-or-later")));
+    QVERIFY(!distributionNotice().contains(QLatin1String("sell")));
 }
 
 // Closing the notebook without typing writes back what was read, byte for byte.
-void tst_accessories_logic::untouchedNotebookKeepsItsBytes_data()
+void TstAccessoriesLogic::untouchedNotebookKeepsItsBytes_data()
 {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QString>("box");
@@ -201,17 +202,17 @@ void tst_accessories_logic::untouchedNotebookKeepsItsBytes_data()
     QTest::newRow("empty") << QByteArray() << "" << QByteArray();
 }
 
-void tst_accessories_logic::untouchedNotebookKeepsItsBytes()
+void TstAccessoriesLogic::untouchedNotebookKeepsItsBytes()
 {
     QFETCH(QByteArray, file);
     QFETCH(QString, box);
     QFETCH(QByteArray, saved);
-    const NotebookFile loaded = ReadNotebook(file);
+    const NotebookFile loaded = readNotebook(file);
     QCOMPARE(loaded.boxText, box);
-    QCOMPARE(NotebookBytes(loaded.boxText, loaded), saved);
+    QCOMPARE(accessories::notebookBytes(loaded.boxText, loaded), saved);
 }
 
-void tst_accessories_logic::changedNotebook_data()
+void TstAccessoriesLogic::changedNotebook_data()
 {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QString>("typed");
@@ -230,13 +231,13 @@ void tst_accessories_logic::changedNotebook_data()
                                                                               "e \xe2\x82\xac\r\n");
 }
 
-void tst_accessories_logic::changedNotebook()
+void TstAccessoriesLogic::changedNotebook()
 {
     QFETCH(QByteArray, file);
     QFETCH(QString, typed);
     QFETCH(QByteArray, saved);
-    QCOMPARE(NotebookBytes(typed, ReadNotebook(file)), saved);
+    QCOMPARE(accessories::notebookBytes(typed, readNotebook(file)), saved);
 }
 
-QTEST_GUILESS_MAIN(tst_accessories_logic)
+QTEST_GUILESS_MAIN(TstAccessoriesLogic)
 #include "tst_accessories_logic.moc"

@@ -12,7 +12,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-class tst_manual_viewer : public QObject {
+class TstManualViewer : public QObject {
     Q_OBJECT
 private slots:
     void init();
@@ -30,7 +30,7 @@ private:
     AppContext m_context;
 };
 
-void tst_manual_viewer::init()
+void TstManualViewer::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     m_prompts.shown.clear();
@@ -39,14 +39,14 @@ void tst_manual_viewer::init()
     m_context.values.ManualSelector = 0;
 }
 
-void tst_manual_viewer::writeFile(const QString& name, const QByteArray& bytes)
+void TstManualViewer::writeFile(const QString& name, const QByteArray& bytes)
 {
     QFile file(m_dir->filePath(name));
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(bytes);
 }
 
-void tst_manual_viewer::window()
+void TstManualViewer::window()
 {
     ManualViewer help(m_context);
     QCOMPARE(help.controls().banner->text(), QStringLiteral("HELP"));
@@ -67,7 +67,7 @@ void tst_manual_viewer::window()
              qPrintable(QString::number(columns)));
 }
 
-void tst_manual_viewer::manualBySelector_data()
+void TstManualViewer::manualBySelector_data()
 {
     QTest::addColumn<int>("selector");
     QTest::addColumn<QString>("fileName"); // empty: no manual files at all
@@ -90,7 +90,7 @@ void tst_manual_viewer::manualBySelector_data()
                                         << "";
 }
 
-void tst_manual_viewer::manualBySelector()
+void TstManualViewer::manualBySelector()
 {
     QFETCH(int, selector);
     QFETCH(QString, fileName);
@@ -115,7 +115,7 @@ void tst_manual_viewer::manualBySelector()
 }
 
 // A manual larger than the viewer shows: its start, and a last line that says the rest is left out.
-void tst_manual_viewer::longManualShowsItsStart()
+void TstManualViewer::longManualShowsItsStart()
 {
     QByteArray bytes;
     while (bytes.size() <= accessories::MaxTextBytes)
@@ -130,7 +130,7 @@ void tst_manual_viewer::longManualShowsItsStart()
     QVERIFY(m_prompts.shown.isEmpty());
 }
 
-void tst_manual_viewer::readOnlyButSelectable()
+void TstManualViewer::readOnlyButSelectable()
 {
     writeFile(QStringLiteral("varnhold.txt"), "Calculate\r\n");
     ManualViewer help(m_context);
@@ -148,5 +148,5 @@ void tst_manual_viewer::readOnlyButSelectable()
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("Calculate\n"));
 }
 
-QTEST_MAIN(tst_manual_viewer)
+QTEST_MAIN(TstManualViewer)
 #include "tst_manual_viewer.moc"

@@ -51,9 +51,9 @@ bool isExample(const QString& line) { return line.startsWith(QLatin1String("    
 // A line of an example settings file: a section name alone on its line, or a comment.
 bool isFileLine(const QString& line)
 {
-    static const QRegularExpression section(QStringLiteral("^\\[[^\\]]*\\]$"));
+    static const QRegularExpression Section(QStringLiteral("^\\[[^\\]]*\\]$"));
     const QString text = line.trimmed();
-    return text.startsWith(u';') || section.match(text).hasMatch();
+    return text.startsWith(u';') || Section.match(text).hasMatch();
 }
 
 QString caption(QString text)
@@ -84,7 +84,7 @@ void collectCaptions(QWidget* window, QSet<QString>& captions)
 
 } // namespace
 
-class tst_manuals : public QObject {
+class TstManuals : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
@@ -101,54 +101,54 @@ private slots:
     void hiddenQueryStatusAsBuilt();
 
 private:
-    std::unique_ptr<TestContext> t;
+    std::unique_ptr<TestContext> m_t;
     QSet<QString> m_captions;
 };
 
-void tst_manuals::initTestCase()
+void TstManuals::initTestCase()
 {
-    t = std::make_unique<TestContext>();
-    t->copyData(QStringLiteral("country.txt"));
-    AppContext& m_context = t->context;
+    m_t = std::make_unique<TestContext>();
+    m_t->copyData(QStringLiteral("country.txt"));
+    AppContext& context = m_t->context;
 
-    PrefixFinderWindow finder(m_context);
+    PrefixFinderWindow finder(context);
     collectCaptions(&finder, m_captions);
-    MapWindow map(m_context);
+    MapWindow map(context);
     collectCaptions(&map, m_captions);
-    LocatorConverter converter(m_context);
+    LocatorConverter converter(context);
     collectCaptions(&converter, m_captions);
     {
-        Notebook notebook(m_context);
+        Notebook notebook(context);
         collectCaptions(&notebook, m_captions);
     }
-    ManualViewer help(m_context);
+    ManualViewer help(context);
     collectCaptions(&help, m_captions);
-    AboutDialog about(m_context);
+    AboutDialog about(context);
     collectCaptions(&about, m_captions);
 #ifdef KESTRAVA_HAS_ADD_PREFIX
-    AddPrefixDialog addPrefix(m_context);
+    AddPrefixDialog addPrefix(context);
     collectCaptions(&addPrefix, m_captions);
 #endif
 #ifdef KESTRAVA_HAS_MAP_SELECTOR
-    MapSelector selector(m_context);
+    MapSelector selector(context);
     collectCaptions(&selector, m_captions);
 #endif
 }
 
-void tst_manuals::cleanupTestCase()
+void TstManuals::cleanupTestCase()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    t.reset();
+    m_t.reset();
 }
 
-void tst_manuals::fitsTheViewer_data()
+void TstManuals::fitsTheViewer_data()
 {
     QTest::addColumn<QString>("manual");
     QTest::newRow("prefix finder") << "quorvel.txt";
     QTest::newRow("locator map") << "varnhold.txt";
 }
 
-void tst_manuals::fitsTheViewer()
+void TstManuals::fitsTheViewer()
 {
     QFETCH(QString, manual);
     QFile file(manualPath(manual));
@@ -163,10 +163,10 @@ void tst_manuals::fitsTheViewer()
     }
 }
 
-void tst_manuals::controlsExist_data()
+void TstManuals::controlsExist_data()
 {
     QTest::addColumn<QString>("name");
-    static const QRegularExpression bracketed(QStringLiteral("\\[([^\\[\\]]+)\\]"));
+    static const QRegularExpression Bracketed(QStringLiteral("\\[([^\\[\\]]+)\\]"));
     for (const QString& manual : {QStringLiteral("quorvel.txt"), QStringLiteral("varnhold.txt")}) {
         const QStringList lines = manualLines(manual);
         QSet<QString> seen;
@@ -177,7 +177,7 @@ void tst_manuals::controlsExist_data()
             const QString text = lines[i] + (i + 1 < lines.size() && !isFileLine(lines[i + 1])
                                                  ? QStringLiteral(" ") + lines[i + 1].trimmed()
                                                  : QString());
-            for (const QRegularExpressionMatch& match : bracketed.globalMatch(text)) {
+            for (const QRegularExpressionMatch& match : Bracketed.globalMatch(text)) {
                 if (match.capturedStart() >= lines[i].size() || seen.contains(match.captured(1)))
                     continue;
                 seen.insert(match.captured(1));
@@ -187,38 +187,38 @@ void tst_manuals::controlsExist_data()
     }
 }
 
-void tst_manuals::controlsExist()
+void TstManuals::controlsExist()
 {
     QFETCH(QString, name);
     QVERIFY2(m_captions.contains(name), qPrintable(QStringLiteral("no control named \"%1\"").arg(name)));
 }
 
-void tst_manuals::commandLineExamples_data()
+void TstManuals::commandLineExamples_data()
 {
     QTest::addColumn<QString>("arguments");
-    static const QRegularExpression example(QStringLiteral("^\\s+kestrava\\s+(.+)$"));
+    static const QRegularExpression Example(QStringLiteral("^\\s+kestrava\\s+(.+)$"));
     for (const QString& manual : {QStringLiteral("quorvel.txt"), QStringLiteral("varnhold.txt")}) {
         for (const QString& line : manualLines(manual)) {
-            const QRegularExpressionMatch match = example.match(line);
+            const QRegularExpressionMatch match = Example.match(line);
             if (isExample(line) && match.hasMatch())
                 QTest::addRow("%s: %s", qPrintable(manual), qPrintable(match.captured(1))) << match.captured(1);
         }
     }
 }
 
-void tst_manuals::commandLineExamples()
+void TstManuals::commandLineExamples()
 {
     QFETCH(QString, arguments);
     if (arguments.startsWith(QLatin1String("--"))) {
         // A command that runs without a window: read as the program reads it, and used rightly.
-        const ProgramOptions options = ParseProgramOptions(arguments.split(u' ', Qt::SkipEmptyParts));
+        const ProgramOptions options = parseProgramOptions(arguments.split(u' ', Qt::SkipEmptyParts));
         QVERIFY2(options.option == ProgramOption::Lookup || options.option == ProgramOption::UpdateCountry ||
                      options.option == ProgramOption::Help || options.option == ProgramOption::Version,
                  qPrintable(arguments));
         return;
     }
     const StartupDecision decision =
-        DecideStartup(ArgumentText(arguments.split(u' ', Qt::SkipEmptyParts)), /*startupChoice=*/0);
+        decideStartup(argumentText(arguments.split(u' ', Qt::SkipEmptyParts)), /*startupChoice=*/0);
     QVERIFY(!decision.startupArgument.isEmpty());
     if (arguments.startsWith(QLatin1String("/RUNLOC"), Qt::CaseInsensitive)) {
         // The map is opened with a locator it can calculate.
@@ -231,11 +231,11 @@ void tst_manuals::commandLineExamples()
     }
     QCOMPARE(decision.window, FirstWindow::Finder);
     // A search key, optionally with a switch: "/", X or H, and a method digit 0 to 4.
-    static const QRegularExpression search(QStringLiteral("^[A-Z0-9]+(/[XH][0-4])?$"));
-    QVERIFY2(search.match(decision.startupArgument).hasMatch(), qPrintable(decision.startupArgument));
+    static const QRegularExpression Search(QStringLiteral("^[A-Z0-9]+(/[XH][0-4])?$"));
+    QVERIFY2(Search.match(decision.startupArgument).hasMatch(), qPrintable(decision.startupArgument));
 }
 
-void tst_manuals::namesTheRequiredExamples_data()
+void TstManuals::namesTheRequiredExamples_data()
 {
     QTest::addColumn<QString>("manual");
     QTest::addColumn<QString>("example");
@@ -255,7 +255,7 @@ void tst_manuals::namesTheRequiredExamples_data()
                              << "kestrava /RUNLOC JO20AW";
 }
 
-void tst_manuals::namesTheRequiredExamples()
+void TstManuals::namesTheRequiredExamples()
 {
     QFETCH(QString, manual);
     QFETCH(QString, example);
@@ -265,7 +265,7 @@ void tst_manuals::namesTheRequiredExamples()
     QVERIFY2(found, qPrintable(example));
 }
 
-void tst_manuals::databaseExamplesAreRealLines()
+void TstManuals::databaseExamplesAreRealLines()
 {
     QFile database(manualPath(QStringLiteral("country.txt")));
     QVERIFY(database.open(QIODevice::ReadOnly));
@@ -280,7 +280,7 @@ void tst_manuals::databaseExamplesAreRealLines()
     QVERIFY(examples >= 2);
 }
 
-void tst_manuals::hiddenQueryStatusAsBuilt()
+void TstManuals::hiddenQueryStatusAsBuilt()
 {
     const QString manual = manualLines(QStringLiteral("quorvel.txt")).join(u' ');
     for (const QString& status : {QStringLiteral("%1 something was found").arg(PrefixFinderWindow::HiddenFound),
@@ -289,5 +289,5 @@ void tst_manuals::hiddenQueryStatusAsBuilt()
         QVERIFY2(manual.contains(status), qPrintable(status));
 }
 
-QTEST_MAIN(tst_manuals)
+QTEST_MAIN(TstManuals)
 #include "tst_manuals.moc"

@@ -11,7 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-class tst_notebook : public QObject {
+class TstNotebook : public QObject {
     Q_OBJECT
 private slots:
     void init();
@@ -34,7 +34,7 @@ private:
     AppContext m_context;
 };
 
-void tst_notebook::init()
+void TstNotebook::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     m_prompts.shown.clear();
@@ -42,20 +42,20 @@ void tst_notebook::init()
     m_context.prompts = &m_prompts;
 }
 
-void tst_notebook::writeNotes(const QByteArray& bytes)
+void TstNotebook::writeNotes(const QByteArray& bytes)
 {
     QFile file(notesPath());
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(bytes);
 }
 
-QByteArray tst_notebook::readNotes() const
+QByteArray TstNotebook::readNotes() const
 {
     QFile file(notesPath());
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
-void tst_notebook::window()
+void TstNotebook::window()
 {
     Notebook notebook(m_context);
     QCOMPARE(notebook.windowTitle(), QStringLiteral("Note-IT: Your Notes"));
@@ -78,7 +78,7 @@ void tst_notebook::window()
     QVERIFY(m_prompts.shown.isEmpty());
 }
 
-void tst_notebook::loadAndSave_data()
+void TstNotebook::loadAndSave_data()
 {
     QTest::addColumn<bool>("exists");
     QTest::addColumn<QByteArray>("file");
@@ -128,7 +128,7 @@ void tst_notebook::loadAndSave_data()
                                                           "e\r\n73\r\n");
 }
 
-void tst_notebook::loadAndSave()
+void TstNotebook::loadAndSave()
 {
     QFETCH(bool, exists);
     QFETCH(QByteArray, file);
@@ -154,7 +154,7 @@ void tst_notebook::loadAndSave()
     QVERIFY(m_prompts.shown.isEmpty());
 }
 
-void tst_notebook::closingWays_data()
+void TstNotebook::closingWays_data()
 {
     QTest::addColumn<QString>("how");
     QTest::newRow("close box") << "close";
@@ -162,7 +162,7 @@ void tst_notebook::closingWays_data()
     QTest::newRow("owner window goes away") << "owner";
 }
 
-void tst_notebook::closingWays()
+void TstNotebook::closingWays()
 {
     QFETCH(QString, how);
     QWidget owner;
@@ -180,7 +180,7 @@ void tst_notebook::closingWays()
     QCOMPARE(readNotes(), QByteArray("CQ DX\r\n"));
 }
 
-void tst_notebook::savedOnlyOnce()
+void TstNotebook::savedOnlyOnce()
 {
     {
         Notebook notebook(m_context);
@@ -194,7 +194,7 @@ void tst_notebook::savedOnlyOnce()
     QCOMPARE(readNotes(), QByteArray("later\r\n"));
 }
 
-void tst_notebook::failedWriteClosesQuietly()
+void TstNotebook::failedWriteClosesQuietly()
 {
     // A folder where the file should be: it cannot be read and cannot be replaced.
     QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("noteit.txt")));
@@ -211,7 +211,7 @@ void tst_notebook::failedWriteClosesQuietly()
 }
 
 // A notebook larger than Note-It edits shows its start read-only, says so, and is never rewritten.
-void tst_notebook::tooLargeOpensReadOnly()
+void TstNotebook::tooLargeOpensReadOnly()
 {
     QByteArray bytes;
     while (bytes.size() <= accessories::MaxTextBytes)
@@ -231,5 +231,5 @@ void tst_notebook::tooLargeOpensReadOnly()
     QCOMPARE(readNotes(), bytes);
 }
 
-QTEST_MAIN(tst_notebook)
+QTEST_MAIN(TstNotebook)
 #include "tst_notebook.moc"

@@ -41,16 +41,16 @@ private slots:
         QFETCH(int, startupChoice);
         QFETCH(FirstWindow, window);
         QFETCH(QString, startupArgument);
-        const StartupDecision decision = DecideStartup(argument, std::int16_t(startupChoice));
+        const StartupDecision decision = decideStartup(argument, std::int16_t(startupChoice));
         QCOMPARE(decision.window, window);
         QCOMPARE(decision.startupArgument, startupArgument);
     }
 
     void argumentsAreJoinedByOneBlank()
     {
-        QCOMPARE(ArgumentText({"/RUNLOC", "JO20"}), QString("/RUNLOC JO20"));
-        QCOMPARE(ArgumentText({}), QString());
-        QCOMPARE(ArgumentText({" pa3 "}), QString(" pa3 "));
+        QCOMPARE(argumentText({"/RUNLOC", "JO20"}), QString("/RUNLOC JO20"));
+        QCOMPARE(argumentText({}), QString());
+        QCOMPARE(argumentText({" pa3 "}), QString(" pa3 "));
     }
 };
 

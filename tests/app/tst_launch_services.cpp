@@ -9,12 +9,12 @@ private slots:
     void mailLinkCarriesTheVersionUnencoded()
     {
         ProgramInfo info;
-        QCOMPARE(MailLink(info), "mailto:" + info.makerMail + "?subject=Kestrava v" + info.version());
+        QCOMPARE(mailLink(info), "mailto:" + info.makerMail + "?subject=Kestrava v" + info.version());
         RecordingShell shell;
-        SendMail(shell, info);
+        sendMail(shell, info);
         QCOMPARE(shell.opened.size(), 1);
         QCOMPARE(shell.opened.first().scheme(), QString("mailto"));
-        QCOMPARE(shell.opened.first().toString(QUrl::PrettyDecoded), MailLink(info));
+        QCOMPARE(shell.opened.first().toString(QUrl::PrettyDecoded), mailLink(info));
     }
 
     void webPages_data()
@@ -33,7 +33,7 @@ private slots:
         QFETCH(QString, address);
         RecordingShell shell;
         std::int16_t which = std::int16_t(page);
-        OpenWebPage(shell, ProgramInfo{}, which);
+        openWebPage(shell, ProgramInfo{}, which);
         if (address.isEmpty()) {
             QVERIFY(shell.opened.isEmpty());
         } else {

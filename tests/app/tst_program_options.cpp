@@ -40,7 +40,7 @@ private slots:
         QFETCH(QStringList, arguments);
         QFETCH(ProgramOption, option);
         QFETCH(QStringList, remaining);
-        const ProgramOptions options = ParseProgramOptions(arguments);
+        const ProgramOptions options = parseProgramOptions(arguments);
         QCOMPARE(options.option, option);
         QCOMPARE(options.arguments, remaining);
         QCOMPARE(options.unknownOption, option == ProgramOption::Unknown ? arguments.first() : QString());
@@ -85,7 +85,7 @@ private slots:
     void readsTheCountryCommands()
     {
         QFETCH(QStringList, arguments);
-        const ProgramOptions options = ParseProgramOptions(arguments);
+        const ProgramOptions options = parseProgramOptions(arguments);
         QTEST(options.option, "option");
         QTEST(options.call, "call");
         QTEST(options.home, "home");
@@ -100,16 +100,16 @@ private slots:
         info.major = 3;
         info.minor = 14;
         info.revision = 15;
-        QVERIFY(VersionText(info).startsWith("kestrava 3.14.15\n"));
-        const QString usage = UsageText(info);
+        QVERIFY(versionText(info).startsWith("kestrava 3.14.15\n"));
+        const QString usage = usageText(info);
         QVERIFY(usage.startsWith("Usage: kestrava "));
         QVERIFY(usage.endsWith('\n'));
         // Fits a terminal of 80 columns.
         for (const QString& line : usage.split('\n'))
             QVERIFY2(line.size() <= 80, qPrintable(line));
-        QCOMPARE(UnknownOptionText(info, "--colour"),
+        QCOMPARE(unknownOptionText(info, "--colour"),
                  QString("kestrava: unrecognized option '--colour'\nTry 'kestrava --help' for more information.\n"));
-        QCOMPARE(BadUsageText(info, "--lookup needs a call sign"),
+        QCOMPARE(badUsageText(info, "--lookup needs a call sign"),
                  QString("kestrava: --lookup needs a call sign\nTry 'kestrava --help' for more information.\n"));
     }
 };

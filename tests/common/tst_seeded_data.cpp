@@ -74,7 +74,7 @@ private slots:
         QTemporaryDir user;
         if (!firstInstalled.isEmpty()) {
             write(installed.filePath("country.txt"), firstInstalled);
-            const seededdata::Outcome first = seededdata::Synchronise(installed.path(), user.path());
+            const seededdata::Outcome first = seededdata::synchronise(installed.path(), user.path());
             QCOMPARE(first.copied, QStringList{"country.txt"});
             QCOMPARE(readRaw(user.filePath("country.txt")), firstInstalled);
             if (userName != "country.txt")
@@ -84,7 +84,7 @@ private slots:
             write(user.filePath(userName), userWrites);
 
         write(installed.filePath("country.txt"), New);
-        const seededdata::Outcome second = seededdata::Synchronise(installed.path(), user.path());
+        const seededdata::Outcome second = seededdata::synchronise(installed.path(), user.path());
 
         QCOMPARE(readRaw(user.filePath(userName)), expected);
         QCOMPARE(QDir(user.path()).entryList(QDir::Files), QStringList{userName});
@@ -99,7 +99,7 @@ private slots:
         }
 
         // A third start with the same installed files changes nothing and says nothing.
-        const seededdata::Outcome third = seededdata::Synchronise(installed.path(), user.path());
+        const seededdata::Outcome third = seededdata::synchronise(installed.path(), user.path());
         QVERIFY(third.copied.isEmpty() && third.replaced.isEmpty() && third.notices.isEmpty());
         QCOMPARE(readRaw(user.filePath(userName)), expected);
     }
@@ -109,14 +109,14 @@ private slots:
         QTemporaryDir installed;
         QTemporaryDir user;
         write(installed.filePath("country.txt"), Old);
-        seededdata::Synchronise(installed.path(), user.path());
+        seededdata::synchronise(installed.path(), user.path());
         write(user.filePath("country.txt"), Edited);
 
         write(installed.filePath("country.txt"), New);
-        QCOMPARE(seededdata::Synchronise(installed.path(), user.path()).notices.size(), 1);
-        QCOMPARE(seededdata::Synchronise(installed.path(), user.path()).notices.size(), 0);
+        QCOMPARE(seededdata::synchronise(installed.path(), user.path()).notices.size(), 1);
+        QCOMPARE(seededdata::synchronise(installed.path(), user.path()).notices.size(), 0);
         write(installed.filePath("country.txt"), New + "EA8  Canary Islands\r\n");
-        const seededdata::Outcome later = seededdata::Synchronise(installed.path(), user.path());
+        const seededdata::Outcome later = seededdata::synchronise(installed.path(), user.path());
         QCOMPARE(later.notices.size(), 1);
         QCOMPARE(later.kept, QStringList{"country.txt"});
         QCOMPARE(readRaw(user.filePath("country.txt")), Edited);
@@ -129,10 +129,10 @@ private slots:
         QTemporaryDir installed;
         QTemporaryDir user;
         write(installed.filePath("country.txt"), Old);
-        seededdata::Synchronise(installed.path(), user.path());
+        seededdata::synchronise(installed.path(), user.path());
         write(user.filePath("country.txt"), Edited);
         for (int start = 0; start < 2; ++start) {
-            const seededdata::Outcome outcome = seededdata::Synchronise(installed.path(), user.path());
+            const seededdata::Outcome outcome = seededdata::synchronise(installed.path(), user.path());
             QCOMPARE(outcome.notices, QStringList());
             QCOMPARE(outcome.kept, QStringList{"country.txt"});
         }
@@ -150,7 +150,7 @@ private slots:
         // A record that came with the installed files is not the user's record.
         write(record(installed), "{}");
 
-        const seededdata::Outcome outcome = seededdata::Synchronise(installed.path(), user.path());
+        const seededdata::Outcome outcome = seededdata::synchronise(installed.path(), user.path());
         QStringList copied = outcome.copied;
         copied.sort();
         QCOMPARE(copied, (QStringList{"Maps/Europe.bmp", "Maps/Europe.ini"}));
@@ -176,11 +176,11 @@ private slots:
         QTemporaryDir installed;
         QTemporaryDir user;
         write(installed.filePath("country.txt"), Old);
-        seededdata::Synchronise(installed.path(), user.path());
+        seededdata::synchronise(installed.path(), user.path());
         write(record(user), recordBytes);
 
         write(installed.filePath("country.txt"), New);
-        const seededdata::Outcome outcome = seededdata::Synchronise(installed.path(), user.path());
+        const seededdata::Outcome outcome = seededdata::synchronise(installed.path(), user.path());
         QCOMPARE(outcome.kept, QStringList{"country.txt"});
         QCOMPARE(readRaw(user.filePath("country.txt")), Old);
     }
@@ -191,7 +191,7 @@ private slots:
         QTemporaryDir user;
         write(installed.filePath("country.txt"), New);
         QVERIFY(QDir().mkpath(user.filePath("country.txt/inside")));
-        const seededdata::Outcome outcome = seededdata::Synchronise(installed.path(), user.path());
+        const seededdata::Outcome outcome = seededdata::synchronise(installed.path(), user.path());
         QCOMPARE(outcome.kept, QStringList{"country.txt"});
         QVERIFY(QFileInfo(user.filePath("country.txt/inside")).isDir());
     }
@@ -223,7 +223,7 @@ private slots:
         if (throughLink)
             QVERIFY(QFile::link(pipe, user.filePath(name)));
 
-        const seededdata::Outcome outcome = seededdata::Synchronise(installed.path(), user.path());
+        const seededdata::Outcome outcome = seededdata::synchronise(installed.path(), user.path());
         QCOMPARE(readRaw(user.filePath("quorvel.txt")), QByteArray("manual"));
         QVERIFY(!QFileInfo(pipe).isFile()); // still the pipe
         QCOMPARE(QFileInfo(user.filePath(name)).isSymLink(), throughLink);
@@ -240,7 +240,7 @@ private slots:
             write(installed.filePath(name), "data");
         write(home.filePath(".local"), "a file where the folder would go");
         const seededdata::Outcome outcome =
-            seededdata::Synchronise(installed.path(), home.filePath(".local/share/Kestrava"));
+            seededdata::synchronise(installed.path(), home.filePath(".local/share/Kestrava"));
         QCOMPARE(outcome.failed.size(), 5);
         QCOMPARE(outcome.notices.size(), 1);
         QVERIFY2(outcome.notices.first().startsWith("Could not copy 5 data files from "),

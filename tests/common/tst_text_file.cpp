@@ -75,18 +75,22 @@ private slots:
 
     // The reader cannot tell a Latin-1 file whose bytes happen to be valid UTF-8 from a UTF-8 file:
     // such a text is written as UTF-8 so that it reads back as the same characters.
-    void latin1TextThatWouldReadAsUtf8IsWrittenAsUtf8()
+    void latin1TextThatWouldReadAsUtf8GoesAsUtf8()
     {
         const QString path = m_dir.filePath("ambiguous.txt");
         const QStringList lines{QString::fromUtf8("C:\\Æµ\\edit"), QStringLiteral("0")};
-        QVERIFY(textfile::writeLines(path, lines, textfile::Encoding::Latin1));
+        const textfile::Encoding encoding = textfile::encodingThatReadsBack(lines, textfile::Encoding::Latin1);
+        QCOMPARE(int(encoding), int(textfile::Encoding::Utf8));
+        QVERIFY(textfile::writeLines(path, lines, encoding));
         const auto read = textfile::readLines(path);
         QVERIFY(read);
         QCOMPARE(read->lines, lines);
-        QCOMPARE(int(read->encoding), int(textfile::Encoding::Utf8));
-        // A Latin-1 text that cannot be misread stays Latin-1.
-        QVERIFY(textfile::writeLines(path, {QString::fromUtf8("Köln")}, textfile::Encoding::Latin1));
-        QCOMPARE(readRaw(path), QByteArray("K\xf6ln\r\n"));
+        // A Latin-1 text that cannot be misread, and an ASCII one, stay Latin-1; UTF-8 stays UTF-8.
+        QCOMPARE(int(textfile::encodingThatReadsBack({QString::fromUtf8("Köln")}, textfile::Encoding::Latin1)),
+                 int(textfile::Encoding::Latin1));
+        QCOMPARE(int(textfile::encodingThatReadsBack({QStringLiteral("DL")}, textfile::Encoding::Latin1)),
+                 int(textfile::Encoding::Latin1));
+        QCOMPARE(int(textfile::encodingThatReadsBack(lines, textfile::Encoding::Utf8)), int(textfile::Encoding::Utf8));
     }
 
     void appendEndsAnUnterminatedLastLineFirst_data()

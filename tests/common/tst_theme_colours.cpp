@@ -25,7 +25,7 @@ private slots:
         QFETCH(QColor, a);
         QFETCH(QColor, b);
         QFETCH(double, ratio);
-        QVERIFY2(std::abs(ContrastRatio(a, b) - ratio) < 0.01, qPrintable(QString::number(ContrastRatio(a, b))));
+        QVERIFY2(std::abs(contrastRatio(a, b) - ratio) < 0.01, qPrintable(QString::number(contrastRatio(a, b))));
     }
 
     void keepsAReadableColourAndLightensAnUnreadableOne_data()
@@ -45,8 +45,8 @@ private slots:
         QFETCH(QColor, wanted);
         QFETCH(QColor, background);
         QFETCH(bool, kept);
-        const QColor readable = ReadableOn(wanted, background);
-        QVERIFY(ContrastRatio(readable, background) >= MinimumContrast);
+        const QColor readable = readableOn(wanted, background);
+        QVERIFY(contrastRatio(readable, background) >= MinimumContrast);
         QCOMPARE(readable == wanted, kept);
         // A variant keeps the hue of the wanted colour (where it has one).
         if (!kept && wanted.hslHue() >= 0 && readable != QColor(Qt::white) && readable != QColor(Qt::black))

@@ -4,7 +4,7 @@
 
 using namespace converter;
 
-class tst_converter_logic : public QObject {
+class TstConverterLogic : public QObject {
     Q_OBJECT
 private slots:
     void locatorLength_data();
@@ -20,7 +20,7 @@ private slots:
     void clipboardLineEnd();
 };
 
-void tst_converter_logic::locatorLength_data()
+void TstConverterLogic::locatorLength_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("longEnough");
@@ -33,14 +33,14 @@ void tst_converter_logic::locatorLength_data()
     QTest::newRow("empty") << "" << false;
 }
 
-void tst_converter_logic::locatorLength()
+void TstConverterLogic::locatorLength()
 {
     QFETCH(QString, text);
     QFETCH(bool, longEnough);
-    QCOMPARE(LocatorLongEnough(text), longEnough);
+    QCOMPARE(locatorLongEnough(text), longEnough);
 }
 
-void tst_converter_logic::locatorToDecimal_data()
+void TstConverterLogic::locatorToDecimal_data()
 {
     QTest::addColumn<QString>("locator");
     QTest::addColumn<QString>("longitude");
@@ -69,17 +69,17 @@ void tst_converter_logic::locatorToDecimal_data()
                                          << "";
 }
 
-void tst_converter_logic::locatorToDecimal()
+void TstConverterLogic::locatorToDecimal()
 {
     QFETCH(QString, locator);
     QFETCH(QString, longitude);
     QFETCH(QString, latitude);
-    const LocatorPosition position = LocatorToDecimal(locator);
+    const LocatorPosition position = converter::locatorToDecimal(locator);
     QCOMPARE(position.longitude, longitude);
     QCOMPARE(position.latitude, latitude);
 }
 
-void tst_converter_logic::leadingNumber_data()
+void TstConverterLogic::leadingNumber_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<float>("value");
@@ -95,14 +95,14 @@ void tst_converter_logic::leadingNumber_data()
     QTest::newRow("ten digits") << "9999999999" << 9999999999.0f;
 }
 
-void tst_converter_logic::leadingNumber()
+void TstConverterLogic::leadingNumber()
 {
     QFETCH(QString, text);
     QFETCH(float, value);
-    QCOMPARE(LeadingNumber(text), value);
+    QCOMPARE(converter::leadingNumber(text), value);
 }
 
-void tst_converter_logic::decimalToLocator_data()
+void TstConverterLogic::decimalToLocator_data()
 {
     QTest::addColumn<QString>("longitude");
     QTest::addColumn<QString>("eastWest");
@@ -176,17 +176,17 @@ void tst_converter_logic::decimalToLocator_data()
                                  << "";
 }
 
-void tst_converter_logic::decimalToLocator()
+void TstConverterLogic::decimalToLocator()
 {
     QFETCH(QString, longitude);
     QFETCH(QString, eastWest);
     QFETCH(QString, latitude);
     QFETCH(QString, northSouth);
     QFETCH(QString, locator);
-    QCOMPARE(DecimalToLocator(longitude, eastWest, latitude, northSouth), locator);
+    QCOMPARE(converter::decimalToLocator(longitude, eastWest, latitude, northSouth), locator);
 }
 
-void tst_converter_logic::copyTexts_data()
+void TstConverterLogic::copyTexts_data()
 {
     QTest::addColumn<bool>("locatorFrame");
     QTest::addColumn<QString>("first");
@@ -217,7 +217,7 @@ void tst_converter_logic::copyTexts_data()
                                                 << "Longitude:4.041\nLatitude:50.93\nLocator:JO20AW\n";
 }
 
-void tst_converter_logic::copyTexts()
+void TstConverterLogic::copyTexts()
 {
     QFETCH(bool, locatorFrame);
     QFETCH(QString, first);
@@ -225,19 +225,19 @@ void tst_converter_logic::copyTexts()
     QFETCH(QString, third);
     QFETCH(QString, lineEnd);
     QFETCH(QString, text);
-    QCOMPARE(locatorFrame ? LocatorCopyText(first, second, third, lineEnd)
-                          : CoordinatesCopyText(first, second, third, lineEnd),
+    QCOMPARE(locatorFrame ? locatorCopyText(first, second, third, lineEnd)
+                          : coordinatesCopyText(first, second, third, lineEnd),
              text);
 }
 
-void tst_converter_logic::clipboardLineEnd()
+void TstConverterLogic::clipboardLineEnd()
 {
 #ifdef Q_OS_WIN
-    QCOMPARE(ClipboardLineEnd(), QStringLiteral("\r\n"));
+    QCOMPARE(converter::clipboardLineEnd(), QStringLiteral("\r\n"));
 #else
-    QCOMPARE(ClipboardLineEnd(), QStringLiteral("\n"));
+    QCOMPARE(converter::clipboardLineEnd(), QStringLiteral("\n"));
 #endif
 }
 
-QTEST_GUILESS_MAIN(tst_converter_logic)
+QTEST_GUILESS_MAIN(TstConverterLogic)
 #include "tst_converter_logic.moc"

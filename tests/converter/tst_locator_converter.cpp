@@ -19,7 +19,7 @@ const QString InputError =
 
 } // namespace
 
-class tst_locator_converter : public QObject {
+class TstLocatorConverter : public QObject {
     Q_OBJECT
 private slots:
     void init();
@@ -44,7 +44,7 @@ private:
     LocatorConverter* m_dialog = nullptr;
 };
 
-void tst_locator_converter::init()
+void TstLocatorConverter::init()
 {
     m_prompts.shown.clear();
     m_context.prompts = &m_prompts;
@@ -52,13 +52,13 @@ void tst_locator_converter::init()
     m_dialog->show();
 }
 
-void tst_locator_converter::cleanup()
+void TstLocatorConverter::cleanup()
 {
     delete m_dialog;
     m_dialog = nullptr;
 }
 
-void tst_locator_converter::opening_data()
+void TstLocatorConverter::opening_data()
 {
     QTest::addColumn<QString>("control");
     QTest::addColumn<QByteArray>("property");
@@ -95,7 +95,7 @@ void tst_locator_converter::opening_data()
     QTest::newRow("exit") << "Command2" << QByteArray("text") << QVariant("E&xit");
 }
 
-void tst_locator_converter::opening()
+void TstLocatorConverter::opening()
 {
     QFETCH(QString, control);
     QFETCH(QByteArray, property);
@@ -105,7 +105,7 @@ void tst_locator_converter::opening()
     QCOMPARE(object->property(property.constData()), value);
 }
 
-void tst_locator_converter::hemisphereLists()
+void TstLocatorConverter::hemisphereLists()
 {
     QCOMPARE(m_dialog->controls().eastWestBox->count(), 2);
     QCOMPARE(m_dialog->controls().eastWestBox->itemText(0), QStringLiteral("E"));
@@ -122,7 +122,7 @@ void tst_locator_converter::hemisphereLists()
     QCOMPARE(again.controls().northSouthBox->count(), 2);
 }
 
-void tst_locator_converter::locatorToDecimal_data()
+void TstLocatorConverter::locatorToDecimal_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<bool>("enter");
@@ -157,7 +157,7 @@ void tst_locator_converter::locatorToDecimal_data()
                                            << "125.0208S" << false;
 }
 
-void tst_locator_converter::locatorToDecimal()
+void TstLocatorConverter::locatorToDecimal()
 {
     QFETCH(QString, typed);
     QFETCH(bool, enter);
@@ -201,7 +201,7 @@ void tst_locator_converter::locatorToDecimal()
     QCOMPARE(m_dialog->controls().latitudeResult->text(), QStringLiteral("33.85417S"));
 }
 
-void tst_locator_converter::decimalToLocator_data()
+void TstLocatorConverter::decimalToLocator_data()
 {
     QTest::addColumn<QString>("longitude");
     QTest::addColumn<QString>("eastWest");
@@ -267,7 +267,7 @@ void tst_locator_converter::decimalToLocator_data()
                                    << "JJ00AA";
 }
 
-void tst_locator_converter::decimalToLocator()
+void TstLocatorConverter::decimalToLocator()
 {
     QFETCH(QString, longitude);
     QFETCH(QString, eastWest);
@@ -296,7 +296,7 @@ void tst_locator_converter::decimalToLocator()
     QCOMPARE(m_dialog->controls().longitudeResult->text(), QStringLiteral("0°"));
 }
 
-void tst_locator_converter::enterInLongitudeMovesToLatitude()
+void TstLocatorConverter::enterInLongitudeMovesToLatitude()
 {
     m_dialog->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_dialog));
@@ -308,7 +308,7 @@ void tst_locator_converter::enterInLongitudeMovesToLatitude()
     QVERIFY(m_dialog->isVisible());
 }
 
-void tst_locator_converter::copy_data()
+void TstLocatorConverter::copy_data()
 {
     QTest::addColumn<QString>("locator");
     QTest::addColumn<bool>("convertLocator");
@@ -335,7 +335,7 @@ void tst_locator_converter::copy_data()
         << "40.5" << false << false << "Longitude:77\nLatitude:40.5\nLocator:NONE\n";
 }
 
-void tst_locator_converter::copy()
+void TstLocatorConverter::copy()
 {
     QFETCH(QString, locator);
     QFETCH(bool, convertLocator);
@@ -363,7 +363,7 @@ void tst_locator_converter::copy()
     QCOMPARE(QGuiApplication::clipboard()->text(), expected);
 }
 
-void tst_locator_converter::upperCasing_data()
+void TstLocatorConverter::upperCasing_data()
 {
     QTest::addColumn<QString>("start");
     QTest::addColumn<int>("selectFrom");   // -1: no selection, caret at selectLength
@@ -388,7 +388,7 @@ void tst_locator_converter::upperCasing_data()
                                               << "JO20AW" << 1 << "O20";
 }
 
-void tst_locator_converter::upperCasing()
+void TstLocatorConverter::upperCasing()
 {
     QFETCH(QString, start);
     QFETCH(int, selectFrom);
@@ -421,7 +421,7 @@ void tst_locator_converter::upperCasing()
     QCOMPARE(text1->selectedText(), selected);
 }
 
-void tst_locator_converter::exitCloses()
+void TstLocatorConverter::exitCloses()
 {
     QVERIFY(m_dialog->isVisible());
     QTest::mouseClick(m_dialog->controls().exitButton, Qt::LeftButton);
@@ -429,5 +429,5 @@ void tst_locator_converter::exitCloses()
     QCOMPARE(m_dialog->controls().exitButton->shortcut(), QKeySequence(QStringLiteral("Alt+X")));
 }
 
-QTEST_MAIN(tst_locator_converter)
+QTEST_MAIN(TstLocatorConverter)
 #include "tst_locator_converter.moc"

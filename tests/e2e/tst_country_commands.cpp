@@ -32,7 +32,7 @@ bool writeAll(const QString& path, const QByteArray& bytes)
 class TestCountryCommands : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> program;
+    std::unique_ptr<QTemporaryDir> m_program;
 
     Run run(const QStringList& arguments)
     {
@@ -40,10 +40,10 @@ class TestCountryCommands : public QObject {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
             env.remove(QString::fromLatin1(name));
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), program->filePath(QStringLiteral("config")));
-        env.insert(QStringLiteral("XDG_DATA_HOME"), program->filePath(QStringLiteral("data")));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_program->filePath(QStringLiteral("config")));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), m_program->filePath(QStringLiteral("data")));
         process.setProcessEnvironment(env);
-        process.start(program->filePath(QStringLiteral("kestrava")), arguments);
+        process.start(m_program->filePath(QStringLiteral("kestrava")), arguments);
         Run result;
         if (!process.waitForFinished(30000)) {
             process.kill();
@@ -59,13 +59,13 @@ class TestCountryCommands : public QObject {
 private slots:
     void init()
     {
-        program = std::make_unique<QTemporaryDir>();
+        m_program = std::make_unique<QTemporaryDir>();
         for (const char* name : {"kestrava", "country.txt", "cty.dat"}) {
             const QString file = QString::fromLatin1(name);
-            QVERIFY(QFile::copy(QStringLiteral(KESTRAVA_PROGRAM_DIR "/") + file, program->filePath(file)));
+            QVERIFY(QFile::copy(QStringLiteral(KESTRAVA_PROGRAM_DIR "/") + file, m_program->filePath(file)));
         }
         // The locator map's settings file with JO20 as the default home.
-        QVERIFY(writeAll(program->filePath(QStringLiteral("Varnhold.ini")),
+        QVERIFY(writeAll(m_program->filePath(QStringLiteral("Varnhold.ini")),
                          ";VARNHOLD, locator map settings of Kestrava version 1.0.2\r\n[Default home]\r\nJO20\r\n"
                          "[Default Target]\r\nFN31\r\n[Map]\r\n 0 \r\n\r\n[Home data]\r\n[**end**]\r\n"
                          "[Target data]\r\n[**end**]\r\n[reserved]\r\n \r\n[reserved]\r\n \r\n[reserved]\r\n \r\n"));
@@ -124,13 +124,13 @@ private slots:
 
     void lookupWithoutHomeOrData()
     {
-        QVERIFY(QFile::remove(program->filePath(QStringLiteral("Varnhold.ini"))));
+        QVERIFY(QFile::remove(m_program->filePath(QStringLiteral("Varnhold.ini"))));
         const Run noHome = run({"--lookup", "EA8ABC/P"});
         QCOMPARE(noHome.exitCode, 0);
         QCOMPARE(noHome.out,
                  QString("EA8ABC/P\tCanary Islands\tEA8\tAF\t33\t36\t0\t28.32\t-15.85\tIL28BH\t\t\t\t\t\n"));
 
-        QVERIFY(writeAll(program->filePath(QStringLiteral("cty.dat")), "Broken:  99:\n"));
+        QVERIFY(writeAll(m_program->filePath(QStringLiteral("cty.dat")), "Broken:  99:\n"));
         const Run broken = run({"--lookup", "DL1ABC"});
         QCOMPARE(broken.exitCode, 2);
         QCOMPARE(broken.out, QString());
@@ -139,14 +139,14 @@ private slots:
 
     void updateCountry()
     {
-        const QString country = program->filePath(QStringLiteral("country.txt"));
+        const QString country = m_program->filePath(QStringLiteral("country.txt"));
         const QByteArray userLine = " 0000 DL0XYZ            DL     14  Fed. Rep. of Germany \r\n";
         QVERIFY(writeAll(country, readAll(country) + userLine));
         const QByteArray before = readAll(country);
-        const QByteArray shippedCty = readAll(program->filePath(QStringLiteral("cty.dat")));
+        const QByteArray shippedCty = readAll(m_program->filePath(QStringLiteral("cty.dat")));
 
         // A newer file that does not parse changes nothing.
-        const QString newer = program->filePath(QStringLiteral("newer.dat"));
+        const QString newer = m_program->filePath(QStringLiteral("newer.dat"));
         QVERIFY(
             writeAll(newer, shippedCty + "Zeta Reef:  32:  56:  OC:  -22.00:  -175.00:  -12.0:  Z9Z:\r\n    Z9Z\r\n"));
         const Run broken = run({"--update-country", newer});
@@ -154,7 +154,7 @@ private slots:
         QVERIFY2(broken.err.startsWith(QStringLiteral("kestrava: Nothing was changed: ") + newer + ": line "),
                  qPrintable(broken.err));
         QCOMPARE(readAll(country), before);
-        QCOMPARE(readAll(program->filePath(QStringLiteral("cty.dat"))), shippedCty);
+        QCOMPARE(readAll(m_program->filePath(QStringLiteral("cty.dat"))), shippedCty);
 
         QVERIFY(
             writeAll(newer, shippedCty + "Zeta Reef:  32:  56:  OC:  -22.00:  -175.00:  -12.0:  Z9Z:\r\n    Z9Z;\r\n"));

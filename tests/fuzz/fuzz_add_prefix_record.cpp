@@ -27,12 +27,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (box->contains(u'\r') || box->contains(u'\n'))
             return 0;
     }
-    if (quorvel::PrepareEntry(entry) != quorvel::EntryCheck::Ok)
+    if (quorvel::prepareEntry(entry) != quorvel::EntryCheck::Ok)
         return 0;
 
     const QString path = fuzzFolder().filePath(QStringLiteral("country.txt"));
     QFile::remove(path);
-    CHECK(quorvel::AppendEntry(path, entry) == 0);
+    CHECK(quorvel::appendEntry(path, entry) == 0);
     const auto lines = textfile::readLines(path);
     CHECK(lines && lines->lines.size() == 1 && lines->endsWithLineEnd);
     const QString record = quorvel::formatRecord(entry.prefix, entry.dxcc, entry.zone, entry.country);

@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // Options: only the first argument is looked at; without an option the arguments pass as they are
     // (a leading "--" taken away).
-    const ProgramOptions options = ParseProgramOptions(arguments);
+    const ProgramOptions options = parseProgramOptions(arguments);
     if (options.option == ProgramOption::None) {
         CHECK(options.arguments == arguments ||
               (arguments.first() == QLatin1String("--") && options.arguments == arguments.mid(1)));
@@ -30,12 +30,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         CHECK(options.unknownOption == arguments.first());
     QStringList otherTail = arguments.mid(0, 1);
     otherTail << QStringLiteral("DL/H1");
-    CHECK(ParseProgramOptions(otherTail).option == options.option);
+    CHECK(parseProgramOptions(otherTail).option == options.option);
 
     // The start-up decision: the argument carries no blanks at its ends, and the map opens only for
     // the stored choice or /RUNLOC.
-    const QString text = ArgumentText(options.arguments);
-    const StartupDecision decision = DecideStartup(text, choice);
+    const QString text = argumentText(options.arguments);
+    const StartupDecision decision = decideStartup(text, choice);
     const QString& argument = decision.startupArgument;
     CHECK(!argument.startsWith(u' ') && !argument.endsWith(u' '));
     if (decision.window == FirstWindow::Map)
@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // The start-up argument: the key is everything before the first "/", the switch at most three
     // characters from it, upper-cased; /H means no window.
-    const quorvel::StartupQuery query = quorvel::ParseStartupArgument(argument);
+    const quorvel::StartupQuery query = quorvel::parseStartupArgument(argument);
     const qsizetype slash = argument.indexOf(u'/');
     CHECK(query.key == (slash < 0 ? argument : argument.left(slash)));
     CHECK(query.switchText.isEmpty() == (slash < 0));

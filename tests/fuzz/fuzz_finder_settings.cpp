@@ -7,16 +7,16 @@ namespace {
 
 bool same(const quorvel::FinderSettings& a, const quorvel::FinderSettings& b)
 {
-    return a.SearchMethod == b.SearchMethod && a.ClearNextOutput == b.ClearNextOutput && a.TextColour == b.TextColour &&
-           a.BackgroundColour == b.BackgroundColour && a.UserFontName == b.UserFontName &&
-           a.UserFontSize == b.UserFontSize && a.UserFontBold == b.UserFontBold && a.DefaultFont == b.DefaultFont &&
-           a.EditorPath == b.EditorPath && a.SearchField == b.SearchField && a.AutoSearch == b.AutoSearch;
+    return a.searchMethod == b.searchMethod && a.clearNextOutput == b.clearNextOutput && a.textColour == b.textColour &&
+           a.backgroundColour == b.backgroundColour && a.userFontName == b.userFontName &&
+           a.userFontSize == b.userFontSize && a.userFontBold == b.userFontBold && a.defaultFont == b.defaultFont &&
+           a.editorPath == b.editorPath && a.searchField == b.searchField && a.autoSearch == b.autoSearch;
 }
 
 // What the window's controls hold after it applied `settings`.
 quorvel::FinderControlStates controlsFor(const quorvel::FinderSettings& settings)
 {
-    return {settings.ClearNextOutput, settings.DefaultFont, settings.AutoSearch, double(settings.UserFontSize)};
+    return {settings.clearNextOutput, settings.defaultFont, settings.autoSearch, double(settings.userFontSize)};
 }
 
 QByteArray contents(const QString& path)
@@ -34,19 +34,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     writeInput(path, data, size);
     quorvel::FinderSettings loaded;
     quorvel::FinderSettingsFile first(path);
-    if (!first.LoadINI(loaded)) {
+    if (!first.loadIni(loaded)) {
         // A failed read leaves the failure font behind.
-        CHECK(loaded.UserFontName == QLatin1String(quorvel::FallbackFontName));
-        CHECK(loaded.UserFontSize == quorvel::FallbackFontSize && loaded.UserFontBold == quorvel::FallbackFontBold);
+        CHECK(loaded.userFontName == QLatin1String(quorvel::FallbackFontName));
+        CHECK(loaded.userFontSize == quorvel::FallbackFontSize && loaded.userFontBold == quorvel::FallbackFontBold);
         return 0;
     }
-    CHECK(first.SaveIni(loaded, controlsFor(loaded), QStringLiteral("Quorvel"), QStringLiteral("1.0.2")));
+    CHECK(first.saveIni(loaded, controlsFor(loaded), QStringLiteral("Quorvel"), QStringLiteral("1.0.2")));
     const QByteArray once = contents(path);
     quorvel::FinderSettings reloaded;
     quorvel::FinderSettingsFile second(path);
-    CHECK(second.LoadINI(reloaded));
+    CHECK(second.loadIni(reloaded));
     CHECK(same(reloaded, loaded));
-    CHECK(second.SaveIni(reloaded, controlsFor(reloaded), QStringLiteral("Quorvel"), QStringLiteral("1.0.2")));
+    CHECK(second.saveIni(reloaded, controlsFor(reloaded), QStringLiteral("Quorvel"), QStringLiteral("1.0.2")));
     CHECK(contents(path) == once);
     return 0;
 }

@@ -10,14 +10,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     writeInput(path, data, size);
     const auto opened = textfile::readLines(path);
     CHECK(opened);
-    const QString shown = accessories::BoxText(opened->lines);
+    const QString shown = accessories::boxText(opened->lines);
 
-    const QByteArray written = accessories::NotebookBytes(shown, opened->encoding);
+    const QByteArray written = accessories::notebookBytes(shown, opened->encoding);
     CHECK(textfile::writeBytes(path, written));
     const auto reopened = textfile::readLines(path);
     CHECK(reopened);
-    CHECK(accessories::BoxText(reopened->lines) == shown);
+    CHECK(accessories::boxText(reopened->lines) == shown);
     CHECK(reopened->encoding == opened->encoding);
-    CHECK(accessories::NotebookBytes(shown, reopened->encoding) == written);
+    CHECK(accessories::notebookBytes(shown, reopened->encoding) == written);
     return 0;
 }

@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     write(user + QStringLiteral("/country.txt"), Edited);
     writeInput(record, data, size);
 
-    const seededdata::Outcome outcome = seededdata::Synchronise(installed, user);
+    const seededdata::Outcome outcome = seededdata::synchronise(installed, user);
     const QByteArray editedHash = QCryptographicHash::hash(Edited, QCryptographicHash::Sha256).toHex();
     const bool recordNamesTheEdit =
         QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)).contains(editedHash);
@@ -61,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         CHECK(entry.value(QLatin1String("noticed")).toString().toLatin1() ==
               QCryptographicHash::hash(Installed, QCryptographicHash::Sha256).toHex());
         // Told once: the next start says nothing more.
-        CHECK(seededdata::Synchronise(installed, user).notices.isEmpty());
+        CHECK(seededdata::synchronise(installed, user).notices.isEmpty());
     }
     return 0;
 }

@@ -12,7 +12,7 @@
 using namespace geo;
 
 namespace {
-QByteArray Bytes(const std::string& text) { return QByteArray(text.data(), static_cast<qsizetype>(text.size())); }
+QByteArray bytes(const std::string& text) { return QByteArray(text.data(), static_cast<qsizetype>(text.size())); }
 } // namespace
 
 class TestGeo : public QObject {
@@ -74,7 +74,7 @@ void TestGeo::world2Maiden()
     QFETCH(float, west);
     QFETCH(float, north);
     QFETCH(QByteArray, locator);
-    QCOMPARE(Bytes(World2Maiden(west, north)), locator);
+    QCOMPARE(bytes(World2Maiden(west, north)), locator);
 }
 
 void TestGeo::maiden2World_data()
@@ -119,9 +119,9 @@ void TestGeo::maiden2World()
 
     std::string loc = input.toStdString();
     const WorldTexts texts = Maiden2World(loc, separator);
-    QCOMPARE(Bytes(loc), completed);
-    QCOMPARE(Bytes(texts.LongitudeText), longitude);
-    QCOMPARE(Bytes(texts.LatitudeText), latitude);
+    QCOMPARE(bytes(loc), completed);
+    QCOMPARE(bytes(texts.LongitudeText), longitude);
+    QCOMPARE(bytes(texts.LatitudeText), latitude);
 }
 
 void TestGeo::padLocator_data()
@@ -144,7 +144,7 @@ void TestGeo::padLocator()
     QFETCH(QByteArray, completed);
     std::string loc = input.toStdString();
     PadLocator(loc);
-    QCOMPARE(Bytes(loc), completed);
+    QCOMPARE(bytes(loc), completed);
 }
 
 void TestGeo::padTarget_data()
@@ -169,7 +169,7 @@ void TestGeo::padTarget()
     QFETCH(QByteArray, completed);
     std::string loc = input.toStdString();
     QCOMPARE(PadTarget(loc), valid);
-    QCOMPARE(Bytes(loc), completed);
+    QCOMPARE(bytes(loc), completed);
 }
 
 void TestGeo::checkLocator_data()
@@ -200,7 +200,7 @@ void TestGeo::checkLocator()
     QFETCH(QByteArray, folded);
     std::string loc = input.toStdString();
     QCOMPARE(CheckLocator(loc), valid);
-    QCOMPARE(Bytes(loc), folded);
+    QCOMPARE(bytes(loc), folded);
 }
 
 void TestGeo::locatorCentre_data()
@@ -221,8 +221,8 @@ void TestGeo::locatorCentre()
     QFETCH(QByteArray, west);
     QFETCH(QByteArray, north);
     const Position centre = LocatorCentre(locator.toStdString());
-    QCOMPARE(Bytes(DisplayNumber(centre.longitude)), west);
-    QCOMPARE(Bytes(DisplayNumber(centre.latitude)), north);
+    QCOMPARE(bytes(DisplayNumber(centre.longitude)), west);
+    QCOMPARE(bytes(DisplayNumber(centre.latitude)), north);
 }
 
 void TestGeo::numberTexts_data()
@@ -253,8 +253,8 @@ void TestGeo::numberTexts()
     QFETCH(float, value);
     QFETCH(QByteArray, display);
     QFETCH(QByteArray, signedText);
-    QCOMPARE(Bytes(DisplayNumber(value)), display);
-    QCOMPARE(Bytes(SignedNumberText(value)), signedText);
+    QCOMPARE(bytes(DisplayNumber(value)), display);
+    QCOMPARE(bytes(SignedNumberText(value)), signedText);
 }
 
 void TestGeo::signedIntegerText_data()
@@ -272,7 +272,7 @@ void TestGeo::signedIntegerText()
 {
     QFETCH(qlonglong, value);
     QFETCH(QByteArray, text);
-    QCOMPARE(Bytes(SignedIntegerText(value)), text);
+    QCOMPARE(bytes(SignedIntegerText(value)), text);
 }
 
 void TestGeo::parseSignedNumber_data()
@@ -355,12 +355,12 @@ void TestGeo::calcDistance()
     state.WorkLocator = target.toStdString();
     CalcDistance(state);
 
-    QTEST(Bytes(state.DistanceText), "distance");
-    QTEST(Bytes(state.AzimuthText), "azimuth");
-    QTEST(Bytes(state.LongitudeText), "west");
-    QTEST(Bytes(state.LatitudeText), "north");
-    QTEST(Bytes(state.WorkLocator), "work");
-    QCOMPARE(Bytes(state.HomeLocator), home);
+    QTEST(bytes(state.DistanceText), "distance");
+    QTEST(bytes(state.AzimuthText), "azimuth");
+    QTEST(bytes(state.LongitudeText), "west");
+    QTEST(bytes(state.LatitudeText), "north");
+    QTEST(bytes(state.WorkLocator), "work");
+    QCOMPARE(bytes(state.HomeLocator), home);
 }
 
 void TestGeo::calcDistanceUnusable_data()
@@ -390,11 +390,11 @@ void TestGeo::calcDistanceUnusable()
     state.AzimuthText = " 292";
     CalcDistance(state);
 
-    QCOMPARE(Bytes(state.DistanceText), QByteArray("-1"));
-    QCOMPARE(Bytes(state.LongitudeText), QByteArray(" 73.04166"));
-    QCOMPARE(Bytes(state.LatitudeText), QByteArray(" 41.47917"));
-    QCOMPARE(Bytes(state.AzimuthText), QByteArray(" 292"));
-    QCOMPARE(Bytes(state.HomeLocator), home);
+    QCOMPARE(bytes(state.DistanceText), QByteArray("-1"));
+    QCOMPARE(bytes(state.LongitudeText), QByteArray(" 73.04166"));
+    QCOMPARE(bytes(state.LatitudeText), QByteArray(" 41.47917"));
+    QCOMPARE(bytes(state.AzimuthText), QByteArray(" 292"));
+    QCOMPARE(bytes(state.HomeLocator), home);
 }
 
 void TestGeo::calcHomePos_data()
@@ -430,8 +430,8 @@ void TestGeo::calcHomePos()
     state.HomeLatitude = 2.5f;
     CalcHomePos(state, field.toStdString());
 
-    QTEST(Bytes(state.HomeLocator), "homeLocator");
-    QTEST(Bytes(state.DistanceText), "distance");
+    QTEST(bytes(state.HomeLocator), "homeLocator");
+    QTEST(bytes(state.DistanceText), "distance");
     QTEST(state.HomeLongitude, "west");
     QTEST(state.HomeLatitude, "north");
 }

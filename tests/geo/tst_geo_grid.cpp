@@ -18,10 +18,10 @@ using namespace geo;
 
 namespace {
 
-constexpr std::size_t kLocators = 18 * 18 * 10 * 10 * 24 * 24; // 18,662,400
+constexpr std::size_t Locators = 18 * 18 * 10 * 10 * 24 * 24; // 18,662,400
 
 // The generated (upper-case) locator number n, in grid order; the last pair varies fastest.
-std::string LocatorAt(std::size_t n)
+std::string locatorAt(std::size_t n)
 {
     std::string loc(6, ' ');
     const int sizes[6] = {18, 18, 10, 10, 24, 24};
@@ -35,7 +35,7 @@ std::string LocatorAt(std::size_t n)
 }
 
 // Calls visit for every generated locator, reusing one text.
-template <typename Visit> void ForEachLocator(Visit visit)
+template <typename Visit> void forEachLocator(Visit visit)
 {
     std::string loc(6, ' ');
     for (char f1 = 'A'; f1 <= 'R'; ++f1)
@@ -52,7 +52,7 @@ template <typename Visit> void ForEachLocator(Visit visit)
 
 // Seven significant digits written by printf ("%.7g", which rounds the exact binary value half to
 // even and drops trailing zeros), then moved into plain notation: the reference for the number texts.
-std::string ReferenceText(float value, bool signedForm, char separator)
+std::string referenceText(float value, bool signedForm, char separator)
 {
     char printed[64];
     std::snprintf(printed, sizeof printed, "%.7g", std::fabs(static_cast<double>(value)));
@@ -101,7 +101,7 @@ std::string ReferenceText(float value, bool signedForm, char separator)
     return text;
 }
 
-QString Describe(const std::string& loc, const std::string& got)
+QString describe(const std::string& loc, const std::string& got)
 {
     return QString::fromStdString(loc) + QStringLiteral(" gave ") + QString::fromStdString(got);
 }
@@ -126,31 +126,31 @@ void TestGeoGrid::centreEncodesToItsLocator()
 {
     std::size_t visited = 0;
     QString failure;
-    ForEachLocator([&](const std::string& generated) {
+    forEachLocator([&](const std::string& generated) {
         ++visited;
         std::string folded = generated;
         if (!CheckLocator(folded))
-            failure = Describe(generated, folded) + QStringLiteral(" (rejected)");
+            failure = describe(generated, folded) + QStringLiteral(" (rejected)");
         else if (folded[4] != generated[4] + 32 || folded[5] != generated[5] + 32)
-            failure = Describe(generated, folded) + QStringLiteral(" (not folded)");
+            failure = describe(generated, folded) + QStringLiteral(" (not folded)");
         else {
             const Position centre = LocatorCentre(folded);
             const std::string encoded = World2Maiden(centre.longitude, centre.latitude);
             if (encoded != generated)
-                failure = Describe(generated, encoded);
+                failure = describe(generated, encoded);
         }
         return failure.isEmpty();
     });
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
-    QCOMPARE(visited, kLocators);
+    QCOMPARE(visited, Locators);
 }
 
 // The converter's texts and the distance routine's centre name the same point: same magnitude,
 // longitude sign turned into E/W. Every 7th locator covers all fields, squares and subsquare letters.
 void TestGeoGrid::decodersAgree()
 {
-    for (std::size_t k = 0; k < kLocators; k += 7) {
-        std::string loc = LocatorAt(k);
+    for (std::size_t k = 0; k < Locators; k += 7) {
+        std::string loc = locatorAt(k);
         const WorldTexts texts = Maiden2World(loc);
         std::string folded = loc;
         CheckLocator(folded);
@@ -158,7 +158,7 @@ void TestGeoGrid::decodersAgree()
         const std::string west = DisplayNumber(std::fabs(centre.longitude)) + (centre.longitude > 0 ? "W" : "E");
         const std::string north = DisplayNumber(std::fabs(centre.latitude)) + (centre.latitude < 0 ? "S" : "N");
         if (texts.LongitudeText != west || texts.LatitudeText != north)
-            QFAIL(qPrintable(Describe(loc, texts.LongitudeText + " " + texts.LatitudeText) +
+            QFAIL(qPrintable(describe(loc, texts.LongitudeText + " " + texts.LatitudeText) +
                              QStringLiteral(", expected ") + QString::fromStdString(west + " " + north)));
     }
 }
@@ -167,12 +167,12 @@ void TestGeoGrid::distanceToItselfIsZero()
 {
     LocatorState state;
     QString failure;
-    ForEachLocator([&](const std::string& loc) {
+    forEachLocator([&](const std::string& loc) {
         state.HomeLocator = loc;
         state.WorkLocator = loc;
         CalcDistance(state);
         if (state.DistanceText != " 0" || state.AzimuthText != " 0")
-            failure = Describe(loc, state.DistanceText + " km, " + state.AzimuthText + " degrees");
+            failure = describe(loc, state.DistanceText + " km, " + state.AzimuthText + " degrees");
         return failure.isEmpty();
     });
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
@@ -189,8 +189,8 @@ void TestGeoGrid::distanceIsSymmetric()
     };
     LocatorState there, back;
     for (int i = 0; i < 200000; ++i) {
-        const std::string a = LocatorAt(next(kLocators));
-        const std::string b = LocatorAt(next(kLocators));
+        const std::string a = locatorAt(next(Locators));
+        const std::string b = locatorAt(next(Locators));
         there.HomeLocator = a;
         there.WorkLocator = b;
         back.HomeLocator = b;
@@ -198,12 +198,12 @@ void TestGeoGrid::distanceIsSymmetric()
         CalcDistance(there);
         CalcDistance(back);
         if (there.DistanceText != back.DistanceText)
-            QFAIL(qPrintable(Describe(a + " to " + b, there.DistanceText) + QStringLiteral(", back ") +
+            QFAIL(qPrintable(describe(a + " to " + b, there.DistanceText) + QStringLiteral(", back ") +
                              QString::fromStdString(back.DistanceText)));
         for (const std::string* azimuth : {&there.AzimuthText, &back.AzimuthText}) {
             const double degrees = ParseSignedNumber(*azimuth);
             if (degrees < 0 || degrees > 359)
-                QFAIL(qPrintable(Describe(a + " to " + b, *azimuth)));
+                QFAIL(qPrintable(describe(a + " to " + b, *azimuth)));
         }
     }
 }
@@ -224,9 +224,9 @@ void TestGeoGrid::centreTextsAreTheNumberTexts()
         const Position centre = LocatorCentre(loc);
         if (state.LongitudeText != SignedNumberText(centre.longitude) ||
             state.LatitudeText != SignedNumberText(centre.latitude) ||
-            state.LongitudeText != ReferenceText(centre.longitude, true, '.') ||
-            state.LatitudeText != ReferenceText(centre.latitude, true, '.'))
-            QFAIL(qPrintable(Describe(loc, state.LongitudeText + " " + state.LatitudeText)));
+            state.LongitudeText != referenceText(centre.longitude, true, '.') ||
+            state.LatitudeText != referenceText(centre.latitude, true, '.'))
+            QFAIL(qPrintable(describe(loc, state.LongitudeText + " " + state.LatitudeText)));
     }
 }
 
@@ -259,12 +259,12 @@ void TestGeoGrid::numberTextsMatchPrintf()
     for (const float value : values) {
         const std::string signedText = SignedNumberText(value);
         const std::string display = DisplayNumber(value, ',');
-        if (signedText != ReferenceText(value, true, '.') || display != ReferenceText(value, false, ','))
+        if (signedText != referenceText(value, true, '.') || display != referenceText(value, false, ','))
             QFAIL(qPrintable(QStringLiteral("%1 gave \"%2\" and \"%3\", printf \"%4\" and \"%5\"")
                                  .arg(static_cast<double>(value), 0, 'g', 9)
                                  .arg(QString::fromStdString(signedText), QString::fromStdString(display),
-                                      QString::fromStdString(ReferenceText(value, true, '.')),
-                                      QString::fromStdString(ReferenceText(value, false, ',')))));
+                                      QString::fromStdString(referenceText(value, true, '.')),
+                                      QString::fromStdString(referenceText(value, false, ',')))));
     }
 }
 

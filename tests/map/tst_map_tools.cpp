@@ -64,23 +64,23 @@ private slots:
     void logoDoubleClickOpensAbout();
 
 private:
-    QString savedMaps() const { return env->path(QStringLiteral("SavedMaps")); }
+    QString savedMaps() const { return m_env->path(QStringLiteral("SavedMaps")); }
     QString screenshot(int number) const
     {
         return savedMaps() + u'/' + mapfiles::screenshotName(mapfiles::dateStamp(), number);
     }
     void rightClick(MapWindow* w, QPoint pixel);
 
-    std::unique_ptr<MapTestEnv> env;
+    std::unique_ptr<MapTestEnv> m_env;
 };
 
 void TestMapTools::initTestCase() { setUpTestFonts(); }
 void TestMapTools::init()
 {
-    env = std::make_unique<MapTestEnv>();
+    m_env = std::make_unique<MapTestEnv>();
     clipboard()->clear();
 }
-void TestMapTools::cleanup() { env.reset(); }
+void TestMapTools::cleanup() { m_env.reset(); }
 
 void TestMapTools::rightClick(MapWindow* w, QPoint pixel)
 {
@@ -111,18 +111,18 @@ void TestMapTools::copyResults()
     QFETCH(QString, home);
     QFETCH(QString, target);
     QFETCH(QString, text);
-    MapWindow* w = env->open();
+    MapWindow* w = m_env->open();
     clipboard()->setText(QStringLiteral("something older"));
     if (!home.isEmpty())
         w->calculateFor(home, target);
     QTest::mouseClick(w->ui().copyResultsButton, Qt::LeftButton);
     QCOMPARE(clipboard()->text(), text);
-    QVERIFY(env->prompts.shown.isEmpty());
+    QVERIFY(m_env->prompts.shown.isEmpty());
 }
 
 void TestMapTools::copyMap()
 {
-    MapWindow* w = env->open();
+    MapWindow* w = m_env->open();
     w->calculateFor(QStringLiteral("JO20"), QStringLiteral("FN31"));
     QTest::mouseClick(w->ui().copyMapButton, Qt::LeftButton);
     const QImage copied = clipboard()->image().convertToFormat(QImage::Format_RGB32);
@@ -134,20 +134,20 @@ void TestMapTools::copyMap()
         for (int x = 0; x < copied.width(); ++x)
             linePixels += copied.pixelColor(x, y) == NearBlack ? 1 : 0;
     QVERIFY2(linePixels > 30, qPrintable(QString::number(linePixels)));
-    QCOMPARE(env->prompts.shown.size(), 1);
-    QCOMPARE(env->prompts.shown.first().text, QStringLiteral("Picture of the current map copied to clipboard"));
-    QCOMPARE(env->prompts.shown.first().title, QStringLiteral("Copy map"));
-    QCOMPARE(env->prompts.shown.first().buttons, Prompts::Buttons::Ok);
+    QCOMPARE(m_env->prompts.shown.size(), 1);
+    QCOMPARE(m_env->prompts.shown.first().text, QStringLiteral("Picture of the current map copied to clipboard"));
+    QCOMPARE(m_env->prompts.shown.first().title, QStringLiteral("Copy map"));
+    QCOMPARE(m_env->prompts.shown.first().buttons, Prompts::Buttons::Ok);
 }
 
 void TestMapTools::saveMapNumbersTheDay()
 {
-    MapWindow* w = env->open();
+    MapWindow* w = m_env->open();
     w->calculateFor(QStringLiteral("JO20"), QStringLiteral("FN31"));
     for (int expected : {0, 1}) {
         QTest::mouseClick(w->ui().saveMapButton, Qt::LeftButton);
         QVERIFY2(QFile::exists(screenshot(expected)), qPrintable(screenshot(expected)));
-        const auto& shown = env->prompts.shown.last();
+        const auto& shown = m_env->prompts.shown.last();
         // The message names the whole path, so the user can find the picture.
         QCOMPARE(shown.text, QStringLiteral("Current screen (map) saved as ''") +
                                  QDir::toNativeSeparators(QFileInfo(screenshot(expected)).absoluteFilePath()) +
@@ -168,7 +168,7 @@ void TestMapTools::saveMapNumbersTheDay()
 
 void TestMapTools::saveMapStopsAt80()
 {
-    MapWindow* w = env->open();
+    MapWindow* w = m_env->open();
     for (int n = 0; n < 80; ++n) {
         QFile file(screenshot(n));
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -183,19 +183,19 @@ void TestMapTools::saveMapStopsAt80()
     QVERIFY(saved.load(screenshot(80), "BMP"));
     QCOMPARE(saved.convertToFormat(QImage::Format_RGB32), w->ui().surface->image());
     QVERIFY(!QFile::exists(screenshot(81)));
-    QCOMPARE(env->prompts.shown.size(), 2);
-    QVERIFY(env->prompts.shown.last().text.endsWith(QStringLiteral("_80.bmp''")));
+    QCOMPARE(m_env->prompts.shown.size(), 2);
+    QVERIFY(m_env->prompts.shown.last().text.endsWith(QStringLiteral("_80.bmp''")));
 }
 
 void TestMapTools::saveMapWithoutItsFolder()
 {
-    MapWindow* w = env->open();
+    MapWindow* w = m_env->open();
     QVERIFY(QDir(savedMaps()).removeRecursively());
     QTest::mouseClick(w->ui().saveMapButton, Qt::LeftButton);
-    QCOMPARE(env->prompts.shown.size(), 1);
-    QCOMPARE(env->prompts.shown.first().text, QStringLiteral("Could not save map: Err 76"));
-    QCOMPARE(env->prompts.shown.first().title, QStringLiteral("Kestrava"));
-    QCOMPARE(env->prompts.shown.first().icon, Prompts::Icon::Warning);
+    QCOMPARE(m_env->prompts.shown.size(), 1);
+    QCOMPARE(m_env->prompts.shown.first().text, QStringLiteral("Could not save map: Err 76"));
+    QCOMPARE(m_env->prompts.shown.first().title, QStringLiteral("Kestrava"));
+    QCOMPARE(m_env->prompts.shown.first().icon, Prompts::Icon::Warning);
     QVERIFY(!QFileInfo::exists(savedMaps()));
 }
 
@@ -215,7 +215,7 @@ void TestMapTools::rightClickCaptions()
     QFETCH(QPoint, pixel);
     QFETCH(QString, home);
     QFETCH(QString, target);
-    MapWindow* w = env->open();
+    MapWindow* w = m_env->open();
     rightClick(w, pixel);
     QVERIFY(w->ui().popupMenu->isVisible());
     const QPointF frame = w->ui().surface->frame().toFrame(QPointF(pixel));
@@ -238,7 +238,7 @@ void TestMapTools::rightClickCaptions()
 
 void TestMapTools::otherButtonsOpenNoMenu()
 {
-    MapWindow* w = env->open();
+    MapWindow* w = m_env->open();
     QTest::mouseClick(w->ui().surface, Qt::LeftButton, {}, widgetPointOf(w->ui().surface, LondonPixel));
     QTest::mouseClick(w->ui().surface, Qt::MiddleButton, {}, widgetPointOf(w->ui().surface, LondonPixel));
     QVERIFY(!w->ui().popupMenu->isVisible());
@@ -247,7 +247,7 @@ void TestMapTools::otherButtonsOpenNoMenu()
 
 void TestMapTools::menuEntryRunsItsHandler()
 {
-    MapWindow* w = env->open();
+    MapWindow* w = m_env->open();
     rightClick(w, LondonPixel);
     w->ui().popupEntries[4]->trigger(); // as a click on the entry does
     QCOMPARE(w->ui().targetBox->currentText(), QStringLiteral("IO91SM"));
@@ -256,7 +256,7 @@ void TestMapTools::menuEntryRunsItsHandler()
 
 void TestMapTools::copyPointerPosition()
 {
-    MapWindow* w = env->open();
+    MapWindow* w = m_env->open();
     rightClick(w, LondonPixel);
     w->ui().popupMenu->close();
     w->runPopupEntry(0);
@@ -270,15 +270,15 @@ void TestMapTools::copyPointerPosition()
     QCOMPARE(calls.first().from, QPointF(w->clickX(), w->clickY()));
     QCOMPARE(calls.first().radius, double(0.8F / 1.5));
     QCOMPARE(calls.first().colour, NearBlack);
-    QCOMPARE(env->prompts.shown.size(), 1);
-    QCOMPARE(env->prompts.shown.first().text,
+    QCOMPARE(m_env->prompts.shown.size(), 1);
+    QCOMPARE(m_env->prompts.shown.first().text,
              QStringLiteral("Mouse pointer World coordinates postition copied to clipboard"));
-    QCOMPARE(env->prompts.shown.first().title, QStringLiteral("Copy"));
+    QCOMPARE(m_env->prompts.shown.first().title, QStringLiteral("Copy"));
 }
 
 void TestMapTools::pointerCircleStaysInLaterCopies()
 {
-    MapWindow* w = env->open();
+    MapWindow* w = m_env->open();
     const QImage world = w->ui().surface->image();
     rightClick(w, LondonPixel);
     w->ui().popupMenu->close();
@@ -319,7 +319,7 @@ void TestMapTools::paste()
     QFETCH(QPoint, pixel);
     QFETCH(QString, home);
     QFETCH(QString, target);
-    MapWindow* w = env->open();
+    MapWindow* w = m_env->open();
     w->ui().homeBox->setEditText(QStringLiteral("JO20"));
     w->ui().targetBox->setEditText(QStringLiteral("FN31"));
     rightClick(w, pixel);
@@ -335,23 +335,23 @@ void TestMapTools::paste()
 
 void TestMapTools::entriesDoWhatTheButtonsDo()
 {
-    MapWindow* w = env->open();
+    MapWindow* w = m_env->open();
     w->calculateFor(QStringLiteral("JO20"), QStringLiteral("FN31"));
     const QImage drawn = w->ui().surface->image();
     const QString clip = QStringLiteral("kept");
     clipboard()->setText(clip);
     for (int quiet : {2, 5, 7, 9, 10}) // separators and "Exit menu"
         w->runPopupEntry(quiet);
-    QVERIFY(env->prompts.shown.isEmpty());
+    QVERIFY(m_env->prompts.shown.isEmpty());
     QCOMPARE(clipboard()->text(), clip);
     QCOMPARE(w->ui().surface->image(), drawn);
 
     w->runPopupEntry(1);
     QCOMPARE(clipboard()->image().convertToFormat(QImage::Format_RGB32), drawn);
-    QCOMPARE(env->prompts.shown.last().title, QStringLiteral("Copy map"));
+    QCOMPARE(m_env->prompts.shown.last().title, QStringLiteral("Copy map"));
     w->runPopupEntry(8);
     QVERIFY(QFile::exists(screenshot(0)));
-    QCOMPARE(env->prompts.shown.last().title, QStringLiteral("Save Screen"));
+    QCOMPARE(m_env->prompts.shown.last().title, QStringLiteral("Save Screen"));
     w->runPopupEntry(6);
     QVERIFY(w->ui().surface->drawCalls().isEmpty());
     QVERIFY(!w->ui().markers->images[0]->isVisible());
@@ -383,12 +383,12 @@ void TestMapTools::toolButtons()
     QFETCH(bool, owned);
     QFETCH(bool, modal);
     QFETCH(int, selector);
-    MapWindow* w = env->open();
+    MapWindow* w = m_env->open();
     auto* pressed = w->findChild<QPushButton*>(button);
     QVERIFY(pressed->isEnabled());
     QTest::mouseClick(pressed, Qt::LeftButton);
-    QCOMPARE(env->windows.names(), QStringList{window});
-    const auto& request = env->windows.requests.first();
+    QCOMPARE(m_env->windows.names(), QStringList{window});
+    const auto& request = m_env->windows.requests.first();
     QCOMPARE(request.owner.data(), owned ? w : nullptr);
     QCOMPARE(request.modality, modal ? Modality::Modal : Modality::Modeless);
     QCOMPARE(request.selector, selector);
@@ -396,13 +396,13 @@ void TestMapTools::toolButtons()
 
 void TestMapTools::logoDoubleClickOpensAbout()
 {
-    MapWindow* w = env->open();
+    MapWindow* w = m_env->open();
     QTest::mouseClick(w->ui().logo, Qt::LeftButton);
-    QVERIFY(env->windows.requests.isEmpty());
+    QVERIFY(m_env->windows.requests.isEmpty());
     QTest::mouseDClick(w->ui().logo, Qt::LeftButton);
-    QCOMPARE(env->windows.names(), QStringList{QStringLiteral("about")});
-    QCOMPARE(env->windows.requests.first().owner.data(), w);
-    QCOMPARE(env->windows.requests.first().modality, Modality::Modeless);
+    QCOMPARE(m_env->windows.names(), QStringList{QStringLiteral("about")});
+    QCOMPARE(m_env->windows.requests.first().owner.data(), w);
+    QCOMPARE(m_env->windows.requests.first().modality, Modality::Modeless);
 }
 
 QTEST_MAIN(TestMapTools)

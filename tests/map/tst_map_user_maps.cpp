@@ -71,41 +71,41 @@ private:
     void choose(MapWindow* w, const QString& name);
     MapWindow* openOnEurope();
 
-    std::unique_ptr<MapTestEnv> env;
+    std::unique_ptr<MapTestEnv> m_env;
 };
 
 void TestMapUserMaps::initTestCase() { setUpTestFonts(); }
-void TestMapUserMaps::init() { env = std::make_unique<MapTestEnv>(); }
-void TestMapUserMaps::cleanup() { env.reset(); }
+void TestMapUserMaps::init() { m_env = std::make_unique<MapTestEnv>(); }
+void TestMapUserMaps::cleanup() { m_env.reset(); }
 
 void TestMapUserMaps::shipMaps()
 {
-    QDir(env->dir.path()).mkdir(QStringLiteral("Maps"));
+    QDir(m_env->dir.path()).mkdir(QStringLiteral("Maps"));
     for (const char* name : {"Maps/europe.gif", "Maps/europe.ini", "Maps/namerica.gif", "Maps/namerica.ini"})
-        env->copyData(QLatin1String(name));
+        m_env->copyData(QLatin1String(name));
 }
 
 void TestMapUserMaps::writeMap(const QString& name, QSize size, const QStringList& calibration)
 {
-    QDir(env->dir.path()).mkdir(QStringLiteral("Maps"));
+    QDir(m_env->dir.path()).mkdir(QStringLiteral("Maps"));
     QImage picture(size, QImage::Format_RGB32);
     picture.fill(QColor(200, 180, 120));
-    QVERIFY(picture.save(env->path(QStringLiteral("Maps/") + name), "BMP"));
+    QVERIFY(picture.save(m_env->path(QStringLiteral("Maps/") + name), "BMP"));
     if (!calibration.isEmpty())
-        QVERIFY(
-            textfile::writeLines(env->path(QStringLiteral("Maps/") + name.section(u'.', 0, 0) + ".ini"), calibration));
+        QVERIFY(textfile::writeLines(m_env->path(QStringLiteral("Maps/") + name.section(u'.', 0, 0) + ".ini"),
+                                     calibration));
 }
 
 void TestMapUserMaps::choose(MapWindow* w, const QString& name)
 {
-    const int before = int(env->windows.requests.size());
+    const int before = int(m_env->windows.requests.size());
     QTest::mouseClick(w->ui().selectUserMapsButton, Qt::LeftButton);
-    QCOMPARE(env->windows.requests.size(), before + 1);
-    QCOMPARE(env->windows.requests.last().window, QStringLiteral("mapSelector"));
-    QCOMPARE(env->windows.requests.last().owner.data(), w);
-    QCOMPARE(env->windows.requests.last().modality, Modality::Modal);
+    QCOMPARE(m_env->windows.requests.size(), before + 1);
+    QCOMPARE(m_env->windows.requests.last().window, QStringLiteral("mapSelector"));
+    QCOMPARE(m_env->windows.requests.last().owner.data(), w);
+    QCOMPARE(m_env->windows.requests.last().modality, Modality::Modal);
 
-    MapSelector selector(env->context, w);
+    MapSelector selector(m_env->context, w);
     selector.show();
     if (name.isEmpty()) {
         QTest::mouseClick(selector.ui().cancelButton, Qt::LeftButton);
@@ -116,13 +116,13 @@ void TestMapUserMaps::choose(MapWindow* w, const QString& name)
         QTest::mouseClick(selector.ui().okButton, Qt::LeftButton);
     }
     QVERIFY(!selector.isVisible());
-    env->windows.closeLast();
+    m_env->windows.closeLast();
 }
 
 MapWindow* TestMapUserMaps::openOnEurope()
 {
     shipMaps();
-    MapWindow* w = env->open();
+    MapWindow* w = m_env->open();
     w->ui().userOption->click();
     choose(w, QStringLiteral("europe.gif"));
     return w;
@@ -130,7 +130,7 @@ MapWindow* TestMapUserMaps::openOnEurope()
 
 void TestMapUserMaps::userBeforeAnyMap()
 {
-    MapWindow* w = env->open();
+    MapWindow* w = m_env->open();
     QVERIFY(!w->ui().selectUserMapsButton->isEnabled());
     w->ui().userOption->click();
     QVERIFY(w->ui().selectUserMapsButton->isEnabled());
@@ -152,12 +152,12 @@ void TestMapUserMaps::userBeforeAnyMap()
 void TestMapUserMaps::europeFromTheSelector()
 {
     shipMaps();
-    MapWindow* w = env->open();
+    MapWindow* w = m_env->open();
     w->ui().homeBox->setEditText(QStringLiteral("JO20"));
     w->ui().userOption->click();
     choose(w, QStringLiteral("europe.gif"));
 
-    QCOMPARE(env->context.values.CurrentMap, env->path(QStringLiteral("Maps/europe.gif")));
+    QCOMPARE(m_env->context.values.CurrentMap, m_env->path(QStringLiteral("Maps/europe.gif")));
     QCOMPARE(w->windowTitle(), Prefix + QStringLiteral(" Map: Europe"));
     QCOMPARE(w->ui().surface->image().size(), QSize(900, 480));
     QCOMPARE(w->mapScale(), QList<float>({330, 108, 75, 40}));
@@ -171,7 +171,7 @@ void TestMapUserMaps::europeFromTheSelector()
     // With a home in the box the new map gets its markers at once.
     QVERIFY(!w->ui().surface->drawCalls().isEmpty());
     QCOMPARE(w->ui().surface->drawCalls().at(1).radius, 75.0 / 400);
-    QVERIFY(env->prompts.shown.isEmpty());
+    QVERIFY(m_env->prompts.shown.isEmpty());
 }
 
 void TestMapUserMaps::europeCorners_data()
@@ -225,7 +225,7 @@ void TestMapUserMaps::placesAgreeWithTheWorldMap()
     QFETCH(double, lat);
     QFETCH(QString, square);
     shipMaps();
-    MapWindow* w = env->open();
+    MapWindow* w = m_env->open();
     pointAtPlace(w, lon, lat);
     QVERIFY2(w->ui().pointerLocator->text().startsWith(square),
              qPrintable(w->ui().pointerLocator->text() + w->ui().pointerLongitude->text()));
@@ -243,7 +243,7 @@ void TestMapUserMaps::placesAgreeWithTheWorldMap()
 void TestMapUserMaps::calculateOnAUserMap()
 {
     shipMaps();
-    MapWindow* w = env->open();
+    MapWindow* w = m_env->open();
     w->calculateFor(QStringLiteral("JO20"), QStringLiteral("KO85"));
     const QStringList worldResults{w->ui().resultKilometres->text(), w->ui().resultMiles->text(),
                                    w->ui().resultAzimuth->text(), w->ui().resultLongitude->text(),
@@ -291,25 +291,25 @@ void TestMapUserMaps::sameMapOrCancelDoesNothing()
     MapWindow* w = openOnEurope();
     w->calculateFor(QStringLiteral("JO20"), QStringLiteral("KO85"));
     const int drawn = int(w->ui().surface->drawCalls().size());
-    const QString map = env->context.values.CurrentMap;
+    const QString map = m_env->context.values.CurrentMap;
     choose(w, choice);
-    QCOMPARE(env->context.values.CurrentMap, map);
-    QCOMPARE(env->context.values.PreviousMap, map);
+    QCOMPARE(m_env->context.values.CurrentMap, map);
+    QCOMPARE(m_env->context.values.PreviousMap, map);
     QCOMPARE(w->ui().surface->drawCalls().size(), drawn); // not loaded again, not calculated again
-    QVERIFY(env->prompts.shown.isEmpty());
+    QVERIFY(m_env->prompts.shown.isEmpty());
 }
 
 void TestMapUserMaps::mapWithoutCalibration()
 {
     writeMap(QStringLiteral("plain.bmp"), {1000, 500});
-    MapWindow* w = env->open();
+    MapWindow* w = m_env->open();
     w->ui().homeBox->setEditText(QStringLiteral("JO20"));
     w->ui().userOption->click();
     choose(w, QStringLiteral("plain.bmp"));
-    QCOMPARE(env->prompts.shown.size(), 1);
-    const auto& shown = env->prompts.shown.first();
+    QCOMPARE(m_env->prompts.shown.size(), 1);
+    const auto& shown = m_env->prompts.shown.first();
     QCOMPARE(shown.text, QStringLiteral("No locator .ini file of map: ") +
-                             env->path(QStringLiteral("Maps/plain.bmp")).toUpper() +
+                             m_env->path(QStringLiteral("Maps/plain.bmp")).toUpper() +
                              QStringLiteral("\rUsing default world coordinates."));
     QCOMPARE(shown.title, QStringLiteral("Loading map info = 53"));
     QCOMPARE(shown.icon, Prompts::Icon::Warning);
@@ -324,20 +324,20 @@ void TestMapUserMaps::mapWithoutCalibration()
 void TestMapUserMaps::emptyDescriptionKeepsTheTitle()
 {
     writeMap(QStringLiteral("alps.bmp"), {400, 200}, {"", "", "365", "", "132", "", "10", "", "20", "", ""});
-    MapWindow* w = env->open();
+    MapWindow* w = m_env->open();
     w->ui().userOption->click();
     choose(w, QStringLiteral("alps.bmp"));
     QCOMPARE(w->windowTitle(), Prefix + QStringLiteral(" Map: World"));
     QCOMPARE(w->ui().surface->frame().left(), 365.0);
     QCOMPARE(w->markerRadius(), 20.0F / 400);
-    QVERIFY(env->prompts.shown.isEmpty());
+    QVERIFY(m_env->prompts.shown.isEmpty());
 }
 
 void TestMapUserMaps::unreadablePictureKeepsThePrevious()
 {
     shipMaps();
-    env->write(QStringLiteral("Maps/broken.gif"), "not a picture");
-    textfile::writeLines(env->path(QStringLiteral("Maps/broken.ini")),
+    m_env->write(QStringLiteral("Maps/broken.gif"), "not a picture");
+    textfile::writeLines(m_env->path(QStringLiteral("Maps/broken.ini")),
                          {"", "", "190", "", "105", "", "60", "", "120", "", "Broken"});
     MapWindow* w = openOnEurope();
     const QImage before = w->ui().surface->image();
@@ -365,7 +365,7 @@ void TestMapUserMaps::windowSizeRule()
     QFETCH(QSize, picture);
     QFETCH(QSize, windowTwips);
     writeMap(QStringLiteral("map.bmp"), picture, {"", "", "330", "", "108", "", "40", "", "75", "", "Test"});
-    MapWindow* w = env->open();
+    MapWindow* w = m_env->open();
     w->ui().userOption->click();
     choose(w, QStringLiteral("map.bmp"));
     QCOMPARE(QSize(w->windowWidthTwips(), w->windowHeightTwips()), windowTwips);
@@ -377,7 +377,7 @@ void TestMapUserMaps::windowSizeRule()
 
 void TestMapUserMaps::resetMapWhileBlinking()
 {
-    MapWindow* w = env->open();
+    MapWindow* w = m_env->open();
     const QImage world = w->ui().surface->image();
     w->calculateFor(QStringLiteral("JO20"), QStringLiteral("FN31"));
     w->ui().markers->homeTimer->stop(); // the test ticks by hand
@@ -404,7 +404,7 @@ void TestMapUserMaps::resetMapOnAUserMap()
 {
     MapWindow* w = openOnEurope();
     QImage europe;
-    QVERIFY(europe.load(env->path(QStringLiteral("Maps/europe.gif"))));
+    QVERIFY(europe.load(m_env->path(QStringLiteral("Maps/europe.gif"))));
     w->calculateFor(QStringLiteral("JO20"), QStringLiteral("KO85"));
     QVERIFY(w->ui().surface->image() != europe.convertToFormat(QImage::Format_RGB32));
     w->runPopupEntry(6); // "Clear screen"
@@ -418,12 +418,12 @@ void TestMapUserMaps::resetMapOnAUserMap()
 void TestMapUserMaps::choiceSurvivesARestart()
 {
     openOnEurope();
-    env->close();
-    const auto ini = textfile::readLines(env->path(QStringLiteral("Varnhold.ini")));
+    m_env->close();
+    const auto ini = textfile::readLines(m_env->path(QStringLiteral("Varnhold.ini")));
     QVERIFY(ini);
-    QCOMPARE(ini->lines.mid(6, 2), QStringList({" 1 ", env->path(QStringLiteral("Maps/europe.gif"))}));
-    env->context.values.CurrentMap.clear();
-    MapWindow* again = env->open();
+    QCOMPARE(ini->lines.mid(6, 2), QStringList({" 1 ", m_env->path(QStringLiteral("Maps/europe.gif"))}));
+    m_env->context.values.CurrentMap.clear();
+    MapWindow* again = m_env->open();
     QVERIFY(again->ui().userOption->isChecked());
     QVERIFY(again->ui().selectUserMapsButton->isEnabled());
     QCOMPARE(again->windowTitle(), Prefix + QStringLiteral(" Map: Europe"));
@@ -442,16 +442,16 @@ void TestMapUserMaps::storedMapThatIsNoFile()
 {
     QFETCH(QString, kind);
     // A hand-edited settings file naming something that is no picture file: the window opens at once.
-    const QString target = env->path(QStringLiteral("Maps/strange.gif"));
-    QDir(env->dir.path()).mkdir(QStringLiteral("Maps"));
+    const QString target = m_env->path(QStringLiteral("Maps/strange.gif"));
+    QDir(m_env->dir.path()).mkdir(QStringLiteral("Maps"));
     if (kind == QLatin1String("pipe"))
         QCOMPARE(::mkfifo(QFile::encodeName(target).constData(), 0600), 0);
     else
         QVERIFY(QDir().mkdir(target));
-    QVERIFY(textfile::writeLines(env->path(QStringLiteral("Varnhold.ini")),
+    QVERIFY(textfile::writeLines(m_env->path(QStringLiteral("Varnhold.ini")),
                                  {";VARNHOLD", "[Default home]", "", "[Default Target]", "", "[Map]", " 1 ", target,
                                   "[Home data]", "[**end**]", "[Target data]", "[**end**]"}));
-    MapWindow* w = env->open();
+    MapWindow* w = m_env->open();
     QVERIFY(w->ui().userOption->isChecked());
     QCOMPARE(w->ui().surface->image().size(), QSize(794, 407));
     QCOMPARE(w->ui().surface->frame().width(), 360.0);

@@ -73,25 +73,25 @@ private slots:
 
 private:
     MapWindow* openOn(const QString& map);
-    std::unique_ptr<MapTestEnv> env;
+    std::unique_ptr<MapTestEnv> m_env;
 };
 
 void TestMapView::init()
 {
-    env = std::make_unique<MapTestEnv>();
-    QDir(env->dir.path()).mkdir(QStringLiteral("Maps"));
-    env->copyData(QStringLiteral("Maps/europe.gif"));
-    env->copyData(QStringLiteral("Maps/europe.ini"));
+    m_env = std::make_unique<MapTestEnv>();
+    QDir(m_env->dir.path()).mkdir(QStringLiteral("Maps"));
+    m_env->copyData(QStringLiteral("Maps/europe.gif"));
+    m_env->copyData(QStringLiteral("Maps/europe.ini"));
 }
 
-void TestMapView::cleanup() { env.reset(); }
+void TestMapView::cleanup() { m_env.reset(); }
 
 // The window on the world map ("world"), the Europe user map ("europe") or the azimuthal map ("azimuthal").
 MapWindow* TestMapView::openOn(const QString& map)
 {
-    MapWindow* w = env->open();
+    MapWindow* w = m_env->open();
     if (map == QLatin1String("europe")) {
-        env->context.values.CurrentMap = env->path(QStringLiteral("Maps/europe.gif"));
+        m_env->context.values.CurrentMap = m_env->path(QStringLiteral("Maps/europe.gif"));
         w->ui().userOption->click();
     } else if (map == QLatin1String("azimuthal")) {
         w->ui().homeBox->setEditText(QStringLiteral("JO20LL"));
@@ -102,7 +102,7 @@ MapWindow* TestMapView::openOn(const QString& map)
 
 void TestMapView::offAtFirst()
 {
-    MapWindow* w = env->open();
+    MapWindow* w = m_env->open();
     for (const Option option : {Option::Greyline, Option::GreatCirclePath, Option::Azimuthal})
         QVERIFY(!w->viewOptions().isOn(option));
     // The three entries come last in the menu, after a separator of their own.
@@ -126,13 +126,13 @@ void TestMapView::offAtFirst()
     // The map is the bare world picture, and nothing is in the program's own settings file yet.
     QCOMPARE(w->ui().surface->image(), w->ui().worldPicture->pixmap().toImage().convertToFormat(QImage::Format_RGB32));
     QVERIFY(!w->findChild<QTimer*>(QStringLiteral("GreylineTimer"))->isActive());
-    QCOMPARE(env->store.read(QStringLiteral("Kestrava"), QStringLiteral("Map view"), QStringLiteral("Greyline")),
+    QCOMPARE(m_env->store.read(QStringLiteral("Kestrava"), QStringLiteral("Map view"), QStringLiteral("Greyline")),
              std::optional<QString>(QString()));
 }
 
 void TestMapView::optionsKeptBetweenRuns()
 {
-    MapWindow* w = env->open();
+    MapWindow* w = m_env->open();
     w->show();
     QVERIFY(QTest::qWaitForWindowActive(w));
     // The keys of the window switch the options, wherever the focus is.
@@ -145,12 +145,12 @@ void TestMapView::optionsKeptBetweenRuns()
     QTest::keyClick(w, Qt::Key_M, Qt::ControlModifier);
     QVERIFY(w->projection().isAzimuthal());
     QTest::keyClick(w, Qt::Key_P, Qt::ControlModifier);
-    QCOMPARE(env->store.read(QStringLiteral("Kestrava"), QStringLiteral("Map view"), QStringLiteral("Greyline")),
+    QCOMPARE(m_env->store.read(QStringLiteral("Kestrava"), QStringLiteral("Map view"), QStringLiteral("Greyline")),
              std::optional<QString>(QStringLiteral("1")));
-    env->close();
+    m_env->close();
 
     // The next run starts with them as they were: the greyline and the azimuthal map on, the path off.
-    MapWindow* again = env->open();
+    MapWindow* again = m_env->open();
     QVERIFY(again->viewOptions().isOn(Option::Greyline));
     QVERIFY(!again->viewOptions().isOn(Option::GreatCirclePath));
     QVERIFY(again->viewOptions().isOn(Option::Azimuthal));
@@ -159,8 +159,8 @@ void TestMapView::optionsKeptBetweenRuns()
     QVERIFY(again->findChild<QTimer*>(QStringLiteral("GreylineTimer"))->isActive());
     QCOMPARE(again->findChild<QTimer*>(QStringLiteral("GreylineTimer"))->interval(), 60000);
     // The map settings file keeps its layout: the azimuthal map is not one of its map types.
-    env->close();
-    QVERIFY(!QFile(env->path(QStringLiteral("Varnhold.ini"))).readAll().contains("zimuth"));
+    m_env->close();
+    QVERIFY(!QFile(m_env->path(QStringLiteral("Varnhold.ini"))).readAll().contains("zimuth"));
 }
 
 void TestMapView::headingUnderPointer_data()
@@ -205,7 +205,7 @@ void TestMapView::headingUnderPointer()
 
 void TestMapView::longPathAfterCalculate()
 {
-    MapWindow* w = env->open();
+    MapWindow* w = m_env->open();
     QVERIFY(w->ui().longPathText->text().isEmpty());
     w->calculateFor(QStringLiteral("JO20"), QStringLiteral("FN31"));
     QCOMPARE(w->ui().resultKilometres->text(), QStringLiteral(" 5823 Km"));
@@ -319,7 +319,7 @@ void TestMapView::greatCirclePath()
 
 void TestMapView::azimuthalMap()
 {
-    MapWindow* w = env->open();
+    MapWindow* w = m_env->open();
     const int worldHeight = w->height();
     w->calculateFor(QStringLiteral("JO20LL"), QStringLiteral("FN31"));
     w->viewOptions().set(Option::Azimuthal, true);
@@ -413,9 +413,9 @@ void TestMapView::azimuthalCopySaveAndMenu()
     w->copyMapPicture();
     QCOMPARE(QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32), w->ui().surface->image());
     w->saveMapScreenshot();
-    const QStringList saved = QDir(env->path(QStringLiteral("SavedMaps"))).entryList(QDir::Files);
+    const QStringList saved = QDir(m_env->path(QStringLiteral("SavedMaps"))).entryList(QDir::Files);
     QCOMPARE(saved.size(), 1);
-    QCOMPARE(QImage(env->path(QStringLiteral("SavedMaps/") + saved.first())).size(), QSize(794, 600));
+    QCOMPARE(QImage(m_env->path(QStringLiteral("SavedMaps/") + saved.first())).size(), QSize(794, 600));
     // The pop-up menu's first entry copies the place under the pointer, read out through the projection.
     w->showPointerPosition(5000, 0);
     w->mapPressed(Qt::RightButton, 5000, 0);
@@ -460,7 +460,7 @@ void TestMapView::leavingTheAzimuthalMap()
     QCOMPARE(w->ui().surface->image().size(), QSize(794, 407));
     // The user map likewise; switching the option off returns to the map the Maps frame chooses.
     w->viewOptions().set(Option::Azimuthal, true);
-    env->context.values.CurrentMap = env->path(QStringLiteral("Maps/europe.gif"));
+    m_env->context.values.CurrentMap = m_env->path(QStringLiteral("Maps/europe.gif"));
     w->ui().userOption->click();
     QVERIFY(!w->viewOptions().isOn(Option::Azimuthal));
     QCOMPARE(w->ui().surface->image().size(), QSize(900, 480));

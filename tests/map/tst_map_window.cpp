@@ -168,7 +168,7 @@ private slots:
     void worldOptionRedrawsMarkers();
 
 private:
-    std::unique_ptr<MapTestEnv> env;
+    std::unique_ptr<MapTestEnv> m_env;
 };
 
 void TestMapWindow::initTestCase()
@@ -177,8 +177,8 @@ void TestMapWindow::initTestCase()
     setUpTestFonts();
 }
 
-void TestMapWindow::init() { env = std::make_unique<MapTestEnv>(); }
-void TestMapWindow::cleanup() { env.reset(); }
+void TestMapWindow::init() { m_env = std::make_unique<MapTestEnv>(); }
+void TestMapWindow::cleanup() { m_env.reset(); }
 
 void TestMapWindow::calculate_data()
 {
@@ -258,14 +258,14 @@ void TestMapWindow::calculate()
     QFETCH(QPointF, homeAt);
     QFETCH(QPointF, targetAt);
 
-    MapWindow* w = env->open();
+    MapWindow* w = m_env->open();
     w->calculateFor(home, target);
 
     if (message.isEmpty()) {
-        QCOMPARE(env->prompts.shown.size(), 0);
+        QCOMPARE(m_env->prompts.shown.size(), 0);
     } else {
-        QCOMPARE(env->prompts.shown.size(), 1);
-        const auto& shown = env->prompts.shown.first();
+        QCOMPARE(m_env->prompts.shown.size(), 1);
+        const auto& shown = m_env->prompts.shown.first();
         QCOMPARE(shown.text + QLatin1Char('|') + shown.title, message);
         QCOMPARE(shown.icon, Prompts::Icon::Warning);
         QCOMPARE(shown.buttons, Prompts::Buttons::Ok);
@@ -332,7 +332,7 @@ void TestMapWindow::calculate()
 
 void TestMapWindow::calculateDrawsOnTopOfEarlierRuns()
 {
-    MapWindow* w = env->open();
+    MapWindow* w = m_env->open();
     w->calculateFor(QStringLiteral("JO20"), QStringLiteral("FN31"));
     w->calculateFor(QStringLiteral("JO20"), QStringLiteral("RE78"));
     const auto& drawn = w->ui().surface->drawCalls();
@@ -346,7 +346,7 @@ void TestMapWindow::calculateDrawsOnTopOfEarlierRuns()
 
 void TestMapWindow::secondCalculateKeepsBlinkCount()
 {
-    MapWindow* w = env->open();
+    MapWindow* w = m_env->open();
     w->calculateFor(QStringLiteral("JO20"), QStringLiteral("FN31"));
     for (int i = 0; i < 5; ++i) {
         w->blinkHomeMarker();
@@ -371,7 +371,7 @@ void TestMapWindow::blink_data()
 void TestMapWindow::blink()
 {
     QFETCH(int, marker);
-    MapWindow* w = env->open();
+    MapWindow* w = m_env->open();
     w->calculateFor(QStringLiteral("JO20"), QStringLiteral("FN31"));
     QTimer* timer = marker == 0 ? w->ui().markers->homeTimer : w->ui().markers->targetTimer;
     QLabel* overlay = w->ui().markers->images[std::size_t(marker + 2)];
@@ -431,7 +431,7 @@ void TestMapWindow::readout()
     QFETCH(QString, home);
     QFETCH(QPointF, at);
     QFETCH(QStringList, labels);
-    MapWindow* w = env->open();
+    MapWindow* w = m_env->open();
     w->ui().homeBox->setEditText(home);
     w->activate(); // takes the home box over as the read-out's home
     w->showPointerPosition(float(at.x()), float(at.y()));
@@ -443,7 +443,7 @@ void TestMapWindow::readout()
 
 void TestMapWindow::readoutByRealMouse()
 {
-    MapWindow* w = env->open();
+    MapWindow* w = m_env->open();
     w->ui().homeBox->setEditText(QStringLiteral("JO20"));
     w->activate();
     const int border = w->ui().surface->frameWidth();
@@ -472,7 +472,7 @@ void TestMapWindow::pointerOnTheBorder()
 {
     QFETCH(QPoint, at);
     QFETCH(QString, longitude);
-    MapWindow* w = env->open();
+    MapWindow* w = m_env->open();
     const QPointF position = QPointF(at) + QPointF(w->ui().surface->contentsRect().topLeft());
     QMouseEvent move(QEvent::MouseMove, position, w->ui().surface->mapToGlobal(position), Qt::NoButton, Qt::NoButton,
                      Qt::NoModifier);
@@ -493,7 +493,7 @@ void TestMapWindow::doubleClickCalculatesToPointer()
 {
     QFETCH(Qt::MouseButton, button);
     QFETCH(QString, target);
-    MapWindow* w = env->open();
+    MapWindow* w = m_env->open();
     w->ui().homeBox->setEditText(QStringLiteral("JO20"));
     w->activate();
     w->showPointerPosition(float(FN31.x()), float(FN31.y()));
@@ -513,7 +513,7 @@ void TestMapWindow::doubleClickCalculatesToPointer()
 
 void TestMapWindow::windowSizeRule()
 {
-    MapWindow* w = env->open();
+    MapWindow* w = m_env->open();
     QCOMPARE(w->windowWidthTwips(), 12050);
     QCOMPARE(w->windowHeightTwips(), 8075);
     // The surface is the picture plus its border; the window's inside ends with the surface and the
@@ -529,7 +529,7 @@ void TestMapWindow::windowSizeRule()
 
 void TestMapWindow::layout()
 {
-    MapWindow* w = env->open();
+    MapWindow* w = m_env->open();
     struct Place {
         const char* name;
         QRect rect; // pixels, in the parent
@@ -591,7 +591,7 @@ void TestMapWindow::layout()
 
 void TestMapWindow::renderAfterCalculate()
 {
-    MapWindow* w = env->open();
+    MapWindow* w = m_env->open();
     w->calculateFor(QStringLiteral("JO20"), QStringLiteral("FN31"));
     w->blinkHomeMarker(); // overlays shown, as in the first blink
     w->blinkTargetMarker();
@@ -631,7 +631,7 @@ void TestMapWindow::enterKeys()
     QFETCH(QString, homeAfter);
     QFETCH(QString, targetAfter);
     QFETCH(QString, km);
-    MapWindow* w = env->open();
+    MapWindow* w = m_env->open();
     w->ui().homeBox->setEditText(home);
     w->ui().targetBox->setEditText(target);
     QComboBox* pressed = box == QLatin1String("Combo1") ? w->ui().homeBox : w->ui().targetBox;
@@ -641,12 +641,12 @@ void TestMapWindow::enterKeys()
     QCOMPARE(w->ui().resultKilometres->text(), km);
     QCOMPARE(w->historyOf(w->ui().homeBox).size(), km == QLatin1String("0 Km") ? 0 : 1);
     QCOMPARE(w->historyOf(w->ui().homeBox).value(0), km == QLatin1String("0 Km") ? QString() : QStringLiteral("JO20"));
-    QCOMPARE(env->prompts.shown.size(), 0);
+    QCOMPARE(m_env->prompts.shown.size(), 0);
 }
 
 void TestMapWindow::focusOutUpperCases()
 {
-    MapWindow* w = env->open();
+    MapWindow* w = m_env->open();
     w->ui().homeBox->setEditText(QStringLiteral("jo20aw"));
     QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
     QCoreApplication::sendEvent(w->ui().homeBox, &out);
@@ -668,14 +668,14 @@ void TestMapWindow::pickingTargetFromHistory()
     QFETCH(QString, entry);
     QFETCH(bool, mouse);
     QFETCH(QString, km);
-    QVERIFY(textfile::writeLines(env->dir.filePath(QStringLiteral("Varnhold.ini")),
+    QVERIFY(textfile::writeLines(m_env->dir.filePath(QStringLiteral("Varnhold.ini")),
                                  iniFile({}, {QStringLiteral("RE78"), entry}, QStringLiteral("JO20"))));
-    MapWindow* w = env->open();
+    MapWindow* w = m_env->open();
     QVERIFY(QTest::qWaitForWindowActive(w));
     pickFromList(w->ui().targetBox, 1, mouse);
     QCOMPARE(w->ui().targetBox->currentText(), entry);
     QCOMPARE(w->ui().resultKilometres->text(), km);
-    QCOMPARE(env->prompts.shown.size(), 0);
+    QCOMPARE(m_env->prompts.shown.size(), 0);
 }
 
 // Qt reports an editable box as activated also when it loses the focus with a text from its list;
@@ -697,9 +697,9 @@ void TestMapWindow::targetBoxCalculatesOnlyOnPickOrEnter()
     QFETCH(QString, action);
     QFETCH(QString, km);
     QVERIFY(textfile::writeLines(
-        env->dir.filePath(QStringLiteral("Varnhold.ini")),
+        m_env->dir.filePath(QStringLiteral("Varnhold.ini")),
         iniFile({}, {QStringLiteral("RE78"), QStringLiteral("FN31")}, QStringLiteral("JO20"), QStringLiteral("FN31"))));
-    MapWindow* w = env->open();
+    MapWindow* w = m_env->open();
     QVERIFY(QTest::qWaitForWindowActive(w));
     w->ui().targetBox->setFocus();
     QTRY_COMPARE(QApplication::focusWidget(), w->ui().targetBox);
@@ -713,15 +713,15 @@ void TestMapWindow::targetBoxCalculatesOnlyOnPickOrEnter()
         QTest::keyClick(w->ui().targetBox, Qt::Key_Return);
     }
     QCOMPARE(w->ui().resultKilometres->text(), km);
-    QCOMPARE(env->prompts.shown.size(), 0);
+    QCOMPARE(m_env->prompts.shown.size(), 0);
 }
 
 // The message box takes the focus from the target box; that must not run Calculate a second time.
 void TestMapWindow::enterWithInvalidHomeWarnsOnce()
 {
     ClosingMessageBoxPrompts prompts;
-    env->context.prompts = &prompts;
-    MapWindow* w = env->open();
+    m_env->context.prompts = &prompts;
+    MapWindow* w = m_env->open();
     QVERIFY(QTest::qWaitForWindowActive(w));
     w->ui().homeBox->setEditText(QStringLiteral("ZZ99"));
     w->ui().targetBox->setFocus();
@@ -736,7 +736,7 @@ void TestMapWindow::enterWithInvalidHomeWarnsOnce()
 
 void TestMapWindow::captionsAndDisabledControls()
 {
-    MapWindow* w = env->open();
+    MapWindow* w = m_env->open();
     // "Home:" and "Target:" stand at the height of their boxes.
     for (const auto& [caption, box] : {std::pair<QLabel*, QComboBox*>{w->ui().homeCaption, w->ui().homeBox},
                                        {w->ui().targetCaption, w->ui().targetBox}})
@@ -768,7 +768,7 @@ void TestMapWindow::captionsAndDisabledControls()
 
 void TestMapWindow::minimisedWindowComesBack()
 {
-    MapWindow* w = env->open();
+    MapWindow* w = m_env->open();
     w->showMinimized();
     QVERIFY(w->isMinimized());
     w->showMapWindow();
@@ -792,14 +792,14 @@ void TestMapWindow::storedPosition()
     QFETCH(QString, top);
     QFETCH(bool, placed);
     const QString app = QStringLiteral("Oskel\\Halvik");
-    env->store.write(app, QStringLiteral("Varnhold"), QStringLiteral("Left"), left);
-    env->store.write(app, QStringLiteral("Varnhold"), QStringLiteral("Top"), top);
-    MapWindow* w = env->open();
+    m_env->store.write(app, QStringLiteral("Varnhold"), QStringLiteral("Left"), left);
+    m_env->store.write(app, QStringLiteral("Varnhold"), QStringLiteral("Top"), top);
+    MapWindow* w = m_env->open();
     QCOMPARE(w->pos() == QPoint(300, 200), placed);
     w->move(0, 120); // closing with the left edge at 0 keeps the stored left
-    env->close();
-    QCOMPARE(env->store.read(app, QStringLiteral("Varnhold"), QStringLiteral("Left")), std::optional<QString>(left));
-    QCOMPARE(env->store.read(app, QStringLiteral("Varnhold"), QStringLiteral("Top")),
+    m_env->close();
+    QCOMPARE(m_env->store.read(app, QStringLiteral("Varnhold"), QStringLiteral("Left")), std::optional<QString>(left));
+    QCOMPARE(m_env->store.read(app, QStringLiteral("Varnhold"), QStringLiteral("Top")),
              std::optional<QString>(QStringLiteral("1800")));
 }
 
@@ -824,12 +824,12 @@ void TestMapWindow::userMapChoiceShowsWorldMap()
     QFETCH(QString, mapPath);
     QFETCH(bool, user);
     QFETCH(QString, written);
-    const QString ini = env->dir.filePath(QStringLiteral("Varnhold.ini"));
+    const QString ini = m_env->dir.filePath(QStringLiteral("Varnhold.ini"));
     QStringList lines = iniFile({}, {});
     lines[6] = mapType;
     lines[7] = mapPath;
     QVERIFY(textfile::writeLines(ini, lines));
-    MapWindow* w = env->open();
+    MapWindow* w = m_env->open();
     QCOMPARE(w->ui().userOption->isChecked(), user);
     QCOMPARE(w->ui().worldOption->isChecked(), !user);
     QCOMPARE(w->ui().selectUserMapsButton->isEnabled(), user);
@@ -843,7 +843,7 @@ void TestMapWindow::userMapChoiceShowsWorldMap()
     // Without a description the title keeps the program's part alone.
     QCOMPARE(w->windowTitle(), user ? QStringLiteral("Kestrava 1.0 |- Varnhold -|")
                                     : QStringLiteral("Kestrava 1.0 |- Varnhold -| Map: World"));
-    env->close();
+    m_env->close();
     const auto after = textfile::readLines(ini);
     QVERIFY(after);
     QCOMPARE(after->lines.mid(6, 2), (QStringList{written, mapPath}));
@@ -851,9 +851,9 @@ void TestMapWindow::userMapChoiceShowsWorldMap()
 
 void TestMapWindow::fiftyFirstTargetDropsOldest()
 {
-    QVERIFY(textfile::writeLines(env->dir.filePath(QStringLiteral("Varnhold.ini")),
+    QVERIFY(textfile::writeLines(m_env->dir.filePath(QStringLiteral("Varnhold.ini")),
                                  iniFile({QStringLiteral("JO20")}, numbered(QStringLiteral("AA00A"), 50))));
-    MapWindow* w = env->open();
+    MapWindow* w = m_env->open();
     QCOMPARE(w->historyOf(w->ui().targetBox).size(), 50);
     w->calculateFor(QStringLiteral("JO20"), QStringLiteral("FN31"));
     const QStringList targets = w->historyOf(w->ui().targetBox);
@@ -865,9 +865,9 @@ void TestMapWindow::fiftyFirstTargetDropsOldest()
 
 void TestMapWindow::presentTargetStillAddsHome()
 {
-    QVERIFY(textfile::writeLines(env->dir.filePath(QStringLiteral("Varnhold.ini")),
+    QVERIFY(textfile::writeLines(m_env->dir.filePath(QStringLiteral("Varnhold.ini")),
                                  iniFile({QStringLiteral("JO20")}, {QStringLiteral("FN31")})));
-    MapWindow* w = env->open();
+    MapWindow* w = m_env->open();
     w->calculateFor(QStringLiteral("JO21"), QStringLiteral("FN31"));
     QCOMPARE(w->historyOf(w->ui().targetBox), QStringList{QStringLiteral("FN31")});
     QCOMPARE(w->historyOf(w->ui().homeBox), (QStringList{QStringLiteral("JO20"), QStringLiteral("JO21")}));
@@ -875,24 +875,24 @@ void TestMapWindow::presentTargetStillAddsHome()
 
 void TestMapWindow::historiesAndDefaultsSurviveRestart()
 {
-    MapWindow* w = env->open();
+    MapWindow* w = m_env->open();
     w->calculateFor(QStringLiteral("JO20"), QStringLiteral("FN31"));
     w->calculateFor(QStringLiteral("JO20AW"), QStringLiteral("RE78"));
     w->ui().homeBox->setEditText(QStringLiteral("jo20aw"));
     w->ui().defaultHomeButton->click();   // def: home
     w->ui().defaultTargetButton->click(); // def: target (RE78 still in the box)
-    env->close();
-    QVERIFY(!env->window);
-    QCOMPARE(env->splashClosed, 1);
+    m_env->close();
+    QVERIFY(!m_env->window);
+    QCOMPARE(m_env->splashClosed, 1);
 
-    const auto lines = textfile::readLines(env->dir.filePath(QStringLiteral("Varnhold.ini")));
+    const auto lines = textfile::readLines(m_env->dir.filePath(QStringLiteral("Varnhold.ini")));
     QVERIFY(lines);
     QCOMPARE(lines->lines.mid(1, 8),
              (QStringList{QStringLiteral("[Default home]"), QStringLiteral("JO20AW"),
                           QStringLiteral("[Default Target]"), QStringLiteral("RE78"), QStringLiteral("[Map]"),
                           QStringLiteral(" 0 "), QString(), QStringLiteral("[Home data]")}));
 
-    w = env->open();
+    w = m_env->open();
     QCOMPARE(w->ui().homeBox->currentText(), QStringLiteral("JO20AW"));
     QCOMPARE(w->ui().targetBox->currentText(), QStringLiteral("RE78"));
     QCOMPARE(w->historyOf(w->ui().homeBox), (QStringList{QStringLiteral("JO20"), QStringLiteral("JO20AW")}));
@@ -903,21 +903,21 @@ void TestMapWindow::historiesAndDefaultsSurviveRestart()
 
 void TestMapWindow::hundredEntriesSaveFifty()
 {
-    QVERIFY(textfile::writeLines(env->dir.filePath(QStringLiteral("Varnhold.ini")),
+    QVERIFY(textfile::writeLines(m_env->dir.filePath(QStringLiteral("Varnhold.ini")),
                                  iniFile(numbered(QStringLiteral("JO2"), 52), {})));
-    MapWindow* w = env->open();
+    MapWindow* w = m_env->open();
     QCOMPARE(w->historyOf(w->ui().homeBox).size(), 52);
-    env->close();
-    MapWindow* again = env->open();
+    m_env->close();
+    MapWindow* again = m_env->open();
     QCOMPARE(again->historyOf(again->ui().homeBox), numbered(QStringLiteral("JO2"), 50));
 }
 
 void TestMapWindow::damagedFileLoadsNoHistory()
 {
-    QVERIFY(textfile::writeLines(env->dir.filePath(QStringLiteral("varnhold.INI")),
+    QVERIFY(textfile::writeLines(m_env->dir.filePath(QStringLiteral("varnhold.INI")),
                                  iniFile(numbered(QStringLiteral("JO2"), 53), {QStringLiteral("FN31")},
                                          QStringLiteral("JO20"), QStringLiteral("FN31"))));
-    MapWindow* w = env->open();
+    MapWindow* w = m_env->open();
     QCOMPARE(w->historyOf(w->ui().homeBox), QStringList{});
     QCOMPARE(w->historyOf(w->ui().targetBox), QStringList{});
     QCOMPARE(w->ui().homeBox->currentText(), QStringLiteral("JO20")); // found whatever the case of its name
@@ -956,14 +956,14 @@ void TestMapWindow::damagedFileIsHarmless()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, defaultHome);
-    const QString ini = env->dir.filePath(QStringLiteral("Varnhold.ini"));
+    const QString ini = m_env->dir.filePath(QStringLiteral("Varnhold.ini"));
     QVERIFY(textfile::writeBytes(ini, bytes));
-    MapWindow* w = env->open();
+    MapWindow* w = m_env->open();
     QCOMPARE(w->historyOf(w->ui().homeBox), QStringList{});
     QCOMPARE(w->settings().defaultHome, defaultHome);
     w->calculateFor(QStringLiteral("JO20"), QStringLiteral("FN31"));
-    env->close();
-    QCOMPARE(env->prompts.shown.size(), 0);
+    m_env->close();
+    QCOMPARE(m_env->prompts.shown.size(), 0);
 
     // The file is whole again, and what could not be read is kept beside it, byte for byte up to the
     // size a damaged copy holds.
@@ -979,13 +979,13 @@ void TestMapWindow::damagedFileIsHarmless()
 void TestMapWindow::damagedFilesKeepEveryCopy()
 {
     // Two damaged files in a row (two runs): the second copy does not replace the first.
-    const QString ini = env->dir.filePath(QStringLiteral("Varnhold.ini"));
+    const QString ini = m_env->dir.filePath(QStringLiteral("Varnhold.ini"));
     const QByteArray first(";V\r\n[Default home]\r\nJO20\r\n[Default Target]\r\n\r\n[Map]\r\nworld\r\n");
     const QByteArray second(";V\r\n[Default home]\r\nJO21\r\n");
     for (const QByteArray& bytes : {first, second}) {
         QVERIFY(textfile::writeBytes(ini, bytes));
-        env->open();
-        env->close();
+        m_env->open();
+        m_env->close();
     }
     QCOMPARE(textfile::readBytes(ini + QStringLiteral(".damaged")), std::optional<QByteArray>(first));
     QCOMPARE(textfile::readBytes(ini + QStringLiteral(".damaged.2")), std::optional<QByteArray>(second));
@@ -1002,28 +1002,28 @@ void TestMapWindow::damagedFileThatCannotBeCopied_data()
 void TestMapWindow::damagedFileThatCannotBeCopied()
 {
     QFETCH(QString, obstacle);
-    const QString ini = env->dir.filePath(QStringLiteral("Varnhold.ini"));
+    const QString ini = m_env->dir.filePath(QStringLiteral("Varnhold.ini"));
     const QByteArray damaged(";V\r\n[Default home]\r\nJO20\r\n[Default Target]\r\n\r\n[Map]\r\nworld\r\n");
     QVERIFY(textfile::writeBytes(ini, damaged));
-    const QFile::Permissions writable = QFile::permissions(env->dir.path());
+    const QFile::Permissions writable = QFile::permissions(m_env->dir.path());
     if (obstacle == QLatin1String("names taken")) {
         for (int number = 1; number <= MapSettingsFile::MaxDamagedCopies; ++number)
             QVERIFY(QDir().mkdir(MapSettingsFile(ini).damagedCopyPath(number)));
     } else {
-        QVERIFY(QFile::setPermissions(env->dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
-        if (QFile(env->dir.filePath(QStringLiteral("probe"))).open(QIODevice::WriteOnly)) {
-            QFile::setPermissions(env->dir.path(), writable);
+        QVERIFY(QFile::setPermissions(m_env->dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        if (QFile(m_env->dir.filePath(QStringLiteral("probe"))).open(QIODevice::WriteOnly)) {
+            QFile::setPermissions(m_env->dir.path(), writable);
             QSKIP("running with rights that ignore folder permissions");
         }
     }
-    MapWindow* w = env->open();
+    MapWindow* w = m_env->open();
     QCOMPARE(w->settings().defaultHome, QStringLiteral("JO20"));
     w->calculateFor(QStringLiteral("JO20"), QStringLiteral("FN31"));
     w->ui().defaultHomeButton->click(); // "def" saves as well
-    env->close();
-    QFile::setPermissions(env->dir.path(), writable);
-    QCOMPARE(env->prompts.shown.size(), 0);
-    QCOMPARE(env->splashClosed, 1);
+    m_env->close();
+    QFile::setPermissions(m_env->dir.path(), writable);
+    QCOMPARE(m_env->prompts.shown.size(), 0);
+    QCOMPARE(m_env->splashClosed, 1);
     // Nothing could keep the damaged file, so it was not replaced.
     QCOMPARE(textfile::readBytes(ini), std::optional<QByteArray>(damaged));
 }
@@ -1040,14 +1040,14 @@ void TestMapWindow::closingWithAnUnusableDefaultHome_data()
 void TestMapWindow::closingWithAnUnusableDefaultHome()
 {
     QFETCH(QString, home);
-    QVERIFY(textfile::writeLines(env->dir.filePath(QStringLiteral("Varnhold.ini")),
+    QVERIFY(textfile::writeLines(m_env->dir.filePath(QStringLiteral("Varnhold.ini")),
                                  iniFile({}, {}, home, QStringLiteral("FN31"))));
-    MapWindow* w = env->open();
+    MapWindow* w = m_env->open();
     QCOMPARE(w->ui().homeBox->currentText(), home);
     w->ui().homeBox->setFocus();
-    env->close();
-    QCOMPARE(env->prompts.shown.size(), 0);
-    QCOMPARE(env->splashClosed, 1); // the closing routine ran to its end
+    m_env->close();
+    QCOMPARE(m_env->prompts.shown.size(), 0);
+    QCOMPARE(m_env->splashClosed, 1); // the closing routine ran to its end
 }
 
 void TestMapWindow::offScreenPositions_data()
@@ -1064,57 +1064,58 @@ void TestMapWindow::offScreenPositions()
     QFETCH(QString, stored);
     QFETCH(bool, placed);
     const QString app = QStringLiteral("Oskel\\Halvik");
-    env->store.write(app, QStringLiteral("Varnhold"), QStringLiteral("Left"), stored);
-    env->store.write(app, QStringLiteral("Varnhold"), QStringLiteral("Top"), stored);
-    MapWindow* w = env->open();
+    m_env->store.write(app, QStringLiteral("Varnhold"), QStringLiteral("Left"), stored);
+    m_env->store.write(app, QStringLiteral("Varnhold"), QStringLiteral("Top"), stored);
+    MapWindow* w = m_env->open();
     const QPoint at(stored.toInt() / 15, stored.toInt() / 15);
     QCOMPARE(w->pos() == at, placed);
     QVERIFY(w->screen()->geometry().intersects(w->frameGeometry()));
     // Moved off every screen before closing: the stored position stays as it was.
     w->move(w->screen()->geometry().bottomRight() + QPoint(100, 100));
-    env->close();
-    QCOMPARE(env->store.read(app, QStringLiteral("Varnhold"), QStringLiteral("Left")), std::optional<QString>(stored));
-    QCOMPARE(env->store.read(app, QStringLiteral("Varnhold"), QStringLiteral("Top")), std::optional<QString>(stored));
+    m_env->close();
+    QCOMPARE(m_env->store.read(app, QStringLiteral("Varnhold"), QStringLiteral("Left")),
+             std::optional<QString>(stored));
+    QCOMPARE(m_env->store.read(app, QStringLiteral("Varnhold"), QStringLiteral("Top")), std::optional<QString>(stored));
 }
 
 void TestMapWindow::programFolderCannotBeWritten()
 {
     // A program folder that is a file: nothing can be created or written in it, even by an administrator.
-    const QString blocked = env->dir.filePath(QStringLiteral("blocked"));
+    const QString blocked = m_env->dir.filePath(QStringLiteral("blocked"));
     QVERIFY(textfile::writeBytes(blocked, "not a folder"));
-    env->context.folder = ProgramFolder(blocked);
-    MapWindow* w = env->open();
+    m_env->context.folder = ProgramFolder(blocked);
+    MapWindow* w = m_env->open();
     w->calculateFor(QStringLiteral("JO20"), QStringLiteral("FN31"));
     w->ui().defaultHomeButton->click();
     w->ui().defaultTargetButton->click();
     QCOMPARE(w->ui().resultKilometres->text(), QStringLiteral(" 5823 Km"));
     w->move(300, 200);
-    env->close();
-    QCOMPARE(env->prompts.shown.size(), 0);
-    QCOMPARE(env->splashClosed, 1); // the closing routine ran to its end
-    QCOMPARE(env->store.read(QStringLiteral("Oskel\\Halvik"), QStringLiteral("Varnhold"), QStringLiteral("Left")),
+    m_env->close();
+    QCOMPARE(m_env->prompts.shown.size(), 0);
+    QCOMPARE(m_env->splashClosed, 1); // the closing routine ran to its end
+    QCOMPARE(m_env->store.read(QStringLiteral("Oskel\\Halvik"), QStringLiteral("Varnhold"), QStringLiteral("Left")),
              std::optional<QString>(QStringLiteral("4500")));
     QCOMPARE(textfile::readBytes(blocked), std::optional<QByteArray>("not a folder"));
 }
 
 void TestMapWindow::soundFileLeavesNoCopy()
 {
-    const QString ini = env->dir.filePath(QStringLiteral("Varnhold.ini"));
+    const QString ini = m_env->dir.filePath(QStringLiteral("Varnhold.ini"));
     QVERIFY(textfile::writeLines(ini, iniFile({QStringLiteral("JO20")}, {})));
-    env->open();
-    env->close();
+    m_env->open();
+    m_env->close();
     QVERIFY(!QFileInfo::exists(ini + QStringLiteral(".damaged")));
 }
 
 void TestMapWindow::fileKeepsItsEncoding()
 {
     // A Latin-1 file (a map path with an a-umlaut) is written back in Latin-1.
-    const QString ini = env->dir.filePath(QStringLiteral("Varnhold.ini"));
+    const QString ini = m_env->dir.filePath(QStringLiteral("Varnhold.ini"));
     QStringList lines = iniFile({QStringLiteral("JO20")}, {});
     lines[7] = QStringLiteral("/home/ham/Karten/M\u00E4rz.bmp");
     QVERIFY(textfile::writeLines(ini, lines, textfile::Encoding::Latin1));
-    env->open();
-    env->close();
+    m_env->open();
+    m_env->close();
     const auto bytes = textfile::readBytes(ini);
     QVERIFY(bytes);
     QVERIFY(bytes->contains("/home/ham/Karten/M\xE4rz.bmp\r\n"));
@@ -1134,16 +1135,16 @@ void TestMapWindow::erase()
 {
     QFETCH(bool, homeButton);
     QFETCH(int, answer);
-    const QString ini = env->dir.filePath(QStringLiteral("Varnhold.ini"));
+    const QString ini = m_env->dir.filePath(QStringLiteral("Varnhold.ini"));
     const QStringList before =
         iniFile({QStringLiteral("JO20")}, {QStringLiteral("FN31")}, QStringLiteral("JO20"), QStringLiteral("FN31"));
     QVERIFY(textfile::writeLines(ini, before));
-    MapWindow* w = env->open();
-    env->prompts.answers << Prompts::Answer(answer);
+    MapWindow* w = m_env->open();
+    m_env->prompts.answers << Prompts::Answer(answer);
     (homeButton ? w->ui().eraseHomeButton : w->ui().eraseTargetButton)->click();
 
-    QCOMPARE(env->prompts.shown.size(), 1);
-    const auto& shown = env->prompts.shown.first();
+    QCOMPARE(m_env->prompts.shown.size(), 1);
+    const auto& shown = m_env->prompts.shown.first();
     QCOMPARE(shown.text, homeButton ? QStringLiteral("Are you sure to erase the stored home locators?")
                                     : QStringLiteral("Are you sure to erase the stored target locators?"));
     QCOMPARE(shown.title, homeButton ? QStringLiteral("Erase Home Locators") : QStringLiteral("Erase Target Locators"));
@@ -1171,18 +1172,18 @@ void TestMapWindow::erase()
 
 void TestMapWindow::startupArgumentUsedOnce()
 {
-    env->context.values.StartupArgument = QStringLiteral("jo20aw ");
-    MapWindow* w = env->open();
+    m_env->context.values.StartupArgument = QStringLiteral("jo20aw ");
+    MapWindow* w = m_env->open();
     QCOMPARE(w->ui().homeBox->currentText(), QStringLiteral("JO20AW"));
-    QVERIFY(env->context.values.StartupArgument.isEmpty());
+    QVERIFY(m_env->context.values.StartupArgument.isEmpty());
     QVERIFY(w->ui().markers->images[0]->isVisible());
     QVERIFY(!w->ui().markers->images[1]->isVisible());
     QVERIFY(w->ui().markers->homeTimer->isActive());
     QCOMPARE(w->historyOf(w->ui().homeBox), QStringList{QStringLiteral("JO20AW")});
-    QCOMPARE(env->prompts.shown.size(), 0);
+    QCOMPARE(m_env->prompts.shown.size(), 0);
 
-    env->close();
-    w = env->open(); // a later load does not repeat it
+    m_env->close();
+    w = m_env->open(); // a later load does not repeat it
     QVERIFY(!w->ui().markers->images[0]->isVisible());
     QVERIFY(!w->ui().markers->homeTimer->isActive());
     QCOMPARE(w->historyOf(w->ui().homeBox), QStringList{QStringLiteral("JO20AW")});
@@ -1190,10 +1191,10 @@ void TestMapWindow::startupArgumentUsedOnce()
 
 void TestMapWindow::startupArgumentMarksDefaultTarget()
 {
-    QVERIFY(textfile::writeLines(env->dir.filePath(QStringLiteral("Varnhold.ini")),
+    QVERIFY(textfile::writeLines(m_env->dir.filePath(QStringLiteral("Varnhold.ini")),
                                  iniFile({}, {}, QString(), QStringLiteral("FN31"))));
-    env->context.values.StartupArgument = QStringLiteral("JO20");
-    MapWindow* w = env->open();
+    m_env->context.values.StartupArgument = QStringLiteral("JO20");
+    MapWindow* w = m_env->open();
     QVERIFY(w->ui().markers->images[0]->isVisible());
     QVERIFY(w->ui().markers->images[1]->isVisible());
     QCOMPARE(w->ui().resultKilometres->text(), QStringLiteral(" 5823 Km"));
@@ -1201,7 +1202,7 @@ void TestMapWindow::startupArgumentMarksDefaultTarget()
 
 void TestMapWindow::prefixFinderHandOff()
 {
-    MapWindow* w = env->open();
+    MapWindow* w = m_env->open();
     LocatorMapLink* link = w;
     link->calculateHome(QStringLiteral("JO20"));
     QCOMPARE(w->ui().homeBox->currentText(), QStringLiteral("JO20"));
@@ -1213,14 +1214,14 @@ void TestMapWindow::prefixFinderHandOff()
 
 void TestMapWindow::finderButtonOpensFinder()
 {
-    MapWindow* w = env->open();
+    MapWindow* w = m_env->open();
     w->ui().finderButton->click();
-    QCOMPARE(env->windows.names(), QStringList{QStringLiteral("finder")});
+    QCOMPARE(m_env->windows.names(), QStringList{QStringLiteral("finder")});
 }
 
 void TestMapWindow::worldOptionRedrawsMarkers()
 {
-    MapWindow* w = env->open();
+    MapWindow* w = m_env->open();
     w->calculateFor(QStringLiteral("JO20"), QStringLiteral("FN31"));
     w->ui().worldOption->click(); // a fresh world map, then Calculate marks again
     QCOMPARE(w->ui().surface->drawCalls().size(), 9);

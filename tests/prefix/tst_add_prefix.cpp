@@ -37,9 +37,9 @@ private slots:
             file.write(database);
         }
         quorvel::PrefixEntry entry{QStringLiteral("R9"), country, QStringLiteral("UA9"), QStringLiteral("17")};
-        QCOMPARE(quorvel::CharactersTheDatabaseCannotHold(path, entry), unfit);
+        QCOMPARE(quorvel::charactersTheDatabaseCannotHold(path, entry), unfit);
         if (!unfit.isEmpty())
-            QVERIFY(quorvel::CannotHoldText(unfit).contains(unfit));
+            QVERIFY(quorvel::cannotHoldText(unfit).contains(unfit));
     }
 
     // Should an entry reach the file all the same, nothing is appended: no "???????land".
@@ -55,7 +55,7 @@ private slots:
         }
         quorvel::PrefixEntry entry{QStringLiteral("R9"), QString::fromUtf8("Россия"), QStringLiteral("UA9"),
                                    QStringLiteral("17")};
-        QVERIFY(quorvel::AppendEntry(path, entry) != 0);
+        QVERIFY(quorvel::appendEntry(path, entry) != 0);
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), before);

@@ -36,37 +36,37 @@ const QByteArray Existing = "DL                DL     14  Germany\r\n";
 class TestAddPrefixDialog : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<TestContext> t;
-    std::unique_ptr<AddPrefixDialog> dialog;
+    std::unique_ptr<TestContext> m_t;
+    std::unique_ptr<AddPrefixDialog> m_dialog;
 
-    QString database() const { return t->path(QStringLiteral("country.txt")); }
+    QString database() const { return m_t->path(QStringLiteral("country.txt")); }
     QStringList messages() const
     {
         QStringList list;
-        for (const auto& shown : t->prompts.shown)
+        for (const auto& shown : m_t->prompts.shown)
             list << shown.title + QStringLiteral(" | ") + shown.text;
         return list;
     }
     void fill(const QString& prefix, const QString& country, const QString& dxcc, const QString& zone)
     {
-        dialog->controls().prefixBox->setText(prefix);
-        dialog->controls().countryBox->setText(country);
-        dialog->controls().dxccBox->setText(dxcc);
-        dialog->controls().zoneBox->setEditText(zone);
+        m_dialog->controls().prefixBox->setText(prefix);
+        m_dialog->controls().countryBox->setText(country);
+        m_dialog->controls().dxccBox->setText(dxcc);
+        m_dialog->controls().zoneBox->setEditText(zone);
     }
 
 private slots:
     void init()
     {
-        t = std::make_unique<TestContext>();
-        t->write(QStringLiteral("country.txt"), Existing);
-        t->context.values.WindowsFamily = 1;
-        dialog = std::make_unique<AddPrefixDialog>(t->context);
+        m_t = std::make_unique<TestContext>();
+        m_t->write(QStringLiteral("country.txt"), Existing);
+        m_t->context.values.WindowsFamily = 1;
+        m_dialog = std::make_unique<AddPrefixDialog>(m_t->context);
     }
     void cleanup()
     {
-        dialog.reset();
-        t.reset();
+        m_dialog.reset();
+        m_t.reset();
     }
 
     // "Update from cty.dat...": a file dialog, then the update; a message tells how it went.
@@ -79,31 +79,31 @@ private slots:
     void updateFromCty()
     {
         QFETCH(bool, parses);
-        t->copyData(QStringLiteral("cty.dat"));
-        t->copyData(QStringLiteral("country.txt"));
+        m_t->copyData(QStringLiteral("cty.dat"));
+        m_t->copyData(QStringLiteral("country.txt"));
         const QByteArray userLine = " 0000 DL0XYZ            DL     14  Fed. Rep. of Germany \r\n";
-        t->write(QStringLiteral("country.txt"), readRaw(database()) + userLine);
+        m_t->write(QStringLiteral("country.txt"), readRaw(database()) + userLine);
         const QByteArray countryBefore = readRaw(database());
-        const QByteArray ctyBefore = readRaw(t->path(QStringLiteral("cty.dat")));
-        const QString newer = t->path(QStringLiteral("newer/cty.dat"));
-        QVERIFY(QDir().mkpath(t->path(QStringLiteral("newer"))));
-        t->write(QStringLiteral("newer/cty.dat"),
-                 ctyBefore + (parses ? "Zeta Reef:  32:  56:  OC:  -22.00:  -175.00:  -12.0:  Z9Z:\r\n    Z9Z;\r\n"
-                                     : "Zeta Reef:  32:  56:  OC:  -22.00:  -175.00:  -12.0\r\n    Z9Z;\r\n"));
+        const QByteArray ctyBefore = readRaw(m_t->path(QStringLiteral("cty.dat")));
+        const QString newer = m_t->path(QStringLiteral("newer/cty.dat"));
+        QVERIFY(QDir().mkpath(m_t->path(QStringLiteral("newer"))));
+        m_t->write(QStringLiteral("newer/cty.dat"),
+                   ctyBefore + (parses ? "Zeta Reef:  32:  56:  OC:  -22.00:  -175.00:  -12.0:  Z9Z:\r\n    Z9Z;\r\n"
+                                       : "Zeta Reef:  32:  56:  OC:  -22.00:  -175.00:  -12.0\r\n    Z9Z;\r\n"));
 
-        dialog->show();
-        QCOMPARE(dialog->controls().updateButton->text(), QStringLiteral("Update from cty.dat..."));
-        QVERIFY(dialog->controls().updateButton->isEnabled());
-        dialog->controls().updateButton->click();
-        auto* files = dialog->findChild<QFileDialog*>(QStringLiteral("CtyFileDialog"));
+        m_dialog->show();
+        QCOMPARE(m_dialog->controls().updateButton->text(), QStringLiteral("Update from cty.dat..."));
+        QVERIFY(m_dialog->controls().updateButton->isEnabled());
+        m_dialog->controls().updateButton->click();
+        auto* files = m_dialog->findChild<QFileDialog*>(QStringLiteral("CtyFileDialog"));
         QVERIFY(files);
         QVERIFY(files->isVisible());
-        QVERIFY(t->prompts.shown.isEmpty());
+        QVERIFY(m_t->prompts.shown.isEmpty());
         files->selectFile(newer);
         QVERIFY(QMetaObject::invokeMethod(files, "accept")); // as the Open button does
 
-        QCOMPARE(t->prompts.shown.size(), 1);
-        const RecordingPrompts::Shown& shown = t->prompts.shown.first();
+        QCOMPARE(m_t->prompts.shown.size(), 1);
+        const RecordingPrompts::Shown& shown = m_t->prompts.shown.first();
         QCOMPARE(shown.title, QStringLiteral("Update from cty.dat"));
         if (parses) {
             QCOMPARE(shown.icon, Prompts::Icon::Information);
@@ -111,20 +111,20 @@ private slots:
                                                 "entities, 7761 records in country.txt, and 1 line(s) of your own "
                                                 "kept at its end."));
             QVERIFY(readRaw(database()).endsWith(" 0000 Z9Z               Z9Z    32  Zeta Reef\r\n" + userLine));
-            QCOMPARE(readRaw(t->path(QStringLiteral("cty.dat"))), readRaw(newer));
+            QCOMPARE(readRaw(m_t->path(QStringLiteral("cty.dat"))), readRaw(newer));
         } else {
             QCOMPARE(shown.icon, Prompts::Icon::Warning);
             QVERIFY2(shown.text.startsWith(QStringLiteral("Nothing was changed: ") + newer + QStringLiteral(": line ")),
                      qPrintable(shown.text));
             QVERIFY2(shown.text.contains(QLatin1String("not an entity line")), qPrintable(shown.text));
             QCOMPARE(readRaw(database()), countryBefore);
-            QCOMPARE(readRaw(t->path(QStringLiteral("cty.dat"))), ctyBefore);
+            QCOMPARE(readRaw(m_t->path(QStringLiteral("cty.dat"))), ctyBefore);
         }
     }
 
     void layout()
     {
-        AddPrefixDialog& d = *dialog;
+        AddPrefixDialog& d = *m_dialog;
         QCOMPARE(d.windowTitle(), QStringLiteral("Add Prefix To Database"));
         QCOMPARE(d.size(), QSize(5205 / 15, 3960 / 15));
         QVERIFY(!(d.windowFlags() & Qt::WindowMinimizeButtonHint));
@@ -173,12 +173,12 @@ private slots:
             expected << QString::asprintf("%02d", zone);
         expected << QStringLiteral("  ");
         QStringList items;
-        for (int i = 0; i < dialog->controls().zoneBox->count(); ++i)
-            items << dialog->controls().zoneBox->itemText(i);
+        for (int i = 0; i < m_dialog->controls().zoneBox->count(); ++i)
+            items << m_dialog->controls().zoneBox->itemText(i);
         QCOMPARE(items, expected);
         QCOMPARE(items.size(), 42);
-        QVERIFY(dialog->controls().zoneBox->isEditable());
-        QCOMPARE(dialog->controls().zoneBox->currentText(), QStringLiteral("14"));
+        QVERIFY(m_dialog->controls().zoneBox->isEditable());
+        QCOMPARE(m_dialog->controls().zoneBox->currentText(), QStringLiteral("14"));
     }
 
     void addPrefix_data()
@@ -248,19 +248,19 @@ private slots:
         else
             QVERIFY(textfile::writeBytes(database(), before));
         fill(input[0], input[1], input[2], input[3]);
-        t->prompts.answers << Answer(answer);
+        m_t->prompts.answers << Answer(answer);
 
-        dialog->controls().addButton->click();
+        m_dialog->controls().addButton->click();
 
         QCOMPARE(messages(), shown);
-        if (!t->prompts.shown.isEmpty()) {
-            const auto& first = t->prompts.shown.first();
+        if (!m_t->prompts.shown.isEmpty()) {
+            const auto& first = m_t->prompts.shown.first();
             const bool question = first.buttons == Prompts::Buttons::YesNo;
             QCOMPARE(first.icon, question ? Prompts::Icon::Information : Prompts::Icon::Warning);
         }
         QCOMPARE(readRaw(database()), (before == "<none>" ? QByteArray() : before) + appended);
-        QCOMPARE((QStringList{dialog->controls().prefixBox->text(), dialog->controls().countryBox->text(),
-                              dialog->controls().dxccBox->text(), dialog->controls().zoneBox->currentText()}),
+        QCOMPARE((QStringList{m_dialog->controls().prefixBox->text(), m_dialog->controls().countryBox->text(),
+                              m_dialog->controls().dxccBox->text(), m_dialog->controls().zoneBox->currentText()}),
                  after);
     }
 
@@ -268,7 +268,7 @@ private slots:
     void addedPrefixIsFound()
     {
         fill(QStringLiteral("zz9"), QStringLiteral("Nowhere Island"), QString(), QStringLiteral("14"));
-        dialog->controls().addButton->click();
+        m_dialog->controls().addButton->click();
         std::int16_t remembered = 0;
         const auto exact =
             quorvel::scanFile(database(), quorvel::Field::Prefix, quorvel::Method::Exact, u"ZZ9", remembered);
@@ -292,19 +292,19 @@ private slots:
         QFETCH(QString, title);
         if (damage == QLatin1String("folder")) {
             QVERIFY(QFile::remove(database()));
-            QVERIFY(QDir(t->dir.path()).mkdir(QStringLiteral("country.txt")));
+            QVERIFY(QDir(m_t->dir.path()).mkdir(QStringLiteral("country.txt")));
         } else {
-            t->context.folder = ProgramFolder(t->dir.filePath(QStringLiteral("gone")));
+            m_t->context.folder = ProgramFolder(m_t->dir.filePath(QStringLiteral("gone")));
         }
         fill(QStringLiteral("dl"), QStringLiteral("Germany"), QStringLiteral("DL"), QStringLiteral("14"));
-        dialog->controls().addButton->click();
-        QCOMPARE(t->prompts.shown.size(), 2);
-        QCOMPARE(t->prompts.shown[1].text, QStringLiteral("Could not add prefix to database. (cd-rom?)"));
-        QCOMPARE(t->prompts.shown[1].title, title);
-        QCOMPARE(t->prompts.shown[1].icon, Prompts::Icon::Warning);
-        QCOMPARE(dialog->controls().prefixBox->text(), QStringLiteral("dl"));
-        QCOMPARE(dialog->controls().countryBox->text(), QStringLiteral("Germany"));
-        QVERIFY(!QFileInfo::exists(t->dir.filePath(QStringLiteral("gone"))));
+        m_dialog->controls().addButton->click();
+        QCOMPARE(m_t->prompts.shown.size(), 2);
+        QCOMPARE(m_t->prompts.shown[1].text, QStringLiteral("Could not add prefix to database. (cd-rom?)"));
+        QCOMPARE(m_t->prompts.shown[1].title, title);
+        QCOMPARE(m_t->prompts.shown[1].icon, Prompts::Icon::Warning);
+        QCOMPARE(m_dialog->controls().prefixBox->text(), QStringLiteral("dl"));
+        QCOMPARE(m_dialog->controls().countryBox->text(), QStringLiteral("Germany"));
+        QVERIFY(!QFileInfo::exists(m_t->dir.filePath(QStringLiteral("gone"))));
     }
 
     // A Latin-1 database cannot hold Cyrillic: the user is told so before being asked, nothing is
@@ -314,16 +314,16 @@ private slots:
         const QByteArray latin1("  0000 DL                DL     14  K\xf6ln \r\n");
         QVERIFY(textfile::writeBytes(database(), latin1));
         fill(QStringLiteral("r9"), QString::fromUtf8("Россия"), QStringLiteral("UA9"), QStringLiteral("17"));
-        dialog->controls().addButton->click();
-        QCOMPARE(t->prompts.shown.size(), 1);
-        QCOMPARE(t->prompts.shown[0].title, QStringLiteral("Add Prefix"));
-        QCOMPARE(t->prompts.shown[0].icon, Prompts::Icon::Warning);
-        QVERIFY2(t->prompts.shown[0].text.contains(QLatin1String("Latin-1")) &&
-                     t->prompts.shown[0].text.contains(QString::fromUtf8("Рос")),
-                 qPrintable(t->prompts.shown[0].text));
-        QCOMPARE(t->read(QStringLiteral("country.txt")), latin1);
-        QCOMPARE(dialog->controls().prefixBox->text(), QStringLiteral("r9"));
-        QCOMPARE(dialog->controls().countryBox->text(), QString::fromUtf8("Россия"));
+        m_dialog->controls().addButton->click();
+        QCOMPARE(m_t->prompts.shown.size(), 1);
+        QCOMPARE(m_t->prompts.shown[0].title, QStringLiteral("Add Prefix"));
+        QCOMPARE(m_t->prompts.shown[0].icon, Prompts::Icon::Warning);
+        QVERIFY2(m_t->prompts.shown[0].text.contains(QLatin1String("Latin-1")) &&
+                     m_t->prompts.shown[0].text.contains(QString::fromUtf8("Рос")),
+                 qPrintable(m_t->prompts.shown[0].text));
+        QCOMPARE(m_t->read(QStringLiteral("country.txt")), latin1);
+        QCOMPARE(m_dialog->controls().prefixBox->text(), QStringLiteral("r9"));
+        QCOMPARE(m_dialog->controls().countryBox->text(), QString::fromUtf8("Россия"));
     }
 
     void dxccProposal_data()
@@ -341,45 +341,45 @@ private slots:
         QFETCH(QString, prefix);
         QFETCH(QString, typedBefore);
         QFETCH(QString, proposed);
-        dialog->show();
-        QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
-        dialog->controls().dxccBox->setText(typedBefore);
-        dialog->controls().prefixBox->setFocus();
-        QTest::keyClicks(dialog->controls().prefixBox, prefix);
-        QTest::keyClick(dialog->controls().prefixBox, Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), dialog->controls().dxccBox);
-        QCOMPARE(dialog->controls().dxccBox->text(), proposed);
+        m_dialog->show();
+        QVERIFY(QTest::qWaitForWindowActive(m_dialog.get()));
+        m_dialog->controls().dxccBox->setText(typedBefore);
+        m_dialog->controls().prefixBox->setFocus();
+        QTest::keyClicks(m_dialog->controls().prefixBox, prefix);
+        QTest::keyClick(m_dialog->controls().prefixBox, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), m_dialog->controls().dxccBox);
+        QCOMPARE(m_dialog->controls().dxccBox->text(), proposed);
         // The proposal arrives selected, ready to be kept or typed over; what is typed once the
         // box has the focus stays.
-        QCOMPARE(dialog->controls().dxccBox->selectedText(), proposed);
-        QTest::keyClick(dialog->controls().dxccBox, Qt::Key_End);
-        QTest::keyClicks(dialog->controls().dxccBox, QStringLiteral("Z"));
-        QCOMPARE(dialog->controls().dxccBox->text(), proposed + QStringLiteral("Z"));
+        QCOMPARE(m_dialog->controls().dxccBox->selectedText(), proposed);
+        QTest::keyClick(m_dialog->controls().dxccBox, Qt::Key_End);
+        QTest::keyClicks(m_dialog->controls().dxccBox, QStringLiteral("Z"));
+        QCOMPARE(m_dialog->controls().dxccBox->text(), proposed + QStringLiteral("Z"));
     }
 
     // Coming back to the dialog (after a message box, say) is no move into the box.
     void proposalNotRepeatedWhenTheDialogIsActivatedAgain()
     {
-        dialog->show();
-        QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
-        dialog->controls().prefixBox->setText(QStringLiteral("ea8"));
-        dialog->controls().dxccBox->setFocus(Qt::TabFocusReason);
-        dialog->controls().dxccBox->setText(QStringLiteral("EA"));
+        m_dialog->show();
+        QVERIFY(QTest::qWaitForWindowActive(m_dialog.get()));
+        m_dialog->controls().prefixBox->setText(QStringLiteral("ea8"));
+        m_dialog->controls().dxccBox->setFocus(Qt::TabFocusReason);
+        m_dialog->controls().dxccBox->setText(QStringLiteral("EA"));
         QFocusEvent back(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
-        QApplication::sendEvent(dialog->controls().dxccBox, &back);
-        QCOMPARE(dialog->controls().dxccBox->text(), QStringLiteral("EA"));
+        QApplication::sendEvent(m_dialog->controls().dxccBox, &back);
+        QCOMPARE(m_dialog->controls().dxccBox->text(), QStringLiteral("EA"));
     }
 
     void help()
     {
-        dialog->show();
-        QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
-        dialog->controls().countryBox->setFocus();
-        dialog->controls().helpButton->click();
-        QCOMPARE(t->prompts.shown.size(), 1);
-        QCOMPARE(t->prompts.shown[0].title, QStringLiteral("Help on ADD/EDIT DATABASE"));
-        QCOMPARE(t->prompts.shown[0].icon, Prompts::Icon::Information);
-        QCOMPARE(t->prompts.shown[0].text,
+        m_dialog->show();
+        QVERIFY(QTest::qWaitForWindowActive(m_dialog.get()));
+        m_dialog->controls().countryBox->setFocus();
+        m_dialog->controls().helpButton->click();
+        QCOMPARE(m_t->prompts.shown.size(), 1);
+        QCOMPARE(m_t->prompts.shown[0].title, QStringLiteral("Help on ADD/EDIT DATABASE"));
+        QCOMPARE(m_t->prompts.shown[0].icon, Prompts::Icon::Information);
+        QCOMPARE(m_t->prompts.shown[0].text,
                  QStringLiteral("You can add a prefix to the database (be sure that the prefix does not already exist "
                                 "in the database).\r"
                                 "You always need to enter a prefix. A country or CQ-zone is not needed if you don't "
@@ -391,27 +391,27 @@ private slots:
                                 "Note: if you are using 'WordPad' to edit your database it will ask you to save the "
                                 "document in a different file-format. Select 'TEXT DOCUMENT' to save the "
                                 "database-file!!"));
-        QCOMPARE(QApplication::focusWidget(), dialog->controls().prefixBox);
+        QCOMPARE(QApplication::focusWidget(), m_dialog->controls().prefixBox);
     }
 
     void exitClosesTheDialog()
     {
-        dialog->open();
-        QSignalSpy finished(dialog.get(), &QDialog::finished);
-        dialog->controls().exitButton->click();
-        QVERIFY(!dialog->isVisible());
+        m_dialog->open();
+        QSignalSpy finished(m_dialog.get(), &QDialog::finished);
+        m_dialog->controls().exitButton->click();
+        QVERIFY(!m_dialog->isVisible());
         QCOMPARE(finished.size(), 1);
-        QVERIFY(t->prompts.shown.isEmpty());
+        QVERIFY(m_t->prompts.shown.isEmpty());
     }
 
     // Opened on its own, Edit starts the default editor of the system's family on the database.
     void editStartsTheEditorOnTheDatabase()
     {
-        dialog->controls().editButton->click();
-        QCOMPARE(t->shell.started.size(), 1);
-        QCOMPARE(t->shell.started[0].last(), database());
-        QCOMPARE(t->shell.started[0].size(), 2);
-        QVERIFY(t->prompts.shown.isEmpty());
+        m_dialog->controls().editButton->click();
+        QCOMPARE(m_t->shell.started.size(), 1);
+        QCOMPARE(m_t->shell.started[0].last(), database());
+        QCOMPARE(m_t->shell.started[0].size(), 2);
+        QVERIFY(m_t->prompts.shown.isEmpty());
     }
 };
 

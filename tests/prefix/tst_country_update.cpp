@@ -47,9 +47,9 @@ const QByteArray NewEntity = "Zeta Reef:                32:  56:  OC:  -22.00:  
 class TestCountryUpdate : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> dir;
-    QString countryTxt, ctyDat, newCty;
-    QByteArray shippedCty, shippedCountry;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_countryTxt, m_ctyDat, m_newCty;
+    QByteArray m_shippedCty, m_shippedCountry;
 
 private slots:
     void init();
@@ -62,39 +62,39 @@ private slots:
 
 void TestCountryUpdate::init()
 {
-    dir = std::make_unique<QTemporaryDir>();
-    countryTxt = dir->filePath(QStringLiteral("country.txt"));
-    ctyDat = dir->filePath(QStringLiteral("cty.dat"));
-    newCty = dir->filePath(QStringLiteral("newer/cty.dat"));
-    QVERIFY(QDir(dir->path()).mkdir(QStringLiteral("newer")));
-    shippedCty = readAll(QStringLiteral(KESTRAVA_DATA_DIR "/cty.dat"));
-    shippedCountry = readAll(QStringLiteral(KESTRAVA_DATA_DIR "/country.txt"));
-    QVERIFY(!shippedCty.isEmpty() && !shippedCountry.isEmpty());
-    writeAll(ctyDat, shippedCty);
-    writeAll(countryTxt, shippedCountry);
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_countryTxt = m_dir->filePath(QStringLiteral("country.txt"));
+    m_ctyDat = m_dir->filePath(QStringLiteral("cty.dat"));
+    m_newCty = m_dir->filePath(QStringLiteral("newer/cty.dat"));
+    QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("newer")));
+    m_shippedCty = readAll(QStringLiteral(KESTRAVA_DATA_DIR "/cty.dat"));
+    m_shippedCountry = readAll(QStringLiteral(KESTRAVA_DATA_DIR "/country.txt"));
+    QVERIFY(!m_shippedCty.isEmpty() && !m_shippedCountry.isEmpty());
+    writeAll(m_ctyDat, m_shippedCty);
+    writeAll(m_countryTxt, m_shippedCountry);
     // Two lines of the user's own: one from the add-prefix dialog, one typed in an editor.
-    QVERIFY(quorvel::appendRecord(countryTxt, QStringLiteral("DL0XYZ"), QStringLiteral("DL"), QStringLiteral("14"),
+    QVERIFY(quorvel::appendRecord(m_countryTxt, QStringLiteral("DL0XYZ"), QStringLiteral("DL"), QStringLiteral("14"),
                                   QStringLiteral("Fed. Rep. of Germany")));
-    QVERIFY(textAppend(countryTxt, " 0000 OE0ABC            OE     15  \xc3\x96sterreich special\r\n"));
+    QVERIFY(textAppend(m_countryTxt, " 0000 OE0ABC            OE     15  \xc3\x96sterreich special\r\n"));
 }
 
 void TestCountryUpdate::keepsTheUsersLines()
 {
-    const QStringList user = linesOf(readAll(countryTxt)).mid(linesOf(shippedCountry).size());
+    const QStringList user = linesOf(readAll(m_countryTxt)).mid(linesOf(m_shippedCountry).size());
     QCOMPARE(user.size(), 2);
-    writeAll(newCty, shippedCty + NewEntity);
+    writeAll(m_newCty, m_shippedCty + NewEntity);
 
-    const countryupdate::Result result = countryupdate::UpdateFromCty(countryTxt, ctyDat, newCty);
+    const countryupdate::Result result = countryupdate::updateFromCty(m_countryTxt, m_ctyDat, m_newCty);
     QVERIFY2(result.updated, qPrintable(result.message));
     QCOMPARE(result.entities, 347);
     QCOMPARE(result.records, 7761);
     QCOMPARE(result.userLines, 2);
     QCOMPARE(result.message, QStringLiteral("The country data now comes from cty.dat version 20230502: 347 entities, "
                                             "7761 records in country.txt, and 2 line(s) of your own kept at its end."));
-    QCOMPARE(readAll(ctyDat), shippedCty + NewEntity);
-    const QStringList lines = linesOf(readAll(countryTxt));
+    QCOMPARE(readAll(m_ctyDat), m_shippedCty + NewEntity);
+    const QStringList lines = linesOf(readAll(m_countryTxt));
     QCOMPARE(lines.size(), 7763);
-    QCOMPARE(lines.mid(0, 7760), linesOf(shippedCountry));
+    QCOMPARE(lines.mid(0, 7760), linesOf(m_shippedCountry));
     QCOMPARE(lines.at(7760), QStringLiteral(" 0000 Z9Z               Z9Z    32  Zeta Reef"));
     QCOMPARE(lines.mid(7761), user);
     QCOMPARE(user.at(0), QStringLiteral(" 0000 DL0XYZ            DL     14  Fed. Rep. of Germany "));
@@ -102,67 +102,67 @@ void TestCountryUpdate::keepsTheUsersLines()
 
 void TestCountryUpdate::aSecondUpdateDropsTheFirstOnesRecords()
 {
-    const QStringList user = linesOf(readAll(countryTxt)).mid(linesOf(shippedCountry).size());
-    writeAll(newCty, shippedCty + NewEntity);
-    QVERIFY(countryupdate::UpdateFromCty(countryTxt, ctyDat, newCty).updated);
+    const QStringList user = linesOf(readAll(m_countryTxt)).mid(linesOf(m_shippedCountry).size());
+    writeAll(m_newCty, m_shippedCty + NewEntity);
+    QVERIFY(countryupdate::updateFromCty(m_countryTxt, m_ctyDat, m_newCty).updated);
     // Back to the shipped file: Zeta Reef was the program's record, not the user's.
-    writeAll(newCty, shippedCty);
-    const countryupdate::Result result = countryupdate::UpdateFromCty(countryTxt, ctyDat, newCty);
+    writeAll(m_newCty, m_shippedCty);
+    const countryupdate::Result result = countryupdate::updateFromCty(m_countryTxt, m_ctyDat, m_newCty);
     QVERIFY2(result.updated, qPrintable(result.message));
     QCOMPARE(result.userLines, 2);
-    QCOMPARE(linesOf(readAll(countryTxt)), linesOf(shippedCountry) + user);
+    QCOMPARE(linesOf(readAll(m_countryTxt)), linesOf(m_shippedCountry) + user);
 }
 
 void TestCountryUpdate::unparsableFileChangesNothing()
 {
-    const QByteArray before = readAll(countryTxt);
-    QByteArray broken = shippedCty;
+    const QByteArray before = readAll(m_countryTxt);
+    QByteArray broken = m_shippedCty;
     broken.replace("Fed. Rep. of Germany:     14:", "Fed. Rep. of Germany:     44:");
-    writeAll(newCty, broken);
-    const countryupdate::Result result = countryupdate::UpdateFromCty(countryTxt, ctyDat, newCty);
+    writeAll(m_newCty, broken);
+    const countryupdate::Result result = countryupdate::updateFromCty(m_countryTxt, m_ctyDat, m_newCty);
     QVERIFY(!result.updated);
-    const int line = int(shippedCty.left(shippedCty.indexOf("Fed. Rep. of Germany:")).count('\n')) + 1;
+    const int line = int(m_shippedCty.left(m_shippedCty.indexOf("Fed. Rep. of Germany:")).count('\n')) + 1;
     QCOMPARE(result.message, QStringLiteral("Nothing was changed: %1: line %2: CQ zone is not a number from 1 to 40: "
                                             "\"44\"")
-                                 .arg(newCty)
+                                 .arg(m_newCty)
                                  .arg(line));
-    QCOMPARE(readAll(countryTxt), before);
-    QCOMPARE(readAll(ctyDat), shippedCty);
+    QCOMPARE(readAll(m_countryTxt), before);
+    QCOMPARE(readAll(m_ctyDat), m_shippedCty);
 
     const countryupdate::Result missing =
-        countryupdate::UpdateFromCty(countryTxt, ctyDat, dir->filePath(QStringLiteral("none.dat")));
+        countryupdate::updateFromCty(m_countryTxt, m_ctyDat, m_dir->filePath(QStringLiteral("none.dat")));
     QVERIFY(!missing.updated);
     QVERIFY2(missing.message.endsWith(QStringLiteral("none.dat: no such file")), qPrintable(missing.message));
-    QCOMPARE(readAll(countryTxt), before);
+    QCOMPARE(readAll(m_countryTxt), before);
 }
 
 void TestCountryUpdate::failedWriteChangesNothing()
 {
     // cty.dat cannot be replaced (a folder stands in its place): country.txt, written first, is put back.
-    const QByteArray before = readAll(countryTxt);
-    QVERIFY(QFile::remove(ctyDat));
-    QVERIFY(QDir(dir->path()).mkpath(QStringLiteral("cty.dat/inside")));
-    writeAll(newCty, shippedCty + NewEntity);
-    const countryupdate::Result result = countryupdate::UpdateFromCty(countryTxt, ctyDat, newCty);
+    const QByteArray before = readAll(m_countryTxt);
+    QVERIFY(QFile::remove(m_ctyDat));
+    QVERIFY(QDir(m_dir->path()).mkpath(QStringLiteral("cty.dat/inside")));
+    writeAll(m_newCty, m_shippedCty + NewEntity);
+    const countryupdate::Result result = countryupdate::updateFromCty(m_countryTxt, m_ctyDat, m_newCty);
     QVERIFY(!result.updated);
-    QVERIFY2(result.message.startsWith(QStringLiteral("Nothing was changed: ") + ctyDat +
+    QVERIFY2(result.message.startsWith(QStringLiteral("Nothing was changed: ") + m_ctyDat +
                                        QStringLiteral(" cannot be "
                                                       "written")),
              qPrintable(result.message));
-    QCOMPARE(readAll(countryTxt), before);
-    QVERIFY(QFileInfo(ctyDat).isDir());
+    QCOMPARE(readAll(m_countryTxt), before);
+    QVERIFY(QFileInfo(m_ctyDat).isDir());
 }
 
 void TestCountryUpdate::withoutAnEarlierCtyDat()
 {
     // With no cty.dat to tell the program's records from the user's, nothing is dropped that the
     // new records do not hold again.
-    QVERIFY(QFile::remove(ctyDat));
-    writeAll(newCty, shippedCty + NewEntity);
-    const countryupdate::Result result = countryupdate::UpdateFromCty(countryTxt, ctyDat, newCty);
+    QVERIFY(QFile::remove(m_ctyDat));
+    writeAll(m_newCty, m_shippedCty + NewEntity);
+    const countryupdate::Result result = countryupdate::updateFromCty(m_countryTxt, m_ctyDat, m_newCty);
     QVERIFY2(result.updated, qPrintable(result.message));
     QCOMPARE(result.userLines, 2);
-    QCOMPARE(readAll(ctyDat), shippedCty + NewEntity);
+    QCOMPARE(readAll(m_ctyDat), m_shippedCty + NewEntity);
 }
 
 QTEST_GUILESS_MAIN(TestCountryUpdate)

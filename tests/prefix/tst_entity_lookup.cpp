@@ -13,7 +13,7 @@
 class TestEntityLookup : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<entity::Lookup> lookup;
+    std::unique_ptr<entity::Lookup> m_lookup;
 
 private slots:
     void initTestCase();
@@ -34,7 +34,7 @@ void TestEntityLookup::initTestCase()
 {
     cty::ParseResult parsed = cty::readFile(QStringLiteral(KESTRAVA_DATA_DIR "/cty.dat"));
     QVERIFY2(parsed.data, qPrintable(parsed.error));
-    lookup = std::make_unique<entity::Lookup>(std::move(*parsed.data));
+    m_lookup = std::make_unique<entity::Lookup>(std::move(*parsed.data));
 }
 
 void TestEntityLookup::bestEntity_data()
@@ -85,7 +85,7 @@ void TestEntityLookup::bestEntity_data()
 void TestEntityLookup::bestEntity()
 {
     QFETCH(QString, call);
-    const entity::Match match = lookup->find(call);
+    const entity::Match match = m_lookup->find(call);
     QVERIFY2(match.found(), qPrintable(entity::describe(match, std::nullopt)));
     QTEST(match.entity->name, "entity");
     QTEST(match.lookedUp, "lookedUp");
@@ -117,7 +117,7 @@ void TestEntityLookup::noEntity_data()
 void TestEntityLookup::noEntity()
 {
     QFETCH(QString, call);
-    const entity::Match match = lookup->find(call);
+    const entity::Match match = m_lookup->find(call);
     QVERIFY(!match.found());
     QVERIFY(match.entity == nullptr);
     QTEST(match.outcome, "outcome");
@@ -186,7 +186,7 @@ void TestEntityLookup::entityOfARecord()
 {
     QFETCH(QString, prefix);
     QFETCH(QString, dxcc);
-    const entity::Match match = lookup->forRecord(prefix, dxcc);
+    const entity::Match match = m_lookup->forRecord(prefix, dxcc);
     QVERIFY(match.found());
     QTEST(match.entity->name, "entity");
     QTEST(match.cqZone, "cq");
@@ -241,7 +241,7 @@ void TestEntityLookup::headingFromHome()
 {
     QFETCH(QString, call);
     QFETCH(QString, home);
-    const entity::Match match = lookup->find(call);
+    const entity::Match match = m_lookup->find(call);
     QVERIFY(match.found());
     const std::optional<entity::Heading> heading = entity::headingFrom(home, match.longitude, match.latitude);
     QVERIFY(heading);
@@ -259,13 +259,13 @@ void TestEntityLookup::headingFromHome()
 
 void TestEntityLookup::statusLine()
 {
-    const entity::Match match = lookup->find(QStringLiteral("DL1ABC"));
+    const entity::Match match = m_lookup->find(QStringLiteral("DL1ABC"));
     QCOMPARE(entity::describe(match, std::nullopt),
              QStringLiteral("DL1ABC: Fed. Rep. of Germany (DL) \u00b7 EU \u00b7 CQ 14 \u00b7 ITU 28 \u00b7 UTC+1"));
     QCOMPARE(entity::describe(match, entity::headingFrom(QStringLiteral("JO20"), match.longitude, match.latitude)),
              QStringLiteral("DL1ABC: Fed. Rep. of Germany (DL) \u00b7 EU \u00b7 CQ 14 \u00b7 ITU 28 \u00b7 UTC+1 "
                             "\u00b7 78\u00b0 (LP 258\u00b0) \u00b7 362 km from JO20"));
-    const entity::Match sicily = lookup->find(QStringLiteral("IT9ABC"));
+    const entity::Match sicily = m_lookup->find(QStringLiteral("IT9ABC"));
     QVERIFY(entity::describe(sicily, std::nullopt).startsWith(QStringLiteral("IT9ABC: Sicily (*IT9) ")));
     QCOMPARE(cty::utcOffsetText(-10), QStringLiteral("UTC-10"));
     QCOMPARE(cty::utcOffsetText(5.75), QStringLiteral("UTC+5:45"));

@@ -30,10 +30,10 @@ private slots:
         QFETCH(int, major);
         QFETCH(int, minor);
         QFETCH(int, family);
-        QCOMPARE(WindowsFamilyOf(major, minor), family);
+        QCOMPARE(windowsFamilyOf(major, minor), family);
     }
 
-    void thisSystemIsFamilyOne() { QCOMPARE(DetectWindowsFamily(), 1); }
+    void thisSystemIsFamilyOne() { QCOMPARE(detectWindowsFamily(), 1); }
 
     void defaultEditor_data()
     {
@@ -53,7 +53,7 @@ private slots:
     {
         QFETCH(int, family);
         QFETCH(QString, editor);
-        QCOMPARE(DefaultEditor(std::int16_t(family)), editor);
+        QCOMPARE(quorvel::defaultEditor(std::int16_t(family)), editor);
     }
 
     void command_data()
@@ -84,7 +84,7 @@ private slots:
         QFETCH(QString, database);
         QFETCH(QStringList, command);
         QFETCH(bool, reminder);
-        const EditorCommand made = EditorCommandFor(editorPath, database);
+        const EditorCommand made = editorCommandFor(editorPath, database);
         QCOMPARE(QStringList{made.program} + made.arguments, command);
         QCOMPARE(made.reminder, reminder);
     }
@@ -97,14 +97,14 @@ private slots:
         QFile file(program);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.close();
-        const EditorCommand made = EditorCommandFor(program, QStringLiteral("/db/country.txt"));
+        const EditorCommand made = editorCommandFor(program, QStringLiteral("/db/country.txt"));
         QCOMPARE(made.program, program);
         QCOMPARE(made.arguments, QStringList{QStringLiteral("/db/country.txt")});
     }
 
     void notFoundText()
     {
-        QCOMPARE(EditorNotFoundText(QStringLiteral("/opt/Ed/edit")),
+        QCOMPARE(editorNotFoundText(QStringLiteral("/opt/Ed/edit")),
                  QStringLiteral("Could not find editor/wordprocessor '/OPT/ED/EDIT'!\rEdit QUORVEL.INI and change the "
                                 "default editor filename."));
     }

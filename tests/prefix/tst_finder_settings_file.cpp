@@ -19,17 +19,17 @@ QString summary(const FinderSettings& s)
 {
     return QStringLiteral("method=%1 clear=%2 text=%3 back=%4 font='%5' size=%6 bold=%7 default=%8 editor='%9' "
                           "field=%10 auto=%11")
-        .arg(s.SearchMethod)
-        .arg(s.ClearNextOutput)
-        .arg(s.TextColour)
-        .arg(s.BackgroundColour)
-        .arg(s.UserFontName)
-        .arg(s.UserFontSize)
-        .arg(s.UserFontBold)
-        .arg(s.DefaultFont)
-        .arg(s.EditorPath)
-        .arg(s.SearchField)
-        .arg(s.AutoSearch);
+        .arg(s.searchMethod)
+        .arg(s.clearNextOutput)
+        .arg(s.textColour)
+        .arg(s.backgroundColour)
+        .arg(s.userFontName)
+        .arg(s.userFontSize)
+        .arg(s.userFontBold)
+        .arg(s.defaultFont)
+        .arg(s.editorPath)
+        .arg(s.searchField)
+        .arg(s.autoSearch);
 }
 
 // What the settings hold before a file is read: distinct values, so a value the file does not
@@ -37,17 +37,17 @@ QString summary(const FinderSettings& s)
 FinderSettings before()
 {
     FinderSettings s;
-    s.SearchMethod = 9;
-    s.ClearNextOutput = 9;
-    s.TextColour = 9;
-    s.BackgroundColour = 9;
-    s.UserFontName = QStringLiteral("Before");
-    s.UserFontSize = 9;
-    s.UserFontBold = 9;
-    s.DefaultFont = 9;
-    s.EditorPath = QStringLiteral("previous");
-    s.SearchField = 9;
-    s.AutoSearch = 9;
+    s.searchMethod = 9;
+    s.clearNextOutput = 9;
+    s.textColour = 9;
+    s.backgroundColour = 9;
+    s.userFontName = QStringLiteral("Before");
+    s.userFontSize = 9;
+    s.userFontBold = 9;
+    s.defaultFont = 9;
+    s.editorPath = QStringLiteral("previous");
+    s.searchField = 9;
+    s.autoSearch = 9;
     return s;
 }
 
@@ -126,17 +126,17 @@ private slots:
         QFETCH(double, value);
         QFETCH(bool, whole);
         QFETCH(QString, text);
-        QCOMPARE(whole ? SettingsNumber(std::int32_t(value)) : SettingsNumber(value), text);
+        QCOMPARE(whole ? settingsNumber(std::int32_t(value)) : settingsNumber(value), text);
     }
 
     // A save right after a start without a file: the settings as the failed read left them.
     void writesTheTwentyFiveLines()
     {
         FinderSettings settings;
-        ResetUserFont(settings);
+        resetUserFont(settings);
         const FinderControlStates controls{1, 1, 1, 9.75};
         const QStringList lines =
-            SettingsLines(settings, controls, QStringLiteral("Kestrava"), QString::fromLatin1(ProgramVersionText));
+            settingsLines(settings, controls, QStringLiteral("Kestrava"), QString::fromLatin1(ProgramVersionText));
         const QStringList expected{
             QStringLiteral(";Quorvel (c) 2026 the Kestrava developers, Kestrava version ") +
                 QString::fromLatin1(ProgramVersionText),
@@ -168,26 +168,27 @@ private slots:
     }
 
     // Line 7, 19 and 25 come from the check boxes, line 15 from the box's font; the rest from the settings.
+    // An editor path with a comma is quoted, so that it reads back whole.
     void valuesComeFromSettingsAndControls()
     {
         FinderSettings settings;
-        settings.SearchMethod = 5;
-        settings.ClearNextOutput = 1; // not written: the check box is
-        settings.TextColour = 12;
-        settings.BackgroundColour = 16;
-        settings.UserFontName = QStringLiteral(" Liberation Mono ");
-        settings.UserFontSize = 14; // not written: the box's size is
-        settings.UserFontBold = 0;
-        settings.DefaultFont = 1; // not written: the check box is
-        settings.EditorPath = QStringLiteral("/opt/my editor/ed, -x");
-        settings.SearchField = 2;
-        settings.AutoSearch = 1; // not written: the check box is
-        const QStringList lines = SettingsLines(settings, {0, 0, 0, 10}, QStringLiteral("K"), QStringLiteral("1"));
+        settings.searchMethod = 5;
+        settings.clearNextOutput = 1; // not written: the check box is
+        settings.textColour = 12;
+        settings.backgroundColour = 16;
+        settings.userFontName = QStringLiteral(" Liberation Mono ");
+        settings.userFontSize = 14; // not written: the box's size is
+        settings.userFontBold = 0;
+        settings.defaultFont = 1; // not written: the check box is
+        settings.editorPath = QStringLiteral("/opt/my editor/ed, -x");
+        settings.searchField = 2;
+        settings.autoSearch = 1; // not written: the check box is
+        const QStringList lines = settingsLines(settings, {0, 0, 0, 10}, QStringLiteral("K"), QStringLiteral("1"));
         QCOMPARE(lines.size(), 25);
         const QStringList values{lines[4],  lines[6],  lines[8],  lines[10], lines[12], lines[14],
                                  lines[16], lines[18], lines[20], lines[22], lines[24]};
         QCOMPARE(values, (QStringList{" 5 ", " 0 ", " 12 ", " 16 ", " Liberation Mono ", " 10 ", " 0 ", " 0 ",
-                                      "/opt/my editor/ed, -x", " 2 ", " 0 "}));
+                                      "\"/opt/my editor/ed, -x\"", " 2 ", " 0 "}));
     }
 
     void reading_data()
@@ -265,7 +266,7 @@ private slots:
         QFETCH(bool, ok);
         QFETCH(QString, read);
         FinderSettings settings = before();
-        QCOMPARE(ReadSettings(lines, settings), ok);
+        QCOMPARE(readSettings(lines, settings), ok);
         QCOMPARE(summary(settings), read);
     }
 
@@ -287,7 +288,7 @@ private slots:
             writeRaw(iniPath(), bytes);
         }
         FinderSettings settings = before();
-        QVERIFY(!FinderSettingsFile(iniPath()).LoadINI(settings));
+        QVERIFY(!FinderSettingsFile(iniPath()).loadIni(settings));
         QCOMPARE(summary(settings), QStringLiteral("method=9 clear=9 text=9 back=9 font='Courier New' size=10 bold=-1 "
                                                    "default=9 editor='previous' field=9 auto=9"));
     }
@@ -297,27 +298,73 @@ private slots:
     void savedFileReadsBackAndRepeats()
     {
         FinderSettings settings;
-        settings.SearchMethod = 2;
-        settings.TextColour = 4;
-        settings.BackgroundColour = 16;
-        settings.UserFontName = QStringLiteral("Liberation Mono");
-        settings.UserFontBold = -1;
-        settings.EditorPath = QStringLiteral("/opt/my editor/ed");
-        settings.SearchField = 1;
+        settings.searchMethod = 2;
+        settings.textColour = 4;
+        settings.backgroundColour = 16;
+        settings.userFontName = QStringLiteral("Liberation Mono");
+        settings.userFontBold = -1;
+        settings.editorPath = QStringLiteral("/opt/my editor/ed");
+        settings.searchField = 1;
         const FinderControlStates controls{1, 0, 1, 9.75};
         FinderSettingsFile file(iniPath());
-        QVERIFY(file.SaveIni(settings, controls, QStringLiteral("Kestrava"), QString::fromLatin1(ProgramVersionText)));
+        QVERIFY(file.saveIni(settings, controls, QStringLiteral("Kestrava"), QString::fromLatin1(ProgramVersionText)));
         const QByteArray first = readRaw(iniPath());
         QVERIFY(first.endsWith("\r\n"));
         QCOMPARE(first.count("\r\n"), 25);
         QCOMPARE(first.count('\n'), 25);
 
         FinderSettings read;
-        QVERIFY(file.LoadINI(read));
+        QVERIFY(file.loadIni(read));
         QCOMPARE(summary(read), QStringLiteral("method=2 clear=1 text=4 back=16 font='Liberation Mono' size=10 "
                                                "bold=-1 default=0 editor='/opt/my editor/ed' field=1 auto=1"));
-        QVERIFY(file.SaveIni(settings, controls, QStringLiteral("Kestrava"), QString::fromLatin1(ProgramVersionText)));
+        QVERIFY(file.saveIni(settings, controls, QStringLiteral("Kestrava"), QString::fromLatin1(ProgramVersionText)));
         QCOMPARE(readRaw(iniPath()), first);
+    }
+
+    // The editor path line is read as a field; a path that would not read back as itself is written
+    // in quotes, any other as it is.
+    void editorPathReadsBackAsItWasSaved_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QByteArray>("line");
+        QTest::newRow("plain") << QStringLiteral("/usr/bin/gedit") << QByteArray("\r\n/usr/bin/gedit\r\n");
+        QTest::newRow("inner blank") << QStringLiteral("/opt/my editor/ed") << QByteArray("\r\n/opt/my editor/ed\r\n");
+        QTest::newRow("empty: the default editor") << QString() << QByteArray("\r\n\r\n[Search Prefix");
+        QTest::newRow("comma") << QStringLiteral("/opt/ed,v2/ed") << QByteArray("\r\n\"/opt/ed,v2/ed\"\r\n");
+        QTest::newRow("leading blank") << QStringLiteral(" /opt/ed") << QByteArray("\r\n\" /opt/ed\"\r\n");
+        QTest::newRow("trailing tab") << QStringLiteral("/opt/ed\t") << QByteArray("\r\n\"/opt/ed\t\"\r\n");
+        QTest::newRow("inner quote") << QStringLiteral("/opt/\"ed\"") << QByteArray("\r\n/opt/\"ed\"\r\n");
+    }
+    void editorPathReadsBackAsItWasSaved()
+    {
+        QFETCH(QString, path);
+        QFETCH(QByteArray, line);
+        FinderSettings settings;
+        settings.editorPath = path;
+        FinderSettingsFile file(iniPath());
+        QVERIFY(file.saveIni(settings, {}, QStringLiteral("Kestrava"), QString::fromLatin1(ProgramVersionText)));
+        QVERIFY2(readRaw(iniPath()).contains(line), readRaw(iniPath()).constData());
+        FinderSettings read;
+        QVERIFY(file.loadIni(read));
+        QCOMPARE(read.editorPath, path);
+    }
+
+    // A Latin-1 file whose saved text would read as UTF-8 is saved as UTF-8, so it reads back the same.
+    void latin1TextThatWouldReadAsUtf8IsSavedAsUtf8()
+    {
+        QByteArray bytes = wholeFile().join("\r\n").toLatin1() + "\r\n";
+        bytes.replace("Arial Narrow", "\xff");
+        writeRaw(iniPath(), bytes);
+        FinderSettingsFile file(iniPath());
+        FinderSettings settings;
+        QVERIFY(file.loadIni(settings));
+        QCOMPARE(file.encoding(), textfile::Encoding::Latin1);
+        settings.userFontName = QString::fromUtf8("Æµ Mono");
+        QVERIFY(
+            file.saveIni(settings, {1, 1, 1, 10}, QStringLiteral("Kestrava"), QString::fromLatin1(ProgramVersionText)));
+        FinderSettings read;
+        QVERIFY(file.loadIni(read));
+        QCOMPARE(read.userFontName, QString::fromUtf8("Æµ Mono"));
     }
 
     void fileIsWrittenBackInTheEncodingItWasReadIn()
@@ -327,11 +374,11 @@ private slots:
         writeRaw(iniPath(), bytes);
         FinderSettingsFile file(iniPath());
         FinderSettings settings;
-        QVERIFY(file.LoadINI(settings));
+        QVERIFY(file.loadIni(settings));
         QCOMPARE(file.encoding(), textfile::Encoding::Latin1);
-        QCOMPARE(settings.UserFontName, QString::fromUtf8("Schön Mono"));
+        QCOMPARE(settings.userFontName, QString::fromUtf8("Schön Mono"));
         QVERIFY(
-            file.SaveIni(settings, {1, 1, 1, 10}, QStringLiteral("Kestrava"), QString::fromLatin1(ProgramVersionText)));
+            file.saveIni(settings, {1, 1, 1, 10}, QStringLiteral("Kestrava"), QString::fromLatin1(ProgramVersionText)));
         const QByteArray written = readRaw(iniPath());
         QVERIFY(written.contains("\r\nSch\xf6n Mono\r\n"));
     }
@@ -340,11 +387,11 @@ private slots:
     {
         FinderSettingsFile file(m_dir->filePath(QStringLiteral("gone/Quorvel.ini")));
         QVERIFY(
-            !file.SaveIni(FinderSettings{}, {}, QStringLiteral("Kestrava"), QString::fromLatin1(ProgramVersionText)));
+            !file.saveIni(FinderSettings{}, {}, QStringLiteral("Kestrava"), QString::fromLatin1(ProgramVersionText)));
         QVERIFY(!QFileInfo::exists(m_dir->filePath(QStringLiteral("gone"))));
-        QCOMPARE(SaveErrorNumber(m_dir->filePath(QStringLiteral("gone/Quorvel.ini"))), 76);
-        QCOMPARE(SaveErrorNumber(m_dir->filePath(QStringLiteral("Quorvel.ini"))), 75);
-        QCOMPARE(SettingsNotSavedText(QStringLiteral("Quorvel.ini"), 75),
+        QCOMPARE(saveErrorNumber(m_dir->filePath(QStringLiteral("gone/Quorvel.ini"))), 76);
+        QCOMPARE(saveErrorNumber(m_dir->filePath(QStringLiteral("Quorvel.ini"))), 75);
+        QCOMPARE(settingsNotSavedText(QStringLiteral("Quorvel.ini"), 75),
                  QStringLiteral(
                      "Settings not saved: Quorvel.ini could not be written.\nError nr:75 (Path/File access error)"));
     }
@@ -368,7 +415,7 @@ private slots:
     {
         QFETCH(int, number);
         QFETCH(int, rgb);
-        const auto colour = PaletteRgb(number);
+        const auto colour = paletteRgb(number);
         QCOMPARE(colour ? int(*colour) : -1, rgb);
     }
 };

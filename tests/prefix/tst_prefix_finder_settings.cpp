@@ -53,18 +53,18 @@ QByteArray settingsFile(const QStringList& values)
 class TestPrefixFinderSettings : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<TestContext> t;
-    QPointer<PrefixFinderWindow> form;
+    std::unique_ptr<TestContext> m_t;
+    QPointer<PrefixFinderWindow> m_form;
 
-    PrefixFinderWindow& window() { return *form; }
-    QString iniPath() const { return t->dir.filePath(QStringLiteral("Quorvel.ini")); }
+    PrefixFinderWindow& window() { return *m_form; }
+    QString iniPath() const { return m_t->dir.filePath(QStringLiteral("Quorvel.ini")); }
     void newWindow()
     {
-        if (form) {
-            form->setAttribute(Qt::WA_DeleteOnClose, false);
-            delete form.data();
+        if (m_form) {
+            m_form->setAttribute(Qt::WA_DeleteOnClose, false);
+            delete m_form.data();
         }
-        form = new PrefixFinderWindow(t->context);
+        m_form = new PrefixFinderWindow(m_t->context);
         window().activate();
     }
 
@@ -106,24 +106,24 @@ class TestPrefixFinderSettings : public QObject {
     QString userFont() const
     {
         return QStringLiteral("'%1' %2 %3")
-            .arg(form->settings().UserFontName)
-            .arg(form->settings().UserFontSize)
-            .arg(form->settings().UserFontBold);
+            .arg(m_form->settings().userFontName)
+            .arg(m_form->settings().userFontSize)
+            .arg(m_form->settings().userFontBold);
     }
 
 private slots:
     void init()
     {
-        t = std::make_unique<TestContext>();
-        t->copyFixture(QStringLiteral("prefix/country.txt"), QStringLiteral("country.txt"));
+        m_t = std::make_unique<TestContext>();
+        m_t->copyFixture(QStringLiteral("prefix/country.txt"), QStringLiteral("country.txt"));
     }
     void cleanup()
     {
-        if (form) {
-            form->setAttribute(Qt::WA_DeleteOnClose, false);
-            delete form.data();
+        if (m_form) {
+            m_form->setAttribute(Qt::WA_DeleteOnClose, false);
+            delete m_form.data();
         }
-        t.reset();
+        m_t.reset();
     }
 
     // Without a file the controls keep their start state; the Font switch then gives the standard
@@ -140,7 +140,7 @@ private slots:
         window().controls().userFontSwitch->click();
         QCOMPARE(state(), QStringLiteral("Exact PREFIX clear=1 font=1 auto=1 text=default back=light "
                                          "box='Courier New' 10 bold"));
-        QVERIFY(t->prompts.shown.isEmpty());
+        QVERIFY(m_t->prompts.shown.isEmpty());
         QVERIFY(!QFileInfo::exists(iniPath()));
     }
 
@@ -261,8 +261,8 @@ private slots:
         newWindow();
         QCOMPARE(this->state(), state);
         QCOMPARE(this->userFont(), userFont);
-        QCOMPARE(window().settings().EditorPath, editor);
-        QVERIFY(t->prompts.shown.isEmpty());
+        QCOMPARE(window().settings().editorPath, editor);
+        QVERIFY(m_t->prompts.shown.isEmpty());
     }
 
     // Save right after a start without a file, then read back: no method, both colours left alone.
@@ -270,10 +270,10 @@ private slots:
     {
         newWindow();
         window().controls().saveSettingsButton->click();
-        QCOMPARE(t->prompts.shown.size(), 1);
-        QCOMPARE(t->prompts.shown[0].text, QStringLiteral("Settings saved"));
-        QCOMPARE(t->prompts.shown[0].title, QStringLiteral("Save Settings"));
-        QCOMPARE(t->prompts.shown[0].buttons, Prompts::Buttons::Ok);
+        QCOMPARE(m_t->prompts.shown.size(), 1);
+        QCOMPARE(m_t->prompts.shown[0].text, QStringLiteral("Settings saved"));
+        QCOMPARE(m_t->prompts.shown[0].title, QStringLiteral("Save Settings"));
+        QCOMPARE(m_t->prompts.shown[0].buttons, Prompts::Buttons::Ok);
         const auto file = textfile::readLines(iniPath());
         QVERIFY(file);
         QCOMPARE(file->lines.size(), 25);
@@ -309,7 +309,7 @@ private slots:
         const QByteArray unticked = readRaw(iniPath());
         QVERIFY(unticked.contains("\r\n[FontSize]\r\n 10 \r\n"));
         QVERIFY(unticked.contains("[Defaultfont (0=standard win font)]\r\n 0 \r\n"));
-        QCOMPARE(t->prompts.shown.size(), 3);
+        QCOMPARE(m_t->prompts.shown.size(), 3);
     }
 
     // Preferences changed in the window and saved come back in a new window (a restart); changes
@@ -368,28 +368,28 @@ private slots:
             QVERIFY(fullDisk.isSet());
             window().controls().saveSettingsButton->click();
         }
-        QCOMPARE(t->prompts.shown.size(), 1);
-        QCOMPARE(t->prompts.shown[0].text,
+        QCOMPARE(m_t->prompts.shown.size(), 1);
+        QCOMPARE(m_t->prompts.shown[0].text,
                  QStringLiteral(
                      "Settings not saved: Quorvel.ini could not be written.\nError nr:75 (Path/File access error)"));
-        QCOMPARE(t->prompts.shown[0].title, QStringLiteral("Save Settings"));
-        QCOMPARE(t->prompts.shown[0].icon, Prompts::Icon::Warning);
+        QCOMPARE(m_t->prompts.shown[0].title, QStringLiteral("Save Settings"));
+        QCOMPARE(m_t->prompts.shown[0].icon, Prompts::Icon::Warning);
         QVERIFY(window().controls().methodOption(quorvel::Method::Compare)->isChecked());
         QCOMPARE(readRaw(iniPath()), old);
-        QCOMPARE(QDir(t->dir.path()).entryList({QStringLiteral("Quorvel*")}, QDir::Files | QDir::Hidden),
+        QCOMPARE(QDir(m_t->dir.path()).entryList({QStringLiteral("Quorvel*")}, QDir::Files | QDir::Hidden),
                  QStringList{QStringLiteral("Quorvel.ini")});
     }
 
     // The file is found whatever the case of its name, and written back under that name.
     void fileNameCaseDoesNotMatter()
     {
-        const QString lower = t->dir.filePath(QStringLiteral("QUORVEL.INI"));
+        const QString lower = m_t->dir.filePath(QStringLiteral("QUORVEL.INI"));
         QVERIFY(textfile::writeBytes(lower,
                                      settingsFile({" 5 ", " 1 ", " 0 ", " 16 ", "Courier New", " 10 ", "-1 ", " 1 "})));
         newWindow();
         QVERIFY(window().controls().methodOption(quorvel::Method::Call)->isChecked());
         window().controls().saveSettingsButton->click();
-        QCOMPARE(QDir(t->dir.path()).entryList({QStringLiteral("*.ini"), QStringLiteral("*.INI")}, QDir::Files),
+        QCOMPARE(QDir(m_t->dir.path()).entryList({QStringLiteral("*.ini"), QStringLiteral("*.INI")}, QDir::Files),
                  QStringList{QStringLiteral("QUORVEL.INI")});
     }
 
@@ -440,39 +440,39 @@ private slots:
         QFETCH(QStringList, shown);
         QFETCH(QString, editorAfter);
         if (!folder.isEmpty()) {
-            QVERIFY(QDir(t->dir.path()).mkpath(folder));
-            QVERIFY(QFile::copy(t->dir.filePath(QStringLiteral("country.txt")),
-                                t->dir.filePath(folder + QStringLiteral("/country.txt"))));
-            t->context.folder = ProgramFolder(t->dir.filePath(folder));
+            QVERIFY(QDir(m_t->dir.path()).mkpath(folder));
+            QVERIFY(QFile::copy(m_t->dir.filePath(QStringLiteral("country.txt")),
+                                m_t->dir.filePath(folder + QStringLiteral("/country.txt"))));
+            m_t->context.folder = ProgramFolder(m_t->dir.filePath(folder));
         }
         // A program file whose folder and name hold blanks: it is taken whole, not split.
-        const QString program = t->path(QStringLiteral("My Editors/ed it"));
-        QVERIFY(QDir(t->dir.path()).mkpath(QStringLiteral("My Editors")));
-        t->write(QStringLiteral("My Editors/ed it"), "#!/bin/sh\n");
+        const QString program = m_t->path(QStringLiteral("My Editors/ed it"));
+        QVERIFY(QDir(m_t->dir.path()).mkpath(QStringLiteral("My Editors")));
+        m_t->write(QStringLiteral("My Editors/ed it"), "#!/bin/sh\n");
         configured.replace(QLatin1String("<program>"), program);
         editorAfter.replace(QLatin1String("<program>"), program);
         started.replaceInStrings(QStringLiteral("<program>"), program);
         if (configured != QLatin1String("<none>")) {
             QVERIFY(textfile::writeBytes(
-                t->context.folder.file(QStringLiteral("Quorvel.ini")),
+                m_t->context.folder.file(QStringLiteral("Quorvel.ini")),
                 settingsFile({" 1 ", " 1 ", " 0 ", " 16 ", "Courier New", " 10 ", "-1 ", " 1 ", configured})));
         }
-        t->shell.startResult = startResult;
+        m_t->shell.startResult = startResult;
         newWindow();
-        QCOMPARE(t->context.values.WindowsFamily, std::int16_t(1));
+        QCOMPARE(m_t->context.values.WindowsFamily, std::int16_t(1));
         window().startExternalEditor();
 
         started.replaceInStrings(QRegularExpression(QStringLiteral("^DB$")),
-                                 t->context.folder.file(QStringLiteral("country.txt")));
-        QCOMPARE(t->shell.started, QList<QStringList>{started});
+                                 m_t->context.folder.file(QStringLiteral("country.txt")));
+        QCOMPARE(m_t->shell.started, QList<QStringList>{started});
         QStringList messages;
-        for (const auto& message : t->prompts.shown)
+        for (const auto& message : m_t->prompts.shown)
             messages << message.title + QStringLiteral(" | ") + message.text;
         QCOMPARE(messages, shown);
-        for (const auto& message : t->prompts.shown)
+        for (const auto& message : m_t->prompts.shown)
             QCOMPARE(message.icon, message.title.startsWith(QLatin1String("Error")) ? Prompts::Icon::Warning
                                                                                     : Prompts::Icon::Information);
-        QCOMPARE(window().settings().EditorPath, editorAfter);
+        QCOMPARE(window().settings().editorPath, editorAfter);
     }
 
     // The default chosen stays for the next call and goes into the file at the next save.
@@ -481,8 +481,8 @@ private slots:
         newWindow();
         window().startExternalEditor();
         window().startExternalEditor();
-        QCOMPARE(t->shell.started.size(), 2);
-        QCOMPARE(t->shell.started[0], t->shell.started[1]);
+        QCOMPARE(m_t->shell.started.size(), 2);
+        QCOMPARE(m_t->shell.started[0], m_t->shell.started[1]);
         window().controls().saveSettingsButton->click();
         QVERIFY(readRaw(iniPath()).contains("[Default editor (empty = MS wordpad else specify path and filename)]\r\n"
                                             "xdg-open\r\n"));
@@ -492,14 +492,14 @@ private slots:
     void missingProgramThroughTheDesktopShell()
     {
         DesktopShell desktop;
-        t->context.shell = &desktop;
+        m_t->context.shell = &desktop;
         QVERIFY(textfile::writeBytes(iniPath(), settingsFile({" 1 ", " 1 ", " 0 ", " 16 ", "Courier New", " 10 ", "-1 ",
                                                               " 1 ", "kestrava-no-such-editor"})));
         newWindow();
         window().startExternalEditor();
-        QCOMPARE(t->prompts.shown.size(), 1);
-        QCOMPARE(t->prompts.shown[0].title, QStringLiteral("Error nr:53"));
-        QVERIFY(t->prompts.shown[0].text.startsWith(
+        QCOMPARE(m_t->prompts.shown.size(), 1);
+        QCOMPARE(m_t->prompts.shown[0].title, QStringLiteral("Error nr:53"));
+        QVERIFY(m_t->prompts.shown[0].text.startsWith(
             QStringLiteral("Could not find editor/wordprocessor 'KESTRAVA-NO-SUCH-EDITOR'!\r")));
     }
 
@@ -508,29 +508,29 @@ private slots:
     void realEditorGetsTheDatabaseAsOneArgument()
     {
         DesktopShell desktop;
-        t->context.shell = &desktop;
+        m_t->context.shell = &desktop;
         const QString folder = QStringLiteral("Ham Radio; $(touch pwned) 'q' \"x\"");
-        QVERIFY(QDir(t->dir.path()).mkpath(folder));
-        t->context.folder = ProgramFolder(t->path(folder));
-        t->copyFixture(QStringLiteral("prefix/country.txt"), folder + QStringLiteral("/country.txt"));
-        const QString editor = t->path(QStringLiteral("My Editors/record args"));
-        QVERIFY(QDir(t->dir.path()).mkpath(QStringLiteral("My Editors")));
-        t->write(QStringLiteral("My Editors/record args"),
-                 "#!/bin/sh\n"
-                 "d=$(dirname \"$0\")\n"
-                 "printf '%s\\n' \"$#\" \"$@\" > \"$d/args.tmp\" && mv \"$d/args.tmp\" \"$d/args.txt\"\n");
+        QVERIFY(QDir(m_t->dir.path()).mkpath(folder));
+        m_t->context.folder = ProgramFolder(m_t->path(folder));
+        m_t->copyFixture(QStringLiteral("prefix/country.txt"), folder + QStringLiteral("/country.txt"));
+        const QString editor = m_t->path(QStringLiteral("My Editors/record args"));
+        QVERIFY(QDir(m_t->dir.path()).mkpath(QStringLiteral("My Editors")));
+        m_t->write(QStringLiteral("My Editors/record args"),
+                   "#!/bin/sh\n"
+                   "d=$(dirname \"$0\")\n"
+                   "printf '%s\\n' \"$#\" \"$@\" > \"$d/args.tmp\" && mv \"$d/args.tmp\" \"$d/args.txt\"\n");
         QVERIFY(QFile::setPermissions(editor, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-        t->write(folder + QStringLiteral("/Quorvel.ini"),
-                 settingsFile({" 1 ", " 1 ", " 0 ", " 16 ", "Courier New", " 10 ", "-1 ", " 1 ", editor}));
+        m_t->write(folder + QStringLiteral("/Quorvel.ini"),
+                   settingsFile({" 1 ", " 1 ", " 0 ", " 16 ", "Courier New", " 10 ", "-1 ", " 1 ", editor}));
         newWindow();
         window().startExternalEditor();
-        QVERIFY(t->prompts.shown.isEmpty());
-        const QString args = t->path(QStringLiteral("My Editors/args.txt"));
+        QVERIFY(m_t->prompts.shown.isEmpty());
+        const QString args = m_t->path(QStringLiteral("My Editors/args.txt"));
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(args), 10000);
-        QCOMPARE(QString::fromUtf8(t->read(QStringLiteral("My Editors/args.txt"))),
-                 QStringLiteral("1\n") + t->context.folder.file(QStringLiteral("country.txt")) + u'\n');
-        QVERIFY(QDir(t->dir.path()).entryList({QStringLiteral("pwned")}).isEmpty());
-        QVERIFY(QDir(t->path(folder)).entryList({QStringLiteral("pwned")}).isEmpty());
+        QCOMPARE(QString::fromUtf8(m_t->read(QStringLiteral("My Editors/args.txt"))),
+                 QStringLiteral("1\n") + m_t->context.folder.file(QStringLiteral("country.txt")) + u'\n');
+        QVERIFY(QDir(m_t->dir.path()).entryList({QStringLiteral("pwned")}).isEmpty());
+        QVERIFY(QDir(m_t->path(folder)).entryList({QStringLiteral("pwned")}).isEmpty());
         QVERIFY(!QFileInfo::exists(QDir::current().filePath(QStringLiteral("pwned"))));
     }
 
@@ -539,18 +539,18 @@ private slots:
     void addEditDxccOpensTheAddPrefixDialog()
     {
         newWindow();
-        QVERIFY(QTest::qWaitForWindowActive(form.data()));
+        QVERIFY(QTest::qWaitForWindowActive(m_form.data()));
         window().controls().countryOption->click();
         QVERIFY(window().controls().addEditDxccButton->isEnabled());
         QCOMPARE(window().controls().addEditDxccButton->toolTip(),
                  QStringLiteral("Add a prefix or edit DXCC database"));
         window().controls().addEditDxccButton->setFocus();
         window().controls().addEditDxccButton->click();
-        QCOMPARE(t->windows.names(), QStringList{QStringLiteral("addPrefix")});
-        QCOMPARE(t->windows.requests[0].owner.data(), form.data());
-        QCOMPARE(t->windows.requests[0].modality, Modality::Modal);
+        QCOMPARE(m_t->windows.names(), QStringList{QStringLiteral("addPrefix")});
+        QCOMPARE(m_t->windows.requests[0].owner.data(), m_form.data());
+        QCOMPARE(m_t->windows.requests[0].modality, Modality::Modal);
         QCOMPARE(QApplication::focusWidget(), window().controls().addEditDxccButton);
-        t->windows.closeLast();
+        m_t->windows.closeLast();
         QCOMPARE(QApplication::focusWidget(), window().controls().countryBox);
     }
 
@@ -558,22 +558,22 @@ private slots:
     // the database with the finder's editor.
     void dialogWorksOnTheFindersDatabaseAndEditor()
     {
-        t->write(QStringLiteral("Quorvel.ini"),
-                 settingsFile({" 1 ", " 1 ", " 0 ", " 16 ", "Courier New", " 10 ", "-1 ", " 1 ", "kate --new"}));
+        m_t->write(QStringLiteral("Quorvel.ini"),
+                   settingsFile({" 1 ", " 1 ", " 0 ", " 16 ", "Courier New", " 10 ", "-1 ", " 1 ", "kate --new"}));
         newWindow();
-        AddPrefixDialog dialog(t->context, form.data());
+        AddPrefixDialog dialog(m_t->context, m_form.data());
         dialog.controls().prefixBox->setText(QStringLiteral("zz9"));
         dialog.controls().countryBox->setText(QStringLiteral("Nowhere Island"));
         dialog.controls().addButton->click();
         dialog.controls().editButton->click();
-        QCOMPARE(t->shell.started, (QList<QStringList>{{QStringLiteral("kate"), QStringLiteral("--new"),
-                                                        t->path(QStringLiteral("country.txt"))}}));
+        QCOMPARE(m_t->shell.started, (QList<QStringList>{{QStringLiteral("kate"), QStringLiteral("--new"),
+                                                          m_t->path(QStringLiteral("country.txt"))}}));
 
         window().controls().prefixBox->setText(QStringLiteral("ZZ9"));
         window().findFromUser();
         QCOMPARE(window().outputText(),
                  QStringLiteral("ZZ9") + QString(22, u' ') + QStringLiteral("14  Nowhere Island \r\n"));
-        QCOMPARE(t->prompts.shown.size(), 1); // the question before the record was added
+        QCOMPARE(m_t->prompts.shown.size(), 1); // the question before the record was added
     }
 };
 

@@ -56,13 +56,13 @@ QString onClipboard(QString text) { return text.replace(QLatin1String("\r\n"), Q
 class TestPrefixFinderWindow : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<TestContext> t;
-    QPointer<PrefixFinderWindow> form;
+    std::unique_ptr<TestContext> m_t;
+    QPointer<PrefixFinderWindow> m_form;
 
-    PrefixFinderWindow& window() { return *form; }
+    PrefixFinderWindow& window() { return *m_form; }
     void useDatabase(const QByteArray& bytes)
     {
-        QVERIFY(textfile::writeBytes(t->path(QStringLiteral("country.txt")), bytes));
+        QVERIFY(textfile::writeBytes(m_t->path(QStringLiteral("country.txt")), bytes));
     }
     void find(QLineEdit* box, const QString& text)
     {
@@ -72,7 +72,7 @@ class TestPrefixFinderWindow : public QObject {
     QList<QPair<QString, QString>> messages() const
     {
         QList<QPair<QString, QString>> list;
-        for (const auto& shown : t->prompts.shown)
+        for (const auto& shown : m_t->prompts.shown)
             list.append({shown.text, shown.title});
         return list;
     }
@@ -80,17 +80,17 @@ class TestPrefixFinderWindow : public QObject {
 private slots:
     void init()
     {
-        t = std::make_unique<TestContext>();
-        t->copyFixture(QStringLiteral("prefix/country.txt"), QStringLiteral("country.txt"));
-        form = new PrefixFinderWindow(t->context);
+        m_t = std::make_unique<TestContext>();
+        m_t->copyFixture(QStringLiteral("prefix/country.txt"), QStringLiteral("country.txt"));
+        m_form = new PrefixFinderWindow(m_t->context);
     }
     void cleanup()
     {
-        if (form) {
-            form->setAttribute(Qt::WA_DeleteOnClose, false);
-            delete form.data();
+        if (m_form) {
+            m_form->setAttribute(Qt::WA_DeleteOnClose, false);
+            delete m_form.data();
         }
-        t.reset();
+        m_t.reset();
     }
 
     // The tool buttons and the picture open the companions for this window, as the directory is asked.
@@ -122,17 +122,17 @@ private slots:
         auto* widget = window().findChild<QWidget*>(control);
         QVERIFY(widget);
         QVERIFY(widget->isEnabled());
-        t->windows.requests.clear();
+        m_t->windows.requests.clear();
         QTest::mouseClick(widget, Qt::LeftButton);
 
-        QCOMPARE(t->windows.names(), QStringList{opened});
-        const RecordingWindowDirectory::Request& request = t->windows.requests.first();
-        QCOMPARE(request.owner.data(), static_cast<QWidget*>(form.data()));
+        QCOMPARE(m_t->windows.names(), QStringList{opened});
+        const RecordingWindowDirectory::Request& request = m_t->windows.requests.first();
+        QCOMPARE(request.owner.data(), static_cast<QWidget*>(m_form.data()));
         QCOMPARE(int(request.modality), modality);
         QCOMPARE(request.selector, selector);
         // The search box has the focus first, so it has it again when a modal companion closes.
         QCOMPARE(window().focusWidget(), country ? window().controls().countryBox : window().controls().prefixBox);
-        QVERIFY(t->prompts.shown.isEmpty());
+        QVERIFY(m_t->prompts.shown.isEmpty());
     }
 
     void controlsAtStart()
@@ -204,7 +204,7 @@ private slots:
         QCOMPARE(window().searchKey, QStringLiteral("DL"));
         QCOMPARE(window().outputText(), DlLine);
         QCOMPARE(window().controls().outputFrame->title(), QStringLiteral("Output 1 Found"));
-        QVERIFY(t->prompts.shown.isEmpty());
+        QVERIFY(m_t->prompts.shown.isEmpty());
         QCOMPARE(window().controls().prefixBox->selectedText(), QStringLiteral("DL"));
         // A scan without hits leaves the caption standing.
         window().controls().autoSearch->setChecked(false);
@@ -219,8 +219,8 @@ private slots:
         QCOMPARE(messages(),
                  (QList<QPair<QString, QString>>{{QStringLiteral("Please enter a prefix of at least 1 character."),
                                                   QStringLiteral("Type prefix")}}));
-        QCOMPARE(t->prompts.shown.first().icon, Prompts::Icon::Warning);
-        t->prompts.shown.clear();
+        QCOMPARE(m_t->prompts.shown.first().icon, Prompts::Icon::Warning);
+        m_t->prompts.shown.clear();
         window().controls().countryOption->setChecked(true);
         find(window().controls().countryBox, QString());
         QCOMPARE(messages(), (QList<QPair<QString, QString>>{
@@ -231,7 +231,7 @@ private slots:
     void countryField()
     {
         window().controls().countryOption->setChecked(true);
-        QCOMPARE(window().settings().SearchField, std::int16_t(1));
+        QCOMPARE(window().settings().searchField, std::int16_t(1));
         find(window().controls().countryBox, QStringLiteral("germany"));
         QCOMPARE(window().controls().countryBox->text(), QStringLiteral("GERMANY"));
         QCOMPARE(window().outputText(), DlLine);
@@ -246,9 +246,9 @@ private slots:
         // Exact KH finds nothing (the file holds KH6): Exact again, then Compare finds it.
         find(window().controls().prefixBox, QStringLiteral("KH"));
         QVERIFY(window().controls().methodOption(quorvel::Method::Compare)->isChecked());
-        QCOMPARE(window().settings().SearchMethod, std::int16_t(4));
+        QCOMPARE(window().settings().searchMethod, std::int16_t(4));
         QCOMPARE(window().outputText(), QStringLiteral("KH6               KH6    31  Hawaii\r\n"));
-        QVERIFY(t->prompts.shown.isEmpty());
+        QVERIFY(m_t->prompts.shown.isEmpty());
         QCOMPARE(window().escalationCount, 0);
         // Cleared by the hit, then remembered again by the lines after it.
         QCOMPARE(window().rememberedMethod, std::int16_t(6));
@@ -284,7 +284,7 @@ private slots:
         window().findChild<QRadioButton*>(start)->setChecked(true);
         find(window().controls().prefixBox, key.left(10));
         QVERIFY2(window().findChild<QRadioButton*>(finder)->isChecked(), qPrintable(finder));
-        QVERIFY(t->prompts.shown.isEmpty());
+        QVERIFY(m_t->prompts.shown.isEmpty());
         QVERIFY(!window().outputText().isEmpty());
     }
 
@@ -294,22 +294,22 @@ private slots:
         QList<std::int16_t> methods;
         connect(window().controls().methodOption(quorvel::Method::Any), &QRadioButton::toggled, this, [&](bool on) {
             if (on)
-                methods << window().settings().SearchMethod;
+                methods << window().settings().searchMethod;
         });
         find(window().controls().prefixBox, QStringLiteral("QQ"));
         // Five more scans; the innermost (Any) reports with the short message, then Partial comes back.
         QCOMPARE(window().escalationCount, 6);
         QCOMPARE(messages(),
                  (QList<QPair<QString, QString>>{{QStringLiteral("Nothing Found"), QStringLiteral("Find")}}));
-        QCOMPARE(t->prompts.shown.first().icon, Prompts::Icon::Warning);
+        QCOMPARE(m_t->prompts.shown.first().icon, Prompts::Icon::Warning);
         QVERIFY(window().controls().methodOption(quorvel::Method::Partial)->isChecked());
-        QCOMPARE(window().settings().SearchMethod, std::int16_t(2));
+        QCOMPARE(window().settings().searchMethod, std::int16_t(2));
         QCOMPARE(methods, QList<std::int16_t>{3});
         QCOMPARE(window().rememberedMethod, std::int16_t(0));
         QCOMPARE(window().foundFlag, std::int16_t(0));
         QCOMPARE(window().hintShown, std::int16_t(0));
         // The user's next search starts the count afresh and escalates again.
-        t->prompts.shown.clear();
+        m_t->prompts.shown.clear();
         find(window().controls().prefixBox, QStringLiteral("KH"));
         QCOMPARE(window().outputText(), QStringLiteral("KH6               KH6    31  Hawaii\r\n"));
         QVERIFY(window().controls().methodOption(quorvel::Method::Partial)->isChecked()); // Partial finds it at once
@@ -319,7 +319,7 @@ private slots:
         window().controls().prefixBox->setText(QStringLiteral("QQ"));
         window().find();
         QCOMPARE(window().escalationCount, 7);
-        QCOMPARE(t->prompts.shown.size(), 1);
+        QCOMPARE(m_t->prompts.shown.size(), 1);
         QVERIFY(window().controls().methodOption(quorvel::Method::Partial)->isChecked()); // the method remembered since
                                                                                           // the last hit
     }
@@ -332,8 +332,8 @@ private slots:
         QCOMPARE(messages(),
                  (QList<QPair<QString, QString>>{{LongHint, QStringLiteral("Find")},
                                                  {QStringLiteral("Nothing Found"), QStringLiteral("Find")}}));
-        QCOMPARE(t->prompts.shown[0].icon, Prompts::Icon::Information);
-        QCOMPARE(t->prompts.shown[1].icon, Prompts::Icon::Warning);
+        QCOMPARE(m_t->prompts.shown[0].icon, Prompts::Icon::Information);
+        QCOMPARE(m_t->prompts.shown[1].icon, Prompts::Icon::Warning);
         QCOMPARE(window().hintShown, std::int16_t(2));
         QVERIFY(window().controls().methodOption(quorvel::Method::Exact)->isChecked()); // Auto off: the method stays
     }
@@ -367,13 +367,13 @@ private slots:
         QFETCH(bool, folder);
         QFETCH(QString, title);
         window().controls().outputBox->setPlainText(QStringLiteral("before"));
-        QFile::remove(t->path(QStringLiteral("country.txt")));
+        QFile::remove(m_t->path(QStringLiteral("country.txt")));
         if (folder)
-            QVERIFY(QDir(t->dir.path()).mkdir(QStringLiteral("country.txt")));
+            QVERIFY(QDir(m_t->dir.path()).mkdir(QStringLiteral("country.txt")));
         find(window().controls().prefixBox, QStringLiteral("DL"));
         QCOMPARE(messages(),
                  (QList<QPair<QString, QString>>{{QStringLiteral("Error when opening database file."), title}}));
-        QCOMPARE(t->prompts.shown.first().icon, Prompts::Icon::Warning);
+        QCOMPARE(m_t->prompts.shown.first().icon, Prompts::Icon::Warning);
         QCOMPARE(window().escalationCount, 0); // no escalation
         QVERIFY(window().controls().methodOption(quorvel::Method::Exact)->isChecked());
         QCOMPARE(window().controls().outputBox->toPlainText(), QStringLiteral("before"));
@@ -382,14 +382,14 @@ private slots:
 
     void databaseFoundWhateverTheCase()
     {
-        QVERIFY(QFile::rename(t->path(QStringLiteral("country.txt")), t->path(QStringLiteral("COUNTRY.TXT"))));
+        QVERIFY(QFile::rename(m_t->path(QStringLiteral("country.txt")), m_t->path(QStringLiteral("COUNTRY.TXT"))));
         find(window().controls().prefixBox, QStringLiteral("DL"));
         QCOMPARE(window().outputText(), DlLine);
     }
 
     void exactKeyOfElevenCharacters()
     {
-        t->context.values.StartupArgument = QStringLiteral("ABCDEFGHIJK/X1");
+        m_t->context.values.StartupArgument = QStringLiteral("ABCDEFGHIJK/X1");
         window().applyStartupArgument();
         QCOMPARE(messages(), (QList<QPair<QString, QString>>{
                                  {QStringLiteral("Error when opening database file."), QStringLiteral("Error nr:5")}}));
@@ -461,21 +461,21 @@ private slots:
         QFETCH(QString, switchText);
         QFETCH(int, messages);
         window().controls().autoSearch->setChecked(autoSearch);
-        t->context.values.StartupArgument = argument;
+        m_t->context.values.StartupArgument = argument;
         window().activate();
         QVERIFY2(window().findChild<QRadioButton*>(method)->isChecked(), qPrintable(method));
         QCOMPARE(window().controls().prefixBox->text(), box);
         QCOMPARE(window().outputText(), output);
         QCOMPARE(window().startupSwitch, switchText);
-        QCOMPARE(t->prompts.shown.size(), messages);
-        QVERIFY(t->context.values.StartupArgument.isEmpty());
+        QCOMPARE(m_t->prompts.shown.size(), messages);
+        QVERIFY(m_t->context.values.StartupArgument.isEmpty());
         QVERIFY(window().isVisible());
-        QVERIFY(t->exits.isEmpty());
+        QVERIFY(m_t->exits.isEmpty());
     }
 
     void runlocListsEverythingAndSilencesMessages()
     {
-        t->context.values.StartupArgument = QStringLiteral("/RUNLOC");
+        m_t->context.values.StartupArgument = QStringLiteral("/RUNLOC");
         window().applyStartupArgument();
         QCOMPARE(window().startupSwitch, QStringLiteral("/RU"));
         QCOMPARE(window().searchKey, QString());
@@ -486,7 +486,7 @@ private slots:
         window().controls().methodOption(quorvel::Method::Exact)->setChecked(true);
         find(window().controls().prefixBox, QStringLiteral("QQ"));
         find(window().controls().prefixBox, QStringLiteral("QQ"));
-        QVERIFY(t->prompts.shown.isEmpty());
+        QVERIFY(m_t->prompts.shown.isEmpty());
         QCOMPARE(window().hintShown, std::int16_t(2));
     }
 
@@ -529,26 +529,26 @@ private slots:
         QFETCH(int, status);
         QFETCH(QStringList, messages);
         if (database != QLatin1String("fixture"))
-            QVERIFY(QFile::remove(t->path(QStringLiteral("country.txt"))));
+            QVERIFY(QFile::remove(m_t->path(QStringLiteral("country.txt"))));
         if (database == QLatin1String("folder"))
-            QVERIFY(QDir(t->dir.path()).mkdir(QStringLiteral("country.txt")));
-        t->clipboard.outputWritten = outputWritten;
-        t->context.values.StartupArgument = argument;
+            QVERIFY(QDir(m_t->dir.path()).mkdir(QStringLiteral("country.txt")));
+        m_t->clipboard.outputWritten = outputWritten;
+        m_t->context.values.StartupArgument = argument;
         window().activate();
-        QCOMPARE(t->clipboard.texts, QStringList{answer});
-        QCOMPARE(t->exits, QList<int>{status});
+        QCOMPARE(m_t->clipboard.texts, QStringList{answer});
+        QCOMPARE(m_t->exits, QList<int>{status});
         QVERIFY(!window().isVisible());
         QStringList titles;
-        for (const auto& shown : t->prompts.shown)
+        for (const auto& shown : m_t->prompts.shown)
             titles << shown.title;
         QCOMPARE(titles, messages);
-        QVERIFY(t->store.writeOrder.isEmpty()); // nothing saved
+        QVERIFY(m_t->store.writeOrder.isEmpty()); // nothing saved
     }
 
     void hiddenModeWithoutHandOffUsesTheClipboard()
     {
-        t->context.clipboardHandOff = nullptr;
-        t->context.values.StartupArgument = QStringLiteral("DL/H1");
+        m_t->context.clipboardHandOff = nullptr;
+        m_t->context.values.StartupArgument = QStringLiteral("DL/H1");
         window().applyStartupArgument();
         QCOMPARE(QGuiApplication::clipboard()->text(), onClipboard(DlLine));
     }
@@ -607,7 +607,7 @@ private slots:
 
     void startupKeyLongerThanTheBoxIsShownAndSearchedWhole()
     {
-        t->context.values.StartupArgument = QStringLiteral("VERYLONGPFX12");
+        m_t->context.values.StartupArgument = QStringLiteral("VERYLONGPFX12");
         window().activate();
         QCOMPARE(window().controls().prefixBox->text(), QStringLiteral("VERYLONGPFX12"));
         QCOMPARE(window().outputText(), QStringLiteral("VERYLONGPFX12     VL     01  Longland\r\n"));
@@ -632,9 +632,9 @@ private slots:
     void prefixBoxHasTheFocusAtStart()
     {
         QFETCH(QString, argument);
-        delete form.data();
-        t->context.values.StartupArgument = argument;
-        form = new PrefixFinderWindow(t->context);
+        delete m_form.data();
+        m_t->context.values.StartupArgument = argument;
+        m_form = new PrefixFinderWindow(m_t->context);
         window().activate();
         QVERIFY(QTest::qWaitForWindowActive(&window()));
         QCOMPARE(QApplication::focusWidget(), window().controls().prefixBox);
@@ -690,8 +690,8 @@ private slots:
     void printToPdf()
     {
         find(window().controls().prefixBox, QStringLiteral("DL"));
-        const QString pdf = t->path(QStringLiteral("out.pdf"));
-        t->context.makePrinter = [pdf] {
+        const QString pdf = m_t->path(QStringLiteral("out.pdf"));
+        m_t->context.makePrinter = [pdf] {
             auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
             printer->setOutputFormat(QPrinter::PdfFormat);
             printer->setOutputFileName(pdf);
@@ -700,8 +700,8 @@ private slots:
         window().controls().printButton->click();
         QCOMPARE(messages(), (QList<QPair<QString, QString>>{{QStringLiteral("Do you want to print the found records?"),
                                                               QStringLiteral("Print")}}));
-        QCOMPARE(t->prompts.shown.first().icon, Prompts::Icon::Information);
-        QCOMPARE(t->prompts.shown.first().buttons, Prompts::Buttons::YesNo);
+        QCOMPARE(m_t->prompts.shown.first().icon, Prompts::Icon::Information);
+        QCOMPARE(m_t->prompts.shown.first().buttons, Prompts::Buttons::YesNo);
         QVERIFY(QFile::exists(pdf));
         if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
             QSKIP("pdftotext is not installed");
@@ -729,12 +729,12 @@ private slots:
     {
         QFETCH(bool, chosen);
         find(window().controls().prefixBox, QStringLiteral("DL"));
-        const QString pdf = t->path(QStringLiteral("chosen.pdf"));
-        t->context.makePrinter = [] { return std::unique_ptr<QPrinter>(); };
+        const QString pdf = m_t->path(QStringLiteral("chosen.pdf"));
+        m_t->context.makePrinter = [] { return std::unique_ptr<QPrinter>(); };
         if (chosen)
-            t->pdfFileAnswer = pdf;
+            m_t->pdfFileAnswer = pdf;
         window().controls().printButton->click();
-        QCOMPARE(t->pdfFileRequests, QStringList{QStringLiteral("Quorvel.pdf")});
+        QCOMPARE(m_t->pdfFileRequests, QStringList{QStringLiteral("Quorvel.pdf")});
         QCOMPARE(messages(), (QList<QPair<QString, QString>>{{QStringLiteral("Do you want to print the found records?"),
                                                               QStringLiteral("Print")}}));
         QCOMPARE(QFile::exists(pdf), chosen);
@@ -753,29 +753,29 @@ private slots:
     void printAnsweredNo()
     {
         int made = 0;
-        t->context.makePrinter = [&made] {
+        m_t->context.makePrinter = [&made] {
             ++made;
             return std::make_unique<QPrinter>();
         };
-        t->prompts.answers << Prompts::Answer::No;
+        m_t->prompts.answers << Prompts::Answer::No;
         window().controls().printButton->click();
         QCOMPARE(made, 0);
-        QCOMPARE(t->prompts.shown.size(), 1);
+        QCOMPARE(m_t->prompts.shown.size(), 1);
     }
 
     void printWithoutPrinter()
     {
-        t->context.makePrinter = [] {
+        m_t->context.makePrinter = [] {
             auto printer = std::make_unique<QPrinter>();
             printer->setOutputFormat(QPrinter::PdfFormat);
             printer->setOutputFileName(QStringLiteral("/nonexistent-folder/x/out.pdf"));
             return printer;
         };
         window().controls().printButton->click();
-        QCOMPARE(t->prompts.shown.size(), 2);
-        QCOMPARE(t->prompts.shown[1].text, QStringLiteral("Could not print!"));
-        QCOMPARE(t->prompts.shown[1].title, QStringLiteral("error nr:482"));
-        QCOMPARE(t->prompts.shown[1].icon, Prompts::Icon::Warning);
+        QCOMPARE(m_t->prompts.shown.size(), 2);
+        QCOMPARE(m_t->prompts.shown[1].text, QStringLiteral("Could not print!"));
+        QCOMPARE(m_t->prompts.shown[1].title, QStringLiteral("error nr:482"));
+        QCOMPARE(m_t->prompts.shown[1].icon, Prompts::Icon::Warning);
     }
 
     void locatorHandOff_data()
@@ -817,8 +817,8 @@ private slots:
         else
             window().controls().mapButton->click();
         QCOMPARE(window().controls().locatorBox->text(), box);
-        QCOMPARE(t->windows.map.calls, calls);
-        QVERIFY(t->prompts.shown.isEmpty());
+        QCOMPARE(m_t->windows.map.calls, calls);
+        QVERIFY(m_t->prompts.shown.isEmpty());
     }
 
     // The entity line after each search: the best entity of the search key from cty.dat, with the
@@ -851,11 +851,11 @@ private slots:
         QFETCH(QString, field);
         QFETCH(QString, key);
         QFETCH(QByteArray, home);
-        t->copyData(QStringLiteral("cty.dat"));
+        m_t->copyData(QStringLiteral("cty.dat"));
         if (!home.isEmpty())
-            t->write(QStringLiteral("Varnhold.ini"), ";VARNHOLD, locator map settings of Kestrava version 1.0.2\r\n"
-                                                     "[Default home]\r\n" +
-                                                         home + "\r\n[Default Target]\r\n\r\n");
+            m_t->write(QStringLiteral("Varnhold.ini"), ";VARNHOLD, locator map settings of Kestrava version 1.0.2\r\n"
+                                                       "[Default home]\r\n" +
+                                                           home + "\r\n[Default Target]\r\n\r\n");
         // A search of a call first, so that a country search must empty the line.
         find(window().controls().prefixBox, QStringLiteral("DL"));
         QVERIFY(!window().controls().entityLine->text().isEmpty());
@@ -873,7 +873,7 @@ private slots:
     {
         find(window().controls().prefixBox, QStringLiteral("DL"));
         QCOMPARE(window().controls().entityLine->text(),
-                 QStringLiteral("No entity: %1: no such file").arg(t->path(QStringLiteral("cty.dat"))));
+                 QStringLiteral("No entity: %1: no such file").arg(m_t->path(QStringLiteral("cty.dat"))));
         QVERIFY(window().mapTargetAt(QPoint(1, 1)).isEmpty());
     }
 
@@ -881,8 +881,8 @@ private slots:
     // away from the lines the entity line's, as the map's target, then Calculate.
     void showOnMap()
     {
-        t->copyData(QStringLiteral("cty.dat"));
-        t->copyData(QStringLiteral("country.txt"));
+        m_t->copyData(QStringLiteral("cty.dat"));
+        m_t->copyData(QStringLiteral("country.txt"));
         window().show();
         window().controls().methodOption(quorvel::Method::Compare)->setChecked(true);
         find(window().controls().prefixBox, QStringLiteral("VP2"));
@@ -913,33 +913,33 @@ private slots:
         };
         QVERIFY(chooseShowOnMap(onLine));
         // Montserrat's reference position, 16.75 N 62.18 W, is in FK86VS.
-        QCOMPARE(t->windows.map.calls, (QStringList{QStringLiteral("show"), QStringLiteral("target FK86VS")}));
-        QCOMPARE(t->windows.names(), QStringList{QStringLiteral("map")});
+        QCOMPARE(m_t->windows.map.calls, (QStringList{QStringLiteral("show"), QStringLiteral("target FK86VS")}));
+        QCOMPARE(m_t->windows.names(), QStringList{QStringLiteral("map")});
 
         // Below the last line it would be the entity line's entity, but VP2 names none.
         QCOMPARE(window().controls().entityLine->text(), QStringLiteral("VP2: no entity in cty.dat has this prefix"));
-        t->windows.map.calls.clear();
+        m_t->windows.map.calls.clear();
         QVERIFY(!chooseShowOnMap(belowLines));
-        QVERIFY(t->windows.map.calls.isEmpty());
+        QVERIFY(m_t->windows.map.calls.isEmpty());
 
         // A call in Guantanamo Bay (20.00 N 75.00 W: FL20MA).
         find(window().controls().prefixBox, QStringLiteral("KG4AB"));
         const QPoint belowNow(onLine.x(), output->viewport()->height() - 2);
         QVERIFY(output->cursorForPosition(belowNow).blockNumber() == output->blockCount() - 1);
         QVERIFY(chooseShowOnMap(belowNow));
-        QCOMPARE(t->windows.map.calls, (QStringList{QStringLiteral("show"), QStringLiteral("target FL20MA")}));
+        QCOMPARE(m_t->windows.map.calls, (QStringList{QStringLiteral("show"), QStringLiteral("target FL20MA")}));
     }
 
     void locatorFieldScansWithoutRule()
     {
         window().controls().locatorOption->setChecked(true);
-        QCOMPARE(window().settings().SearchField, std::int16_t(2));
+        QCOMPARE(window().settings().searchField, std::int16_t(2));
         QCOMPARE(window().controls().locatorBox->palette().color(QPalette::Base), QColor(255, 255, 0));
         QCOMPARE(window().controls().prefixBox->palette().color(QPalette::Base), QColor(255, 255, 255));
         // A locator shorter than 4: Find scans and finds nothing (no rule for the field).
         window().controls().locatorBox->setText(QStringLiteral("AB"));
         window().findFromUser();
-        QVERIFY(t->windows.map.calls.isEmpty());
+        QVERIFY(m_t->windows.map.calls.isEmpty());
         QCOMPARE(window().foundFlag, std::int16_t(0));
         QCOMPARE(messages(),
                  (QList<QPair<QString, QString>>{{QStringLiteral("Nothing Found"), QStringLiteral("Find")}}));
@@ -950,14 +950,14 @@ private slots:
         // A message during the start-up search hands the activation to the box; when the box
         // closes the window is activated again, which must not run the argument once more.
         ReactivatingPrompts reactivating;
-        t->context.prompts = &reactivating;
+        m_t->context.prompts = &reactivating;
         reactivating.reactivate = [this] { window().activate(); };
         window().controls().autoSearch->setChecked(false);
-        t->context.values.StartupArgument = QStringLiteral("QQ");
+        m_t->context.values.StartupArgument = QStringLiteral("QQ");
         window().activate();
         QCOMPARE(reactivating.shown.size(), 1);
         QCOMPARE(reactivating.shown.first().text, QStringLiteral("Nothing Found"));
-        QVERIFY(t->context.values.StartupArgument.isEmpty());
+        QVERIFY(m_t->context.values.StartupArgument.isEmpty());
     }
 
     void keysAndClicks()
@@ -988,9 +988,9 @@ private slots:
         QVERIFY(window().controls().locatorOption->isChecked());
         QTest::mouseClick(window().controls().prefixBox, Qt::LeftButton);
         QVERIFY(window().controls().prefixOption->isChecked());
-        QCOMPARE(window().settings().SearchField, std::int16_t(0));
+        QCOMPARE(window().settings().searchField, std::int16_t(0));
         window().controls().autoSearch->setChecked(false);
-        QCOMPARE(window().settings().AutoSearch, std::int16_t(0));
+        QCOMPARE(window().settings().autoSearch, std::int16_t(0));
     }
 };
 

@@ -87,37 +87,37 @@ private slots:
             QTest::newRow(name) << db << f << m << QString::fromUtf8(key) << on << count << remembered << last << hits
                                 << error << selected;
         };
-        const Field P = Field::Prefix;
-        row("Exact finds at once", ascii, P, M::Exact, "DL", true, 0, 0, M::Exact, 1, 0, {});
-        row("Compare finds after Exact twice", ascii, P, M::Exact, "DL/", true, 0, 0, M::Compare, 1, 0,
+        const Field p = Field::Prefix;
+        row("Exact finds at once", ascii, p, M::Exact, "DL", true, 0, 0, M::Exact, 1, 0, {});
+        row("Compare finds after Exact twice", ascii, p, M::Exact, "DL/", true, 0, 0, M::Compare, 1, 0,
             {M::Exact, M::Compare});
-        row("Partial finds", ascii, P, M::Exact, "/P", true, 0, 0, M::Partial, 1, 0,
+        row("Partial finds", ascii, p, M::Exact, "/P", true, 0, 0, M::Partial, 1, 0,
             {M::Exact, M::Compare, M::Partial});
-        row("Call finds", ascii, P, M::Exact, "D9X", true, 0, 0, M::Call, 1, 0,
+        row("Call finds", ascii, p, M::Exact, "D9X", true, 0, 0, M::Call, 1, 0,
             {M::Exact, M::Compare, M::Partial, M::Call});
-        row("Any finds last", ascii, P, M::Exact, "9XQ", true, 0, 0, M::Any, 1, 0, all);
-        row("nothing found: every method tried", ascii, P, M::Exact, "#1", true, 0, 0, M::Any, 0, 0, all);
-        row("nothing found, Partial selected first", ascii, P, M::Partial, "#1", true, 0, 0, M::Any, 0, 0, all);
-        row("nothing found, a method remembered before", ascii, P, M::Call, "#1", true, 0, 4, M::Any, 0, 0, all);
-        row("Auto off: one scan", ascii, P, M::Exact, "#1", false, 0, 0, M::Exact, 0, 0, {});
-        row("Auto off: a hit", ascii, P, M::Partial, "/P", false, 0, 0, M::Partial, 1, 0, {});
-        row("the chain goes on from its count", ascii, P, M::Partial, "#1", true, 3, 0, M::Any, 0, 0,
+        row("Any finds last", ascii, p, M::Exact, "9XQ", true, 0, 0, M::Any, 1, 0, all);
+        row("nothing found: every method tried", ascii, p, M::Exact, "#1", true, 0, 0, M::Any, 0, 0, all);
+        row("nothing found, Partial selected first", ascii, p, M::Partial, "#1", true, 0, 0, M::Any, 0, 0, all);
+        row("nothing found, a method remembered before", ascii, p, M::Call, "#1", true, 0, 4, M::Any, 0, 0, all);
+        row("Auto off: one scan", ascii, p, M::Exact, "#1", false, 0, 0, M::Exact, 0, 0, {});
+        row("Auto off: a hit", ascii, p, M::Partial, "/P", false, 0, 0, M::Partial, 1, 0, {});
+        row("the chain goes on from its count", ascii, p, M::Partial, "#1", true, 3, 0, M::Any, 0, 0,
             {M::Call, M::Any});
-        row("a spent chain tries nothing more", ascii, P, M::Exact, "#1", true, 6, 0, M::Exact, 0, 0, {});
-        row("a hit after a spent chain", ascii, P, M::Exact, "DL", true, 6, 0, M::Exact, 1, 0, {});
-        row("a long key ends the chain at Exact", ascii, P, M::Compare, "ABCDEFGHIJK", true, 0, 0, M::Exact, 0, 5,
+        row("a spent chain tries nothing more", ascii, p, M::Exact, "#1", true, 6, 0, M::Exact, 0, 0, {});
+        row("a hit after a spent chain", ascii, p, M::Exact, "DL", true, 6, 0, M::Exact, 1, 0, {});
+        row("a long key ends the chain at Exact", ascii, p, M::Compare, "ABCDEFGHIJK", true, 0, 0, M::Exact, 0, 5,
             {M::Exact});
-        row("a long key with Exact selected", ascii, P, M::Exact, "ABCDEFGHIJK", true, 0, 0, M::Exact, 0, 5, {});
+        row("a long key with Exact selected", ascii, p, M::Exact, "ABCDEFGHIJK", true, 0, 0, M::Exact, 0, 5, {});
         row("country: Compare", ascii, Field::Country, M::Exact, "GERMANY,", true, 0, 0, M::Compare, 2, 0,
             {M::Exact, M::Compare});
         row("country: nothing, Call has no rule", ascii, Field::Country, M::Exact, "#1", true, 0, 0, M::Any, 0, 0, all);
         row("locator: no rule at all", ascii, Field::Locator, M::Exact, "JO", true, 0, 0, M::Any, 0, 0, all);
-        row("a file that is not ASCII", fixture(false), P, M::Exact, "/P", true, 0, 0, M::Partial, 1, 0,
+        row("a file that is not ASCII", fixture(false), p, M::Exact, "/P", true, 0, 0, M::Partial, 1, 0,
             {M::Exact, M::Compare, M::Partial});
         row("not ASCII, the hit in the decoded text", fixture(false), Field::Country, M::Exact, "STR\u00c4", true, 0, 0,
             M::Partial, 1, 0, {M::Exact, M::Compare, M::Partial});
-        row("an empty database", QByteArray(), P, M::Exact, "DL", true, 0, 0, M::Any, 0, 0, all);
-        row("no database", QByteArray("(missing)"), P, M::Exact, "DL", true, 0, 0, M::Exact, 0, 53, {});
+        row("an empty database", QByteArray(), p, M::Exact, "DL", true, 0, 0, M::Any, 0, 0, all);
+        row("no database", QByteArray("(missing)"), p, M::Exact, "DL", true, 0, 0, M::Exact, 0, 53, {});
     }
 
     void oneReadGivesTheStepByStepChain()

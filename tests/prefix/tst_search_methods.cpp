@@ -104,7 +104,7 @@ private slots:
         QFETCH(QString, switchText);
         QFETCH(std::optional<Method>, method);
         QFETCH(bool, hidden);
-        const quorvel::StartupQuery query = quorvel::ParseStartupArgument(argument);
+        const quorvel::StartupQuery query = quorvel::parseStartupArgument(argument);
         QCOMPARE(query.key, key);
         QCOMPARE(query.switchText, switchText);
         QCOMPARE(query.method, method);

@@ -88,20 +88,20 @@ void collect(QAccessibleInterface* node, const QString& frame, QList<Control>& c
 class TestAccessibility : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<TestContext> t;
-    QPointer<QWidget> window;
+    std::unique_ptr<TestContext> m_t;
+    QPointer<QWidget> m_window;
 
 private slots:
     void init()
     {
-        t = std::make_unique<TestContext>();
-        t->copyData(QStringLiteral("country.txt"));
+        m_t = std::make_unique<TestContext>();
+        m_t->copyData(QStringLiteral("country.txt"));
     }
     void cleanup()
     {
-        delete window.data();
+        delete m_window.data();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        t.reset();
+        m_t.reset();
     }
 
     void everyControlHasANameOfItsOwn_data()
@@ -113,15 +113,15 @@ private slots:
     void everyControlHasANameOfItsOwn()
     {
         QFETCH(QString, which);
-        t->copyData(QStringLiteral("quorvel.txt"));
-        t->copyData(QStringLiteral("varnhold.txt"));
+        m_t->copyData(QStringLiteral("quorvel.txt"));
+        m_t->copyData(QStringLiteral("varnhold.txt"));
         QWidget owner;
-        window = everywindow::make(which, t->context, &owner);
-        QVERIFY(window);
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window));
+        m_window = everywindow::make(which, m_t->context, &owner);
+        QVERIFY(m_window);
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window));
 
-        QAccessibleInterface* root = QAccessible::queryAccessibleInterface(window);
+        QAccessibleInterface* root = QAccessible::queryAccessibleInterface(m_window);
         QVERIFY(root);
         QList<Control> controls;
         collect(root, QString(), controls);
@@ -156,16 +156,16 @@ private slots:
     // The program's own icon on both windows, in every size of the icon theme.
     void bothWindowsShowTheProgramIcon()
     {
-        QApplication::setWindowIcon(ApplicationIcon());
-        QList<QSize> sizes = ApplicationIcon().availableSizes();
+        QApplication::setWindowIcon(applicationIcon());
+        QList<QSize> sizes = applicationIcon().availableSizes();
         for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
             QVERIFY2(sizes.contains(QSize(size, size)), qPrintable(QString::number(size)));
-        QVERIFY(!ApplicationIcon().pixmap(16, 16).isNull());
+        QVERIFY(!applicationIcon().pixmap(16, 16).isNull());
 
         for (const QString which : {"Form1", "Form4"}) {
-            delete window.data();
-            window = everywindow::make(which, t->context, nullptr);
-            QCOMPARE(window->windowIcon().cacheKey(), QApplication::windowIcon().cacheKey());
+            delete m_window.data();
+            m_window = everywindow::make(which, m_t->context, nullptr);
+            QCOMPARE(m_window->windowIcon().cacheKey(), QApplication::windowIcon().cacheKey());
         }
     }
 };

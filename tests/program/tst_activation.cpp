@@ -23,12 +23,12 @@ const QString FinderTop = MemorySettingsStore::id("Oskel\\Halvik", "Quorvel", "T
 class TestActivation : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<TestContext> t;
-    std::unique_ptr<AppWindows> windows;
+    std::unique_ptr<TestContext> m_t;
+    std::unique_ptr<AppWindows> m_windows;
 
     QWidget* mainWindow(const QString& name) const
     {
-        return name == u"finder" ? static_cast<QWidget*>(windows->finder()) : static_cast<QWidget*>(windows->map());
+        return name == u"finder" ? static_cast<QWidget*>(m_windows->finder()) : static_cast<QWidget*>(m_windows->map());
     }
     // Gives `window` the focus as the window manager does when the user clicks it.
     static bool focus(QWidget* window)
@@ -42,17 +42,17 @@ private slots:
     void initTestCase() { setUpTestFonts(); }
     void init()
     {
-        t = std::make_unique<TestContext>();
-        t->copyFixture(QStringLiteral("prefix/country.txt"), QStringLiteral("country.txt"));
-        windows = std::make_unique<AppWindows>(t->context);
-        t->context.windows = windows.get();
+        m_t = std::make_unique<TestContext>();
+        m_t->copyFixture(QStringLiteral("prefix/country.txt"), QStringLiteral("country.txt"));
+        m_windows = std::make_unique<AppWindows>(m_t->context);
+        m_t->context.windows = m_windows.get();
     }
     void cleanup()
     {
         for (QWidget* w : {mainWindow("finder"), mainWindow("map")})
             delete w;
-        windows.reset();
-        t.reset();
+        m_windows.reset();
+        m_t.reset();
     }
 
     // Steps: "finder" and "map" open the window or bring it forward (as the buttons that open the
@@ -86,15 +86,15 @@ private slots:
         QFETCH(QStringList, steps);
         QFETCH(int, finder);
         QFETCH(int, map);
-        ProgramActivation& activation = windows->activation();
+        ProgramActivation& activation = m_windows->activation();
         for (const QString& step : steps) {
             QWidget* active = QApplication::activeWindow();
             if (step == u"finder") {
-                windows->openFinder();
-                QVERIFY(focus(windows->finder()));
+                m_windows->openFinder();
+                QVERIFY(focus(m_windows->finder()));
             } else if (step == u"map") {
-                windows->openMap()->showMapWindow();
-                QVERIFY(focus(windows->map()));
+                m_windows->openMap()->showMapWindow();
+                QVERIFY(focus(m_windows->map()));
             } else if (step.startsWith(u"click ")) {
                 QVERIFY(focus(mainWindow(step.mid(6))));
             } else if (step == u"message") {
@@ -109,7 +109,7 @@ private slots:
             } else if (step == u"dialog") {
                 QVERIFY(active);
                 QPointer<QDialog> dialog = new QDialog(active);
-                windows->showCompanion(dialog, Modality::Modal);
+                m_windows->showCompanion(dialog, Modality::Modal);
                 QVERIFY(focus(dialog));
                 dialog->close();
                 QTRY_VERIFY(!dialog);
@@ -128,28 +128,28 @@ private slots:
                 QFAIL(qPrintable(QStringLiteral("unknown step ") + step));
             }
         }
-        QCOMPARE(activation.activations(windows->finder()), finder);
-        QCOMPARE(activation.activations(windows->map()), map);
+        QCOMPARE(activation.activations(m_windows->finder()), finder);
+        QCOMPARE(activation.activations(m_windows->map()), map);
     }
 
     // The start-up argument is applied at the first showing, without waiting for the focus.
     void firstShowingAppliesTheArgumentAtOnce()
     {
-        t->context.values.StartupArgument = QStringLiteral("DL");
-        windows->openFinder();
-        QVERIFY(t->context.values.StartupArgument.isEmpty());
-        QCOMPARE(windows->finder()->controls().prefixBox->text(), QStringLiteral("DL"));
+        m_t->context.values.StartupArgument = QStringLiteral("DL");
+        m_windows->openFinder();
+        QVERIFY(m_t->context.values.StartupArgument.isEmpty());
+        QCOMPARE(m_windows->finder()->controls().prefixBox->text(), QStringLiteral("DL"));
     }
 
     // What the user lost when every message box activated the window again.
     void messageBoxKeepsTheFindersChoiceAndPlace()
     {
         ClosingMessageBoxPrompts prompts;
-        t->context.prompts = &prompts;
-        t->store.values.insert(FinderLeft, QStringLiteral("1500"));
-        t->store.values.insert(FinderTop, QStringLiteral("1200"));
-        windows->openFinder();
-        PrefixFinderWindow* finder = windows->finder();
+        m_t->context.prompts = &prompts;
+        m_t->store.values.insert(FinderLeft, QStringLiteral("1500"));
+        m_t->store.values.insert(FinderTop, QStringLiteral("1200"));
+        m_windows->openFinder();
+        PrefixFinderWindow* finder = m_windows->finder();
         QVERIFY(focus(finder));
         finder->controls().showOnStart->setChecked(false);
         finder->move(300, 250);
@@ -177,9 +177,9 @@ private slots:
         QFETCH(QString, home);
         QFETCH(QString, message);
         ClosingMessageBoxPrompts prompts;
-        t->context.prompts = &prompts;
-        windows->openMap();
-        MapWindow* map = windows->map();
+        m_t->context.prompts = &prompts;
+        m_windows->openMap();
+        MapWindow* map = m_windows->map();
         QVERIFY(focus(map));
         map->ui().homeBox->setEditText(home);
         map->ui().targetBox->setEditText(QStringLiteral("FN31"));

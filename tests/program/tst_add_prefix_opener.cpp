@@ -15,41 +15,41 @@
 class TestAddPrefixOpener : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<TestContext> t;
-    std::unique_ptr<AppWindows> windows;
-    QPointer<PrefixFinderWindow> finder;
+    std::unique_ptr<TestContext> m_t;
+    std::unique_ptr<AppWindows> m_windows;
+    QPointer<PrefixFinderWindow> m_finder;
 
 private slots:
     void init()
     {
-        t = std::make_unique<TestContext>();
-        t->copyFixture(QStringLiteral("prefix/country.txt"), QStringLiteral("country.txt"));
-        windows = std::make_unique<AppWindows>(t->context);
-        t->context.windows = windows.get();
-        windows->openFinder();
-        finder = windows->finder();
-        QVERIFY(finder);
+        m_t = std::make_unique<TestContext>();
+        m_t->copyFixture(QStringLiteral("prefix/country.txt"), QStringLiteral("country.txt"));
+        m_windows = std::make_unique<AppWindows>(m_t->context);
+        m_t->context.windows = m_windows.get();
+        m_windows->openFinder();
+        m_finder = m_windows->finder();
+        QVERIFY(m_finder);
     }
     void cleanup()
     {
-        if (finder) {
-            finder->setAttribute(Qt::WA_DeleteOnClose, false);
-            delete finder.data();
+        if (m_finder) {
+            m_finder->setAttribute(Qt::WA_DeleteOnClose, false);
+            delete m_finder.data();
         }
-        windows.reset();
-        t.reset();
+        m_windows.reset();
+        m_t.reset();
     }
 
     void opensModalOverItsOwnerAndHandsBack()
     {
         int closed = 0;
-        windows->openAddPrefix(finder, [&closed] { ++closed; });
-        QPointer<AddPrefixDialog> dialog = finder->findChild<AddPrefixDialog*>();
+        m_windows->openAddPrefix(m_finder, [&closed] { ++closed; });
+        QPointer<AddPrefixDialog> dialog = m_finder->findChild<AddPrefixDialog*>();
         QVERIFY(dialog);
         QVERIFY(dialog->isVisible());
         QCOMPARE(dialog->windowModality(), Qt::ApplicationModal);
-        QCOMPARE(dialog->parentWidget(), finder.data());
-        QVERIFY((dialog->geometry().center() - finder->geometry().center()).manhattanLength() <= 2);
+        QCOMPARE(dialog->parentWidget(), m_finder.data());
+        QVERIFY((dialog->geometry().center() - m_finder->geometry().center()).manhattanLength() <= 2);
         dialog->controls().exitButton->click();
         QCOMPARE(closed, 1);
         QTRY_VERIFY(!dialog);
@@ -58,25 +58,25 @@ private slots:
     // The button of the finder opens it; after Exit the focus is back in the prefix box.
     void finderButtonOpensIt()
     {
-        QVERIFY(QTest::qWaitForWindowActive(finder.data()));
-        finder->controls().addEditDxccButton->setFocus();
-        finder->controls().addEditDxccButton->click();
-        QPointer<AddPrefixDialog> dialog = finder->findChild<AddPrefixDialog*>();
+        QVERIFY(QTest::qWaitForWindowActive(m_finder.data()));
+        m_finder->controls().addEditDxccButton->setFocus();
+        m_finder->controls().addEditDxccButton->click();
+        QPointer<AddPrefixDialog> dialog = m_finder->findChild<AddPrefixDialog*>();
         QVERIFY(dialog);
         QTRY_COMPARE(QApplication::activeWindow(), dialog.data());
         dialog->controls().exitButton->click();
         QTRY_VERIFY(!dialog);
         // The focus the finder gives back when it is active again.
-        QCOMPARE(finder->focusWidget(), finder->controls().prefixBox);
+        QCOMPARE(m_finder->focusWidget(), m_finder->controls().prefixBox);
     }
 
     // A dialog that goes with its owner was not closed by the user: nothing is handed back.
     void noHandBackWhenTheOwnerGoes()
     {
         int closed = 0;
-        windows->openAddPrefix(finder, [&closed] { ++closed; });
-        finder->setAttribute(Qt::WA_DeleteOnClose, false);
-        delete finder.data();
+        m_windows->openAddPrefix(m_finder, [&closed] { ++closed; });
+        m_finder->setAttribute(Qt::WA_DeleteOnClose, false);
+        delete m_finder.data();
         QCOMPARE(closed, 0);
     }
 };

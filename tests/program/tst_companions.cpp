@@ -25,7 +25,7 @@ QList<QWidget*> openWindows(const char* className)
 
 } // namespace
 
-class tst_companions : public QObject {
+class TstCompanions : public QObject {
     Q_OBJECT
 private slots:
     void init();
@@ -38,31 +38,31 @@ private slots:
 private:
     void open(const QString& request);
 
-    std::unique_ptr<TestContext> t;
+    std::unique_ptr<TestContext> m_t;
     std::unique_ptr<AppWindows> m_windows;
     QPointer<QWidget> m_owner;
 };
 
-void tst_companions::init()
+void TstCompanions::init()
 {
-    t = std::make_unique<TestContext>();
-    t->copyData(QStringLiteral("quorvel.txt"));
-    t->copyData(QStringLiteral("varnhold.txt"));
-    m_windows = std::make_unique<AppWindows>(t->context);
+    m_t = std::make_unique<TestContext>();
+    m_t->copyData(QStringLiteral("quorvel.txt"));
+    m_t->copyData(QStringLiteral("varnhold.txt"));
+    m_windows = std::make_unique<AppWindows>(m_t->context);
     m_owner = new QWidget;
     m_owner->resize(600, 400);
     m_owner->show();
 }
 
-void tst_companions::cleanup()
+void TstCompanions::cleanup()
 {
     delete m_owner.data();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     m_windows.reset();
-    t.reset();
+    m_t.reset();
 }
 
-void tst_companions::open(const QString& request)
+void TstCompanions::open(const QString& request)
 {
     if (request == QLatin1String("converter"))
         m_windows->openConverter(m_owner);
@@ -82,7 +82,7 @@ void tst_companions::open(const QString& request)
         QFAIL(qPrintable(request));
 }
 
-void tst_companions::opensEachCompanion_data()
+void TstCompanions::opensEachCompanion_data()
 {
     QTest::addColumn<QString>("request");
     QTest::addColumn<QByteArray>("className");
@@ -104,7 +104,7 @@ void tst_companions::opensEachCompanion_data()
                                         << "About Kestrava";
 }
 
-void tst_companions::opensEachCompanion()
+void TstCompanions::opensEachCompanion()
 {
     QFETCH(QString, request);
     QFETCH(QByteArray, className);
@@ -119,7 +119,7 @@ void tst_companions::opensEachCompanion()
     QCOMPARE(int(window->windowModality()), modality);
     QCOMPARE(window->windowTitle(), title);
     if (auto* help = qobject_cast<ManualViewer*>(window.data())) {
-        QCOMPARE(t->context.values.ManualSelector, std::int16_t(request.endsWith(QLatin1String("-1")) ? -1 : 0));
+        QCOMPARE(m_t->context.values.ManualSelector, std::int16_t(request.endsWith(QLatin1String("-1")) ? -1 : 0));
         QVERIFY(help->controls().manualText->toPlainText().startsWith(
             title.endsWith(QLatin1String("Quorvel")) ? QLatin1String("QUORVEL") : QLatin1String("VARNHOLD")));
     }
@@ -129,10 +129,10 @@ void tst_companions::opensEachCompanion()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(window.isNull());
     QVERIFY(m_owner);
-    QVERIFY(t->prompts.shown.isEmpty());
+    QVERIFY(m_t->prompts.shown.isEmpty());
 }
 
-void tst_companions::secondOpeningBringsTheOpenOneForward_data()
+void TstCompanions::secondOpeningBringsTheOpenOneForward_data()
 {
     QTest::addColumn<QString>("first");
     QTest::addColumn<QString>("second");
@@ -145,7 +145,7 @@ void tst_companions::secondOpeningBringsTheOpenOneForward_data()
                                               << "about modeless" << QByteArray("AboutDialog");
 }
 
-void tst_companions::secondOpeningBringsTheOpenOneForward()
+void TstCompanions::secondOpeningBringsTheOpenOneForward()
 {
     QFETCH(QString, first);
     QFETCH(QString, second);
@@ -172,8 +172,8 @@ void tst_companions::secondOpeningBringsTheOpenOneForward()
     open(second);
     QCOMPARE(openWindows(className.constData()).size(), 1);
     if (className == "Notebook")
-        QCOMPARE(t->read(QStringLiteral("noteit.txt")), QByteArray("QSO with DL1ABC\r\n"));
+        QCOMPARE(m_t->read(QStringLiteral("noteit.txt")), QByteArray("QSO with DL1ABC\r\n"));
 }
 
-QTEST_MAIN(tst_companions)
+QTEST_MAIN(TstCompanions)
 #include "tst_companions.moc"

@@ -94,7 +94,7 @@ QList<Reading> textsOf(QWidget* window)
 class TestDarkPalette : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<TestContext> t;
+    std::unique_ptr<TestContext> m_t;
     QPalette m_saved;
 
 private slots:
@@ -107,12 +107,12 @@ private slots:
     void cleanupTestCase() { QApplication::setPalette(m_saved); }
     void init()
     {
-        t = std::make_unique<TestContext>();
-        t->copyData(QStringLiteral("country.txt"));
-        t->copyData(QStringLiteral("quorvel.txt"));
-        t->copyData(QStringLiteral("varnhold.txt"));
+        m_t = std::make_unique<TestContext>();
+        m_t->copyData(QStringLiteral("country.txt"));
+        m_t->copyData(QStringLiteral("quorvel.txt"));
+        m_t->copyData(QStringLiteral("varnhold.txt"));
     }
-    void cleanup() { t.reset(); }
+    void cleanup() { m_t.reset(); }
 
     void everyTextReads_data()
     {
@@ -124,7 +124,7 @@ private slots:
     {
         QFETCH(QString, which);
         QWidget owner;
-        QPointer<QWidget> window = everywindow::make(which, t->context, &owner);
+        QPointer<QWidget> window = everywindow::make(which, m_t->context, &owner);
         QVERIFY(window);
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window));
@@ -136,7 +136,7 @@ private slots:
             // every theme; it is not the theme's to make readable.
             if (which == "Help" && reading.where == "Label1")
                 continue;
-            const double contrast = themecolours::ContrastRatio(reading.text, reading.background);
+            const double contrast = themecolours::contrastRatio(reading.text, reading.background);
             if (contrast < themecolours::MinimumContrast)
                 unreadable << QStringLiteral("%1: %2 on %3 (%4 : 1)")
                                   .arg(reading.where, reading.text.name(), reading.background.name())

@@ -21,31 +21,31 @@
 class TestShowOnMap : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<TestContext> t;
-    std::unique_ptr<AppWindows> windows;
+    std::unique_ptr<TestContext> m_t;
+    std::unique_ptr<AppWindows> m_windows;
 
 private slots:
     void init()
     {
-        t = std::make_unique<TestContext>();
-        t->copyData(QStringLiteral("country.txt"));
-        t->copyData(QStringLiteral("cty.dat"));
+        m_t = std::make_unique<TestContext>();
+        m_t->copyData(QStringLiteral("country.txt"));
+        m_t->copyData(QStringLiteral("cty.dat"));
         MapSettings settings;
         settings.defaultHome = QStringLiteral("JO20");
-        QVERIFY(MapSettingsFile(t->path(MapSettingsFile::FileName)).save(settings, 0, QStringLiteral("1.0.2")));
-        windows = std::make_unique<AppWindows>(t->context);
-        t->context.windows = windows.get();
+        QVERIFY(MapSettingsFile(m_t->path(MapSettingsFile::FileName)).save(settings, 0, QStringLiteral("1.0.2")));
+        m_windows = std::make_unique<AppWindows>(m_t->context);
+        m_t->context.windows = m_windows.get();
     }
     void cleanup()
     {
-        for (QWidget* window : {static_cast<QWidget*>(windows->finder()), static_cast<QWidget*>(windows->map())}) {
+        for (QWidget* window : {static_cast<QWidget*>(m_windows->finder()), static_cast<QWidget*>(m_windows->map())}) {
             if (window) {
                 window->setAttribute(Qt::WA_DeleteOnClose, false);
                 delete window;
             }
         }
-        windows.reset();
-        t.reset();
+        m_windows.reset();
+        m_t.reset();
     }
 
     void mapCalculatesWhatTheEntityLineSays_data()
@@ -65,8 +65,8 @@ private slots:
         QFETCH(QString, call);
         QFETCH(QString, target);
         QFETCH(QString, line);
-        windows->openFinder();
-        PrefixFinderWindow* finder = windows->finder();
+        m_windows->openFinder();
+        PrefixFinderWindow* finder = m_windows->finder();
         QVERIFY(finder);
         finder->controls().prefixBox->setText(call);
         finder->findFromUser();
@@ -84,7 +84,7 @@ private slots:
         if (menu)
             menu->close();
 
-        MapWindow* map = windows->map();
+        MapWindow* map = m_windows->map();
         QVERIFY(map);
         QVERIFY(map->isVisible());
         QCOMPARE(map->ui().homeBox->currentText(), QStringLiteral("JO20"));

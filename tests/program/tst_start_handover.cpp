@@ -25,7 +25,7 @@ namespace {
 handover::Outcome handOverWhileServing(const QString& path, const QStringList& arguments, int timeoutMs)
 {
     std::future<handover::Outcome> outcome =
-        std::async(std::launch::async, [&] { return handover::HandOver(path, arguments, timeoutMs); });
+        std::async(std::launch::async, [&] { return handover::handOver(path, arguments, timeoutMs); });
     while (outcome.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready)
         QCoreApplication::processEvents();
     return outcome.get();
@@ -52,10 +52,10 @@ class TestStartHandover : public QObject {
 private slots:
     void init()
     {
-        t = std::make_unique<TestContext>();
-        t->copyData(QStringLiteral("country.txt"));
-        windows = std::make_unique<AppWindows>(t->context);
-        t->context.windows = windows.get();
+        m_t = std::make_unique<TestContext>();
+        m_t->copyData(QStringLiteral("country.txt"));
+        m_windows = std::make_unique<AppWindows>(m_t->context);
+        m_t->context.windows = m_windows.get();
     }
     void cleanup()
     {
@@ -65,8 +65,8 @@ private slots:
                 open << w;
         for (const auto& w : open)
             delete w.data();
-        windows.reset();
-        t.reset();
+        m_windows.reset();
+        m_t.reset();
     }
 
     void carriesTheCommandLine_data()
@@ -81,15 +81,15 @@ private slots:
     void carriesTheCommandLine()
     {
         QFETCH(QStringList, arguments);
-        const QByteArray message = handover::EncodeStart(arguments);
-        QCOMPARE(handover::MessageSize(message), message.size());
-        QCOMPARE(handover::DecodeStart(message), std::optional<QStringList>(arguments));
+        const QByteArray message = handover::encodeStart(arguments);
+        QCOMPARE(handover::messageSize(message), message.size());
+        QCOMPARE(handover::decodeStart(message), std::optional<QStringList>(arguments));
     }
 
     void refusesWhatIsNoStart_data()
     {
         QTest::addColumn<QByteArray>("message");
-        const QByteArray good = handover::EncodeStart({"DL"});
+        const QByteArray good = handover::encodeStart({"DL"});
         QByteArray otherHeader = good;
         otherHeader[8] = 'X';
         QTest::newRow("empty") << QByteArray();
@@ -97,7 +97,7 @@ private slots:
         QTest::newRow("bytes behind it") << withLength(good.mid(4) + "!");
         QTest::newRow("another header") << otherHeader;
         QTest::newRow("the second argument cut off")
-            << withLength(handover::EncodeStart({"DL", "X"}).mid(4).left(good.size() - 4 + 4));
+            << withLength(handover::encodeStart({"DL", "X"}).mid(4).left(good.size() - 4 + 4));
         QTest::newRow("an argument longer than the message")
             << withLength(good.mid(4, good.size() - 4 - 6) + QByteArray("\x7f\xff\xff\xff", 4) + "DL");
         QTest::newRow("over the limit") << withLength(QByteArray(handover::MessageLimit, 'A'));
@@ -105,7 +105,7 @@ private slots:
     void refusesWhatIsNoStart()
     {
         QFETCH(QByteArray, message);
-        QCOMPARE(handover::DecodeStart(message), std::optional<QStringList>());
+        QCOMPARE(handover::decodeStart(message), std::optional<QStringList>());
     }
 
     void handsOverToTheListeningProgram()
@@ -156,28 +156,28 @@ private slots:
     // The running prefix finder takes a map start: the map opens with its home calculated.
     void opensTheWindowTheStartAsksFor()
     {
-        windows->openFinder();
+        m_windows->openFinder();
         QVERIFY(visibleWindow("Form1"));
-        TakeHandedStart(t->context, *windows, {"/RUNLOC", "jo20"});
+        takeHandedStart(m_t->context, *m_windows, {"/RUNLOC", "jo20"});
         QWidget* map = visibleWindow("Form4");
         QVERIFY(map);
         QCOMPARE(map->findChild<QComboBox*>("Combo1")->currentText(), QString("JO20"));
-        QVERIFY(t->context.values.StartupArgument.isEmpty());
+        QVERIFY(m_t->context.values.StartupArgument.isEmpty());
         // The open map takes the next locator at once.
-        TakeHandedStart(t->context, *windows, {"/RUNLOC", "IO91"});
+        takeHandedStart(m_t->context, *m_windows, {"/RUNLOC", "IO91"});
         QCOMPARE(map->findChild<QComboBox*>("Combo1")->currentText(), QString("IO91"));
     }
 
     void runsTheSearchInTheOpenFinder()
     {
-        windows->openFinder();
+        m_windows->openFinder();
         QWidget* finder = visibleWindow("Form1");
         QVERIFY(finder);
-        TakeHandedStart(t->context, *windows, {"DL"});
+        takeHandedStart(m_t->context, *m_windows, {"DL"});
         QCOMPARE(finder->findChild<QLineEdit*>("Text1")->text(), QString("DL"));
         QVERIFY2(finder->findChild<QPlainTextEdit*>("Text3")->toPlainText().contains("Fed. Rep. of Germany"),
                  qPrintable(finder->findChild<QPlainTextEdit*>("Text3")->toPlainText()));
-        QVERIFY(t->context.values.StartupArgument.isEmpty());
+        QVERIFY(m_t->context.values.StartupArgument.isEmpty());
     }
 
     // What a start could not do the handed one cannot either: options and the query without a window
@@ -193,17 +193,17 @@ private slots:
     void ignoresWhatOpensNoWindow()
     {
         QFETCH(QStringList, arguments);
-        windows->openFinder();
-        TakeHandedStart(t->context, *windows, arguments);
-        QVERIFY(t->exits.isEmpty());
-        QVERIFY(t->clipboard.texts.isEmpty());
+        m_windows->openFinder();
+        takeHandedStart(m_t->context, *m_windows, arguments);
+        QVERIFY(m_t->exits.isEmpty());
+        QVERIFY(m_t->clipboard.texts.isEmpty());
         QVERIFY(!visibleWindow("Form4"));
         QVERIFY(visibleWindow("Form1")->findChild<QLineEdit*>("Text1")->text().isEmpty());
     }
 
 private:
-    std::unique_ptr<TestContext> t;
-    std::unique_ptr<AppWindows> windows;
+    std::unique_ptr<TestContext> m_t;
+    std::unique_ptr<AppWindows> m_windows;
 };
 
 QTEST_MAIN(TestStartHandover)

@@ -42,8 +42,8 @@ QString windowId(const QWidget* window) { return QString::number(window->windowH
 class TestWindowsX11 : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<TestContext> t;
-    std::unique_ptr<AppWindows> windows;
+    std::unique_ptr<TestContext> m_t;
+    std::unique_ptr<AppWindows> m_windows;
 
     // What the window manager does when the user clicks a window: it gets the focus.
     static bool clickOn(const QWidget* window)
@@ -51,28 +51,28 @@ class TestWindowsX11 : public QObject {
         return xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), windowId(window)}) &&
                QTest::qWaitForWindowActive(const_cast<QWidget*>(window), 5000);
     }
-    int activations(const QWidget* window) { return windows->activation().activations(window); }
+    int activations(const QWidget* window) { return m_windows->activation().activations(window); }
 
 private slots:
     void initTestCase()
     {
         // As the program starts: its names decide the windows' class.
-        SetUpApplication();
+        setUpApplication();
         setUpTestFonts();
     }
     void init()
     {
-        t = std::make_unique<TestContext>();
-        t->copyFixture(QStringLiteral("prefix/country.txt"), QStringLiteral("country.txt"));
-        windows = std::make_unique<AppWindows>(t->context);
-        t->context.windows = windows.get();
+        m_t = std::make_unique<TestContext>();
+        m_t->copyFixture(QStringLiteral("prefix/country.txt"), QStringLiteral("country.txt"));
+        m_windows = std::make_unique<AppWindows>(m_t->context);
+        m_t->context.windows = m_windows.get();
     }
     void cleanup()
     {
-        delete windows->finder();
-        delete windows->map();
-        windows.reset();
-        t.reset();
+        delete m_windows->finder();
+        delete m_windows->map();
+        m_windows.reset();
+        m_t.reset();
     }
 
     // The desktop finds the menu entry of a running window by its class.
@@ -83,11 +83,11 @@ private slots:
         const QRegularExpressionMatch named =
             QRegularExpression(QStringLiteral("(?m)^StartupWMClass=(.+)$")).match(QString::fromUtf8(entry.readAll()));
         QVERIFY(named.hasMatch());
-        windows->openFinder();
-        QVERIFY(QTest::qWaitForWindowExposed(windows->finder(), 5000));
+        m_windows->openFinder();
+        QVERIFY(QTest::qWaitForWindowExposed(m_windows->finder(), 5000));
         QProcess xprop;
         xprop.start(QStringLiteral("xprop"),
-                    {QStringLiteral("-id"), windowId(windows->finder()), QStringLiteral("WM_CLASS")});
+                    {QStringLiteral("-id"), windowId(m_windows->finder()), QStringLiteral("WM_CLASS")});
         QVERIFY(xprop.waitForFinished(10000));
         const QString wmClass = QString::fromUtf8(xprop.readAllStandardOutput());
         QVERIFY2(wmClass.trimmed().endsWith(QStringLiteral(", \"%1\"").arg(named.captured(1).trimmed())),
@@ -96,8 +96,8 @@ private slots:
 
     void anotherApplicationDoesNotActivate()
     {
-        windows->openFinder();
-        PrefixFinderWindow* finder = windows->finder();
+        m_windows->openFinder();
+        PrefixFinderWindow* finder = m_windows->finder();
         QVERIFY(QTest::qWaitForWindowActive(finder, 5000));
         finder->controls().showOnStart->setChecked(false);
         QProcess other;
@@ -120,9 +120,9 @@ private slots:
     void messageBoxDoesNotActivate()
     {
         ClosingMessageBoxPrompts prompts;
-        t->context.prompts = &prompts;
-        windows->openFinder();
-        PrefixFinderWindow* finder = windows->finder();
+        m_t->context.prompts = &prompts;
+        m_windows->openFinder();
+        PrefixFinderWindow* finder = m_windows->finder();
         QVERIFY(QTest::qWaitForWindowActive(finder, 5000));
         finder->controls().showOnStart->setChecked(false);
         finder->controls().autoSearch->setChecked(false);
@@ -137,11 +137,11 @@ private slots:
 
     void switchingBetweenTheMainWindowsActivates()
     {
-        windows->openFinder();
-        PrefixFinderWindow* finder = windows->finder();
+        m_windows->openFinder();
+        PrefixFinderWindow* finder = m_windows->finder();
         QVERIFY(QTest::qWaitForWindowActive(finder, 5000));
         finder->controls().mapButton->click();
-        MapWindow* map = windows->map();
+        MapWindow* map = m_windows->map();
         QVERIFY(map);
         QVERIFY(QTest::qWaitForWindowActive(map, 5000));
         QVERIFY(clickOn(finder));
@@ -154,8 +154,8 @@ private slots:
     // The prefix box has the keyboard focus right after start: typing goes there.
     void typingRightAfterStartSearches()
     {
-        windows->openFinder();
-        PrefixFinderWindow* finder = windows->finder();
+        m_windows->openFinder();
+        PrefixFinderWindow* finder = m_windows->finder();
         QVERIFY(QTest::qWaitForWindowActive(finder, 5000));
         // Typed as on the keyboard: into whatever has the keyboard focus.
         QVERIFY(
@@ -167,11 +167,11 @@ private slots:
 
     void buttonsBringTheOtherWindowBackFromMinimised()
     {
-        windows->openFinder();
-        PrefixFinderWindow* finder = windows->finder();
+        m_windows->openFinder();
+        PrefixFinderWindow* finder = m_windows->finder();
         QVERIFY(QTest::qWaitForWindowActive(finder, 5000));
         finder->controls().mapButton->click();
-        MapWindow* map = windows->map();
+        MapWindow* map = m_windows->map();
         QVERIFY(QTest::qWaitForWindowActive(map, 5000));
 
         QVERIFY(xdotool({QStringLiteral("windowminimize"), QStringLiteral("--sync"), windowId(finder)}));
@@ -198,16 +198,16 @@ private slots:
     {
         QFETCH(bool, finderFirst);
         if (finderFirst)
-            windows->openFinder();
+            m_windows->openFinder();
         else
-            windows->openMap();
-        QWidget* first = finderFirst ? static_cast<QWidget*>(windows->finder()) : windows->map();
+            m_windows->openMap();
+        QWidget* first = finderFirst ? static_cast<QWidget*>(m_windows->finder()) : m_windows->map();
         QVERIFY(QTest::qWaitForWindowExposed(first, 5000));
         if (finderFirst)
-            windows->openMap()->showMapWindow();
+            m_windows->openMap()->showMapWindow();
         else
-            windows->openFinder();
-        QWidget* second = finderFirst ? static_cast<QWidget*>(windows->map()) : windows->finder();
+            m_windows->openFinder();
+        QWidget* second = finderFirst ? static_cast<QWidget*>(m_windows->map()) : m_windows->finder();
         QVERIFY(QTest::qWaitForWindowExposed(second, 5000));
         QTest::qWait(200);
         const QRect a = first->frameGeometry();

@@ -65,4 +65,4 @@ QByteArray TestContext::read(const QString& name) const
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-void setUpTestFonts() { InstallFontSubstitutes(); }
+void setUpTestFonts() { installFontSubstitutes(); }

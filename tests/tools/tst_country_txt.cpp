@@ -27,8 +27,8 @@ Record cut(const QByteArray& line)
 class TestCountryTxt : public QObject {
     Q_OBJECT
 
-    QByteArray content;
-    QByteArrayList lines; // without their CR LF
+    QByteArray m_content;
+    QByteArrayList m_lines; // without their CR LF
 
 private slots:
     void initTestCase();
@@ -41,23 +41,23 @@ void TestCountryTxt::initTestCase()
 {
     QFile file(QStringLiteral(KESTRAVA_DATA_DIR "/country.txt"));
     QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.errorString()));
-    content = file.readAll();
-    QVERIFY(content.endsWith("\r\n"));
-    lines = content.chopped(2).split('\n');
-    for (QByteArray& line : lines) {
+    m_content = file.readAll();
+    QVERIFY(m_content.endsWith("\r\n"));
+    m_lines = m_content.chopped(2).split('\n');
+    for (QByteArray& line : m_lines) {
         if (line.endsWith('\r'))
             line.chop(1);
     }
-    QVERIFY(lines.size() > 1000);
+    QVERIFY(m_lines.size() > 1000);
 }
 
 void TestCountryTxt::everyLineHasTheRecordLayout()
 {
     // Every line break is CR LF: as many CR as LF, and no CR inside a line.
-    QCOMPARE(content.count('\r'), content.count('\n'));
+    QCOMPARE(m_content.count('\r'), m_content.count('\n'));
 
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QByteArray& line = lines.at(i);
+    for (qsizetype i = 0; i < m_lines.size(); ++i) {
+        const QByteArray& line = m_lines.at(i);
         const auto where = [&](const char* what) {
             return QStringLiteral("line %1, %2: \"%3\"")
                 .arg(i + 1)
@@ -124,7 +124,7 @@ void TestCountryTxt::prefixLeadsToEntity()
     QFETCH(QByteArray, country);
 
     int found = 0;
-    for (const QByteArray& line : std::as_const(lines)) {
+    for (const QByteArray& line : std::as_const(m_lines)) {
         const Record r = cut(line);
         if (r.prefix != prefix)
             continue;

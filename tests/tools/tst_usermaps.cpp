@@ -11,8 +11,8 @@
 namespace {
 
 // Colours of the drawing script (tools/worldmap/make_usermap_svg.mjs), as on the world map.
-const QColor kLand(0xec, 0xe3, 0xc4);
-const QColor kSea(0xa9, 0xcb, 0xe6);
+const QColor Land(0xec, 0xe3, 0xc4);
+const QColor Sea(0xa9, 0xcb, 0xe6);
 
 QString mapPath(const QString& name) { return QStringLiteral(KESTRAVA_DATA_DIR "/Maps/") + name; }
 
@@ -111,7 +111,7 @@ void TestUserMaps::placesHaveTheirSurface()
     QVERIFY(image.load(mapPath(picture)));
     image = image.convertToFormat(QImage::Format_RGB32);
     const QPoint p = pixelOf(mapfiles::readCalibration(mapPath(picture)).calibration, image.size(), lon, lat);
-    const QColor expected = land ? kLand : kSea;
+    const QColor expected = land ? Land : Sea;
     const QColor pixel = image.pixelColor(p);
     QVERIFY2(distance(pixel, expected) <= 8, qPrintable(QStringLiteral("pixel (%1, %2) is %3, expected %4")
                                                             .arg(p.x())
@@ -146,10 +146,10 @@ void TestUserMaps::fieldBoundariesAreGridLines()
     const QPoint p = vertical ? pixelOf(c, image.size(), boundary, along) : pixelOf(c, image.size(), along, boundary);
     const QPoint off = vertical ? QPoint(2, 0) : QPoint(0, 2);
     const QColor line = image.pixelColor(p);
-    QVERIFY2(line.red() < kSea.red() - 30 && line.green() < kSea.green() - 30 && line.blue() < kSea.blue() - 30,
+    QVERIFY2(line.red() < Sea.red() - 30 && line.green() < Sea.green() - 30 && line.blue() < Sea.blue() - 30,
              qPrintable(QStringLiteral("pixel (%1, %2) is %3").arg(p.x()).arg(p.y()).arg(line.name())));
-    QVERIFY(distance(image.pixelColor(p - off), kSea) <= 8);
-    QVERIFY(distance(image.pixelColor(p + off), kSea) <= 8);
+    QVERIFY(distance(image.pixelColor(p - off), Sea) <= 8);
+    QVERIFY(distance(image.pixelColor(p + off), Sea) <= 8);
 }
 
 QTEST_GUILESS_MAIN(TestUserMaps)

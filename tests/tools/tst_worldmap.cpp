@@ -10,15 +10,15 @@
 
 namespace {
 
-constexpr int kWidth = 794;
-constexpr int kHeight = 407;
+constexpr int Width = 794;
+constexpr int Height = 407;
 
 // Colours the drawing script uses (tools/worldmap/make_worldmap_svg.mjs).
-const QColor kLand(0xec, 0xe3, 0xc4);
-const QColor kSea(0xa9, 0xcb, 0xe6);
+const QColor Land(0xec, 0xe3, 0xc4);
+const QColor Sea(0xa9, 0xcb, 0xe6);
 
-int columnOf(double lon) { return std::min(kWidth - 1, static_cast<int>(std::floor((lon + 180.0) * kWidth / 360.0))); }
-int rowOf(double lat) { return std::min(kHeight - 1, static_cast<int>(std::floor((90.0 - lat) * kHeight / 180.0))); }
+int columnOf(double lon) { return std::min(Width - 1, static_cast<int>(std::floor((lon + 180.0) * Width / 360.0))); }
+int rowOf(double lat) { return std::min(Height - 1, static_cast<int>(std::floor((90.0 - lat) * Height / 180.0))); }
 
 // Largest difference of the three channels.
 int distance(QColor a, QColor b)
@@ -33,7 +33,7 @@ QString describe(QColor c) { return c.name(); }
 class TestWorldMap : public QObject {
     Q_OBJECT
 
-    QImage map;
+    QImage m_map;
 
 private slots:
     void initTestCase();
@@ -46,17 +46,17 @@ private slots:
 
 void TestWorldMap::initTestCase()
 {
-    QVERIFY(map.load(QStringLiteral(KESTRAVA_DATA_DIR "/worldmap.png")));
-    map = map.convertToFormat(QImage::Format_RGB32);
+    QVERIFY(m_map.load(QStringLiteral(KESTRAVA_DATA_DIR "/worldmap.png")));
+    m_map = m_map.convertToFormat(QImage::Format_RGB32);
 }
 
 void TestWorldMap::pictureCoversTheWholeGlobe()
 {
-    QCOMPARE(map.size(), QSize(kWidth, kHeight));
+    QCOMPARE(m_map.size(), QSize(Width, Height));
     // The edges are the edges of the globe: the last column is still 180 E
     // minus less than half a degree, the last row 90 S plus less than half.
-    QCOMPARE(columnOf(180.0), kWidth - 1);
-    QCOMPARE(rowOf(-90.0), kHeight - 1);
+    QCOMPARE(columnOf(180.0), Width - 1);
+    QCOMPARE(rowOf(-90.0), Height - 1);
     QCOMPARE(columnOf(-180.0), 0);
     QCOMPARE(rowOf(90.0), 0);
 }
@@ -88,8 +88,8 @@ void TestWorldMap::placesHaveTheirSurface()
     QFETCH(double, lat);
     QFETCH(bool, land);
 
-    const QColor expected = land ? kLand : kSea;
-    const QColor pixel = map.pixelColor(columnOf(lon), rowOf(lat));
+    const QColor expected = land ? Land : Sea;
+    const QColor pixel = m_map.pixelColor(columnOf(lon), rowOf(lat));
     QVERIFY2(distance(pixel, expected) <= 8, qPrintable(QStringLiteral("pixel (%1, %2) is %3, expected %4")
                                                             .arg(columnOf(lon))
                                                             .arg(rowOf(lat))
@@ -123,11 +123,11 @@ void TestWorldMap::fieldBoundariesAreGridLines()
 
     // The line is on the pixel that holds the boundary and is clearly darker
     // than the sea; two pixels off to either side the sea is plain again.
-    const QColor line = map.pixelColor(x, y);
-    QVERIFY2(line.red() < kSea.red() - 30 && line.green() < kSea.green() - 30 && line.blue() < kSea.blue() - 30,
+    const QColor line = m_map.pixelColor(x, y);
+    QVERIFY2(line.red() < Sea.red() - 30 && line.green() < Sea.green() - 30 && line.blue() < Sea.blue() - 30,
              qPrintable(QStringLiteral("pixel (%1, %2) is %3").arg(x).arg(y).arg(describe(line))));
-    QVERIFY(distance(map.pixelColor(x - dx, y - dy), kSea) <= 8);
-    QVERIFY(distance(map.pixelColor(x + dx, y + dy), kSea) <= 8);
+    QVERIFY(distance(m_map.pixelColor(x - dx, y - dy), Sea) <= 8);
+    QVERIFY(distance(m_map.pixelColor(x + dx, y + dy), Sea) <= 8);
 }
 
 QTEST_GUILESS_MAIN(TestWorldMap)
