@@ -141,7 +141,7 @@ private slots:
         QTest::addColumn<Method>("method");
         QTest::addColumn<QString>("key");
         QTest::addColumn<QStringList>("found");
-        const auto row = [](const char* name, Field f, Method m, const char* key, QStringList found) {
+        const auto row = [](const char* name, Field f, Method m, const char* key, const QStringList& found) {
             QTest::newRow(name) << f << m << QString::fromLatin1(key) << found;
         };
         using L = QStringList;
@@ -302,7 +302,7 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("country.txt"));
         // One non-ASCII record past the first chunk: the file is decoded as UTF-8.
         QByteArray bytes;
-        while (bytes.size() < 3 * 1024 * 1024)
+        while (bytes.size() < qsizetype(3) * 1024 * 1024)
             bytes += " 0000 DL                DL     14  Germany\r\n";
         bytes += " 0000 PJ2               PJ2    09  Cura\xc3\xa7"
                  "ao\r\n";
@@ -528,7 +528,7 @@ private slots:
                     bytes += char(b);
             QVERIFY(textfile::writeBytes(path, bytes));
         } else if (kind == QLatin1String("huge line")) {
-            QVERIFY(textfile::writeBytes(path, " 0000 DL    " + QByteArray(40 * 1024 * 1024, 'X') +
+            QVERIFY(textfile::writeBytes(path, " 0000 DL    " + QByteArray(qsizetype(40) * 1024 * 1024, 'X') +
                                                    "\r\n 0000 DL                DL     14  Germany\r\n"));
         } else if (kind == QLatin1String("fifo")) {
             QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
@@ -573,10 +573,11 @@ private slots:
                     .remove(QRegularExpression(QStringLiteral("^ 0000 "), QRegularExpression::MultilineOption))
                     .startsWith(result.output.left(100)));
         // Exactly at the limit is not over it.
-        const ScanResult exact = scan(text, Field::Prefix, Method::Exact, u"DL", remembered, 38 * 3);
+        const ScanResult exact = scan(text, Field::Prefix, Method::Exact, u"DL", remembered, qsizetype(38) * 3);
         QCOMPARE(exact.output.size(), 38 * 3);
         QVERIFY(exact.overLimit);
-        const ScanResult fits = scan(text.left(44 * 3), Field::Prefix, Method::Exact, u"DL", remembered, 38 * 3);
+        const ScanResult fits =
+            scan(text.left(qsizetype(44) * 3), Field::Prefix, Method::Exact, u"DL", remembered, qsizetype(38) * 3);
         QVERIFY(!fits.overLimit);
         QCOMPARE(fits.output.size(), 38 * 3);
     }
