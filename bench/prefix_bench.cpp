@@ -51,6 +51,32 @@ const QString& bigDatabase()
     return path;
 }
 
+// The same million lines as bigDatabase(), every one ending in a character beyond ASCII (é) in the
+// given encoding: a database that is not ASCII throughout, of the same size give or take a byte a line.
+const QString& nonAsciiDatabase(textfile::Encoding encoding)
+{
+    static QTemporaryDir dir;
+    auto make = [](textfile::Encoding which) {
+        const QString target =
+            dir.filePath(which == textfile::Encoding::Utf8 ? QStringLiteral("utf8.txt") : QStringLiteral("latin1.txt"));
+        QFile in(bigDatabase());
+        QFile out(target);
+        if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly))
+            std::abort();
+        const QByteArray accent = which == textfile::Encoding::Utf8 ? QByteArray("\xc3\xa9") : QByteArray("\xe9");
+        while (!in.atEnd()) {
+            QByteArray line = in.readLine();
+            const qsizetype end = line.endsWith("\r\n") ? line.size() - 2 : line.size() - 1;
+            line.insert(end, accent);
+            out.write(line);
+        }
+        return target;
+    };
+    static const QString utf8 = make(textfile::Encoding::Utf8);
+    static const QString latin1 = make(textfile::Encoding::Latin1);
+    return encoding == textfile::Encoding::Utf8 ? utf8 : latin1;
+}
+
 // One scan as SearchDatabase runs it: read the file in one go and apply the rule.
 quorvel::ScanResult scanFile(const QString& path, quorvel::Field field, quorvel::Method method, const QString& key,
                              std::int16_t& remembered)
@@ -61,13 +87,13 @@ quorvel::ScanResult scanFile(const QString& path, quorvel::Field field, quorvel:
     return result;
 }
 
-void scanBenchmark(benchmark::State& state, quorvel::Method method, const char* key)
+void scanBenchmark(benchmark::State& state, quorvel::Method method, const char* key,
+                   const QString& path = bigDatabase(), quorvel::Field field = quorvel::Field::Prefix)
 {
-    const QString& path = bigDatabase();
     std::int32_t hits = 0;
     for (auto _ : state) {
         std::int16_t remembered = 0;
-        const auto result = scanFile(path, quorvel::Field::Prefix, method, QString::fromLatin1(key), remembered);
+        const auto result = scanFile(path, field, method, QString::fromLatin1(key), remembered);
         hits = result.hitCount;
         benchmark::DoNotOptimize(result.output.size());
     }
@@ -76,6 +102,29 @@ void scanBenchmark(benchmark::State& state, quorvel::Method method, const char* 
 
 void BM_PartialScan(benchmark::State& state) { scanBenchmark(state, quorvel::Method::Partial, "DL"); }
 void BM_ExactScan(benchmark::State& state) { scanBenchmark(state, quorvel::Method::Exact, "DL"); }
+// The country field, where the characters beyond ASCII are: every line of the UTF-8 database is decoded.
+void BM_CountryScan(benchmark::State& state)
+{
+    scanBenchmark(state, quorvel::Method::Partial, "GERMANY", bigDatabase(), quorvel::Field::Country);
+}
+void BM_CountryScanUtf8(benchmark::State& state)
+{
+    scanBenchmark(state, quorvel::Method::Partial, "GERMANY", nonAsciiDatabase(textfile::Encoding::Utf8),
+                  quorvel::Field::Country);
+}
+// The same scans of the database whose every line is UTF-8 beyond ASCII, or Latin-1.
+void BM_PartialScanUtf8(benchmark::State& state)
+{
+    scanBenchmark(state, quorvel::Method::Partial, "DL", nonAsciiDatabase(textfile::Encoding::Utf8));
+}
+void BM_ExactScanUtf8(benchmark::State& state)
+{
+    scanBenchmark(state, quorvel::Method::Exact, "DL", nonAsciiDatabase(textfile::Encoding::Utf8));
+}
+void BM_PartialScanLatin1(benchmark::State& state)
+{
+    scanBenchmark(state, quorvel::Method::Partial, "DL", nonAsciiDatabase(textfile::Encoding::Latin1));
+}
 
 // The Auto chain of a key nobody holds: the user's method and the five escalation steps, as Find
 // runs it (one read of the file, every method applied to each line).
@@ -148,6 +197,11 @@ void BM_HiddenQueryProcess(benchmark::State& state)
 BENCHMARK(BM_GrepCountFixed)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PartialScan)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ExactScan)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CountryScan)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CountryScanUtf8)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PartialScanUtf8)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ExactScanUtf8)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PartialScanLatin1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_AutoChainNothingFound)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_AutoChainStepByStep)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_HiddenQueryProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -188,6 +242,22 @@ int main(int argc, char** argv)
           std::pair{"BM_AutoChainStepByStep", "Auto chain, nothing found, six reads"}})
         if (ms.count(name))
             std::printf("%-44s %7.1f ms  %5.2fx grep -c -F (%.1f ms)\n", text, ms[name], ms[name] / grep, grep);
+    for (const auto& [name, text] : {std::pair{"BM_PartialScanUtf8", "Partial scan DL, UTF-8 database"},
+                                     std::pair{"BM_ExactScanUtf8", "Exact scan DL, UTF-8 database"},
+                                     std::pair{"BM_PartialScanLatin1", "Partial scan DL, Latin-1 database"},
+                                     std::pair{"BM_CountryScan", "Partial scan of the country field"},
+                                     std::pair{"BM_CountryScanUtf8", "Partial scan of the country field, UTF-8"}})
+        if (ms.count(name))
+            std::printf("%-44s %7.1f ms  %5.2fx grep -c -F\n", text, ms[name], ms[name] / grep);
+    if (ms.count("BM_PartialScanUtf8") && ms.count("BM_PartialScan"))
+        std::printf("ratio: Partial scan of a database beyond ASCII (UTF-8) / of an ASCII one  %.2fx  (goal <= 1.5)\n",
+                    ms["BM_PartialScanUtf8"] / ms["BM_PartialScan"]);
+    if (ms.count("BM_PartialScanLatin1") && ms.count("BM_PartialScan"))
+        std::printf("ratio: Partial scan of a Latin-1 database / of an ASCII one  %.2fx  (goal <= 1.5)\n",
+                    ms["BM_PartialScanLatin1"] / ms["BM_PartialScan"]);
+    if (ms.count("BM_CountryScanUtf8") && ms.count("BM_CountryScan"))
+        std::printf("Country field, every line decoded: UTF-8 / ASCII  %.2fx\n",
+                    ms["BM_CountryScanUtf8"] / ms["BM_CountryScan"]);
     if (ms.count("BM_AutoChainNothingFound"))
         std::printf("ratio: Auto chain finding nothing (one read) / grep -c -F  %.2fx  (goal <= 2)\n",
                     ms["BM_AutoChainNothingFound"] / grep);

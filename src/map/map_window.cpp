@@ -67,7 +67,9 @@ QString withoutLeadingBlanks(const QString& text)
 } // namespace
 
 MapWindow::MapWindow(AppContext& context, QWidget* parent)
-    : QWidget(parent, Qt::Window), m_context(context), m_placement(this, context.values.MapLeft, context.values.MapTop)
+    : QWidget(parent, Qt::Window), m_context(context),
+      m_worldMapPicture(std::async(std::launch::async, [] { return QImage(QStringLiteral(":/map/worldmap.png")); })),
+      m_placement(this, context.values.MapLeft, context.values.MapTop)
 {
     setObjectName(QStringLiteral("Form4"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -188,6 +190,8 @@ void MapWindow::load()
     m_context.loadValues();
     m_placement.restore();
     show();
+    // The window is on its way to the screen; the pictures are there for its first painting.
+    setPictures();
 
     if (!m_context.values.StartupArgument.isEmpty()) {
         m_ui.homeBox->setEditText(trimBlanks(m_context.values.StartupArgument).toUpper());

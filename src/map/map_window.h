@@ -15,9 +15,13 @@
 #include "map/map_window_layout.h"
 
 #include <QImage>
+#include <QStyle>
 #include <QWidget>
 
 #include <functional>
+#include <future>
+#include <utility>
+#include <vector>
 
 struct AppContext;
 class QComboBox;
@@ -153,6 +157,10 @@ protected:
 private:
     // Creates the controls (map_window_layout.cpp) and connects them to their handlers.
     void buildLayout();
+    // Gives the picture buttons the style's pictures and draws the logo. Run once the window is shown
+    // and before it is first painted: looking the pictures up in the icon theme, decoding them and
+    // drawing the logo's lettering need not hold up the window's appearing.
+    void setPictures();
     void nameForScreenReaders();
     // The pop-up menu of the map with its eleven entries (map_window_layout.cpp).
     void buildMenu();
@@ -190,6 +198,10 @@ private:
 
     AppContext& m_context;
     MapWindowUi m_ui;
+    // The picture buttons and their style pictures, until setPictures() gives them.
+    std::vector<std::pair<QPushButton*, QStyle::StandardPixmap>> m_stylePictures;
+    // The world map's picture, decoded beside the building of the controls until they take it.
+    std::future<QImage> m_worldMapPicture;
     WindowPlacement m_placement;
     geo::LocatorState m_state;
     MapSettings m_settings;

@@ -139,10 +139,11 @@ void MapWindow::buildLayout()
         setTextColour(b, Qt::black);
         return b;
     };
+    // The style's picture is given by setPictures() once the window is shown.
     auto pictureButton = [this, &button](QWidget* parent, const char* name, QStyle::StandardPixmap picture,
                                          const QString& tip, QRect place) {
         auto* b = button(parent, name, QString(), tip, place);
-        b->setIcon(style()->standardIcon(picture));
+        m_stylePictures.emplace_back(b, picture);
         b->setIconSize(QSize(16, 16));
         return b;
     };
@@ -150,7 +151,6 @@ void MapWindow::buildLayout()
     m_ui.logo = new QLabel(this);
     m_ui.logo->setObjectName(QStringLiteral("Image2"));
     m_ui.logo->setGeometry(twipsRect(120, 0, 1050, 975));
-    m_ui.logo->setPixmap(logoPicture(m_ui.logo->size()));
 
     m_ui.saveMapButton = pictureButton(this, "Command7", QStyle::SP_DialogSaveButton,
                                        QStringLiteral("Save map (screenshot)"), twipsRect(20, 1080, 495, 390));
@@ -169,8 +169,8 @@ void MapWindow::buildLayout()
     m_ui.defaultHomeButton =
         button(m_ui.locatorEntryFrame, "Command3", QStringLiteral("def"),
                QStringLiteral("Make current Home locator as default"), twipsRect(1830, 250, 435, 280));
-    m_ui.eraseHomeButton = pictureButton(m_ui.locatorEntryFrame, "Command10", QStyle::SP_TrashIcon,
-                                         QStringLiteral("Erase all Home locators"), twipsRect(2280, 250, 255, 290));
+    m_ui.eraseHomeButton = button(m_ui.locatorEntryFrame, "Command10", QString(),
+                                  QStringLiteral("Erase all Home locators"), twipsRect(2280, 250, 255, 290));
     centreOn(m_ui.homeCaption, m_ui.homeBox);
     m_ui.targetCaption = label(m_ui.locatorEntryFrame, "Label7", QStringLiteral("Target: "), 45, 600);
     m_ui.targetBox = new QComboBox(m_ui.locatorEntryFrame);
@@ -180,8 +180,8 @@ void MapWindow::buildLayout()
     m_ui.defaultTargetButton =
         button(m_ui.locatorEntryFrame, "Command9", QStringLiteral("def"),
                QStringLiteral("Make current Target locator and map as default"), twipsRect(1830, 610, 435, 280));
-    m_ui.eraseTargetButton = pictureButton(m_ui.locatorEntryFrame, "Command11", QStyle::SP_TrashIcon,
-                                           QStringLiteral("Erase all Target locators"), twipsRect(2280, 610, 255, 290));
+    m_ui.eraseTargetButton = button(m_ui.locatorEntryFrame, "Command11", QString(),
+                                    QStringLiteral("Erase all Target locators"), twipsRect(2280, 610, 255, 290));
     centreOn(m_ui.targetCaption, m_ui.targetBox);
     for (QPushButton* erase : {m_ui.eraseHomeButton, m_ui.eraseTargetButton}) {
         erase->setIcon(binPicture());
@@ -300,7 +300,7 @@ void MapWindow::buildLayout()
 
     m_ui.worldPicture = new QLabel(this);
     m_ui.worldPicture->setObjectName(QStringLiteral("Picture3"));
-    m_ui.worldPicture->setPixmap(QPixmap(QStringLiteral(":/map/worldmap.png")));
+    m_ui.worldPicture->setPixmap(QPixmap::fromImage(m_worldMapPicture.get()));
     m_ui.worldPicture->hide();
 
     nameForScreenReaders();
@@ -340,4 +340,12 @@ void MapWindow::buildMenu()
         connect(entry, &QAction::triggered, this, [this, index] { runPopupEntry(index); });
         m_ui.popupEntries[std::size_t(index)] = entry;
     }
+}
+
+void MapWindow::setPictures()
+{
+    for (const auto& [button, picture] : m_stylePictures)
+        button->setIcon(style()->standardIcon(picture));
+    m_stylePictures.clear();
+    m_ui.logo->setPixmap(logoPicture(m_ui.logo->size()));
 }

@@ -4,6 +4,7 @@
 #include "common/text_file.h"
 
 #include <QFile>
+#include <QStringDecoder>
 
 #include <algorithm>
 #include <cstring>
@@ -59,8 +60,9 @@ template <typename View> inline bool containsUpper(View v, QStringView k)
     return false;
 }
 
-// The same for the bytes of a pure-ASCII file: a byte upper-cases only to ASCII, so the key's first
-// character can only be met as itself or, for a letter, as its lower case.
+// The same for bytes read as Latin-1 (ASCII included). No byte upper-cases to an ASCII character
+// other than itself or, for a letter, its lower case, so a key starting with an ASCII character is
+// looked for by its first byte; any other key is compared character by character.
 inline bool containsUpper(QByteArrayView v, QStringView k)
 {
     const qsizetype n = k.size();
@@ -69,7 +71,9 @@ inline bool containsUpper(QByteArrayView v, QStringView k)
     if (n > v.size())
         return false;
     const char16_t first = k[0].unicode();
-    if (first >= 0x80 || (first >= u'a' && first <= u'z'))
+    if (first >= 0x80)
+        return containsUpper<QByteArrayView>(v, k);
+    if (first >= u'a' && first <= u'z')
         return false;
     const char asIs = static_cast<char>(first);
     const char lower = (first >= u'A' && first <= u'Z') ? static_cast<char>(first + 32) : asIs;
@@ -195,6 +199,70 @@ bool isAscii(QByteArrayView bytes)
     return (any & 0x8080808080808080ULL) == 0;
 }
 
+// The first byte beyond ASCII, or -1 when there is none.
+qsizetype firstBeyondAscii(QByteArrayView bytes)
+{
+    const char* p = bytes.data();
+    const qsizetype n = bytes.size();
+    qsizetype i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p + i, 8);
+        if ((word & 0x8080808080808080ULL) != 0)
+            break;
+    }
+    for (; i < n; ++i) {
+        if (static_cast<unsigned char>(p[i]) >= 0x80)
+            return i;
+    }
+    return -1;
+}
+
+// Whether the bytes are well-formed UTF-8 as the Unicode standard defines it (and Qt's decoder
+// accepts it): no overlong form, no surrogate, nothing past U+10FFFF, no sequence cut short.
+bool isUtf8(QByteArrayView bytes)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const qsizetype n = bytes.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const unsigned char b = p[i];
+        if (b < 0x80) {
+            ++i;
+            continue;
+        }
+        // How many continuation bytes follow, and the range of the first of them.
+        qsizetype follow = 0;
+        unsigned char low = 0x80;
+        unsigned char high = 0xBF;
+        if (b >= 0xC2 && b <= 0xDF) {
+            follow = 1;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            follow = 2;
+            if (b == 0xE0)
+                low = 0xA0; // shorter forms are overlong
+            else if (b == 0xED)
+                high = 0x9F; // surrogates
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            follow = 3;
+            if (b == 0xF0)
+                low = 0x90;
+            else if (b == 0xF4)
+                high = 0x8F; // past U+10FFFF
+        } else {
+            return false;
+        }
+        if (n - i - 1 < follow || p[i + 1] < low || p[i + 1] > high)
+            return false;
+        for (qsizetype k = 2; k <= follow; ++k) {
+            if ((p[i + k] & 0xC0) != 0x80)
+                return false;
+        }
+        i += follow + 1;
+    }
+    return true;
+}
+
 inline qsizetype findUnit(QStringView text, char c, qsizetype from, qsizetype to)
 {
     const qsizetype at = text.sliced(from, to - from).indexOf(QLatin1Char(c));
@@ -225,28 +293,10 @@ template <typename View> inline void appendHit(ScanResult& result, View out, qsi
     result.overLimit = true;
 }
 
-// Scans the lines of `text` into every entry of `scans` (hits add up over several calls),
-// each with its own method, result and RememberedMethod. An entry whose rule fails gets
-// result.error and is left out of the rest. Returns false when no entry is left.
-template <typename View>
-bool scanInto(View text, Field field, std::span<MethodScan> scans, QStringView key, qsizetype limit)
+// The lines of `text`: each is handed to onLine(line, offset of its first character) until
+// that returns false. Lines end at CR LF, a lone CR or a lone LF.
+template <typename View, typename OnLine> void forEachLine(View text, OnLine&& onLine)
 {
-    // The entries whose rule is still applied, with what the wide view tells about each.
-    struct Applied {
-        MethodScan* scan;
-        bool wideRule;  // the rule is the wide view holding the key
-        bool needsWide; // the rule finds a line only when the wide view holds the key
-    };
-    std::vector<Applied> rules;
-    for (MethodScan& s : scans)
-        if (s.result.error == 0 && hasRule(field, s.method))
-            rules.push_back({&s, isWideRule(field, s.method), foundInWide(field, s.method, key)});
-    if (rules.empty())
-        return std::any_of(scans.begin(), scans.end(), [](const MethodScan& s) { return s.result.error == 0; });
-    std::size_t left = rules.size();
-    // With several methods, the key's place in the wide view is looked up once a line.
-    const bool several = rules.size() > 1;
-
     const qsizetype n = text.size();
     qsizetype start = 0;
     // The next LF and the next CR at or after `start` (n when there is none). Each is looked
@@ -254,7 +304,7 @@ bool scanInto(View text, Field field, std::span<MethodScan> scans, QStringView k
     // when the file uses only one kind of line end.
     qsizetype lf = -1;
     qsizetype cr = -1;
-    while (start < n && left > 0) {
+    while (start < n) {
         if (lf < start) {
             lf = findUnit(text, '\n', start, n);
             if (lf < 0)
@@ -272,14 +322,54 @@ bool scanInto(View text, Field field, std::span<MethodScan> scans, QStringView k
             end = cr;
             next = (cr + 1 == lf) ? lf + 1 : cr + 1;
         }
-        const View line = text.sliced(start, end - start);
+        const qsizetype at = start;
         start = next;
+        if (!onLine(text.sliced(at, end - at), at))
+            return;
+    }
+}
 
-        const View v = fieldView(line, field);
+// The rules of the entries of `scans` that are still applied, each with its own method, result
+// and RememberedMethod (hits add up over several passes). An entry whose rule fails gets
+// result.error and is dropped.
+class Rules {
+public:
+    Rules(Field field, std::span<MethodScan> scans, QStringView key, qsizetype limit)
+        : m_field(field), m_key(key), m_limit(limit)
+    {
+        for (MethodScan& s : scans) {
+            if (s.result.error != 0)
+                continue;
+            if (hasRule(field, s.method))
+                m_rules.push_back({&s, isWideRule(field, s.method), foundInWide(field, s.method, key)});
+            else
+                m_ruleless = true;
+        }
+        m_left = m_rules.size();
+        m_several = m_rules.size() > 1;
+    }
+
+    // Whether the file is still read: a rule is left, or an entry without a rule, which a read
+    // error concerns too.
+    bool reading() const { return m_left > 0 || m_ruleless; }
+
+    // Applies every rule left to one line. Returns whether any rule is left.
+    template <typename View> bool apply(View line)
+    {
+        return apply(line, [line] { return RecordViews::output(line); });
+    }
+
+    // The same, with the output view of a hit given by output().
+    template <typename View, typename Output> bool apply(View line, const Output& output)
+    {
+        if (m_left == 0)
+            return false;
+        const View v = fieldView(line, m_field);
         if (v.size() < 2)
-            continue;
-        const bool inWide = several && containsUpper(wideView(line, field), key);
-        for (Applied& rule : rules) {
+            return true;
+        // With several methods, the key's place in the wide view is looked up once a line.
+        const bool inWide = m_several && containsUpper(wideView(line, m_field), m_key);
+        for (Applied& rule : m_rules) {
             MethodScan& s = *rule.scan;
             if (s.result.error != 0)
                 continue;
@@ -287,26 +377,49 @@ bool scanInto(View text, Field field, std::span<MethodScan> scans, QStringView k
                 s.rememberedMethod = static_cast<std::int16_t>(s.method);
             int error = 0;
             bool hit = false;
-            if (several && !inWide && rule.needsWide)
+            if (m_several && !inWide && rule.needsWide)
                 hit = false;
-            else if (several && inWide && rule.wideRule)
+            else if (m_several && inWide && rule.wideRule)
                 hit = true;
             else
-                hit = applyRule(line, v, field, s.method, key, error);
+                hit = applyRule(line, v, m_field, s.method, m_key, error);
             if (error != 0) {
                 s.result.error = error;
-                --left;
+                --m_left;
                 continue;
             }
             if (!hit)
                 continue;
             ++s.result.hitCount;
             s.rememberedMethod = 0;
-            appendHit(s.result, RecordViews::output(line), limit);
+            appendHit(s.result, output(), m_limit);
         }
+        return m_left > 0;
     }
-    // Entries without a rule are still reading (a read error is theirs too).
-    return left > 0 || std::any_of(scans.begin(), scans.end(), [](const MethodScan& s) { return s.result.error == 0; });
+
+private:
+    // An entry whose rule is applied, with what the wide view tells about it.
+    struct Applied {
+        MethodScan* scan;
+        bool wideRule;  // the rule is the wide view holding the key
+        bool needsWide; // the rule finds a line only when the wide view holds the key
+    };
+    Field m_field;
+    QStringView m_key;
+    qsizetype m_limit;
+    std::vector<Applied> m_rules;
+    std::size_t m_left = 0;
+    bool m_several = false;
+    bool m_ruleless = false;
+};
+
+// Scans the lines of `text` into every entry of `scans`. Returns false when no entry is left.
+template <typename View>
+bool scanInto(View text, Field field, std::span<MethodScan> scans, QStringView key, qsizetype limit)
+{
+    Rules rules(field, scans, key, limit);
+    forEachLine(text, [&rules](View line, qsizetype) { return rules.apply(line); });
+    return rules.reading();
 }
 
 template <typename View>
@@ -318,6 +431,99 @@ ScanResult scanLines(View text, Field field, Method method, QStringView key, std
     rememberedMethod = one.rememberedMethod;
     return std::move(one.result);
 }
+
+// The scan of a database's bytes, handed over in runs of whole lines, read as the program's text
+// files are read (textfile::decode: UTF-8 when the whole file is valid UTF-8, a byte order mark at
+// its start dropped; else Latin-1) without decoding the file. Bytes are compared in place: ASCII
+// and Latin-1 bytes are their own characters. Until the file has shown itself not to be UTF-8,
+// each line beyond ASCII is checked to be UTF-8 and, unless it is ASCII up to the end of the
+// columns the rules compare, decoded alone. A line that is not valid UTF-8 makes the whole file
+// Latin-1: the entries go back to where they stood before the first line beyond ASCII, and the
+// bytes from there are to be handed over again.
+class ByteScan {
+public:
+    enum class Next { More, Done, Again };
+
+    ByteScan(Field field, std::span<MethodScan> scans, QStringView key, qsizetype limit)
+        : m_field(field), m_scans(scans), m_key(key), m_limit(limit),
+          m_decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom)
+    {}
+
+    // Scans `lines`, which start `offset` bytes into the file. More: go on with the next lines;
+    // Done: nothing is left to find; Again: hand over the bytes from againFrom() once more.
+    Next scan(QByteArrayView lines, qint64 offset)
+    {
+        Rules rules(m_field, m_scans, m_key, m_limit);
+        if (!m_latin1 && offset == 0 && lines.startsWith("\xEF\xBB\xBF")) {
+            keepStart(0);
+            lines = lines.sliced(3);
+            offset = 3;
+        }
+        if (m_latin1 || isAscii(lines)) {
+            forEachLine(lines, [&rules](QByteArrayView line, qsizetype) { return rules.apply(line); });
+            return rules.reading() ? Next::More : Next::Done;
+        }
+        // The columns the rules of the field compare: where a line is ASCII up to their end, its
+        // bytes are compared, and only the output of a hit is decoded.
+        const qsizetype compared = m_field == Field::Prefix ? 32 : 105;
+        bool notUtf8 = false;
+        forEachLine(lines, [&](QByteArrayView line, qsizetype at) {
+            const qsizetype beyond = firstBeyondAscii(line);
+            if (beyond < 0)
+                return rules.apply(line);
+            keepStart(offset + at);
+            if (beyond >= compared) {
+                if (!isUtf8(line.sliced(beyond))) {
+                    notUtf8 = true;
+                    return false;
+                }
+                return rules.apply(line, [this, line] { return RecordViews::output(decode(line)); });
+            }
+            const QStringView text = decode(line);
+            if (m_decoder.hasError()) {
+                notUtf8 = true;
+                return false;
+            }
+            return rules.apply(text);
+        });
+        if (!notUtf8)
+            return rules.reading() ? Next::More : Next::Done;
+        std::copy(m_start.begin(), m_start.end(), m_scans.begin());
+        m_latin1 = true;
+        return Next::Again;
+    }
+
+    qint64 againFrom() const { return m_startOffset; }
+
+private:
+    // The line decoded as UTF-8 (m_decoder.hasError() tells whether it is not), valid until the next call.
+    QStringView decode(QByteArrayView line)
+    {
+        m_text.resize(std::size_t(m_decoder.requiredSpace(line.size())));
+        m_decoder.resetState();
+        const QChar* end = m_decoder.appendToBuffer(m_text.data(), line);
+        return {m_text.data(), end};
+    }
+
+    // Keeps the entries as they stand before the first line beyond ASCII.
+    void keepStart(qint64 offset)
+    {
+        if (m_startOffset >= 0)
+            return;
+        m_startOffset = offset;
+        m_start.assign(m_scans.begin(), m_scans.end());
+    }
+
+    Field m_field;
+    std::span<MethodScan> m_scans;
+    QStringView m_key;
+    qsizetype m_limit;
+    QStringDecoder m_decoder;
+    std::vector<QChar> m_text; // the decoded line, reused
+    bool m_latin1 = false;
+    qint64 m_startOffset = -1;
+    std::vector<MethodScan> m_start;
+};
 
 // End of the last complete line in `chunk` (0 when there is none). A CR as the very last
 // byte does not count: an LF may follow in the next chunk.
@@ -382,11 +588,13 @@ ScanResult scan(QStringView text, Field field, Method method, QStringView key, s
 ScanResult scanBytes(QByteArrayView bytes, Field field, Method method, QStringView key, std::int16_t& rememberedMethod,
                      qsizetype limit)
 {
-    // A pure-ASCII file is scanned as it lies in memory; any other is decoded once.
-    if (isAscii(bytes))
-        return scanLines(bytes, field, method, key, rememberedMethod, limit);
-    const QString text = textfile::decode(bytes.toByteArray()).text;
-    return scanLines(QStringView(text), field, method, key, rememberedMethod, limit);
+    MethodScan one{method, {}, rememberedMethod};
+    ByteScan byteScan(field, std::span<MethodScan>(&one, 1), key, limit);
+    qint64 from = 0;
+    while (byteScan.scan(bytes.sliced(from), from) == ByteScan::Next::Again)
+        from = byteScan.againFrom();
+    rememberedMethod = one.rememberedMethod;
+    return std::move(one.result);
 }
 
 ScanResult scanFile(const QString& path, Field field, Method method, QStringView key, std::int16_t& rememberedMethod,
@@ -431,20 +639,12 @@ void scanFileMethods(const QString& path, Field field, std::span<MethodScan> sca
 void scanDeviceMethods(QIODevice& file, Field field, std::span<MethodScan> scans, QStringView key, qsizetype limit,
                        qsizetype chunkSize)
 {
-    // A pure-ASCII file (the usual case) is read in chunks into one reused buffer and
-    // scanned there, whole lines at a time. At the first byte that is not ASCII the scan
-    // starts again on the whole file, decoded once.
-    std::vector<std::int16_t> rememberedAtStart;
-    for (const MethodScan& s : scans)
-        rememberedAtStart.push_back(s.rememberedMethod);
-    auto failAll = [scans] {
-        for (MethodScan& s : scans) {
-            s.result = ScanResult{};
-            s.result.error = errors::PathFileAccessError;
-        }
-    };
+    // Read in chunks into one reused buffer and scanned there, whole lines at a time; nothing is
+    // decoded but the lines beyond ASCII of a file that is UTF-8 so far.
+    ByteScan byteScan(field, scans, key, limit);
     QByteArray buffer(std::max<qsizetype>(chunkSize, 1), Qt::Uninitialized);
     qsizetype kept = 0; // bytes of an unfinished line at the start of the buffer
+    qint64 base = 0;    // where the buffer starts in the file
     for (;;) {
         if (kept == buffer.size())
             buffer.resize(buffer.size() * 2); // a line longer than the buffer
@@ -458,34 +658,33 @@ void scanDeviceMethods(QIODevice& file, Field field, std::span<MethodScan> scans
         }
         const qsizetype filled = kept + qsizetype(got);
         const QByteArrayView chunk(buffer.constData(), filled);
-        if (!isAscii(chunk.sliced(kept)))
-            break;
         const bool atEnd = got == 0;
         const qsizetype complete = atEnd ? filled : completeLines(chunk);
-        if (!scanInto(chunk.first(complete), field, scans, key, limit))
-            return;
-        if (atEnd)
+        ByteScan::Next next = byteScan.scan(chunk.first(complete), base);
+        // The file is Latin-1: the lines from the first one beyond ASCII again, from the buffer
+        // when it still holds them.
+        while (next == ByteScan::Next::Again && byteScan.againFrom() >= base) {
+            const qint64 from = byteScan.againFrom();
+            next = byteScan.scan(chunk.first(complete).sliced(qsizetype(from - base)), from);
+        }
+        if (next == ByteScan::Next::Again) {
+            if (!file.seek(byteScan.againFrom())) {
+                for (MethodScan& s : scans) {
+                    s.result = ScanResult{};
+                    s.result.error = errors::PathFileAccessError;
+                }
+                return;
+            }
+            base = byteScan.againFrom();
+            kept = 0;
+            continue;
+        }
+        if (next == ByteScan::Next::Done || atEnd)
             return;
         kept = filled - complete;
         std::memmove(buffer.data(), buffer.constData() + complete, size_t(kept));
+        base += complete;
     }
-
-    for (std::size_t i = 0; i < scans.size(); ++i) {
-        scans[i].result = ScanResult{};
-        scans[i].rememberedMethod = rememberedAtStart[i];
-    }
-    if (!file.seek(0)) {
-        failAll();
-        return;
-    }
-    const QByteArray bytes = file.readAll();
-    const auto* onDisk = qobject_cast<const QFileDevice*>(&file);
-    if (onDisk && onDisk->error() != QFileDevice::NoError) {
-        failAll();
-        return;
-    }
-    const QString text = textfile::decode(bytes).text;
-    scanInto(QStringView(text), field, scans, key, limit);
 }
 
 } // namespace quorvel

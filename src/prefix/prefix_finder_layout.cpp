@@ -19,6 +19,7 @@
 #include <QTextDocument>
 
 #include <algorithm>
+#include <utility>
 
 // The fixed-pitch font of the output box and its column headings: "Courier New" 9.75 points bold.
 QFont prefixFinderOutputFont()
@@ -33,10 +34,10 @@ QFont prefixFinderOutputFont()
 
 namespace {
 
-QPushButton* pictureButton(QWidget* parent, const char* name, const QString& caption, const QString& tip,
-                           QStyle::StandardPixmap picture)
+// A button whose picture setPrefixFinderPictures() gives.
+QPushButton* pictureButton(QWidget* parent, const char* name, const QString& caption, const QString& tip)
 {
-    auto* button = new QPushButton(parent->style()->standardIcon(picture), caption, parent);
+    auto* button = new QPushButton(caption, parent);
     button->setObjectName(QLatin1String(name));
     button->setToolTip(tip);
     button->setFocusPolicy(Qt::TabFocus);
@@ -90,13 +91,11 @@ PrefixFinderControls buildPrefixFinderControls(QWidget* window, int widthTwips, 
     ui.locatorOption->setGeometry(scaledRect(8, 66, 84, 22));
     ui.locatorBox = box(ui.searchFieldsFrame, "Text4", QStringLiteral("IARU (Maidenhead) Locator. Example: JO20AW"), 6);
     ui.locatorBox->setGeometry(scaledRect(94, 66, 134, 22));
-    ui.findButton =
-        pictureButton(ui.searchFieldsFrame, "Command1", QStringLiteral("&Find"),
-                      QStringLiteral("Starts searching the entire DXCC database"), QStyle::SP_FileDialogContentsView);
+    ui.findButton = pictureButton(ui.searchFieldsFrame, "Command1", QStringLiteral("&Find"),
+                                  QStringLiteral("Starts searching the entire DXCC database"));
     ui.findButton->setGeometry(scaledRect(8, 92, 100, 28));
     ui.mapButton = pictureButton(ui.searchFieldsFrame, "Command7", QStringLiteral("&Varnhold..."),
-                                 QStringLiteral("Varnhold (find Maidenhead locator, direction and distance)"),
-                                 QStyle::SP_DriveNetIcon);
+                                 QStringLiteral("Varnhold (find Maidenhead locator, direction and distance)"));
     ui.mapButton->setGeometry(scaledRect(112, 92, 116, 28));
 
     ui.methodFrame = new QGroupBox(QStringLiteral("Search Method"), ui.findFrame);
@@ -119,7 +118,6 @@ PrefixFinderControls buildPrefixFinderControls(QWidget* window, int widthTwips, 
     ui.autoSearch->setChecked(true);
     ui.methodPicture = new QLabel(ui.methodFrame);
     ui.methodPicture->setObjectName(QStringLiteral("Image2"));
-    ui.methodPicture->setPixmap(window->style()->standardIcon(QStyle::SP_FileDialogDetailedView).pixmap(24, 24));
     ui.methodPicture->setGeometry(scaledRect(108, y - 6, 24, 24));
 
     // Tools frame, right of the Find frame; the picture at the top right.
@@ -127,16 +125,14 @@ PrefixFinderControls buildPrefixFinderControls(QWidget* window, int widthTwips, 
     ui.toolsFrame->setObjectName(QStringLiteral("Frame5"));
     ui.toolsFrame->setGeometry(scaledRect(412, 4, 181, 146));
     ui.converterButton = pictureButton(ui.toolsFrame, "Command10", QStringLiteral("Convert locator"),
-                                       QStringLiteral("Locator converter"), QStyle::SP_BrowserReload);
+                                       QStringLiteral("Locator converter"));
     ui.converterButton->setGeometry(scaledRect(8, 20, 124, 28));
-    ui.notebookButton = pictureButton(ui.toolsFrame, "Command9", QStringLiteral("Note-It"),
-                                      QStringLiteral("Your Kestrava NoteBook"), QStyle::SP_FileIcon);
+    ui.notebookButton =
+        pictureButton(ui.toolsFrame, "Command9", QStringLiteral("Note-It"), QStringLiteral("Your Kestrava NoteBook"));
     ui.notebookButton->setGeometry(scaledRect(8, 52, 124, 28));
-    ui.manualButton = pictureButton(ui.toolsFrame, "Command2", QString(), QStringLiteral("Help (Quorvel manual)"),
-                                    QStyle::SP_DialogHelpButton);
+    ui.manualButton = pictureButton(ui.toolsFrame, "Command2", QString(), QStringLiteral("Help (Quorvel manual)"));
     ui.manualButton->setGeometry(scaledRect(8, 84, 40, 28));
-    ui.aboutButton =
-        pictureButton(ui.toolsFrame, "Command8", QString(), QStringLiteral("About"), QStyle::SP_MessageBoxInformation);
+    ui.aboutButton = pictureButton(ui.toolsFrame, "Command8", QString(), QStringLiteral("About"));
     ui.aboutButton->setGeometry(scaledRect(52, 84, 40, 28));
     ui.showOnStart = new QCheckBox(QStringLiteral("Quorvel on Start"), ui.toolsFrame);
     ui.showOnStart->setObjectName(QStringLiteral("chkStartup"));
@@ -147,7 +143,6 @@ PrefixFinderControls buildPrefixFinderControls(QWidget* window, int widthTwips, 
     ui.aboutPicture->setObjectName(QStringLiteral("Image1"));
     ui.aboutPicture->setFrameShape(QFrame::Box);
     ui.aboutPicture->setAlignment(Qt::AlignCenter);
-    ui.aboutPicture->setPixmap(window->style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(32, 32));
     ui.aboutPicture->setGeometry(scaledRect(136, 20, 36, 36));
 
     // Output frame, bottom, full width.
@@ -194,20 +189,16 @@ PrefixFinderControls buildPrefixFinderControls(QWidget* window, int widthTwips, 
     ui.clearNextOutput->setToolTip(QStringLiteral("Clears the next output"));
     ui.clearNextOutput->setChecked(true);
     ui.clearNextOutput->setGeometry(scaled(62), row + scaled(4), scaled(140), scaled(22));
-    ui.copyButton = pictureButton(ui.outputFrame, "Command4", QStringLiteral("&Copy"),
-                                  QStringLiteral("Copy Output to Clipboard"), QStyle::SP_FileDialogNewFolder);
-    ui.copyButton->setIcon(QIcon::fromTheme(QStringLiteral("edit-copy"), ui.copyButton->icon()));
+    ui.copyButton =
+        pictureButton(ui.outputFrame, "Command4", QStringLiteral("&Copy"), QStringLiteral("Copy Output to Clipboard"));
     ui.copyButton->setGeometry(scaled(204), row, scaled(66), scaled(28));
-    ui.printButton = pictureButton(ui.outputFrame, "Command5", QStringLiteral("&Print"),
-                                   QStringLiteral("Print Output to Printer"), QStyle::SP_DialogSaveButton);
-    ui.printButton->setIcon(QIcon::fromTheme(QStringLiteral("document-print"), ui.printButton->icon()));
+    ui.printButton =
+        pictureButton(ui.outputFrame, "Command5", QStringLiteral("&Print"), QStringLiteral("Print Output to Printer"));
     ui.printButton->setGeometry(scaled(274), row, scaled(66), scaled(28));
-    ui.saveSettingsButton = pictureButton(ui.outputFrame, "Command3", QStringLiteral("Save Settings"), QString(),
-                                          QStyle::SP_DialogApplyButton);
+    ui.saveSettingsButton = pictureButton(ui.outputFrame, "Command3", QStringLiteral("Save Settings"), QString());
     ui.saveSettingsButton->setGeometry(scaled(344), row, scaled(116), scaled(28));
-    ui.addEditDxccButton =
-        pictureButton(ui.outputFrame, "Command6", QStringLiteral("Add/Edit DXCC"),
-                      QStringLiteral("Add a prefix or edit DXCC database"), QStyle::SP_FileDialogStart);
+    ui.addEditDxccButton = pictureButton(ui.outputFrame, "Command6", QStringLiteral("Add/Edit DXCC"),
+                                         QStringLiteral("Add a prefix or edit DXCC database"));
     ui.addEditDxccButton->setGeometry(scaled(464), row, scaled(121), scaled(28));
 
     // The entity line: one line of the window's font below the output frame, where the window
@@ -227,6 +218,25 @@ PrefixFinderControls buildPrefixFinderControls(QWidget* window, int widthTwips, 
 
     nameForScreenReaders(ui);
     return ui;
+}
+
+void setPrefixFinderPictures(const PrefixFinderControls& ui, const QWidget* window)
+{
+    const QStyle* style = window->style();
+    const std::pair<QPushButton*, QStyle::StandardPixmap> buttons[] = {
+        {ui.findButton, QStyle::SP_FileDialogContentsView},    {ui.mapButton, QStyle::SP_DriveNetIcon},
+        {ui.converterButton, QStyle::SP_BrowserReload},        {ui.notebookButton, QStyle::SP_FileIcon},
+        {ui.manualButton, QStyle::SP_DialogHelpButton},        {ui.aboutButton, QStyle::SP_MessageBoxInformation},
+        {ui.copyButton, QStyle::SP_FileDialogNewFolder},       {ui.printButton, QStyle::SP_DialogSaveButton},
+        {ui.saveSettingsButton, QStyle::SP_DialogApplyButton}, {ui.addEditDxccButton, QStyle::SP_FileDialogStart},
+    };
+    for (const auto& [button, picture] : buttons)
+        button->setIcon(style->standardIcon(picture));
+    // Copy and Print take the theme's own pictures where it has them.
+    ui.copyButton->setIcon(QIcon::fromTheme(QStringLiteral("edit-copy"), ui.copyButton->icon()));
+    ui.printButton->setIcon(QIcon::fromTheme(QStringLiteral("document-print"), ui.printButton->icon()));
+    ui.methodPicture->setPixmap(style->standardIcon(QStyle::SP_FileDialogDetailedView).pixmap(24, 24));
+    ui.aboutPicture->setPixmap(style->standardIcon(QStyle::SP_ComputerIcon).pixmap(32, 32));
 }
 
 namespace {

@@ -71,3 +71,8 @@ QFont prefixFinderOutputFont();
 // Creates the controls on `window` (whose outer size without the entity line is `widthTwips` by
 // `heightTwips`) and names them for screen readers. The window must grow by the entity line's height.
 PrefixFinderControls buildPrefixFinderControls(QWidget* window, int widthTwips, int heightTwips, int prefixBoxLimit);
+
+// Gives the picture buttons and the two pictures their images from the style and the icon theme.
+// Run once the window is shown and before it is first painted: looking the images up in the icon
+// theme and decoding them need not hold up the window's appearing.
+void setPrefixFinderPictures(const PrefixFinderControls& ui, const QWidget* window);

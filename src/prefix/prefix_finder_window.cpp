@@ -164,6 +164,8 @@ void PrefixFinderWindow::load()
     detectWindowsFamily();
     m_placement.restore();
     show();
+    // The window is on its way to the screen; its pictures are there for its first painting.
+    setPrefixFinderPictures(m_ui, this);
 }
 
 void PrefixFinderWindow::activate()

@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -40,7 +41,7 @@ void setUpApplication()
     QApplication::setApplicationVersion(QString::fromLatin1(ProgramVersionText));
     // The desktop entry's name, so the desktop finds the menu entry and icon of our windows.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.kestrava.Kestrava"));
-    QApplication::setWindowIcon(applicationIcon());
+    QApplication::setWindowIcon(smallApplicationIcon());
     installFontSubstitutes();
 }
 
@@ -165,13 +166,19 @@ bool screenCanShowMessages()
     return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
 }
 
-QIcon applicationIcon()
+namespace {
+QIcon applicationIconOf(std::initializer_list<int> sizes)
 {
     QIcon icon;
-    for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
+    for (int size : sizes)
         icon.addFile(QStringLiteral(":/icons/%1x%1/apps/org.kestrava.Kestrava.png").arg(size), QSize(size, size));
     return icon;
 }
+} // namespace
+
+QIcon applicationIcon() { return applicationIconOf({16, 22, 24, 32, 48, 64, 128, 256}); }
+
+QIcon smallApplicationIcon() { return applicationIconOf({16, 22, 24, 32, 48, 64}); }
 
 std::unique_ptr<QPrinter> makeDefaultPrinter()
 {

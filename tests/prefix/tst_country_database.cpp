@@ -32,6 +32,34 @@ QStringList hitPrefixes(const ScanResult& result)
         prefixes << line.left(17).trimmed();
     return prefixes;
 }
+
+// Records with characters beyond ASCII in both fields (a two-byte prefix letter shifts the columns
+// after it), as UTF-8 or Latin-1 bytes, each line ending in `end`.
+QByteArray nonAsciiRecords(textfile::Encoding encoding, const QByteArray& end = "\r\n")
+{
+    const QStringList lines{
+        QStringLiteral(" 0000 DL                DL     14  Germany"),
+        QStringLiteral(" 0000 PJ2               PJ2    09  Cura\u00E7ao"),
+        QStringLiteral(" 0000 \u00C4X1              OH     18  \u00C5land Islands"),
+        QStringLiteral(" 0000 FR/R              FR     39  R\u00E9union"),
+        QStringLiteral(" 0000 SV\u00B5              SV     20  Gr\u00E8ce \u00FF"),
+        QStringLiteral(" 0000 \u00E9"),
+        QStringLiteral(" 0000 DL1               DL     14  Germany "),
+        QStringLiteral(" 0000 \u00E9\u00E9"),
+        QStringLiteral(" 0000 KH6               KH6    31  \u00DFaw\u00E4ii"),
+    };
+    QByteArray bytes;
+    for (const QString& line : lines)
+        bytes += textfile::encode(line, encoding) + end;
+    return bytes;
+}
+
+const QList<Method> AllMethods{Method::Exact, Method::Partial, Method::Any, Method::Compare, Method::Call};
+
+bool sameResult(const ScanResult& a, const ScanResult& b)
+{
+    return a.error == b.error && a.hitCount == b.hitCount && a.output == b.output && a.overLimit == b.overLimit;
+}
 } // namespace
 
 class TestCountryDatabase : public QObject {
@@ -113,7 +141,7 @@ private slots:
         QTest::addColumn<Method>("method");
         QTest::addColumn<QString>("key");
         QTest::addColumn<QStringList>("found");
-        const auto row = [](const char* name, Field f, Method m, const char* key, QStringList found) {
+        const auto row = [](const char* name, Field f, Method m, const char* key, const QStringList& found) {
             QTest::newRow(name) << f << m << QString::fromLatin1(key) << found;
         };
         using L = QStringList;
@@ -274,7 +302,7 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("country.txt"));
         // One non-ASCII record past the first chunk: the file is decoded as UTF-8.
         QByteArray bytes;
-        while (bytes.size() < 3 * 1024 * 1024)
+        while (bytes.size() < qsizetype(3) * 1024 * 1024)
             bytes += " 0000 DL                DL     14  Germany\r\n";
         bytes += " 0000 PJ2               PJ2    09  Cura\xc3\xa7"
                  "ao\r\n";
@@ -289,6 +317,179 @@ private slots:
                                            "ao\r\n"));
         result = scanFile(path, Field::Country, Method::Partial, QStringLiteral("\u00C7"), remembered);
         QCOMPARE(result.hitCount, 1);
+    }
+
+    void bytesScanLikeTheDecodedText_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        // One search with its expected hits and first output line, beside the comparison of every search.
+        QTest::addColumn<Field>("field");
+        QTest::addColumn<Method>("method");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<int>("hits");
+        QTest::addColumn<QString>("firstHit");
+        using textfile::Encoding;
+        const QByteArray bom = "\xEF\xBB\xBF";
+        const QByteArray germany = " 0000 DL                DL     14  Germany\r\n";
+        const QByteArray latin1Line = " 0000 PJ2               PJ2    09  Cura\xE7"
+                                      "ao\r\n";
+        const QString curacao = QStringLiteral("PJ2               PJ2    09  Cura\u00E7ao");
+        QTest::newRow("UTF-8") << nonAsciiRecords(Encoding::Utf8) << Field::Country << Method::Partial
+                               << QStringLiteral("\u00C7") << 1 << curacao;
+        QTest::newRow("UTF-8, a letter beyond ASCII in the prefix")
+            << nonAsciiRecords(Encoding::Utf8) << Field::Prefix << Method::Exact << QStringLiteral("\u00C4X1") << 1
+            << QStringLiteral("\u00C4X1              OH     18  \u00C5land Islands");
+        QTest::newRow("UTF-8, lines ending in CR")
+            << nonAsciiRecords(Encoding::Utf8, "\r") << Field::Prefix << Method::Partial << QStringLiteral("SV\u039C")
+            << 1 << QStringLiteral("SV\u00B5              SV     20  Gr\u00E8ce \u00FF");
+        QTest::newRow("Latin-1") << nonAsciiRecords(Encoding::Latin1) << Field::Country << Method::Partial
+                                 << QStringLiteral("\u00C7") << 1 << curacao;
+        QTest::newRow("Latin-1, a key whose upper case is beyond Latin-1")
+            << nonAsciiRecords(Encoding::Latin1, "\n") << Field::Country << Method::Partial << QStringLiteral("\u0178")
+            << 1 << QStringLiteral("SV\u00B5              SV     20  Gr\u00E8ce \u00FF");
+        QTest::newRow("byte order mark, then ASCII")
+            << bom + germany + germany << Field::Prefix << Method::Exact << QStringLiteral("DL") << 2
+            << QStringLiteral("DL                DL     14  Germany");
+        QTest::newRow("byte order mark, then UTF-8")
+            << bom + nonAsciiRecords(Encoding::Utf8) << Field::Prefix << Method::Exact << QStringLiteral("DL") << 1
+            << QStringLiteral("DL                DL     14  Germany");
+        // Not UTF-8 as a whole: the mark is three Latin-1 characters of the first line.
+        QTest::newRow("byte order mark, a Latin-1 line after it")
+            << bom + germany + latin1Line << Field::Prefix << Method::Compare << QStringLiteral("00 DL") << 1
+            << QStringLiteral("00 DL                DL     14  Germany");
+        QTest::newRow("only a byte order mark")
+            << bom << Field::Prefix << Method::Compare << QString() << 0 << QString();
+        QTest::newRow("a byte order mark starting a later line")
+            << germany + bom + germany << Field::Prefix << Method::Exact << QStringLiteral("DL") << 1
+            << QStringLiteral("DL                DL     14  Germany");
+        QTest::newRow("UTF-8, a Latin-1 line at the end")
+            << nonAsciiRecords(Encoding::Utf8) + latin1Line << Field::Country << Method::Partial
+            << QStringLiteral("CURA\u00C3") << 1 << QStringLiteral("PJ2               PJ2    09  Cura\u00C3\u00A7ao");
+        QTest::newRow("a Latin-1 line, UTF-8 after it")
+            << latin1Line + nonAsciiRecords(Encoding::Utf8) << Field::Country << Method::Partial
+            << QStringLiteral("\u00C7") << 1 << curacao;
+        QTest::newRow("ASCII, then a sequence cut by the end of the file")
+            << germany + germany + nonAsciiRecords(Encoding::Utf8) + " 0000 DL2               DL     14  \xC3"
+            << Field::Prefix << Method::Compare << QStringLiteral("DL") << 5
+            << QStringLiteral("DL                DL     14  Germany");
+        QTest::newRow("a sequence cut by a line end")
+            << nonAsciiRecords(Encoding::Utf8) + " 0000 DL2               DL     14  \xC3\r\n"
+            << Field::Prefix << Method::Compare << QStringLiteral("DL2") << 1
+            << QStringLiteral("DL2               DL     14  \u00C3");
+        QTest::newRow("a noncharacter is still UTF-8")
+            << nonAsciiRecords(Encoding::Utf8) + " 0000 DL2               DL     14  \xEF\xBF\xBE"
+                                                 "end\r\n"
+            << Field::Country << Method::Partial << QStringLiteral("\uFFFE") << 1
+            << QStringLiteral("DL2               DL     14  \uFFFEend");
+        // Each form beyond the compared columns of the prefix field, valid UTF-8 or not.
+        const QList<std::pair<const char*, QByteArray>> forms{{"overlong", "\xC0\xAF"},
+                                                              {"surrogate", "\xED\xA0\x80"},
+                                                              {"past U+10FFFF", "\xF4\x90\x80\x80"},
+                                                              {"no lead byte", "\x80"},
+                                                              {"lead byte F5", "\xF5\x80\x80\x80"},
+                                                              {"three bytes cut", "\xE2\x82!"},
+                                                              {"smallest three bytes", "\xE0\xA0\x80"},
+                                                              {"four bytes", "\xF0\x9F\x93\xBB"},
+                                                              {"largest", "\xF4\x8F\xBF\xBF"}};
+        for (const auto& [name, form] : forms) {
+            const QByteArray line = " 0000 DL2               DL     14  x" + form + "x";
+            QTest::newRow(qPrintable(QStringLiteral("UTF-8, then %1").arg(QLatin1String(name))))
+                << nonAsciiRecords(Encoding::Utf8) + line + "\r\n"
+                << Field::Prefix << Method::Compare << QStringLiteral("DL2") << 1 << textfile::decode(line).text.mid(6);
+        }
+        QTest::newRow("Exact with a prefix key too long")
+            << nonAsciiRecords(Encoding::Latin1) << Field::Prefix << Method::Exact << QStringLiteral("VERYLONGKEYX")
+            << 0 << QString();
+    }
+    void bytesScanLikeTheDecodedText()
+    {
+        // Every way of scanning bytes (whole, read in chunks of many sizes, several methods in one
+        // read, from a file) gives what the scan of the whole decoded text gives, for each method
+        // and field and keys that meet the text as UTF-8 or as Latin-1.
+        QFETCH(QByteArray, bytes);
+        QFETCH(Field, field);
+        QFETCH(Method, method);
+        QFETCH(QString, key);
+        QFETCH(int, hits);
+        QFETCH(QString, firstHit);
+        const QString text = textfile::decode(bytes).text;
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("country.txt"));
+        QVERIFY(textfile::writeBytes(path, bytes));
+
+        std::int16_t remembered = 0;
+        const ScanResult expected = scanFile(path, field, method, key, remembered);
+        QCOMPARE(expected.hitCount, hits);
+        QCOMPARE(textfile::splitLines(expected.output).value(0), firstHit);
+        QCOMPARE(expected.error, key.size() > 10 && field == Field::Prefix && method == Method::Exact ? 5 : 0);
+
+        const QStringList keys{key,
+                               QStringLiteral("DL"),
+                               QStringLiteral("D"),
+                               QString(),
+                               QStringLiteral("\u00C4X1"),
+                               QStringLiteral("\u00C7"),
+                               QStringLiteral("\u00C9"),
+                               QStringLiteral("\u00C5LAND"),
+                               QStringLiteral("\u00C3"),
+                               QStringLiteral("SV\u039C"),
+                               QStringLiteral("\u0178"),
+                               QStringLiteral("\u00DFAW"),
+                               QStringLiteral("\u00CF\u00BB"),
+                               QStringLiteral("\uFEFF"),
+                               QStringLiteral("VERYLONGKEYX")};
+        for (const Field f : {Field::Prefix, Field::Country}) {
+            for (const QString& k : keys) {
+                std::vector<MethodScan> together;
+                for (const Method m : AllMethods) {
+                    for (const qsizetype limit : {OutputLimit, qsizetype(50)}) {
+                        const QByteArray what = QStringLiteral("field %1, method %2, key '%3', limit %4")
+                                                    .arg(int(f))
+                                                    .arg(int(m))
+                                                    .arg(k)
+                                                    .arg(limit)
+                                                    .toUtf8();
+                        std::int16_t rememberedText = 0;
+                        const ScanResult decoded = scan(text, f, m, k, rememberedText, limit);
+                        std::int16_t rememberedBytes = 0;
+                        QVERIFY2(sameResult(scanBytes(bytes, f, m, k, rememberedBytes, limit), decoded),
+                                 what.constData());
+                        QCOMPARE(rememberedBytes, rememberedText);
+                        std::int16_t rememberedFile = 0;
+                        QVERIFY2(sameResult(scanFile(path, f, m, k, rememberedFile, limit), decoded), what.constData());
+                        QCOMPARE(rememberedFile, rememberedText);
+                        for (const qsizetype chunk : {1, 2, 3, 5, 16, 61}) {
+                            QBuffer device;
+                            device.setData(bytes);
+                            QVERIFY(device.open(QIODevice::ReadOnly));
+                            std::int16_t rememberedChunked = 0;
+                            QVERIFY2(sameResult(scanDevice(device, f, m, k, rememberedChunked, limit, chunk), decoded),
+                                     (what + " chunk " + QByteArray::number(chunk)).constData());
+                            QCOMPARE(rememberedChunked, rememberedText);
+                        }
+                    }
+                    // The methods together, each with a remembered method of its own before the read.
+                    together.push_back({m, {}, std::int16_t(m == Method::Partial ? 4 : 0)});
+                }
+                for (const qsizetype chunk : {qsizetype(4), ReadChunkSize}) {
+                    std::vector<MethodScan> scans = together;
+                    QBuffer device;
+                    device.setData(bytes);
+                    QVERIFY(device.open(QIODevice::ReadOnly));
+                    scanDeviceMethods(device, f, scans, k, OutputLimit, chunk);
+                    for (const MethodScan& s : scans) {
+                        std::int16_t rememberedText = s.method == Method::Partial ? 4 : 0;
+                        const ScanResult decoded = scan(text, f, s.method, k, rememberedText);
+                        QVERIFY2(sameResult(s.result, decoded),
+                                 qPrintable(QStringLiteral("together: field %1, method %2, key '%3'")
+                                                .arg(int(f))
+                                                .arg(int(s.method))
+                                                .arg(k)));
+                        QCOMPARE(s.rememberedMethod, rememberedText);
+                    }
+                }
+            }
+        }
     }
 
     void awkwardDatabases_data()
@@ -327,7 +528,7 @@ private slots:
                     bytes += char(b);
             QVERIFY(textfile::writeBytes(path, bytes));
         } else if (kind == QLatin1String("huge line")) {
-            QVERIFY(textfile::writeBytes(path, " 0000 DL    " + QByteArray(40 * 1024 * 1024, 'X') +
+            QVERIFY(textfile::writeBytes(path, " 0000 DL    " + QByteArray(qsizetype(40) * 1024 * 1024, 'X') +
                                                    "\r\n 0000 DL                DL     14  Germany\r\n"));
         } else if (kind == QLatin1String("fifo")) {
             QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
@@ -372,10 +573,11 @@ private slots:
                     .remove(QRegularExpression(QStringLiteral("^ 0000 "), QRegularExpression::MultilineOption))
                     .startsWith(result.output.left(100)));
         // Exactly at the limit is not over it.
-        const ScanResult exact = scan(text, Field::Prefix, Method::Exact, u"DL", remembered, 38 * 3);
+        const ScanResult exact = scan(text, Field::Prefix, Method::Exact, u"DL", remembered, qsizetype(38) * 3);
         QCOMPARE(exact.output.size(), 38 * 3);
         QVERIFY(exact.overLimit);
-        const ScanResult fits = scan(text.left(44 * 3), Field::Prefix, Method::Exact, u"DL", remembered, 38 * 3);
+        const ScanResult fits =
+            scan(text.left(qsizetype(44) * 3), Field::Prefix, Method::Exact, u"DL", remembered, qsizetype(38) * 3);
         QVERIFY(!fits.overLimit);
         QCOMPARE(fits.output.size(), 38 * 3);
     }
