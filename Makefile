@@ -75,11 +75,12 @@ format-check:
 	./scripts/install-deps.sh --check
 	./scripts/format.sh --check
 
-# clang-tidy needs a configured tree (its compile commands and the header written at configuration),
-# not a built one.
+# clang-tidy needs a configured tree (its compile commands and the header written at configuration)
+# and the tests' .moc files, which the `autogen` target writes without compiling anything.
 tidy:
 	./scripts/install-deps.sh --check
 	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS) $(EXTRA_CMAKE_FLAGS)
+	cmake --build $(BUILD) -j $(JOBS) --target autogen
 	./scripts/tidy.sh $(BUILD)
 
 clean:
