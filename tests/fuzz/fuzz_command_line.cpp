@@ -49,8 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const qsizetype slash = argument.indexOf(u'/');
     CHECK(query.key == (slash < 0 ? argument : argument.left(slash)));
     CHECK(query.switchText.isEmpty() == (slash < 0));
-    CHECK(query.switchText.size() <= 3);
-    CHECK(query.switchText == query.switchText.toUpper());
+    // Three characters, upper-cased: a character whose capital is longer (U+0390) can make it longer.
+    CHECK(slash < 0 || query.switchText == argument.mid(slash, 3).toUpper());
     CHECK(query.hidden == query.switchText.startsWith(QLatin1String("/H")));
     return 0;
 }
