@@ -105,6 +105,15 @@ public:
 
 private:
     void fail(const QWidget* w, const QString& what) { m_misfits << nameOf(w) + QStringLiteral(": ") + what; }
+    void failTooSmall(const QWidget* w, const QString& text, QSize needs, QSize has)
+    {
+        fail(w, QStringLiteral("\"%1\" needs %2 x %3, has %4 x %5")
+                    .arg(text)
+                    .arg(needs.width())
+                    .arg(needs.height())
+                    .arg(has.width())
+                    .arg(has.height()));
+    }
 
     void checkLabel(QLabel* label)
     {
@@ -123,12 +132,7 @@ private:
         else
             needs = metrics.boundingRect(QRect(0, 0, 100000, 100000), Qt::TextExpandTabs, text).size();
         if (needs.width() > room.width() || needs.height() > room.height())
-            fail(label, QStringLiteral("\"%1\" needs %2 x %3, has %4 x %5")
-                            .arg(text)
-                            .arg(needs.width())
-                            .arg(needs.height())
-                            .arg(room.width())
-                            .arg(room.height()));
+            failTooSmall(label, text, needs, room.size());
     }
 
     void checkPushButton(QPushButton* button)
@@ -162,12 +166,7 @@ private:
         const QRect contents = style->subElementRect(QStyle::SE_PushButtonContents, &option, button);
         if (needs.width() > button->width() || needs.height() > button->height() ||
             metrics.horizontalAdvance(text) > contents.width() || metrics.height() > contents.height())
-            fail(button, QStringLiteral("\"%1\" needs %2 x %3, has %4 x %5")
-                             .arg(text)
-                             .arg(needs.width())
-                             .arg(needs.height())
-                             .arg(button->width())
-                             .arg(button->height()));
+            failTooSmall(button, text, needs, button->size());
     }
 
     void checkIndicatorButton(QAbstractButton* button, QStyle::SubElement contentsElement,
@@ -188,12 +187,8 @@ private:
         const QRect contents = style->subElementRect(contentsElement, &option, button);
         if (needs.width() > button->width() || textSize.width() > contents.width() ||
             textSize.height() > contents.height())
-            fail(button, QStringLiteral("\"%1\" needs %2 x %3, has %4 x %5")
-                             .arg(text)
-                             .arg(needs.width())
-                             .arg(textSize.height())
-                             .arg(button->width())
-                             .arg(contents.height()));
+            failTooSmall(button, text, QSize(needs.width(), textSize.height()),
+                         QSize(button->width(), contents.height()));
     }
 
     void checkGroupBox(QGroupBox* frame)
