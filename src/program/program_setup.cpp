@@ -22,11 +22,16 @@
 #include <cstring>
 #include <initializer_list>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #ifdef Q_OS_UNIX
 #include <unistd.h>
+#endif
+
+#if KESTRAVA_HAVE_FONTCONFIG
+#include <fontconfig/fontconfig.h>
 #endif
 
 void nameApplication()
@@ -80,7 +85,22 @@ struct ApplicationStart {
     bool hiddenQuery = false;
     QList<std::pair<QtMsgType, QString>> held;
     QtMessageHandler previous = nullptr;
+    std::jthread fontConfiguration; // ends with the program at the latest
 };
+
+// The first window measures its fonts before it can be shown, and the first measurement reads the
+// system's whole font configuration (its files and caches: the longest single step of a start).
+// Read on a thread of its own, it is ready by the time the application object is made; the toolkit
+// then takes the configuration already read. The query without a window needs no fonts.
+void prepareFontConfiguration(ApplicationStart& state)
+{
+#if KESTRAVA_HAVE_FONTCONFIG
+    if (!state.hiddenQuery)
+        state.fontConfiguration = std::jthread([] { FcInit(); });
+#else
+    (void)state;
+#endif
+}
 ApplicationStart* start = nullptr;
 
 bool isPlatformOption(const char* argument)
@@ -146,6 +166,7 @@ void beginApplicationStart(int argc, char* argv[])
         arguments << QString::fromLocal8Bit(argv[i]);
     }
     state.hiddenQuery = isHiddenQuery(arguments);
+    prepareFontConfiguration(state);
     state.previous = qInstallMessageHandler(holdStartMessage);
 }
 

@@ -33,6 +33,7 @@ void chooseHeadlessPlatform(int argc, char* argv[]);
 // cannot start (a display that cannot be reached, a bogus Wayland socket, a platform chosen that
 // has no display), the hidden query starts again on the offscreen platform, and any other start
 // says so in one line on standard error and ends with NoDisplayExitStatus instead of aborting.
+// Meanwhile, a start that opens a window reads the system's font configuration on another thread.
 void beginApplicationStart(int argc, char* argv[]);
 void endApplicationStart();
 

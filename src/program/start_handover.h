@@ -8,12 +8,14 @@
 #include <functional>
 #include <optional>
 
-class QLocalServer;
-class QLocalSocket;
+class QSocketNotifier;
 
 // One program per user: a start that would open a window while the program already runs for
 // this user hands its command line over a local socket in the user's runtime folder and ends;
 // the running program takes it as if it had been started with it.
+//
+// The socket is a plain Unix stream socket, worked with the system's calls and QtCore's socket
+// notifiers: the program needs no network library (loading one costs every start about 10 ms).
 namespace handover {
 
 // The socket's path in the user's private runtime folder; empty when there is none.
@@ -51,15 +53,19 @@ public:
     ~StartReceiver() override;
 
     // Listens at `path` (user-only access); a socket left behind by an ended program is removed
-    // first when `removeLeftOver`. False when the socket cannot be made.
+    // first when `removeLeftOver`, otherwise a file already there (the socket of a program that
+    // hangs) makes it fail. False when the socket cannot be made. The socket file is removed
+    // again when the receiver ends.
     bool listen(const QString& path, bool removeLeftOver);
 
 private:
     void accept();
-    void read(QLocalSocket* socket);
+    void close();
 
     std::function<void(const QStringList&)> m_started;
-    QLocalServer* m_server = nullptr;
+    int m_listening = -1;
+    QByteArray m_boundPath;
+    QSocketNotifier* m_notifier = nullptr;
 };
 
 } // namespace handover

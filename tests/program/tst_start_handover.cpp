@@ -8,8 +8,10 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QLocalServer>
+#include <QLocalSocket>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTest>
@@ -151,6 +153,73 @@ private slots:
             QVERIFY(receiver.listen(path, true));
             QCOMPARE(handOverWhileServing(path, {"DL"}, 5000), handover::Outcome::Handed);
         }
+    }
+
+    // What reaches the socket is taken only as a whole start message, however it arrives; anything
+    // else ends the connection unanswered, and nothing is started.
+    void answersOnlyAWholeStart_data()
+    {
+        QTest::addColumn<QByteArrayList>("pieces");
+        QTest::addColumn<bool>("taken");
+        const QByteArray start = handover::encodeStart({"/RUNLOC", "JO20"});
+        QByteArray otherHeader = start;
+        otherHeader[8] = 'X';
+        QByteArrayList byteByByte;
+        for (const char byte : start)
+            byteByByte << QByteArray(1, byte);
+        QTest::newRow("in one piece") << QByteArrayList{start} << true;
+        QTest::newRow("byte by byte") << byteByByte << true;
+        QTest::newRow("another header") << QByteArrayList{otherHeader} << false;
+        QTest::newRow("longer than the limit")
+            << QByteArrayList{withLength(QByteArray(handover::MessageLimit, 'A'))} << false;
+        QTest::newRow("only a length far beyond the limit")
+            << QByteArrayList{QByteArray("\x7f\xff\xff\xff", 4)} << false;
+    }
+    void answersOnlyAWholeStart()
+    {
+        QFETCH(QByteArrayList, pieces);
+        QFETCH(bool, taken);
+        QTemporaryDir runtime;
+        const QString path = runtime.filePath("kestrava.socket");
+        QList<QStringList> received;
+        handover::StartReceiver receiver([&received](const QStringList& arguments) { received << arguments; });
+        QVERIFY(receiver.listen(path, false));
+
+        QLocalSocket socket;
+        socket.connectToServer(path);
+        QVERIFY(socket.waitForConnected(5000));
+        for (const QByteArray& piece : pieces) {
+            socket.write(piece);
+            socket.waitForBytesWritten(5000); // a refused message may find the socket closed
+            QCoreApplication::processEvents();
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(socket.bytesAvailable() > 0 || socket.state() == QLocalSocket::UnconnectedState, 5000);
+        QCOMPARE(socket.readAll(), taken ? QByteArray(1, handover::Taken) : QByteArray());
+        QCOMPARE(received, taken ? QList<QStringList>{QStringList({"/RUNLOC", "JO20"})} : QList<QStringList>());
+    }
+
+    // A program that hangs keeps its socket: the next one runs alone, it does not take the socket
+    // over. A program that ends removes its socket.
+    void takesNoSocketThatIsThere()
+    {
+        QTemporaryDir runtime;
+        const QString path = runtime.filePath("kestrava.socket");
+        QLocalServer hung;
+        QVERIFY(hung.listen(path));
+        handover::StartReceiver second([](const QStringList&) {});
+        QVERIFY(!second.listen(path, false));
+        QLocalSocket socket;
+        socket.connectToServer(path);
+        QVERIFY(socket.waitForConnected(5000));
+        QTRY_VERIFY(hung.hasPendingConnections());
+        hung.close();
+
+        {
+            handover::StartReceiver receiver([](const QStringList&) {});
+            QVERIFY(receiver.listen(path, true));
+            QVERIFY(QFileInfo::exists(path));
+        }
+        QVERIFY(!QFileInfo::exists(path));
     }
 
     // The running prefix finder takes a map start: the map opens with its home calculated.
