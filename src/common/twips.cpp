@@ -38,9 +38,6 @@ FontSize reference()
     forms.setPointSizeF(8.25);
     QFont plain(QStringLiteral("Sans Serif"));
     plain.setPointSizeF(9);
-    // Letters of either font never come from another: no fallback fonts are looked up for them.
-    forms.setStyleStrategy(QFont::NoFontMerging);
-    plain.setStyleStrategy(QFont::NoFontMerging);
     const FontSize a = measure(forms);
     const FontSize b = measure(plain);
     return {std::max(a.width, b.width), std::max(a.height, b.height)};
