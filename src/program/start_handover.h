@@ -8,14 +8,14 @@
 #include <functional>
 #include <optional>
 
-class QSocketNotifier;
-
 // One program per user: a start that would open a window while the program already runs for
 // this user hands its command line over a local socket in the user's runtime folder and ends;
 // the running program takes it as if it had been started with it.
 //
-// The socket is a plain Unix stream socket, worked with the system's calls and QtCore's socket
-// notifiers: the program needs no network library (loading one costs every start about 10 ms).
+// On Unix the socket is a plain Unix stream socket, worked with the system's calls and QtCore's
+// socket notifiers (start_handover_unix.cpp): the program needs no network library, whose loading
+// costs every start about 8 ms. Elsewhere it is Qt Network's local socket
+// (start_handover_local_socket.cpp).
 namespace handover {
 
 // The socket's path in the user's private runtime folder; empty when there is none.
@@ -59,13 +59,8 @@ public:
     bool listen(const QString& path, bool removeLeftOver);
 
 private:
-    void accept();
-    void close();
-
     std::function<void(const QStringList&)> m_started;
-    int m_listening = -1;
-    QByteArray m_boundPath;
-    QSocketNotifier* m_notifier = nullptr;
+    QObject* m_listener = nullptr; // the platform's listening socket, a child of the receiver
 };
 
 } // namespace handover
