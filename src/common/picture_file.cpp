@@ -25,4 +25,11 @@ std::optional<QImage> read(const QString& path, Limits limits)
     return picture;
 }
 
+QImage readBuiltInPng(const QString& resourcePath)
+{
+    QImageReader reader(resourcePath, QByteArrayLiteral("png"));
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
+}
+
 } // namespace picturefile

@@ -23,4 +23,10 @@ struct Limits {
 // be decoded, or is larger than `limits` allow.
 std::optional<QImage> read(const QString& path, Limits limits = {});
 
+// A PNG picture the program carries in its resources (":/..."), read by Qt's own PNG reader with
+// the format named. A reader left to find the format loads and asks every image format plugin
+// first (GIF, ICO, JPEG and the libraries they bring), which the start of a window need not wait
+// for. A null image when it cannot be read.
+QImage readBuiltInPng(const QString& resourcePath);
+
 } // namespace picturefile

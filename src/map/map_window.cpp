@@ -4,6 +4,7 @@
 #include "app/command_line.h"
 #include "common/field_parse.h"
 #include "common/map_settings_file.h"
+#include "common/picture_file.h"
 #include "common/prompts.h"
 #include "common/screen_fit.h"
 #include "common/text_boxes.h"
@@ -68,7 +69,8 @@ QString withoutLeadingBlanks(const QString& text)
 
 MapWindow::MapWindow(AppContext& context, QWidget* parent)
     : QWidget(parent, Qt::Window), m_context(context),
-      m_worldMapPicture(std::async(std::launch::async, [] { return QImage(QStringLiteral(":/map/worldmap.png")); })),
+      m_worldMapPicture(std::async(std::launch::async,
+                                   [] { return picturefile::readBuiltInPng(QStringLiteral(":/map/worldmap.png")); })),
       m_placement(this, context.values.MapLeft, context.values.MapTop)
 {
     setObjectName(QStringLiteral("Form4"));

@@ -4,6 +4,7 @@
 #include "app/program_options.h"
 #include "app/program_version.h"
 #include "common/fonts.h"
+#include "common/picture_file.h"
 #include "prefix/search_methods.h"
 
 #include <QApplication>
@@ -16,6 +17,7 @@
 #include <QStringList>
 
 #include <QIcon>
+#include <QPixmap>
 
 #include <cstdio>
 #include <cstdlib>
@@ -192,7 +194,8 @@ QIcon applicationIconOf(std::initializer_list<int> sizes)
 {
     QIcon icon;
     for (int size : sizes)
-        icon.addFile(QStringLiteral(":/icons/%1x%1/apps/org.kestrava.Kestrava.png").arg(size), QSize(size, size));
+        icon.addPixmap(QPixmap::fromImage(
+            picturefile::readBuiltInPng(QStringLiteral(":/icons/%1x%1/apps/org.kestrava.Kestrava.png").arg(size))));
     return icon;
 }
 } // namespace

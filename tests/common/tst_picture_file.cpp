@@ -95,6 +95,44 @@ private slots:
         if (picture)
             QCOMPARE(picture->size(), QSize(120, 80));
     }
+
+    // The program's own PNG pictures are read by the PNG reader named: the same pixels as a reader
+    // that finds the format itself, and nothing for a file that is not a PNG.
+    void readsBuiltInPngPictures_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("read");
+        QTest::newRow("a PNG picture") << "png" << true;
+        QTest::newRow("a PNG picture with transparency") << "png alpha" << true;
+        QTest::newRow("a bitmap picture") << "bmp" << false;
+        QTest::newRow("not a picture") << "text" << false;
+        QTest::newRow("missing") << "missing" << false;
+    }
+    void readsBuiltInPngPictures()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, read);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("picture.png");
+        QImage picture(37, 21, kind == "png alpha" ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+        picture.fill(Qt::transparent);
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixelColor(x, x % picture.height(), QColor(10 * x, 255 - 6 * x, 90, 40 + 5 * x));
+        if (kind == "png" || kind == "png alpha" || kind == "bmp") {
+            QVERIFY(picture.save(path, kind == "bmp" ? "BMP" : "PNG"));
+        } else if (kind == "text") {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("IO91WM\n");
+        }
+        const QImage builtIn = picturefile::readBuiltInPng(path);
+        QCOMPARE(!builtIn.isNull(), read);
+        if (read) {
+            const QImage found(path);
+            QCOMPARE(builtIn.format(), found.format());
+            QCOMPARE(builtIn, found);
+        }
+    }
 };
 
 QTEST_MAIN(TestPictureFile)
