@@ -1,12 +1,15 @@
 // Start-up: the time from starting the program to its first window being mapped on a real X server
 // with a window manager (Xvfb and openbox, started here on a free display), beside a bare Qt window
-// with as many widgets and the same size, started the same way, in turn, in the same run. Both main
-// windows are measured: the prefix finder (the usual start) and the locator map (chosen as the
-// start-up window in the settings). The bare window is startup_bare_window, a program of its own that
-// links Qt Widgets alone. Prints the medians and the ratios at the end.
+// with the same size, started the same way, in turn, in the same run. Both main windows are measured:
+// the prefix finder (the usual start) and the locator map (chosen as the start-up window in the
+// settings). The bare window is startup_bare_window, a program of its own that links Qt Widgets
+// alone, in two forms: with as many widgets of the same kinds as the window's (labels, buttons, combo
+// boxes, text boxes...) laid out by a grid layout, which is the floor the goal is measured against;
+// and, as before, with as many plain labels and buttons at fixed places, which measures no text
+// before it is shown. Prints the medians and the ratios at the end.
 //
-//   startup_bench [--runs N]     the benchmark (N runs of each of the four, default 15)
-//   startup_bench --count        the widget counts and sizes of the two main windows, offscreen
+//   startup_bench [--runs N]     the benchmark (N runs of each of the six, default 15)
+//   startup_bench --count        the widget counts, sizes and kinds of the two main windows, offscreen
 #include "app/app_context.h"
 #include "common/prompts.h"
 #include "common/settings_store.h"
@@ -15,7 +18,11 @@
 #include "prefix/prefix_finder_window.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTextEdit>
 #include <QWidget>
 
 #include <xcb/xcb.h>
@@ -28,9 +35,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <map>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -48,11 +57,44 @@ struct WindowShape {
     int widgets = 0;
     int width = 0;
     int height = 0;
+    std::vector<std::string> kinds; // the bare window's arguments: kind=count
 };
+
+// The kind the bare window makes in place of a widget; empty for the parts that a widget makes of
+// its own (a combo box's list and text box, a scrolled box's scroll bars and viewport), which the
+// bare window's widget of the same kind makes too.
+std::string kindOf(const QWidget& widget, const QWidget& window)
+{
+    for (const QWidget* up = widget.parentWidget(); up && up != &window; up = up->parentWidget())
+        if (qobject_cast<const QComboBox*>(up) || qobject_cast<const QPlainTextEdit*>(up) ||
+            qobject_cast<const QTextEdit*>(up))
+            return {};
+    if (qobject_cast<const QScrollBar*>(&widget) || qobject_cast<const QAbstractScrollArea*>(widget.parentWidget()))
+        return {};
+    const std::pair<const char*, const char*> kinds[] = {
+        {"QComboBox", "combo"}, {"QCheckBox", "check"}, {"QRadioButton", "radio"}, {"QPushButton", "button"},
+        {"QLabel", "label"},    {"QGroupBox", "group"}, {"QLineEdit", "line"},     {"QPlainTextEdit", "text"},
+        {"QTextEdit", "text"},  {"QMenu", "menu"},      {"QStatusBar", "status"},  {"QScrollArea", "scroll"},
+    };
+    for (const auto& [className, kind] : kinds)
+        if (widget.inherits(className))
+            return kind;
+    return "plain";
+}
 
 WindowShape shapeOf(const QWidget& window)
 {
-    return {int(window.findChildren<QWidget*>().size()) + 1, window.width(), window.height()};
+    const QList<QWidget*> children = window.findChildren<QWidget*>();
+    std::map<std::string, int> counts;
+    for (const QWidget* child : children) {
+        const std::string kind = kindOf(*child, window);
+        if (!kind.empty())
+            ++counts[kind];
+    }
+    WindowShape shape{int(children.size()) + 1, window.width(), window.height(), {}};
+    for (const auto& [kind, count] : counts)
+        shape.kinds.push_back(kind + "=" + std::to_string(count));
+    return shape;
 }
 
 int printCounts(int argc, char** argv)
@@ -70,8 +112,12 @@ int printCounts(int argc, char** argv)
     context.shell = &shell;
     const PrefixFinderWindow finder(context);
     const MapWindow map(context);
-    for (const WindowShape& shape : {shapeOf(finder), shapeOf(map)})
-        std::printf("%d %d %d\n", shape.widgets, shape.width, shape.height);
+    for (const WindowShape& shape : {shapeOf(finder), shapeOf(map)}) {
+        std::printf("%d %d %d", shape.widgets, shape.width, shape.height);
+        for (const std::string& kind : shape.kinds)
+            std::printf(" %s", kind.c_str());
+        std::printf("\n");
+    }
     return 0;
 }
 
@@ -278,10 +324,18 @@ std::vector<WindowShape> windowShapes()
     ::close(pipeFds[0]);
     reap(pid, 60);
     std::vector<WindowShape> shapes(2);
-    if (std::sscanf(text.c_str(), "%d %d %d %d %d %d", &shapes[0].widgets, &shapes[0].width, &shapes[0].height,
-                    &shapes[1].widgets, &shapes[1].width, &shapes[1].height) != 6) {
-        std::fprintf(stderr, "startup_bench: cannot count the windows' widgets\n");
-        std::exit(1);
+    std::istringstream lines(text);
+    for (WindowShape& shape : shapes) {
+        std::string line;
+        std::getline(lines, line);
+        std::istringstream fields(line);
+        fields >> shape.widgets >> shape.width >> shape.height;
+        for (std::string kind; fields >> kind;)
+            shape.kinds.push_back(kind);
+        if (!fields.eof() || shape.widgets <= 0 || shape.kinds.empty()) {
+            std::fprintf(stderr, "startup_bench: cannot count the windows' widgets\n");
+            std::exit(1);
+        }
     }
     return shapes;
 }
@@ -310,27 +364,37 @@ int runBenchmark(int runs)
         return environment;
     };
 
+    auto bareOfKinds = [&bare](const WindowShape& shape) {
+        std::vector<std::string> command{bare, std::to_string(shape.width), std::to_string(shape.height)};
+        command.insert(command.end(), shape.kinds.begin(), shape.kinds.end());
+        return command;
+    };
+    auto bareOfPlainWidgets = [&bare](const WindowShape& shape) {
+        return std::vector<std::string>{bare, "--plain", std::to_string(shape.widgets), std::to_string(shape.width),
+                                        std::to_string(shape.height)};
+    };
+
     struct Case {
         const char* name;
         std::vector<std::string> command;
         std::vector<std::string> environment;
         std::vector<double> times;
     };
-    std::array<Case, 4> cases{{
-        {"prefix finder", {program}, with("XDG_CONFIG_HOME=" + finderHome.path().toStdString()), {}},
-        {"bare window as the finder",
-         {bare, std::to_string(shapes[0].widgets), std::to_string(shapes[0].width), std::to_string(shapes[0].height)},
-         with("XDG_CONFIG_HOME=" + finderHome.path().toStdString()),
-         {}},
-        {"locator map", {program}, with("XDG_CONFIG_HOME=" + mapHome.path().toStdString()), {}},
-        {"bare window as the map",
-         {bare, std::to_string(shapes[1].widgets), std::to_string(shapes[1].width), std::to_string(shapes[1].height)},
-         with("XDG_CONFIG_HOME=" + mapHome.path().toStdString()),
-         {}},
+    // For each window: the program, the bare window of its widgets' kinds, the bare window of plain
+    // labels and buttons.
+    const std::string finderSettings = "XDG_CONFIG_HOME=" + finderHome.path().toStdString();
+    const std::string mapSettings = "XDG_CONFIG_HOME=" + mapHome.path().toStdString();
+    std::array<Case, 6> cases{{
+        {"prefix finder", {program}, with(finderSettings), {}},
+        {"bare window, same kinds", bareOfKinds(shapes[0]), with(finderSettings), {}},
+        {"bare window, fixed places", bareOfPlainWidgets(shapes[0]), with(finderSettings), {}},
+        {"locator map", {program}, with(mapSettings), {}},
+        {"bare window, same kinds", bareOfKinds(shapes[1]), with(mapSettings), {}},
+        {"bare window, fixed places", bareOfPlainWidgets(shapes[1]), with(mapSettings), {}},
     }};
     for (Case& c : cases)
         timeToMapped(display, c.command, c.environment); // warm-up
-    // In turn, so that a busy spell on the machine slows all four alike.
+    // In turn, so that a busy spell on the machine slows all alike.
     for (int run = 0; run < runs; ++run)
         for (Case& c : cases) {
             const double ms = timeToMapped(display, c.command, c.environment);
@@ -346,9 +410,16 @@ int runBenchmark(int runs)
         std::printf("  %-26s %7.1f ms  (min %.1f, max %.1f)\n", c.name, median(c.times),
                     *std::min_element(c.times.begin(), c.times.end()),
                     *std::max_element(c.times.begin(), c.times.end()));
-    for (std::size_t i : {0u, 2u})
-        std::printf("ratio: start-up of the %s / a bare window of %d widgets  %.2fx  (goal <= 1.1)\n", cases[i].name,
-                    shapes[i / 2].widgets, median(cases[i].times) / median(cases[i + 1].times));
+    for (std::size_t i : {0u, 3u}) {
+        const WindowShape& shape = shapes[i / 3];
+        std::string kinds;
+        for (const std::string& kind : shape.kinds)
+            kinds += (kinds.empty() ? "" : " ") + kind;
+        std::printf("ratio: start-up of the %s / a bare window of its widgets' kinds (%s)  %.2fx  (goal <= 1.1)\n",
+                    cases[i].name, kinds.c_str(), median(cases[i].times) / median(cases[i + 1].times));
+        std::printf("        beside a bare window of %d labels and buttons at fixed places: %.2fx\n", shape.widgets,
+                    median(cases[i].times) / median(cases[i + 2].times));
+    }
     return 0;
 }
 
