@@ -32,6 +32,10 @@
 #include <unistd.h>
 #endif
 
+#ifdef Q_OS_LINUX
+#include <sys/resource.h>
+#endif
+
 #if KESTRAVA_HAVE_FONTCONFIG
 #include <fontconfig/fontconfig.h>
 #endif
@@ -94,11 +98,21 @@ struct ApplicationStart {
 // system's whole font configuration (its files and caches: the longest single step of a start).
 // Read on a thread of its own, it is ready by the time the application object is made; the toolkit
 // then takes the configuration already read. The query without a window needs no fonts.
+// The thread runs at the lowest priority: while the application object is made, the main thread
+// and the display server it waits on come first, and the reading takes only the time they leave.
+// Should the first measurement come before it is done, fontconfig reads the configuration on the
+// main thread as it would without this thread.
 void prepareFontConfiguration(ApplicationStart& state)
 {
 #if KESTRAVA_HAVE_FONTCONFIG
     if (!state.hiddenQuery)
-        state.fontConfiguration = std::jthread([] { FcInit(); });
+        state.fontConfiguration = std::jthread([] {
+#ifdef Q_OS_LINUX
+            // On Linux a nice value belongs to one thread, named by its thread id.
+            (void)::setpriority(PRIO_PROCESS, id_t(::gettid()), 19);
+#endif
+            FcInit();
+        });
 #else
     (void)state;
 #endif
