@@ -136,6 +136,7 @@ int main(int argc, char* argv[])
     if (!handOverSocket.isEmpty())
         receiver.listen(handOverSocket, removeLeftOverSocket);
 
+    giveIconOnceFirstWindowShown();
     splash.start(argumentText(remaining.arguments));
     // The first window is painted: now the application icon's larger sizes.
     QApplication::setWindowIcon(applicationIcon());

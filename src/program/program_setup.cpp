@@ -15,6 +15,8 @@
 #include <QPrinterInfo>
 #include <QStandardPaths>
 #include <QStringList>
+#include <QTimer>
+#include <QWidget>
 
 #include <QIcon>
 #include <QPixmap>
@@ -52,8 +54,39 @@ void setUpApplication()
     QApplication::setApplicationVersion(QString::fromLatin1(ProgramVersionText));
     // The desktop entry's name, so the desktop finds the menu entry and icon of our windows.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.kestrava.Kestrava"));
-    QApplication::setWindowIcon(smallApplicationIcon());
     installFontSubstitutes();
+}
+
+namespace {
+
+// Watches the application's events for the first top-level window's show event, which comes
+// before the window's map request goes out, and gives the icon's small sizes on the event loop's
+// next turn, once that request is on its way.
+class FirstShowIcon : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow()) {
+            QCoreApplication::instance()->removeEventFilter(this);
+            QTimer::singleShot(0, QCoreApplication::instance(), [] {
+                // An icon given meanwhile (the larger sizes) stays.
+                if (QApplication::windowIcon().isNull())
+                    QApplication::setWindowIcon(smallApplicationIcon());
+            });
+            deleteLater();
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+void giveIconOnceFirstWindowShown()
+{
+    QCoreApplication::instance()->installEventFilter(new FirstShowIcon(QCoreApplication::instance()));
 }
 
 bool isHiddenQuery(const QStringList& arguments)
