@@ -47,10 +47,10 @@ QIcon applicationIcon();
 // since decoding them and handing them to the window system would hold up its appearing.
 QIcon smallApplicationIcon();
 // Gives the application the small icon on the event loop's first turn after its first top-level
-// window is shown, before that window's first painting: the window manager reads a window's icon
-// as it maps the window, so an icon given before the first show held up the first window's
-// appearing. An icon given to the application meanwhile is kept. Call once, before any window
-// is shown.
+// window is shown, at about the time that window is first painted: the window manager reads a
+// window's icon as it maps the window, so an icon given before the first show held up the first
+// window's appearing. An icon given to the application meanwhile is kept. Call once, before any
+// window is shown.
 void giveIconOnceFirstWindowShown();
 
 // The default printer, or null when the system has none.
