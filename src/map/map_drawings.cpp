@@ -61,11 +61,15 @@ int shaded(int channel, int toward, double amount)
 // How far a place is shaded, from the sine of the sun's elevation there: soft steps at sunset and at
 // the end of civil twilight. Within 11° of the horizon the elevation is taken as its sine in radians
 // (off by less than 0.012° at 6°, a thousandth of a pixel); beyond, it is broad day or deep night.
+// Above DayFrom (the sine of the elevation) a place is in the day, below NightTo in the whole night.
+constexpr double DayFrom = (geo::SunriseElevation + EdgeDegrees / 2) * Degree;
+constexpr double NightTo = (geo::CivilTwilightElevation - EdgeDegrees / 2) * Degree;
+
 double shadeFor(double sinElevation)
 {
-    if (sinElevation > 0.2)
+    if (sinElevation >= DayFrom)
         return 0;
-    if (sinElevation < -0.2)
+    if (sinElevation <= NightTo)
         return NightShade;
     const double elevation = sinElevation / Degree;
     auto step = [](double below, double edge) { return std::clamp((edge - below) / EdgeDegrees + 0.5, 0.0, 1.0); };
@@ -152,6 +156,30 @@ void shadePixel(QRgb& pixel, double amount)
     pixel = qRgb(shaded(qRed(pixel), Night.red(), amount), shaded(qGreen(pixel), Night.green(), amount),
                  shaded(qBlue(pixel), Night.blue(), amount));
 }
+
+// Shades the pixels of one picture. Neighbouring pixels of a map mostly share their colour and their
+// shading (the whole night's), so the last colour shaded is kept with its result.
+class Shading {
+public:
+    void apply(QRgb& pixel, double sinElevation)
+    {
+        if (sinElevation >= DayFrom)
+            return;
+        const double amount = shadeFor(sinElevation);
+        if (pixel != m_in || amount != m_amount) {
+            m_in = pixel;
+            m_amount = amount;
+            m_out = pixel;
+            shadePixel(m_out, amount);
+        }
+        pixel = m_out;
+    }
+
+private:
+    QRgb m_in = 0;
+    double m_amount = -1;
+    QRgb m_out = 0;
+};
 
 // Text with a light halo, readable over land, sea and lines alike.
 void haloText(QPainter& painter, QPointF baseline, const QString& text, const QFont& font)
@@ -255,7 +283,7 @@ void drawFrameLines(QImage& picture, const MapFrame& frame, const QList<QPolygon
     painter.setRenderHint(QPainter::Antialiasing);
     QPen pen(colour, widthPixels, dotted ? Qt::DotLine : Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
     painter.setPen(pen);
-    const QRectF inside(QPointF(0, 0), QSizeF(picture.size()));
+    const QRectF inside(QPointF(0, 0), picture.deviceIndependentSize());
     for (const double shift : flat ? std::vector<double>{-360, 0, 360} : std::vector<double>{0}) {
         for (const QPolygonF& line : lines) {
             QPolygonF pixels;
@@ -274,24 +302,30 @@ void drawGreyline(QImage& picture, const MapFrame& frame, const MapProjection& p
     if (picture.format() != QImage::Format_RGB32 && picture.format() != QImage::Format_ARGB32)
         picture = picture.convertToFormat(QImage::Format_RGB32);
     const int width = picture.width(), height = picture.height();
+    // The shading goes over the picture's own pixels, which on a screen of a higher ratio are smaller
+    // than the frame's (logical) ones; the lines and the sun are drawn in logical pixels.
+    const MapFrame pixels(frame.left(), frame.top(), frame.width(), frame.height(), picture.size());
     const double sinDeclination = std::sin(sun.declination * Degree);
     const double cosDeclination = std::cos(sun.declination * Degree);
+    Shading shading;
 
     if (!projection.isAzimuthal()) {
         // A plate carrée: the hour angle's cosine depends on the column, the latitude on the row.
         std::vector<double> cosHourAngle(static_cast<std::size_t>(width));
         for (int x = 0; x < width; ++x) {
-            const double longitude = frame.toFrame(QPointF(x + 0.5, 0)).x() - 360;
+            const double longitude = pixels.toFrame(QPointF(x + 0.5, 0)).x() - 360;
             cosHourAngle[std::size_t(x)] = std::cos((longitude - sun.subsolarLongitude) * Degree);
         }
         for (int y = 0; y < height; ++y) {
-            const double latitude = std::clamp(180 - frame.toFrame(QPointF(0, y + 0.5)).y(), -90.0, 90.0);
+            const double latitude = std::clamp(180 - pixels.toFrame(QPointF(0, y + 0.5)).y(), -90.0, 90.0);
             const double a = std::sin(latitude * Degree) * sinDeclination;
             const double b = std::cos(latitude * Degree) * cosDeclination;
             auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
-            for (int x = 0; x < width; ++x) {
-                shadePixel(row[x], shadeFor(a + b * cosHourAngle[std::size_t(x)]));
-            }
+            // A row wholly in the day is left as it is.
+            if (a - std::abs(b) >= DayFrom)
+                continue;
+            for (int x = 0; x < width; ++x)
+                shading.apply(row[x], a + b * cosHourAngle[std::size_t(x)]);
         }
     } else {
         // The azimuthal map's own picture: every pixel's place is in the grid of its home.
@@ -309,13 +343,13 @@ void drawGreyline(QImage& picture, const MapFrame& frame, const MapProjection& p
                     if (v.x == 0 && v.y == 0 && v.z == 0)
                         continue; // off the disc
                 } else {
-                    const QPointF at = frame.toFrame(QPointF(x + 0.5, y + 0.5));
+                    const QPointF at = pixels.toFrame(QPointF(x + 0.5, y + 0.5));
                     const std::optional<geo::Vector3> place = projection.azimuthal().inverseVector({at.x(), -at.y()});
                     if (!place)
                         continue;
                     v = *place;
                 }
-                shadePixel(row[x], shadeFor(v.x * s.x + v.y * s.y + v.z * s.z));
+                shading.apply(row[x], v.x * s.x + v.y * s.y + v.z * s.z);
             }
         }
     }
@@ -332,7 +366,7 @@ void drawGreyline(QImage& picture, const MapFrame& frame, const MapProjection& p
         projection.isAzimuthal() ? std::vector<double>{0} : std::vector<double>{-360, 0, 360};
     for (const double shift : shifts) {
         const QPointF centre = frame.toPixel(projection.toFrame(subsolar) + QPointF(shift, 0));
-        if (!QRectF(-10, -10, width + 20, height + 20).contains(centre))
+        if (!QRectF(QPointF(-10, -10), picture.deviceIndependentSize() + QSizeF(20, 20)).contains(centre))
             continue;
         painter.setPen(QPen(SunOutline, 1.2, Qt::SolidLine, Qt::RoundCap));
         for (int ray = 0; ray < 8; ++ray) {

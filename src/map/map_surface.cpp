@@ -22,12 +22,35 @@ MapSurface::MapSurface(QWidget* parent) : QFrame(parent)
 
 void MapSurface::setPicture(const QImage& picture)
 {
-    m_bare = picture.convertToFormat(QImage::Format_RGB32);
+    m_bare = forScreen(picture, devicePixelRatioF());
     m_drawCalls.clear();
     compose();
     const int border = frameWidth();
-    resize(m_bare.width() + 2 * border, m_bare.height() + 2 * border);
+    const QSize size = pictureSize();
+    resize(size.width() + 2 * border, size.height() + 2 * border);
     update();
+}
+
+QImage MapSurface::forScreen(const QImage& picture, qreal devicePixelRatio)
+{
+    QImage image = picture.convertToFormat(QImage::Format_RGB32);
+    if (image.isNull() || image.devicePixelRatio() == devicePixelRatio)
+        return image;
+    // A picture made for another ratio (a user map, which is a bitmap) keeps its size on the screen,
+    // scaled smoothly to the screen's pixels.
+    const QSizeF logical = image.deviceIndependentSize();
+    const QSize pixels(std::max(1, static_cast<int>(std::lround(logical.width() * devicePixelRatio))),
+                       std::max(1, static_cast<int>(std::lround(logical.height() * devicePixelRatio))));
+    image = image.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    image.setDevicePixelRatio(devicePixelRatio);
+    return image;
+}
+
+QSize MapSurface::pictureSize() const
+{
+    // The picture's size in the surface's own (logical) pixels.
+    const QSizeF logical = m_bare.deviceIndependentSize();
+    return {static_cast<int>(std::lround(logical.width())), static_cast<int>(std::lround(logical.height()))};
 }
 
 void MapSurface::setScale(double left, double top, double width, double height)
@@ -41,7 +64,7 @@ void MapSurface::setScale(double left, double top, double width, double height)
         compose();
 }
 
-MapFrame MapSurface::frame() const { return MapFrame(m_left, m_top, m_width, m_height, m_bare.size()); }
+MapFrame MapSurface::frame() const { return MapFrame(m_left, m_top, m_width, m_height, pictureSize()); }
 
 void MapSurface::setUnderlay(Underlay underlay)
 {
@@ -107,7 +130,7 @@ void MapSurface::paint(const DrawCall& call)
     switch (call.kind) {
     case DrawCall::Kind::Line: {
         QPainter painter(&m_image);
-        painter.setPen(QPen(call.colour, 0));
+        painter.setPen(linePen(call.colour));
         // Pixel centres, so a line between two frame points runs through the pixels that hold them.
         const QPointF half(0.5, 0.5);
         painter.drawLine(map.toPixel(call.from) + half, map.toPixel(call.to) + half);
@@ -117,7 +140,7 @@ void MapSurface::paint(const DrawCall& call)
         const double r = map.xLengthToPixels(call.radius);
         QPainter painter(&m_image);
         painter.setRenderHint(QPainter::Antialiasing, false);
-        painter.setPen(QPen(call.colour, 0));
+        painter.setPen(linePen(call.colour));
         painter.setBrush(Qt::NoBrush);
         painter.drawEllipse(map.toPixel(call.from) + QPointF(0.5, 0.5), r, r);
         break;
@@ -126,14 +149,26 @@ void MapSurface::paint(const DrawCall& call)
         const QPointF pixel = map.toPixel(call.from);
         const int px = static_cast<int>(std::floor(pixel.x()));
         const int py = static_cast<int>(std::floor(pixel.y()));
-        if (m_image.valid(px, py))
-            m_image.setPixelColor(px, py, call.colour);
+        if (m_image.devicePixelRatio() == 1.0) {
+            if (m_image.valid(px, py))
+                m_image.setPixelColor(px, py, call.colour);
+        } else {
+            // One pixel of the surface: as many of the picture's as the screen has to it.
+            QPainter painter(&m_image);
+            painter.fillRect(QRectF(px, py, 1, 1), call.colour);
+        }
         break;
     }
     case DrawCall::Kind::Polylines:
         mapdrawings::drawFrameLines(m_image, map, call.lines, call.colour, call.radius, call.dotted, call.roundGlobe);
         break;
     }
+}
+
+QPen MapSurface::linePen(const QColor& colour) const
+{
+    // One pixel of the surface wide: the thinnest pen at a ratio of 1, a line as wide at any other.
+    return m_image.devicePixelRatio() == 1.0 ? QPen(colour, 0) : QPen(colour, 1);
 }
 
 void MapSurface::updatePixels(QRectF pixels)
@@ -168,14 +203,20 @@ void MapSurface::paintEvent(QPaintEvent* event)
     QPainter painter(this);
     // Only the part that needs painting: a blinking marker over a big map repaints a few pixels.
     const QRect target = event->rect().intersected(contentsRect());
-    if (!target.isEmpty())
-        painter.drawImage(target, m_image, target.translated(-contentsRect().topLeft()));
+    if (target.isEmpty())
+        return;
+    // The picture's pixels are the screen's: a surface pixel covers devicePixelRatio of them each way.
+    const qreal ratio = m_image.devicePixelRatio();
+    const QRectF source(QPointF(target.translated(-contentsRect().topLeft()).topLeft()) * ratio,
+                        QSizeF(target.size()) * ratio);
+    painter.drawImage(QRectF(target), m_image, source);
 }
 
 bool MapSurface::overPicture(QPointF widgetPosition) const
 {
     const QPointF pixel = widgetPosition - QPointF(contentsRect().topLeft());
-    return pixel.x() >= 0 && pixel.y() >= 0 && pixel.x() < m_image.width() && pixel.y() < m_image.height();
+    const QSize size = pictureSize();
+    return pixel.x() >= 0 && pixel.y() >= 0 && pixel.x() < size.width() && pixel.y() < size.height();
 }
 
 void MapSurface::mouseMoveEvent(QMouseEvent* event)

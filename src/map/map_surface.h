@@ -6,6 +6,7 @@
 #include <QFrame>
 #include <QImage>
 #include <QList>
+#include <QPen>
 #include <QPolygonF>
 
 #include <functional>
@@ -17,10 +18,16 @@ class MapSurface : public QFrame {
 public:
     explicit MapSurface(QWidget* parent = nullptr);
 
-    // Puts a picture on the surface; what was drawn before disappears with the old picture.
+    // Puts a picture on the surface; what was drawn before disappears with the old picture. A picture
+    // made for the screen's device pixel ratio is shown pixel for pixel; any other keeps its logical
+    // size and is scaled smoothly to the screen's pixels.
     void setPicture(const QImage& picture);
-    // The picture with everything drawn on it.
+    // The picture with everything drawn on it, at the screen's pixels (its devicePixelRatio set).
     const QImage& image() const { return m_image; }
+    // The picture's size in the surface's (logical) pixels, which the frame maps onto.
+    QSize pictureSize() const;
+    // `picture` as the surface shows it on a screen of `devicePixelRatio`.
+    static QImage forScreen(const QImage& picture, qreal devicePixelRatio);
 
     // The user coordinate frame, applied in the order height, width, top, left.
     void setScale(double left, double top, double width, double height);
@@ -81,6 +88,7 @@ private:
     void updatePixels(QRectF pixels);
     // Draws one drawing onto the picture.
     void paint(const DrawCall& call);
+    QPen linePen(const QColor& colour) const;
     // The picture made again: the bare picture, the underlay, every drawing.
     void compose();
 

@@ -15,6 +15,7 @@
 #include "map/map_markers.h"
 #include "map/map_readout.h"
 #include "map/map_surface.h"
+#include "map/world_map_painter.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -249,7 +250,8 @@ void MapWindow::showWorldMap()
 {
     leaveAzimuthalMap();
     m_ui.selectUserMapsButton->setEnabled(false);
-    m_ui.surface->setPicture(m_ui.worldPicture->pixmap().toImage());
+    m_ui.surface->setPicture(
+        worldmappainter::naturalSize(m_ui.surface->devicePixelRatioF(), m_ui.worldPicture->pixmap().toImage()));
     applyScale(float(MapFrame::WorldLeft), float(MapFrame::WorldTop), float(MapFrame::WorldWidth),
                float(MapFrame::WorldHeight));
     m_markerRadius = MapFrame::WorldMarkerRadius;

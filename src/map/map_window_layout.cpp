@@ -70,10 +70,11 @@ void centreOn(QWidget* caption, const QWidget* box)
     caption->move(caption->x(), box->y() + (box->height() - caption->height()) / 2);
 }
 
-// The program logo: a small globe with its grid and the program's name.
-QPixmap logoPicture(QSize size)
+// The program logo: a small globe with its grid and the program's name, drawn at the screen's pixels.
+QPixmap logoPicture(QSize size, qreal devicePixelRatio)
 {
-    QPixmap pixmap(size);
+    QPixmap pixmap(size * devicePixelRatio);
+    pixmap.setDevicePixelRatio(devicePixelRatio);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -347,5 +348,5 @@ void MapWindow::setPictures()
     for (const auto& [button, picture] : m_stylePictures)
         button->setIcon(style()->standardIcon(picture));
     m_stylePictures.clear();
-    m_ui.logo->setPixmap(logoPicture(m_ui.logo->size()));
+    m_ui.logo->setPixmap(logoPicture(m_ui.logo->size(), m_ui.logo->devicePixelRatioF()));
 }

@@ -7,6 +7,7 @@
 #include "common/prompts.h"
 #include "map/map_files.h"
 #include "map/map_surface.h"
+#include "map/world_map_painter.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -106,7 +107,8 @@ void MapWindow::resetMap()
     if (m_projection.isAzimuthal()) {
         m_ui.surface->setPicture(m_azimuthalPicture);
     } else if (m_ui.worldOption->isChecked()) {
-        m_ui.surface->setPicture(m_ui.worldPicture->pixmap().toImage());
+        m_ui.surface->setPicture(
+            worldmappainter::naturalSize(m_ui.surface->devicePixelRatioF(), m_ui.worldPicture->pixmap().toImage()));
     } else if (m_context.values.CurrentMap.size() >= 5) {
         QImage picture;
         if (loadMapPicture(m_context.values.CurrentMap, picture))
