@@ -194,6 +194,32 @@ void GreylineRedraw(benchmark::State& st)
     }
 }
 
+// The greyline's floor: the same pixels (the world map's, with Calculate's drawings) copied and every one
+// shaded by one fixed amount toward the night, with the same repaint of the surface.
+void PlainShading(benchmark::State& st)
+{
+    MapWindow* window = theViewFixture->greyline.get();
+    MapSurface* surface = window->ui().surface;
+    const QImage bare = surface->image();
+    constexpr int Weight = 115; // of 256: the night's 0.45
+    const QRgb night = qRgb(8, 16, 56);
+    for (auto _ : st) {
+        QImage picture = bare.copy();
+        for (int y = 0; y < picture.height(); ++y) {
+            auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
+            for (int x = 0; x < picture.width(); ++x) {
+                const QRgb p = row[x];
+                row[x] = qRgb(qRed(p) + (((qRed(night) - qRed(p)) * Weight) >> 8),
+                              qGreen(p) + (((qGreen(night) - qGreen(p)) * Weight) >> 8),
+                              qBlue(p) + (((qBlue(night) - qBlue(p)) * Weight) >> 8));
+            }
+        }
+        benchmark::DoNotOptimize(picture.constBits());
+        surface->update();
+        QCoreApplication::processEvents();
+    }
+}
+
 void AzimuthalNewHome(benchmark::State& st)
 {
     MapWindow* window = theViewFixture->azimuthal.get();
@@ -230,6 +256,7 @@ void AzimuthalPointerMove(benchmark::State& st) { pointerMoves(st, theViewFixtur
 void WorldPointerMoveWithHome(benchmark::State& st) { pointerMoves(st, theViewFixture->world.get()); }
 
 BENCHMARK(GreylineRedraw)->Unit(benchmark::kMillisecond);
+BENCHMARK(PlainShading)->Unit(benchmark::kMillisecond);
 BENCHMARK(AzimuthalNewHome)->Unit(benchmark::kMillisecond);
 BENCHMARK(AzimuthalPointerMove)->Unit(benchmark::kMicrosecond);
 BENCHMARK(WorldPointerMoveWithHome)->Unit(benchmark::kMicrosecond);
@@ -306,6 +333,17 @@ int main(int argc, char** argv)
                     what, at("GreylineRedraw/") / 1e6, at("AzimuthalNewHome/") / 1e6, at("AzimuthalPointerMove/") / 1e3,
                     at("WorldPointerMoveWithHome/") / 1e3,
                     at("AzimuthalPointerMove/") / at("WorldPointerMoveWithHome/"));
+    }
+    for (const auto& [what, ns] :
+         {std::pair{"wall-clock", reporter.nanoseconds}, std::pair{"CPU", reporter.cpuNanoseconds}}) {
+        auto at = [&ns = ns](const std::string& key) { return ns.count(key) ? ns.at(key) : 0.0; };
+        if (at("GreylineRedraw/") == 0 || at("PlainShading/") == 0)
+            continue;
+        std::printf("%-10s greyline redraw %6.2f ms / plain shading of the same pixels %6.2f ms\n", what,
+                    at("GreylineRedraw/") / 1e6, at("PlainShading/") / 1e6);
+        if (std::string(what) == "CPU")
+            std::printf("ratio: greyline redraw / plain shading of the same pixels, CPU time: %.2fx (goal <= 3)\n",
+                        at("GreylineRedraw/") / at("PlainShading/"));
     }
     theViewFixture.reset();
     theFixture.reset();

@@ -20,15 +20,125 @@ MapSurface::MapSurface(QWidget* parent) : QFrame(parent)
     setCursor(Qt::CrossCursor);
 }
 
+namespace {
+
+// Around a map where the surface's shape is not the map's.
+const QColor Outside(0xf4, 0xf2, 0xec);
+
+} // namespace
+
 void MapSurface::setPicture(const QImage& picture)
 {
-    m_bare = forScreen(picture, devicePixelRatioF());
+    const QImage source = picture.convertToFormat(QImage::Format_RGB32);
+    const QSizeF natural = source.deviceIndependentSize();
+    if (source.isNull()) {
+        setDrawnPicture(QSize(), {});
+        return;
+    }
+    setDrawnPicture(natural.toSize(), [source](const QRectF& view, QSize size, qreal ratio) {
+        if (view == QRectF(QPointF(0, 0), source.deviceIndependentSize()) && QSizeF(size) == view.size())
+            return forScreen(source, ratio);
+        // Part of the picture or another size: scaled smoothly from the picture's own pixels.
+        QImage shown(size * ratio, QImage::Format_RGB32);
+        shown.setDevicePixelRatio(ratio);
+        shown.fill(Outside);
+        const double k = source.devicePixelRatio();
+        const QRectF wanted(view.topLeft() * k, view.size() * k);
+        const QRectF part = wanted.intersected(QRectF(QPointF(0, 0), QSizeF(source.size())));
+        if (!part.isEmpty()) {
+            const double toShown = size.width() / wanted.width();
+            const QRectF target((part.left() - wanted.left()) * toShown, (part.top() - wanted.top()) * toShown,
+                                part.width() * toShown, part.height() * toShown);
+            QPainter painter(&shown);
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            painter.drawImage(target, source, part);
+        }
+        return shown;
+    });
+}
+
+void MapSurface::setDrawnPicture(QSize natural, Renderer draw)
+{
+    m_renderer = std::move(draw);
+    m_viewport.setPicture(QSizeF(natural));
+    m_drawCalls.clear();
+    render();
+    fitToDisplay();
+}
+
+void MapSurface::clearDrawings()
+{
     m_drawCalls.clear();
     compose();
+}
+
+void MapSurface::render()
+{
+    const QSize size = m_viewport.display();
+    m_bare = m_renderer ? m_renderer(m_viewport.view(), size, devicePixelRatioF()) : QImage();
+    if (!m_bare.isNull() && m_bare.format() != QImage::Format_RGB32)
+        m_bare = m_bare.convertToFormat(QImage::Format_RGB32);
+    compose();
+}
+
+void MapSurface::fitToDisplay()
+{
     const int border = frameWidth();
-    const QSize size = pictureSize();
+    const QSize size = m_viewport.display();
     resize(size.width() + 2 * border, size.height() + 2 * border);
     update();
+}
+
+void MapSurface::setDisplaySize(QSize size)
+{
+    if (size == m_viewport.display())
+        return;
+    m_viewport.setDisplay(size);
+    render();
+    fitToDisplay();
+    emit viewChanged();
+}
+
+void MapSurface::zoomAt(QPointF widgetPosition, double factor)
+{
+    const double before = m_viewport.zoom();
+    const QRectF view = m_viewport.view();
+    m_viewport.zoomAt(widgetPosition - QPointF(contentsRect().topLeft()), factor);
+    if (m_viewport.zoom() == before && m_viewport.view() == view)
+        return;
+    render();
+    emit viewChanged();
+}
+
+void MapSurface::panBy(QPointF widgetDelta)
+{
+    const QRectF view = m_viewport.view();
+    m_viewport.panBy(widgetDelta);
+    if (m_viewport.view() == view)
+        return;
+    render();
+    emit viewChanged();
+}
+
+void MapSurface::showWholeMap()
+{
+    if (m_viewport.zoom() == 1)
+        return;
+    m_viewport.showWhole();
+    render();
+    emit viewChanged();
+}
+
+bool MapSurface::event(QEvent* event)
+{
+    // Moved to a screen of another pixel ratio: the map is drawn again for its pixels.
+    const bool handled = QFrame::event(event);
+    if (event->type() == QEvent::ScreenChangeInternal && !m_bare.isNull() &&
+        m_bare.devicePixelRatio() != devicePixelRatioF()) {
+        render();
+        update();
+    }
+    return handled;
 }
 
 QImage MapSurface::forScreen(const QImage& picture, qreal devicePixelRatio)
@@ -46,12 +156,7 @@ QImage MapSurface::forScreen(const QImage& picture, qreal devicePixelRatio)
     return image;
 }
 
-QSize MapSurface::pictureSize() const
-{
-    // The picture's size in the surface's own (logical) pixels.
-    const QSizeF logical = m_bare.deviceIndependentSize();
-    return {static_cast<int>(std::lround(logical.width())), static_cast<int>(std::lround(logical.height()))};
-}
+QSize MapSurface::pictureSize() const { return m_viewport.display(); }
 
 void MapSurface::setScale(double left, double top, double width, double height)
 {
@@ -64,7 +169,17 @@ void MapSurface::setScale(double left, double top, double width, double height)
         compose();
 }
 
-MapFrame MapSurface::frame() const { return MapFrame(m_left, m_top, m_width, m_height, pictureSize()); }
+MapFrame MapSurface::frame() const
+{
+    if (m_viewport.isNatural())
+        return MapFrame(m_left, m_top, m_width, m_height, pictureSize());
+    // The frame of the part shown: the map's frame units over the picture's natural pixels.
+    const QSizeF natural = m_viewport.natural();
+    const QRectF view = m_viewport.view();
+    const double x = m_width / natural.width(), y = m_height / natural.height();
+    return MapFrame(m_left + view.left() * x, m_top + view.top() * y, view.width() * x, view.height() * y,
+                    pictureSize());
+}
 
 void MapSurface::setUnderlay(Underlay underlay)
 {

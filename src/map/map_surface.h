@@ -1,6 +1,7 @@
 #pragma once
 
 #include "map/map_frame.h"
+#include "map/map_viewport.h"
 
 #include <QColor>
 #include <QFrame>
@@ -22,12 +23,29 @@ public:
     // made for the screen's device pixel ratio is shown pixel for pixel; any other keeps its logical
     // size and is scaled smoothly to the screen's pixels.
     void setPicture(const QImage& picture);
+    // A picture drawn for the part of the map shown: `natural` is its size unzoomed (logical pixels),
+    // `draw` makes the part `view` of it (in those pixels), `size` logical pixels large, at `ratio`.
+    using Renderer = std::function<QImage(const QRectF& view, QSize size, qreal ratio)>;
+    void setDrawnPicture(QSize natural, Renderer draw);
     // The picture with everything drawn on it, at the screen's pixels (its devicePixelRatio set).
     const QImage& image() const { return m_image; }
-    // The picture's size in the surface's (logical) pixels, which the frame maps onto.
+    // The size of the picture shown in the surface's (logical) pixels, which the frame maps onto.
     QSize pictureSize() const;
+
+    // The part of the map shown and its size. The map is drawn again for each change, with every
+    // drawing made on it; viewChanged() follows.
+    const MapViewport& viewport() const { return m_viewport; }
+    // The room the map has; the surface takes it, its border around it. A picture put on the
+    // surface takes its own size again.
+    void setDisplaySize(QSize size);
+    void zoomAt(QPointF widgetPosition, double factor);
+    void panBy(QPointF widgetDelta);
+    void showWholeMap();
     // `picture` as the surface shows it on a screen of `devicePixelRatio`.
     static QImage forScreen(const QImage& picture, qreal devicePixelRatio);
+
+    // The picture as it is without anything drawn on it.
+    void clearDrawings();
 
     // The user coordinate frame, applied in the order height, width, top, left.
     void setScale(double left, double top, double width, double height);
@@ -73,6 +91,8 @@ signals:
     void doubleClicked();
     // The pointer has left the surface.
     void pointerLeft();
+    // Another part of the map is shown, or at another size: frame positions lie elsewhere on the surface.
+    void viewChanged();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -81,6 +101,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     bool overPicture(QPointF widgetPosition) const;
@@ -91,8 +112,13 @@ private:
     QPen linePen(const QColor& colour) const;
     // The picture made again: the bare picture, the underlay, every drawing.
     void compose();
+    // The bare picture drawn again for the viewport and the screen, then composed.
+    void render();
+    void fitToDisplay();
 
-    QImage m_bare;  // the picture as it was put on the surface
+    Renderer m_renderer;
+    MapViewport m_viewport;
+    QImage m_bare;  // the picture as it was put on the surface, for the part shown
     QImage m_image; // the picture with everything drawn on it
     Underlay m_underlay;
     double m_left = MapFrame::WorldLeft;

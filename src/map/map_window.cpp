@@ -13,9 +13,9 @@
 #include "common/window_placement.h"
 #include "geo/number_text.h"
 #include "map/map_markers.h"
+#include "map/map_pictures.h"
 #include "map/map_readout.h"
 #include "map/map_surface.h"
-#include "map/world_map_painter.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -250,8 +250,7 @@ void MapWindow::showWorldMap()
 {
     leaveAzimuthalMap();
     m_ui.selectUserMapsButton->setEnabled(false);
-    m_ui.surface->setPicture(
-        worldmappainter::naturalSize(m_ui.surface->devicePixelRatioF(), m_ui.worldPicture->pixmap().toImage()));
+    mappictures::showWorldMap(*m_ui.surface, m_ui.worldPicture->pixmap().toImage());
     applyScale(float(MapFrame::WorldLeft), float(MapFrame::WorldTop), float(MapFrame::WorldWidth),
                float(MapFrame::WorldHeight));
     m_markerRadius = MapFrame::WorldMarkerRadius;

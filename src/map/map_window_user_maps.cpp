@@ -7,7 +7,6 @@
 #include "common/prompts.h"
 #include "map/map_files.h"
 #include "map/map_surface.h"
-#include "map/world_map_painter.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -104,11 +103,9 @@ void MapWindow::mapSelectorClosed()
 
 void MapWindow::resetMap()
 {
-    if (m_projection.isAzimuthal()) {
-        m_ui.surface->setPicture(m_azimuthalPicture);
-    } else if (m_ui.worldOption->isChecked()) {
-        m_ui.surface->setPicture(
-            worldmappainter::naturalSize(m_ui.surface->devicePixelRatioF(), m_ui.worldPicture->pixmap().toImage()));
+    if (m_projection.isAzimuthal() || m_ui.worldOption->isChecked()) {
+        // The program's own maps stay as they are shown, zoomed or not.
+        m_ui.surface->clearDrawings();
     } else if (m_context.values.CurrentMap.size() >= 5) {
         QImage picture;
         if (loadMapPicture(m_context.values.CurrentMap, picture))

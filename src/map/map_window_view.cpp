@@ -7,6 +7,7 @@
 #include "geo/great_circle.h"
 #include "geo/number_text.h"
 #include "map/map_drawings.h"
+#include "map/map_pictures.h"
 #include "map/map_readout.h"
 #include "map/map_surface.h"
 
@@ -124,7 +125,7 @@ void MapWindow::drawAzimuthalMap()
     m_azimuthalHome = home;
     m_azimuthalPicture = mapdrawings::azimuthalPicture(centre, name);
     m_ui.selectUserMapsButton->setEnabled(m_ui.userOption->isChecked());
-    m_ui.surface->setPicture(m_azimuthalPicture);
+    mappictures::showAzimuthalMap(*m_ui.surface, centre, name, m_azimuthalPicture);
     const MapFrame frame = azimuthalmap::frame();
     applyScale(float(frame.left()), float(frame.top()), float(frame.width()), float(frame.height()));
     m_markerRadius = MapFrame::markerRadiusFor(m_scaleWidth);

@@ -15,6 +15,9 @@
 namespace worldmappainter {
 namespace {
 
+// Around the world where the room is wider or higher than the map.
+const QColor Outside(0xf4, 0xf2, 0xec);
+
 // Pen widths and the names' look, in logical pixels, as the built-in picture has them.
 constexpr double CoastWidth = 0.6;
 constexpr double BorderWidth = 0.5;
@@ -72,16 +75,20 @@ QImage draw(QSize size, qreal devicePixelRatio, const QRectF& area)
                        static_cast<int>(std::lround(size.height() * devicePixelRatio)));
     QImage picture(pixels, QImage::Format_RGB32);
     picture.setDevicePixelRatio(devicePixelRatio);
-    picture.fill(mapdrawings::Sea);
+    picture.fill(Outside);
     if (picture.isNull())
         return picture;
     const Placement place(size, area);
     const WorldLines& lines = mapdrawings::builtInWorldLines();
 
+    // The world; beyond its edges (a map smaller than the room it has) is neither land nor sea.
     QPainter painter(&picture);
+    const QRectF world = QRectF(QPointF(place.x(-180), place.y(90)), QPointF(place.x(180), place.y(-90)))
+                             .intersected(QRectF(QPointF(0, 0), QSizeF(size)));
+    painter.fillRect(world, mapdrawings::Sea);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    painter.setClipRect(QRectF(QPointF(0, 0), QSizeF(size)));
+    painter.setClipRect(world);
 
     // Land: the rings are cut at the 180° meridian and filled with the odd-even rule.
     QPainterPath land;
@@ -135,6 +142,17 @@ QImage draw(QSize size, qreal devicePixelRatio, const QRectF& area)
         }
     }
     return picture;
+}
+
+QImage view(const QImage& builtIn, const QRectF& view, QSize size, qreal devicePixelRatio)
+{
+    if (view == QRectF(0, 0, Width, Height) && size == QSize(Width, Height))
+        return naturalSize(devicePixelRatio, builtIn);
+    const QRectF whole = wholeWorld();
+    const double x = whole.width() / Width, y = whole.height() / Height;
+    return draw(
+        size, devicePixelRatio,
+        QRectF(whole.left() + view.left() * x, whole.top() + view.top() * y, view.width() * x, view.height() * y));
 }
 
 QImage naturalSize(qreal devicePixelRatio, const QImage& builtIn)

@@ -30,4 +30,9 @@ QImage draw(QSize size, qreal devicePixelRatio, const QRectF& area = wholeWorld(
 // picture) at a ratio of 1, drawn from the lines at any other. The drawing is kept for the next call.
 QImage naturalSize(qreal devicePixelRatio, const QImage& builtIn);
 
+// The part `view` of the world map, given in the natural picture's pixels (794 x 407 for the world),
+// `size` logical pixels large at `devicePixelRatio`: `builtIn` itself for the whole map at its natural
+// size and a ratio of 1, drawn from the lines otherwise.
+QImage view(const QImage& builtIn, const QRectF& view, QSize size, qreal devicePixelRatio);
+
 } // namespace worldmappainter
