@@ -88,11 +88,11 @@ void TestMapScreen::worldMapHasTheScreensDetail()
     QCOMPARE(w->ui().surface->pictureSize(), QSize(worldmappainter::Width, worldmappainter::Height));
 
     // Against the 1x picture scaled up to the same pixels, as a screen at 200 % would show it.
-    const QImage scaledUp =
-        builtInWorldMap().scaled(shown.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QImage scaledUp = builtInWorldMap().scaled(shown.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     const double drawn = edgeSharpness(shown), blurred = edgeSharpness(scaledUp);
     qInfo("edge steps: %.1f drawn at 2x, %.1f the 1x picture scaled up", drawn, blurred);
-    QVERIFY2(drawn > 1.5 * blurred, qPrintable(QStringLiteral("edge steps %1 drawn, %2 scaled up").arg(drawn).arg(blurred)));
+    QVERIFY2(drawn > 1.5 * blurred,
+             qPrintable(QStringLiteral("edge steps %1 drawn, %2 scaled up").arg(drawn).arg(blurred)));
 }
 
 void TestMapScreen::drawnWorldMapIsTheBuiltInMap()
@@ -216,7 +216,8 @@ void TestMapScreen::drawingsAtTheScreensPixels()
     QCOMPARE(red.size(), 2);
     QCOMPARE(red.at(1), red.at(0) + 1);
     const double middle = 2 * (surface->frame().toPixel(QPointF(360, y)).y() + 0.5);
-    QVERIFY2(std::abs(red.at(0) + 1 - middle) <= 1, qPrintable(QStringLiteral("rows %1, %2 for %3").arg(red.at(0)).arg(red.at(1)).arg(middle)));
+    QVERIFY2(std::abs(red.at(0) + 1 - middle) <= 1,
+             qPrintable(QStringLiteral("rows %1, %2 for %3").arg(red.at(0)).arg(red.at(1)).arg(middle)));
 }
 
 QTEST_MAIN(TestMapScreen)
