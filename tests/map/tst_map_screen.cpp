@@ -16,6 +16,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTest>
 
 #include <algorithm>
@@ -70,6 +71,7 @@ private slots:
     void copyGivesTheMapAsShown();
     void userMapScaledSmoothly();
     void drawingsAtTheScreensPixels();
+    void movedToAScreenAt1x();
 };
 
 void TestMapScreen::initTestCase()
@@ -218,6 +220,29 @@ void TestMapScreen::drawingsAtTheScreensPixels()
     const double middle = 2 * (surface->frame().toPixel(QPointF(360, y)).y() + 0.5);
     QVERIFY2(std::abs(red.at(0) + 1 - middle) <= 1,
              qPrintable(QStringLiteral("rows %1, %2 for %3").arg(red.at(0)).arg(red.at(1)).arg(middle)));
+}
+
+void TestMapScreen::movedToAScreenAt1x()
+{
+    // Moved to the screen beside, at 100 %, the world map is the built-in picture again, pixel for
+    // pixel, with Calculate's drawings; and back at 200 % it is drawn at the screen's pixels again.
+    MapTestEnv env;
+    MapWindow* w = env.open();
+    w->calculateFor(QStringLiteral("JO20"), QStringLiteral("FN31"));
+    const qsizetype drawings = w->ui().surface->drawCalls().size();
+    QScreen* beside = QGuiApplication::screens().at(1);
+    QCOMPARE(beside->devicePixelRatio(), 1.0);
+    w->setScreen(beside);
+    w->move(beside->availableGeometry().topLeft() + QPoint(40, 40));
+    QTRY_COMPARE(w->ui().surface->image().devicePixelRatio(), 1.0);
+    QCOMPARE(w->ui().surface->image().size(), QSize(worldmappainter::Width, worldmappainter::Height));
+    QCOMPARE(w->ui().surface->drawCalls().size(), drawings);
+    w->resetMap();
+    QCOMPARE(w->ui().surface->image(), builtInWorldMap());
+    w->setScreen(QGuiApplication::primaryScreen());
+    w->move(QPoint(40, 40));
+    QTRY_COMPARE(w->ui().surface->image().devicePixelRatio(), 2.0);
+    QCOMPARE(w->ui().surface->image().size(), 2 * QSize(worldmappainter::Width, worldmappainter::Height));
 }
 
 QTEST_MAIN(TestMapScreen)

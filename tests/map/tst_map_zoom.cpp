@@ -30,9 +30,9 @@ private slots:
 void TestMapZoom::viewport_data()
 {
     QTest::addColumn<QSize>("display");
-    QTest::addColumn<QPointF>("at");     // where the zoom is centred, surface pixels
+    QTest::addColumn<QPointF>("at"); // where the zoom is centred, surface pixels
     QTest::addColumn<double>("factor");
-    QTest::addColumn<QRectF>("view");    // the part of the 800 x 400 picture shown afterwards
+    QTest::addColumn<QRectF>("view"); // the part of the 800 x 400 picture shown afterwards
 
     QTest::newRow("own size, whole") << QSize(800, 400) << QPointF(0, 0) << 1.0 << QRectF(0, 0, 800, 400);
     QTest::newRow("twice the size, whole") << QSize(1600, 800) << QPointF(0, 0) << 1.0 << QRectF(0, 0, 800, 400);
@@ -146,8 +146,10 @@ void TestMapZoom::markersFollowTheZoom()
     const QLabel* home = w->ui().markers->images[0];
     const QPoint centre = home->geometry().center();
     const QPointF expected = middle + QPointF(3.0 * 1588 / 360 * 4, -6.5 * 814 / 180 * 4);
-    QVERIFY2(std::abs(centre.x() - expected.x()) <= 1 && std::abs(centre.y() - expected.y()) <= 1,
-             qPrintable(QStringLiteral("%1,%2 not %3,%4").arg(centre.x()).arg(centre.y()).arg(expected.x()).arg(expected.y())));
+    QVERIFY2(
+        std::abs(centre.x() - expected.x()) <= 1 && std::abs(centre.y() - expected.y()) <= 1,
+        qPrintable(
+            QStringLiteral("%1,%2 not %3,%4").arg(centre.x()).arg(centre.y()).arg(expected.x()).arg(expected.y())));
     // Calculate's drawings are drawn again in the new frame.
     QVERIFY(!surface->drawCalls().isEmpty());
 }
@@ -171,7 +173,8 @@ void TestMapZoom::azimuthalMapAtZoom()
     QCOMPARE(homeAfter, homeBefore);
     QVERIFY(std::abs((eastAfter.x() - homeAfter.x()) - 4 * (eastBefore.x() - homeBefore.x())) < 1e-6);
     pointAtWidget(w, middle + QPointF(0.5, 0.5));
-    QVERIFY2(w->ui().pointerLocator->text().startsWith(QStringLiteral("JO20")), qPrintable(w->ui().pointerLocator->text()));
+    QVERIFY2(w->ui().pointerLocator->text().startsWith(QStringLiteral("JO20")),
+             qPrintable(w->ui().pointerLocator->text()));
     // The picture is drawn for the zoom: Burgundy (350 km south of home) is land, the North Sea (300 km
     // north, 100 km west) is sea.
     const QImage shown = surface->image();
