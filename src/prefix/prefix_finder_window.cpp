@@ -14,6 +14,7 @@
 #include "common/theme_colours.h"
 #include "common/twips.h"
 #include "common/window_placement.h"
+#include "geo/locator.h"
 #include "prefix/search_escalation.h"
 #include "prefix/search_methods.h"
 
@@ -329,7 +330,7 @@ void PrefixFinderWindow::find()
         m_ui.countryBox->setFocus();
         return;
     }
-    if (m_ui.locatorOption->isChecked() && trimBlanks(m_ui.locatorBox->text()).size() >= 4) {
+    if (m_ui.locatorOption->isChecked() && geo::hasLocatorShape(trimBlanks(m_ui.locatorBox->text()))) {
         showEntity();
         openMap();
         return;
@@ -375,7 +376,7 @@ bool PrefixFinderWindow::findRepeatsSearch() const
                                                              : nullptr;
     if (box)
         return !box->text().isEmpty() && box->text() == searchKey && searchKey.toUpper() == searchKey;
-    return !(m_ui.locatorOption->isChecked() && trimBlanks(m_ui.locatorBox->text()).size() >= 4);
+    return !(m_ui.locatorOption->isChecked() && geo::hasLocatorShape(trimBlanks(m_ui.locatorBox->text())));
 }
 
 bool PrefixFinderWindow::searchDatabase()
@@ -472,7 +473,7 @@ void PrefixFinderWindow::openMap()
         return;
     map->showMapWindow();
     const QString locator = trimBlanks(m_ui.locatorBox->text());
-    if (locator.size() >= 4 && locator.at(2) >= u'0' && locator.at(2) <= u'9') {
+    if (geo::hasLocatorShape(locator, {.digitThird = true})) {
         map->calculateHome(locator.toUpper());
         QCoreApplication::processEvents();
     }
