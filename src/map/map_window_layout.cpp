@@ -22,6 +22,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QStatusBar>
 #include <QStyle>
@@ -430,43 +431,61 @@ void MapWindow::applyWindowSizeRule(bool userMap)
     const int lowest = std::min(map.height(), scaled(LeastMapAreaHeight));
     const QSize area(std::min(map.width(), width),
                      std::max(lowest, std::min(map.height(), room.height() - controlsHeight - statusHeight)));
-    placeMap(QRect(QPoint(0, controlsHeight), area), area != map);
     const QSize content(width, controlsHeight + area.height() + statusHeight);
-    if (m_ui.statusLine)
-        m_ui.statusLine->setGeometry(0, controlsHeight + area.height(), width, statusHeight);
-    // Where even the controls do not fit, the whole window scrolls.
-    if (m_windowArea) {
-        m_windowArea->widget()->setFixedSize(content);
-        setFixedSize(content.boundedTo(room));
-        m_windowArea->resize(size());
+    m_ruleSize = content;
+    m_mapFits = area == map;
+    // Where even the controls do not fit, the whole window scrolls, at a fixed size.
+    const QSize least(px(ControlsWidthTwips), controlsHeight + lowest + statusHeight);
+    if (m_windowArea || least.width() > room.width() || least.height() > room.height()) {
+        m_sizing = true;
+        m_mapArea = QRect(QPoint(0, controlsHeight), area);
+        placeMap();
+        if (m_windowArea) {
+            m_windowArea->widget()->setFixedSize(content);
+            setFixedSize(content.boundedTo(room));
+            m_windowArea->resize(size());
+        } else {
+            setFixedSize(content);
+            m_windowArea = fitWindowTo(this, room);
+        }
+        m_sizing = false;
         return;
     }
-    setFixedSize(content);
-    m_windowArea = fitWindowTo(this, room);
+    // The window opens at the rule's size and may be resized and maximised; a window the user has
+    // sized keeps its size when another map is shown.
+    setMinimumSize(least);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    if (!m_userSized && size() != content) {
+        m_sizing = true;
+        resize(content);
+        m_sizing = false;
+    }
+    m_mapArea = QRect(0, controlsHeight, this->width(), this->height() - controlsHeight - statusHeight);
+    placeMap();
 }
 
-void MapWindow::placeMap(const QRect& place, bool scrolls)
+void MapWindow::placeMap()
 {
+    // At the rule's size, with room for the whole map, the map is shown as it is; otherwise it fills
+    // the room below the controls (smaller than its picture where the screen has less room).
     MapSurface* surface = m_ui.surface;
-    if (!scrolls) {
-        if (m_mapArea) {
-            m_mapArea->takeWidget();
-            surface->setParent(m_mapArea->parentWidget());
-            surface->show();
-            m_mapArea->hide();
-        }
-        surface->move(place.topLeft());
+    const int border = surface->frameWidth();
+    const bool asItIs = m_mapFits && size() == m_ruleSize;
+    const QSize room = (m_mapArea.size() - QSize(2 * border, 2 * border)).expandedTo(QSize(1, 1));
+    surface->setDisplaySize(asItIs ? surface->viewport().natural().toSize() : room);
+    surface->move(m_mapArea.topLeft());
+    if (m_ui.statusLine)
+        m_ui.statusLine->setGeometry(0, m_mapArea.bottom() + 1, m_mapArea.width(), scaled(StatusLineHeight));
+}
+
+void MapWindow::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (m_windowArea || m_ruleSize.isEmpty() || minimumSize() == maximumSize())
         return;
-    }
-    if (!m_mapArea) {
-        m_mapArea = new QScrollArea(surface->parentWidget());
-        m_mapArea->setObjectName(QStringLiteral("MapArea"));
-        m_mapArea->setFrameShape(QFrame::NoFrame);
-        m_mapArea->setFocusPolicy(Qt::NoFocus);
-        m_mapArea->setAccessibleName(QStringLiteral("Map area"));
-    }
-    if (m_mapArea->widget() != surface)
-        m_mapArea->setWidget(surface); // the pointer read-out stays the surface's own: it scrolls with it
-    m_mapArea->setGeometry(place);
-    m_mapArea->show();
+    if (!m_sizing)
+        m_userSized = size() != m_ruleSize;
+    const int controlsHeight = px(ControlsHeightTwips);
+    m_mapArea = QRect(0, controlsHeight, width(), height() - controlsHeight - scaled(StatusLineHeight));
+    placeMap();
 }
