@@ -23,6 +23,8 @@ void showAzimuthalMap(MapSurface& surface, geo::LatLon home, const QString& home
             return picture;
         return mapdrawings::azimuthalView(home, homeName, view, size, ratio);
     });
+    // The azimuthal map zooms around home, its centre.
+    surface.setZoomCentre(QPointF(0, 0));
 }
 
 } // namespace mappictures

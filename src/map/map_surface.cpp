@@ -1,9 +1,11 @@
 #include "map/map_surface.h"
 
+#include <QCursor>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QWheelEvent>
 
 #include "map/map_drawings.h"
 
@@ -60,10 +62,18 @@ void MapSurface::setPicture(const QImage& picture)
 void MapSurface::setDrawnPicture(QSize natural, Renderer draw)
 {
     m_renderer = std::move(draw);
+    m_zoomCentre.reset();
     m_viewport.setPicture(QSizeF(natural));
     m_drawCalls.clear();
     render();
     fitToDisplay();
+    emit pictureChanged();
+}
+
+QSize MapSurface::naturalSize() const
+{
+    const int border = frameWidth();
+    return m_viewport.natural().toSize() + QSize(2 * border, 2 * border);
 }
 
 void MapSurface::clearDrawings()
@@ -336,6 +346,17 @@ bool MapSurface::overPicture(QPointF widgetPosition) const
 
 void MapSurface::mouseMoveEvent(QMouseEvent* event)
 {
+    // Dragging with the left button moves the map.
+    if (m_dragFrom && (event->buttons() & Qt::LeftButton)) {
+        const QPointF delta = event->position() - *m_dragFrom;
+        if (m_dragging || delta.manhattanLength() >= DragStart) {
+            if (!m_dragging)
+                setCursor(Qt::ClosedHandCursor);
+            m_dragging = true;
+            m_dragFrom = event->position();
+            panBy(delta);
+        }
+    }
     // Only the picture reads out; the sunken border around it lies off the map.
     if (overPicture(event->position()))
         emit mouseMoved(widgetToFrame(event->position()), event->buttons());
@@ -344,6 +365,8 @@ void MapSurface::mouseMoveEvent(QMouseEvent* event)
 
 void MapSurface::mousePressEvent(QMouseEvent* event)
 {
+    if (event->button() == Qt::LeftButton)
+        m_dragFrom = event->position();
     if (overPicture(event->position()))
         emit mousePressed(widgetToFrame(event->position()), event->button());
     QFrame::mousePressEvent(event);
@@ -357,9 +380,48 @@ void MapSurface::mouseDoubleClickEvent(QMouseEvent* event)
         emit doubleClicked();
 }
 
+void MapSurface::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) {
+        if (m_dragging)
+            setCursor(Qt::CrossCursor);
+        m_dragFrom.reset();
+        m_dragging = false;
+    }
+    QFrame::mouseReleaseEvent(event);
+}
+
+void MapSurface::wheelEvent(QWheelEvent* event)
+{
+    // A notch of the wheel (120 eighths of a degree) zooms by a quarter, around the pointer.
+    const double notches = event->angleDelta().y() / 120.0;
+    if (notches != 0)
+        zoomAt(zoomPoint(event->position()), std::pow(ZoomStep, notches));
+    event->accept();
+}
+
+QPointF MapSurface::zoomPoint(QPointF pointer) const
+{
+    if (!m_zoomCentre)
+        return pointer;
+    return QPointF(contentsRect().topLeft()) + frame().toPixel(*m_zoomCentre);
+}
+
+void MapSurface::setZoomCentre(std::optional<QPointF> frame) { m_zoomCentre = frame; }
+
 void MapSurface::keyPressEvent(QKeyEvent* event)
 {
-    // Keys typed on the map do nothing.
+    // + and - zoom around the pointer (the middle when it is elsewhere), Home shows the whole map;
+    // other keys typed on the map do nothing.
+    const QPointF pointer = mapFromGlobal(QCursor::pos());
+    const QPointF at = rect().contains(pointer.toPoint()) ? pointer : QRectF(contentsRect()).center();
+    switch (event->key()) {
+    case Qt::Key_Plus:
+    case Qt::Key_Equal: zoomAt(zoomPoint(at), ZoomStep); break;
+    case Qt::Key_Minus: zoomAt(zoomPoint(at), 1 / ZoomStep); break;
+    case Qt::Key_Home: showWholeMap(); break;
+    default: break;
+    }
     event->accept();
 }
 

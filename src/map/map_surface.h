@@ -11,6 +11,7 @@
 #include <QPolygonF>
 
 #include <functional>
+#include <optional>
 
 // The map surface (Picture1): a picture with a user coordinate frame that keeps everything drawn on it.
 // It sizes itself to its picture (plus its sunken border) and reports the pointer in frame units.
@@ -35,12 +36,19 @@ public:
     // The part of the map shown and its size. The map is drawn again for each change, with every
     // drawing made on it; viewChanged() follows.
     const MapViewport& viewport() const { return m_viewport; }
+    // The surface's size with the picture at its own size: the picture and the border around it.
+    QSize naturalSize() const;
     // The room the map has; the surface takes it, its border around it. A picture put on the
     // surface takes its own size again.
     void setDisplaySize(QSize size);
     void zoomAt(QPointF widgetPosition, double factor);
     void panBy(QPointF widgetDelta);
     void showWholeMap();
+    // What the wheel and the + and - keys zoom around: the pointer, or a fixed frame position (the
+    // azimuthal map's home). A new picture zooms around the pointer.
+    void setZoomCentre(std::optional<QPointF> frame);
+    // The factor of one zoom step (a notch of the wheel, a + key).
+    static constexpr double ZoomStep = 1.25;
     // `picture` as the surface shows it on a screen of `devicePixelRatio`.
     static QImage forScreen(const QImage& picture, qreal devicePixelRatio);
 
@@ -93,6 +101,8 @@ signals:
     void pointerLeft();
     // Another part of the map is shown, or at another size: frame positions lie elsewhere on the surface.
     void viewChanged();
+    // A new picture is shown, whole and at its own size.
+    void pictureChanged();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -100,6 +110,8 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     void leaveEvent(QEvent* event) override;
     bool event(QEvent* event) override;
 
@@ -110,6 +122,9 @@ private:
     // Draws one drawing onto the picture.
     void paint(const DrawCall& call);
     QPen linePen(const QColor& colour) const;
+    QPointF zoomPoint(QPointF pointer) const;
+    // How far the pointer moves with the left button held before the map moves with it.
+    static constexpr double DragStart = 3;
     // The picture made again: the bare picture, the underlay, every drawing.
     void compose();
     // The bare picture drawn again for the viewport and the screen, then composed.
@@ -117,6 +132,9 @@ private:
     void fitToDisplay();
 
     Renderer m_renderer;
+    std::optional<QPointF> m_zoomCentre;
+    std::optional<QPointF> m_dragFrom; // where the left button was pressed or the map last moved to
+    bool m_dragging = false;
     MapViewport m_viewport;
     QImage m_bare;  // the picture as it was put on the surface, for the part shown
     QImage m_image; // the picture with everything drawn on it

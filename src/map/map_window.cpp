@@ -80,6 +80,11 @@ void MapWindow::connectControls()
     connect(m_ui.copyResultsButton, &QPushButton::clicked, this, &MapWindow::copyResults);
     connect(m_ui.copyMapButton, &QPushButton::clicked, this, &MapWindow::copyMapPicture);
     connect(m_ui.saveMapButton, &QPushButton::clicked, this, &MapWindow::saveMapScreenshot);
+    // A new picture takes the room the window gives the map.
+    connect(m_ui.surface, &MapSurface::pictureChanged, this, [this] {
+        if (!m_mapArea.isEmpty())
+            placeMap();
+    });
     connect(m_ui.surface, &MapSurface::mousePressed, this,
             [this](QPointF frame, Qt::MouseButton button) { mapPressed(button, float(frame.x()), float(frame.y())); });
     connect(m_ui.finderButton, &QPushButton::clicked, this, &MapWindow::openPrefixFinder);

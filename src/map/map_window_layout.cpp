@@ -405,13 +405,19 @@ void MapWindow::buildViewOptions()
 
     m_viewOptions = new MapViewOptions(m_context.store, this);
     m_viewOptions->addTo(m_ui.popupMenu);
+    // Back to the whole map from a zoom; the Home key on the map does the same.
+    QAction* whole = m_ui.popupMenu->addAction(QStringLiteral("Whole map"));
+    whole->setObjectName(QStringLiteral("menuWholeMap"));
+    whole->setShortcut(QKeySequence(Qt::Key_Home));
+    whole->setShortcutContext(Qt::WidgetShortcut); // the map takes the key itself
+    connect(whole, &QAction::triggered, m_ui.surface, &MapSurface::showWholeMap);
     m_view->setGreyline(m_viewOptions->isOn(MapViewOptions::Option::Greyline));
 }
 
 void MapWindow::applyWindowSizeRule(bool userMap)
 {
-    const int pictureWidth = m_ui.surface->width() * TwipsPerPixel;
-    const int pictureHeight = m_ui.surface->height() * TwipsPerPixel;
+    const int pictureWidth = m_ui.surface->naturalSize().width() * TwipsPerPixel;
+    const int pictureHeight = m_ui.surface->naturalSize().height() * TwipsPerPixel;
     if (pictureWidth > FitWidthTwips) {
         m_windowWidthTwips = pictureWidth + WindowExtraWidthTwips;
         m_windowHeightTwips = pictureHeight + WindowExtraHeightTwips;

@@ -37,7 +37,7 @@ void MapWindow::showWorldMap()
     leaveAzimuthalMap();
     m_ui.selectUserMapsButton->setEnabled(false);
     m_view->showWorld(m_ui.worldPicture->pixmap().toImage());
-    if (m_ui.surface->width() * TwipsPerPixel > FitWidthTwips)
+    if (m_ui.surface->naturalSize().width() * TwipsPerPixel > FitWidthTwips)
         applyWindowSizeRule(false);
     setWindowTitle(m_titlePrefix + QStringLiteral(" Map: World"));
     if (geo::hasLocatorShape(m_ui.homeBox->currentText()))

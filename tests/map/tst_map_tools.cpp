@@ -232,7 +232,9 @@ void TestMapTools::rightClickCaptions()
              QStringList({"Copy current mouspointer position into clipboard", "Copy active map into clipboard", "-",
                           home, target, "-", "Clear screen", "-", "Screenshot", "-", "Exit menu",
                           // the view options, last
-                          "-", "Greyline", "Great-circle path", "Azimuthal map (centred on home)"}));
+                          "-", "Greyline", "Great-circle path", "Azimuthal map (centred on home)",
+                          // back from a zoom
+                          "Whole map"}));
     w->ui().popupMenu->close();
 }
 

@@ -9,10 +9,15 @@
 #include "map_places.h"
 #include "map_test_env.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QLabel>
+#include <QMenu>
+#include <QStatusBar>
 #include <QTest>
+#include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
 
 class TestMapZoom : public QObject {
@@ -25,7 +30,40 @@ private slots:
     void drawnAgainAtZoom();
     void markersFollowTheZoom();
     void azimuthalMapAtZoom();
+    void maximisedReadOut_data();
+    void maximisedReadOut();
+    void dragMovesTheMap();
+    void keysAndWholeMap();
 };
+
+namespace {
+
+// The world map on the surface filling a maximised window: where a place is on the surface, worked out
+// from the surface's size alone (the whole map fitted in its middle), after `notches` of the wheel
+// around the middle.
+QPointF placeOnSurface(const MapSurface* surface, double longitude, double latitude, int notches)
+{
+    const QSizeF room = surface->contentsRect().size();
+    const double scale = std::min(room.width() / 794, room.height() / 407);
+    const QPointF middle = QPointF(surface->contentsRect().topLeft()) + QPointF(room.width() / 2, room.height() / 2);
+    const QPointF whole((longitude / 360) * 794 * scale, (-latitude / 180) * 407 * scale);
+    return middle + whole * std::pow(MapSurface::ZoomStep, notches);
+}
+
+void wheel(MapSurface* surface, QPointF at, int notches)
+{
+    QWheelEvent event(at, surface->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(surface, &event);
+}
+
+void mouse(MapSurface* surface, QEvent::Type type, QPointF at, Qt::MouseButton button, Qt::MouseButtons held)
+{
+    QMouseEvent event(type, at, surface->mapToGlobal(at), button, held, Qt::NoModifier);
+    QCoreApplication::sendEvent(surface, &event);
+}
+
+} // namespace
 
 void TestMapZoom::viewport_data()
 {
@@ -185,6 +223,100 @@ void TestMapZoom::azimuthalMapAtZoom()
     };
     QCOMPARE(at(60, 350), mapdrawings::Land);
     QCOMPARE(at(-100, -300), mapdrawings::Sea);
+}
+
+void TestMapZoom::maximisedReadOut_data()
+{
+    QTest::addColumn<int>("notches");
+    QTest::addColumn<double>("longitude");
+    QTest::addColumn<double>("latitude");
+    QTest::addColumn<QString>("locator");
+    QTest::newRow("whole: Greenwich") << 0 << -0.1 << 51.48 << QStringLiteral("IO91");
+    QTest::newRow("whole: Sydney") << 0 << 151.2 << -33.87 << QStringLiteral("QF56");
+    QTest::newRow("whole: Honolulu") << 0 << -157.86 << 21.31 << QStringLiteral("BL11");
+    QTest::newRow("6 notches: Dakar") << 6 << -17.45 << 14.69 << QStringLiteral("IK14");
+    QTest::newRow("6 notches: Mecca") << 6 << 39.83 << 21.42 << QStringLiteral("KL91");
+    QTest::newRow("6 notches: Sao Tome") << 6 << 6.73 << 0.34 << QStringLiteral("JJ30II");
+}
+
+void TestMapZoom::maximisedReadOut()
+{
+    QFETCH(int, notches);
+    QFETCH(double, longitude);
+    QFETCH(double, latitude);
+    QFETCH(QString, locator);
+    MapTestEnv env;
+    MapWindow* w = env.open();
+    w->showMaximized();
+    QTRY_VERIFY(w->isMaximized());
+    QTRY_VERIFY(w->width() > 1200);
+    MapSurface* surface = w->ui().surface;
+    // The map fills the room below the controls; the status line lies below it, inside the window.
+    QTRY_COMPARE(surface->geometry(), w->mapArea());
+    QCOMPARE(surface->geometry().bottom() + 1, w->ui().statusLine->y());
+    QCOMPARE(w->ui().statusLine->geometry().bottom() + 1, w->height());
+    QVERIFY(surface->contentsRect().width() > 2 * 794);
+    const QPointF middle = QRectF(surface->contentsRect()).center();
+    if (notches)
+        wheel(surface, middle, notches);
+    QCOMPARE(surface->viewport().zoom(), std::pow(MapSurface::ZoomStep, notches));
+    pointAtWidget(w, placeOnSurface(surface, longitude, latitude, notches));
+    QVERIFY2(w->ui().pointerLocator->text().startsWith(locator), qPrintable(w->ui().pointerLocator->text()));
+    // The picture is the surface's size, drawn for it.
+    QCOMPARE(surface->image().size(), surface->contentsRect().size());
+}
+
+void TestMapZoom::dragMovesTheMap()
+{
+    MapTestEnv env;
+    MapWindow* w = env.open();
+    MapSurface* surface = w->ui().surface;
+    const QPointF middle = QRectF(surface->contentsRect()).center();
+    wheel(surface, middle, 4);
+    pointAtWidget(w, middle);
+    const QString before = w->ui().pointerLocator->text();
+    // Dragged 120 pixels to the right and 40 down, the place that was under the pointer is under it
+    // again where the drag ended.
+    mouse(surface, QEvent::MouseButtonPress, middle, Qt::LeftButton, Qt::LeftButton);
+    mouse(surface, QEvent::MouseMove, middle + QPointF(60, 20), Qt::NoButton, Qt::LeftButton);
+    mouse(surface, QEvent::MouseMove, middle + QPointF(120, 40), Qt::NoButton, Qt::LeftButton);
+    mouse(surface, QEvent::MouseButtonRelease, middle + QPointF(120, 40), Qt::LeftButton, Qt::NoButton);
+    QCOMPARE(w->ui().pointerLocator->text(), before);
+    pointAtWidget(w, middle);
+    QVERIFY(w->ui().pointerLocator->text() != before);
+    // A click without a drag leaves the map where it is.
+    const QRectF view = surface->viewport().view();
+    mouse(surface, QEvent::MouseButtonPress, middle, Qt::LeftButton, Qt::LeftButton);
+    mouse(surface, QEvent::MouseMove, middle + QPointF(1, 1), Qt::NoButton, Qt::LeftButton);
+    mouse(surface, QEvent::MouseButtonRelease, middle + QPointF(1, 1), Qt::LeftButton, Qt::NoButton);
+    QCOMPARE(surface->viewport().view(), view);
+}
+
+void TestMapZoom::keysAndWholeMap()
+{
+    MapTestEnv env;
+    MapWindow* w = env.open();
+    MapSurface* surface = w->ui().surface;
+    const QImage whole = surface->image();
+    QTest::keyClick(surface, Qt::Key_Plus);
+    QTest::keyClick(surface, Qt::Key_Plus);
+    QCOMPARE(surface->viewport().zoom(), MapSurface::ZoomStep * MapSurface::ZoomStep);
+    QTest::keyClick(surface, Qt::Key_Minus);
+    QCOMPARE(surface->viewport().zoom(), MapSurface::ZoomStep);
+    QTest::keyClick(surface, Qt::Key_Home);
+    QCOMPARE(surface->viewport().zoom(), 1.0);
+    QCOMPARE(surface->image(), whole);
+    // The pop-up menu's last entry goes back to the whole map too; the zoom is not kept for the next run.
+    wheel(surface, QRectF(surface->contentsRect()).center(), 3);
+    QAction* entry = w->ui().popupMenu->actions().last();
+    QCOMPARE(entry->text(), QStringLiteral("Whole map"));
+    entry->trigger();
+    QCOMPARE(surface->viewport().zoom(), 1.0);
+    QCOMPARE(surface->image(), whole);
+    wheel(surface, QRectF(surface->contentsRect()).center(), 3);
+    env.close();
+    MapWindow* again = env.open();
+    QCOMPARE(again->ui().surface->viewport().zoom(), 1.0);
 }
 
 QTEST_MAIN(TestMapZoom)
