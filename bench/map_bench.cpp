@@ -266,10 +266,10 @@ BENCHMARK(AzimuthalNewHome)->Unit(benchmark::kMillisecond);
 BENCHMARK(AzimuthalPointerMove)->Unit(benchmark::kMicrosecond);
 BENCHMARK(WorldPointerMoveWithHome)->Unit(benchmark::kMicrosecond);
 
-// A map filling a 1920 x 1080 screen: a zoom step (in and out again by a quarter) and a resize by 20
-// pixels each way, on the world map and on the azimuthal map, each with its repaint; the floor is the
-// same surface with a picture that is only filled with one colour, zoomed and resized alike. And a
-// pointer move on the world map filling a 1920 x 1080 screen at 200 % (3840 x 2160 pixels).
+// A map window of a 1920 x 1080 screen's size: a zoom step (in and out again by a quarter) and a resize
+// of the window by 20 pixels each way, on the world map and on the azimuthal map, each with its repaint; the floor is
+// the same surface with a picture that is only filled with one colour, zoomed and resized alike. And a pointer move on
+// the world map in a window maximised on a 1920 x 1080 screen at 200 % (3840 x 2160 pixels).
 struct ScreenFixture {
     QTemporaryDir folder;
     MemorySettingsStore store;
@@ -302,18 +302,17 @@ struct ScreenFixture {
             picture.fill(QColor(0xa9, 0xcb, 0xe6));
             return picture;
         });
-        for (MapWindow* window : {world.get(), azimuthal.get(), floor.get()}) {
-            window->setFixedSize(Full + QSize(0, 200)); // room for the map below the controls
-            window->ui().surface->setDisplaySize(Full);
-        }
+        // Windows of the screen's size: the map fills the room below the controls.
+        for (MapWindow* window : {world.get(), azimuthal.get(), floor.get()})
+            window->resize(Full);
         sharp = std::make_unique<MapWindow>(context);
         const QList<QScreen*> screens = QGuiApplication::screens();
         if (screens.size() > 1 && screens.at(1)->devicePixelRatio() == 2) {
             sharp->setScreen(screens.at(1));
             sharp->move(screens.at(1)->geometry().topLeft());
+            sharp->showMaximized();
             sharp->showWorldMap();
             sharp->calculateFor(QStringLiteral("JO20"), QStringLiteral("FN31"));
-            sharp->ui().surface->setDisplaySize(QSize(1920, 1080 - 160));
         }
         QCoreApplication::processEvents();
     }
@@ -346,14 +345,14 @@ void ZoomStep(benchmark::State& st)
 
 void Resize(benchmark::State& st)
 {
-    MapSurface* surface = screenWindowOf(st)->ui().surface;
+    MapWindow* window = screenWindowOf(st);
     bool full = false;
     for (auto _ : st) {
-        surface->setDisplaySize(full ? ScreenFixture::Full : ScreenFixture::Less);
+        window->resize(full ? ScreenFixture::Full : ScreenFixture::Less);
         full = !full;
         QCoreApplication::processEvents();
     }
-    surface->setDisplaySize(ScreenFixture::Full);
+    window->resize(ScreenFixture::Full);
 }
 
 void SharpPointerMove(benchmark::State& st)

@@ -175,6 +175,7 @@ template <typename Each> void forEachDiscPixel(const MapFrame& pixels, geo::LatL
     }();
     const double rim = geo::AzimuthalEquidistant::rimKm();
     const double toStep = Steps / rim;
+    const double rimSquared = rim * rim;
     const int width = pixels.pixels().width(), height = pixels.pixels().height();
     const double xStep = pixels.width() / width, yStep = pixels.height() / height;
     auto rows = [&](int from, int to) {
@@ -182,16 +183,18 @@ template <typename Each> void forEachDiscPixel(const MapFrame& pixels, geo::LatL
             const double up = -(pixels.top() + (y + 0.5) * yStep);
             for (int x = 0; x < width; ++x) {
                 const double right = pixels.left() + (x + 0.5) * xStep;
-                const double rho = std::hypot(right, up);
-                if (rho > rim)
+                const double rhoSquared = right * right + up * up;
+                if (rhoSquared > rimSquared)
                     continue;
+                const double rho = std::sqrt(rhoSquared);
                 const double at = rho * toStep;
                 const auto i = static_cast<std::size_t>(at);
                 const double f = at - static_cast<double>(i);
                 const auto& [sin0, cos0] = Table[i];
                 const auto& [sin1, cos1] = Table[i + 1];
                 const double sinC = sin0 + f * (sin1 - sin0), cosC = cos0 + f * (cos1 - cos0);
-                const double a = rho > 0 ? sinC * right / rho : 0, b = rho > 0 ? sinC * up / rho : 0;
+                const double along = rho > 0 ? sinC / rho : 0;
+                const double a = along * right, b = along * up;
                 each(x, y,
                      geo::Vector3{c.x * cosC + east.x * a + north.x * b, c.y * cosC + east.y * a + north.y * b,
                                   c.z * cosC + east.z * a + north.z * b});
