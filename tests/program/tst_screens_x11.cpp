@@ -12,19 +12,76 @@
 #include "test_context.h"
 
 #include <QApplication>
+#include <QMargins>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTest>
+#include <QWindow>
 
 #include <memory>
+#include <optional>
 
 namespace {
 constexpr const char* InnerRun = "KESTRAVA_SCREENS_INNER";
 
-QString text(const QRect& r) { return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()); }
+QString text(const QRect& r)
+{
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+// What an X tool prints, or nothing when it fails.
+QString run(const QString& tool, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(tool, arguments);
+    if (!process.waitForFinished(10000) || process.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+QList<int> numbersAfter(const QString& text, const QString& pattern)
+{
+    QList<int> numbers;
+    const QRegularExpressionMatch m = QRegularExpression(pattern).match(text);
+    for (int i = 1; i <= m.lastCapturedIndex(); ++i)
+        numbers << m.captured(i).toInt();
+    return numbers;
+}
+
+// The window with the frame the window manager put around it, in the X server's pixels; none before it
+// has framed it.
+std::optional<QRect> framedWindow(const QWidget* window)
+{
+    const QString id = QString::number(window->windowHandle()->winId());
+    const QList<int> extents =
+        numbersAfter(run(QStringLiteral("xprop"), {QStringLiteral("-id"), id, QStringLiteral("_NET_FRAME_EXTENTS")}),
+                     QStringLiteral("= (\\d+), (\\d+), (\\d+), (\\d+)"));
+    if (extents.size() != 4 || extents.at(2) == 0)
+        return std::nullopt;
+    const QString info = run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id});
+    const QList<int> x = numbersAfter(info, QStringLiteral("Absolute upper-left X: +(-?\\d+)"));
+    const QList<int> y = numbersAfter(info, QStringLiteral("Absolute upper-left Y: +(-?\\d+)"));
+    const QList<int> w = numbersAfter(info, QStringLiteral("Width: (\\d+)"));
+    const QList<int> h = numbersAfter(info, QStringLiteral("Height: (\\d+)"));
+    if (x.isEmpty() || y.isEmpty() || w.isEmpty() || h.isEmpty())
+        return std::nullopt;
+    return QRect(x.at(0), y.at(0), w.at(0), h.at(0))
+        .marginsAdded(QMargins(extents.at(0), extents.at(2), extents.at(1), extents.at(3)));
+}
+
+// The desktop's work area (the screen less its panels) in the X server's pixels.
+QRect workArea()
+{
+    const QList<int> area =
+        numbersAfter(run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_WORKAREA")}),
+                     QStringLiteral("= (\\d+), (\\d+), (\\d+), (\\d+)"));
+    return area.size() == 4 ? QRect(area.at(0), area.at(1), area.at(2), area.at(3)) : QRect();
+}
+
 } // namespace
 
 // The run under xvfb-run and openbox, at one screen size and scale.
@@ -59,12 +116,14 @@ private slots:
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
         // The window manager has put its frame around the window: the title bar is counted.
-        QTRY_VERIFY_WITH_TIMEOUT(window->frameGeometry().top() < window->geometry().top(), 20000);
-        const QRect available = window->screen()->availableGeometry();
-        QVERIFY2(available.contains(window->frameGeometry()),
+        QTRY_VERIFY_WITH_TIMEOUT(framedWindow(window.get()), 20000);
+        QTest::qWait(200); // the window manager's last move of the framed window
+        const QRect outer = framedWindow(window.get()).value_or(QRect());
+        const QRect available = workArea();
+        QVERIFY(!available.isEmpty());
+        QVERIFY2(available.contains(outer),
                  qPrintable(QStringLiteral("%1 with its frame %2 on %3 (scale %4)")
-                                .arg(name, text(window->frameGeometry()), text(available),
-                                     qEnvironmentVariable("QT_SCALE_FACTOR"))));
+                                .arg(name, text(outer), text(available), qEnvironmentVariable("QT_SCALE_FACTOR"))));
         auto* map = qobject_cast<MapWindow*>(window.get());
         if (!map || map->windowArea())
             return; // a screen too small for the controls scrolls the whole window
