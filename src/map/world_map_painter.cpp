@@ -10,7 +10,10 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace worldmappainter {
 namespace {
@@ -47,17 +50,68 @@ private:
     double m_yScale;
 };
 
-QPainterPath openLines(const std::vector<WorldLines::Line>& lines, const Placement& place)
+// A line of the map as longitude and latitude, with the rectangle it lies in.
+struct Piece {
+    std::vector<geo::LatLon> points;
+    QRectF bounds; // longitude, latitude
+};
+
+Piece pieceOf(std::vector<geo::LatLon> points)
+{
+    double west = 180, east = -180, south = 90, north = -90;
+    for (const geo::LatLon& p : points) {
+        west = std::min(west, p.longitude);
+        east = std::max(east, p.longitude);
+        south = std::min(south, p.latitude);
+        north = std::max(north, p.latitude);
+    }
+    return {std::move(points), QRectF(QPointF(west, south), QPointF(east, north))};
+}
+
+// The program's lines ready for the flat map, made once: the open lines cut where they cross the 180°
+// meridian (they are drawn on the sphere), every line with its rectangle.
+struct FlatLines {
+    std::vector<Piece> land, coastlines, borders;
+};
+
+const FlatLines& flatLines()
+{
+    static const FlatLines Lines = [] {
+        const WorldLines& lines = mapdrawings::builtInWorldLines();
+        FlatLines flat;
+        for (const WorldLines::Line& ring : lines.land)
+            flat.land.push_back(pieceOf(ring));
+        auto cut = [](const std::vector<WorldLines::Line>& open, std::vector<Piece>& into) {
+            for (const WorldLines::Line& line : open)
+                for (std::vector<geo::LatLon>& piece : geo::splitAtAntimeridian(line))
+                    if (piece.size() >= 2)
+                        into.push_back(pieceOf(std::move(piece)));
+        };
+        cut(lines.coastlines, flat.coastlines);
+        cut(lines.borders, flat.borders);
+        return flat;
+    }();
+    return Lines;
+}
+
+// The pieces that reach into `visible` (longitude, latitude) as a path on the map; what lies wholly
+// outside the part drawn is left out.
+QPainterPath pathOf(const std::vector<Piece>& pieces, const QRectF& visible, const Placement& place, bool closed)
 {
     QPainterPath path;
-    for (const WorldLines::Line& line : lines) {
-        // The lines are drawn on the sphere: where one crosses the 180° meridian it is cut there.
-        for (const std::vector<geo::LatLon>& piece : geo::splitAtAntimeridian(line)) {
-            if (piece.size() < 2)
-                continue;
-            path.moveTo(place.at(piece.front()));
-            for (std::size_t i = 1; i < piece.size(); ++i)
-                path.lineTo(place.at(piece[i]));
+    for (const Piece& piece : pieces) {
+        if (!piece.bounds.adjusted(-0.01, -0.01, 0.01, 0.01).intersects(visible))
+            continue;
+        QPolygonF polygon;
+        polygon.reserve(qsizetype(piece.points.size()));
+        for (const geo::LatLon& p : piece.points)
+            polygon << place.at(p);
+        if (closed)
+            path.addPolygon(polygon);
+        else {
+            path.moveTo(polygon.first());
+            for (qsizetype i = 1; i < polygon.size(); ++i)
+                path.lineTo(polygon.at(i));
         }
     }
     return path;
@@ -79,7 +133,10 @@ QImage draw(QSize size, qreal devicePixelRatio, const QRectF& area)
     if (picture.isNull())
         return picture;
     const Placement place(size, area);
-    const WorldLines& lines = mapdrawings::builtInWorldLines();
+    const FlatLines& lines = flatLines();
+    // The part drawn in longitude and latitude, a degree wider for the pens.
+    const QRectF visible(QPointF(area.left() - 360 - 1, 180 - area.bottom() - 1),
+                         QPointF(area.right() - 360 + 1, 180 - area.top() + 1));
 
     // The world; beyond its edges (a map smaller than the room it has) is neither land nor sea.
     QPainter painter(&picture);
@@ -91,35 +148,29 @@ QImage draw(QSize size, qreal devicePixelRatio, const QRectF& area)
     painter.setClipRect(world);
 
     // Land: the rings are cut at the 180° meridian and filled with the odd-even rule.
-    QPainterPath land;
+    QPainterPath land = pathOf(lines.land, visible, place, true);
     land.setFillRule(Qt::OddEvenFill);
-    for (const WorldLines::Line& ring : lines.land) {
-        QPolygonF polygon;
-        polygon.reserve(qsizetype(ring.size()));
-        for (const geo::LatLon& p : ring)
-            polygon << place.at(p);
-        land.addPolygon(polygon);
-    }
     painter.fillPath(land, mapdrawings::Land);
 
     painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(mapdrawings::Border, BorderWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.drawPath(openLines(lines.borders, place));
+    painter.drawPath(pathOf(lines.borders, visible, place, false));
     painter.setPen(QPen(mapdrawings::Coast, CoastWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.drawPath(openLines(lines.coastlines, place));
+    painter.drawPath(pathOf(lines.coastlines, visible, place, false));
 
     // The field grid, one logical pixel wide on whole device pixels, without antialiasing.
     painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setOpacity(GridOpacity);
+    QColor grid = mapdrawings::Grid;
+    grid.setAlphaF(float(GridOpacity));
     const double width = size.width(), height = size.height();
     const qreal ratio = devicePixelRatio;
     for (int i = 1; i < Fields; ++i) {
         const double x = onDevicePixel(place.x(-180 + FieldLongitude * i), ratio);
         const double y = onDevicePixel(place.y(-90 + FieldLatitude * i), ratio);
         if (x >= 0 && x < width)
-            painter.fillRect(QRectF(x, 0, 1, height), mapdrawings::Grid);
+            painter.fillRect(QRectF(x, 0, 1, height), grid);
         if (y >= 0 && y < height)
-            painter.fillRect(QRectF(0, y, width, 1), mapdrawings::Grid);
+            painter.fillRect(QRectF(0, y, width, 1), grid);
     }
 
     // The field names in the upper left corner of each field.
@@ -127,15 +178,16 @@ QImage draw(QSize size, qreal devicePixelRatio, const QRectF& area)
     font.setPixelSize(LabelPixels);
     font.setBold(true);
     painter.setFont(font);
-    painter.setOpacity(LabelOpacity);
-    painter.setPen(mapdrawings::Label);
-    const QRectF visible(-3 * LabelPixels, -LabelPixels, width + 3 * LabelPixels, height + 2 * LabelPixels);
+    QColor label = mapdrawings::Label;
+    label.setAlphaF(float(LabelOpacity));
+    painter.setPen(label);
+    const QRectF nameRoom(-3 * LabelPixels, -LabelPixels, width + 3 * LabelPixels, height + 2 * LabelPixels);
     for (int f = 0; f < Fields; ++f) {
         const double x = onDevicePixel(place.x(-180 + FieldLongitude * f), ratio) + LabelRight;
         for (int g = 0; g < Fields; ++g) {
             const double top = onDevicePixel(place.y(-90 + FieldLatitude * (g + 1)), ratio);
             const QPointF baseline(x, top + LabelDown);
-            if (!visible.contains(baseline))
+            if (!nameRoom.contains(baseline))
                 continue;
             const QString name = QString(QChar(u'A' + f)) + QChar(u'A' + g);
             painter.drawText(baseline, name);
