@@ -1,0 +1,63 @@
+#include "program/closing_signals.h"
+
+#include <QApplication>
+#include <QSocketNotifier>
+
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace closingsignals {
+
+namespace {
+
+// The self-pipe: the handler writes a byte, the event loop reads it.
+std::array<int, 2> pipeEnds{-1, -1};
+
+void noteSignal(int /*signal*/)
+{
+    const int saved = errno;
+    const char byte = 1;
+    if (::write(pipeEnds[1], &byte, 1) < 0) {
+        // the pipe is full: a closing is noted already
+    }
+    errno = saved;
+}
+
+void closeWindows()
+{
+    std::array<char, 64> bytes{};
+    while (::read(pipeEnds[0], bytes.data(), bytes.size()) > 0) {
+    }
+    QApplication::closeAllWindows();
+}
+
+} // namespace
+
+void catchSignals()
+{
+    if (pipeEnds[0] >= 0 || ::pipe(pipeEnds.data()) != 0)
+        return;
+    for (int end : pipeEnds) {
+        ::fcntl(end, F_SETFL, ::fcntl(end, F_GETFL) | O_NONBLOCK);
+        ::fcntl(end, F_SETFD, FD_CLOEXEC);
+    }
+    struct sigaction action {};
+    action.sa_handler = noteSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int signal : {SIGTERM, SIGHUP, SIGINT})
+        ::sigaction(signal, &action, nullptr);
+}
+
+void watch()
+{
+    if (pipeEnds[0] < 0)
+        return;
+    auto* notifier = new QSocketNotifier(pipeEnds[0], QSocketNotifier::Read, QCoreApplication::instance());
+    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] { closeWindows(); });
+}
+
+} // namespace closingsignals
