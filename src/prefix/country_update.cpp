@@ -226,7 +226,8 @@ Result updateFromCty(const QString& countryTxt, const QString& ctyDat, const QSt
     const QString ctyTarget = targetOf(ctyDat);
     for (const QString& path : {countryTarget, ctyTarget})
         if (!textfile::canReplace(path))
-            return unchanged(QStringLiteral("%1 is not a file that can be replaced").arg(path));
+            return unchanged(QStringLiteral("%1 cannot be written (%2)")
+                                 .arg(path, reason(QFileInfo(path).isDir() ? EISDIR : EEXIST)));
     auto dropAside = [&] {
         for (const QString& path : {asidePath(countryTarget), asidePath(ctyTarget)})
             (void)::unlink(nameOf(path).constData());

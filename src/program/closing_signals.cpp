@@ -1,13 +1,16 @@
 #include "program/closing_signals.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QSocketNotifier>
+#include <QWidget>
 
 #include <array>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
+#include <utility>
 
 namespace closingsignals {
 
@@ -31,6 +34,15 @@ void closeWindows()
     std::array<char, 64> bytes{};
     while (::read(pipeEnds[0], bytes.data(), bytes.size()) > 0) {
     }
+    // The companion windows first (Note-It among them): each saves before its owner's closing
+    // takes it along, and one that stays open (its save failed) keeps the program open.
+    QList<QPointer<QWidget>> companions;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->isVisible() && window->parentWidget())
+            companions << window;
+    for (const QPointer<QWidget>& window : std::as_const(companions))
+        if (window && window->isVisible() && !window->close())
+            return;
     QApplication::closeAllWindows();
 }
 

@@ -164,10 +164,7 @@ int main(int argc, char* argv[])
     QObject::connect(&application, &QCoreApplication::aboutToQuit, &receiver, &handover::StartReceiver::stopServing);
     receiver.serve();
 
-    giveIconOnceFirstWindowShown();
     splash.start(argumentText(remaining.arguments));
-    // The first window is painted: now the application icon's larger sizes.
-    QApplication::setWindowIcon(applicationIcon());
     // The program ends when no window is left. When every window was already closed during the
     // start-up (a scripted close that came early), the event loop would wait for a last window
     // to close that is gone.
