@@ -186,7 +186,7 @@ private slots:
         const Run limited = run({"--update-country", newer}, [] {
             rlimit limit{};
             ::getrlimit(RLIMIT_FSIZE, &limit);
-            limit.rlim_cur = 100 * 1024;
+            limit.rlim_cur = rlim_t(100) * 1024;
             ::setrlimit(RLIMIT_FSIZE, &limit);
         });
         QCOMPARE(limited.exitCode, 2);

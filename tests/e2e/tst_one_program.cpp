@@ -112,6 +112,7 @@ private slots:
         QVERIFY(place.isReady());
         for (int round = 0; round < rounds; ++round) {
             std::vector<std::unique_ptr<QProcess>> processes;
+            processes.reserve(std::size_t(starts));
             for (int i = 0; i < starts; ++i)
                 processes.push_back(place.start(i % 2 == 0 ? QStringList{"DL"} : QStringList{"/RUNLOC", "JO20"}));
             // The starts that handed over end by themselves; the running program stays.
