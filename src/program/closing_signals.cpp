@@ -3,8 +3,10 @@
 #include <QApplication>
 #include <QPointer>
 #include <QSocketNotifier>
+#include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <csignal>
@@ -29,10 +31,18 @@ void noteSignal(int /*signal*/)
     errno = saved;
 }
 
-void closeWindows()
+bool anyWindowShown()
 {
-    std::array<char, 64> bytes{};
-    while (::read(pipeEnds[0], bytes.data(), bytes.size()) > 0) {
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    return std::any_of(windows.cbegin(), windows.cend(), [](const QWidget* w) { return w->isVisible(); });
+}
+
+void closeShownWindows()
+{
+    // A signal that comes while the first window is still being made closes it once it is shown.
+    if (!anyWindowShown()) {
+        QTimer::singleShot(20, QCoreApplication::instance(), closeShownWindows);
+        return;
     }
     // The companion windows first (Note-It among them): each saves before its owner's closing
     // takes it along, and one that stays open (its save failed) keeps the program open.
@@ -44,6 +54,14 @@ void closeWindows()
         if (window && window->isVisible() && !window->close())
             return;
     QApplication::closeAllWindows();
+}
+
+void closeWindows()
+{
+    std::array<char, 64> bytes{};
+    while (::read(pipeEnds[0], bytes.data(), bytes.size()) > 0) {
+    }
+    closeShownWindows();
 }
 
 } // namespace

@@ -119,6 +119,8 @@ int main(int argc, char* argv[])
         // Nobody took it: the running program hangs, is busy, or ended meanwhile (then this start
         // takes its place).
         claim = receiver.claim(handOverSocket);
+        if (claim.problem.isEmpty())
+            claim.problem = handover::unusableSocket(handOverSocket);
     }
     reportProblem(executableName());
     finishCountryUpdate(ProgramFolder::forExecutable(QCoreApplication::applicationDirPath()), executableName());
@@ -165,6 +167,8 @@ int main(int argc, char* argv[])
     receiver.serve();
 
     splash.start(argumentText(remaining.arguments));
+    // The first window is painted: now the application icon's larger sizes.
+    QApplication::setWindowIcon(applicationIcon());
     // The program ends when no window is left. When every window was already closed during the
     // start-up (a scripted close that came early), the event loop would wait for a last window
     // to close that is gone.

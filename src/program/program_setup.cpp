@@ -45,7 +45,7 @@ void setUpApplication()
     // The desktop entry's name, so the desktop finds the menu entry and icon of our windows.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.kestrava.Kestrava"));
     installFontSubstitutes();
-    QApplication::setWindowIcon(applicationIcon());
+    QApplication::setWindowIcon(smallApplicationIcon());
 }
 
 bool isHiddenQuery(const QStringList& arguments)
@@ -182,6 +182,8 @@ QIcon applicationIconOf(std::initializer_list<int> sizes)
 } // namespace
 
 QIcon applicationIcon() { return applicationIconOf({16, 22, 24, 32, 48, 64, 128, 256}); }
+
+QIcon smallApplicationIcon() { return applicationIconOf({16, 22, 24, 32, 48, 64}); }
 
 std::unique_ptr<QPrinter> makeDefaultPrinter()
 {

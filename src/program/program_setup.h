@@ -14,8 +14,8 @@ class QWidget;
 // commands that run without a window (QCoreApplication only).
 void nameApplication();
 
-// Names, version, icon and font substitutes of the application; call once after the application
-// object exists. The windows ask for "MS Sans Serif" and "Courier New",
+// Names, version, the small icon and font substitutes of the application; call once after the
+// application object exists. The windows ask for "MS Sans Serif" and "Courier New",
 // which Linux desktops know under other names.
 void setUpApplication();
 
@@ -41,6 +41,10 @@ void endApplicationStart();
 bool screenCanShowMessages();
 // The application icon in all its sizes (every window shows it).
 QIcon applicationIcon();
+// The sizes of the application icon a title bar or a task list draws (16 to 64 pixels): the
+// icon the first window appears with. Its larger sizes are given once that window is painted,
+// since decoding them and handing them to the window system would hold up its appearing.
+QIcon smallApplicationIcon();
 
 // The default printer, or null when the system has none.
 std::unique_ptr<QPrinter> makeDefaultPrinter();

@@ -55,6 +55,10 @@ enum class Outcome {
     Busy,      // the running program could not take it now
 };
 
+// Why no program can serve a socket at `path` (too long for a socket, or a folder, file or pipe
+// standing there), with the path; empty when one could.
+QString unusableSocket(const QString& path);
+
 // Hands `arguments` to the program listening at `path`, waiting `timeoutMs` at most in all.
 Outcome handOver(const QString& path, const QStringList& arguments, int timeoutMs);
 

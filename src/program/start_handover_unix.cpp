@@ -193,6 +193,19 @@ QString kindOf(mode_t mode)
     return QStringLiteral("no socket");
 }
 
+// Why nothing can be served at `path` whatever runs: too long for a socket, or something that is
+// no socket stands there. Empty when a socket could be there.
+QString unusableAt(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    if (!addressOf(name))
+        return QStringLiteral("%1 is too long for a socket").arg(path);
+    struct stat there {};
+    if (::lstat(name.constData(), &there) == 0 && !S_ISSOCK(there.st_mode))
+        return QStringLiteral("%1 is %2, not the program's socket").arg(path, kindOf(there.st_mode));
+    return {};
+}
+
 // One start on its way in: its bytes until the message is whole, and until when it may take.
 struct Incoming {
     int socket = -1;
@@ -377,18 +390,13 @@ Claim StartReceiver::claim(const QString& socket)
     m_lock = lockFile.release();
     result.running = true;
 
+    result.problem = unusableAt(socket);
+    if (!result.problem.isEmpty())
+        return result;
     const QByteArray name = QFile::encodeName(socket);
     const std::optional<sockaddr_un> address = addressOf(name);
-    if (!address) {
-        result.problem = QStringLiteral("%1 is too long for a socket").arg(socket);
-        return result;
-    }
     struct stat there {};
     if (::lstat(name.constData(), &there) == 0) {
-        if (!S_ISSOCK(there.st_mode)) {
-            result.problem = QStringLiteral("%1 is %2, not the program's socket").arg(socket, kindOf(there.st_mode));
-            return result;
-        }
         // A socket nobody answers at is the one an ended program left; one that answers is not ours.
         const OwnedSocket probe(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
         if (probe.valid() && ::connect(probe.get(), asSocketAddress(*address), sizeof *address) == 0) {
@@ -435,6 +443,8 @@ void StartReceiver::serve()
     };
     m_serving->thread = std::jthread(serveStarts, m_serving->listener, m_serving->wake[0], take);
 }
+
+QString unusableSocket(const QString& path) { return path.isEmpty() ? QString() : unusableAt(path); }
 
 Outcome handOver(const QString& path, const QStringList& arguments, int timeoutMs)
 {

@@ -15,6 +15,7 @@
 #include <poll.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 #include <vector>
@@ -31,7 +32,16 @@ public:
     }
     bool isReady() const { return m_ready; }
     QString executable() const { return m_program.filePath("kestrava"); }
-    QString socket() const { return m_runtime.filePath("org.kestrava.Kestrava.socket"); }
+    QString runtime() const { return m_runtimePath.isEmpty() ? m_runtime.path() : m_runtimePath; }
+    // Another runtime folder (user-only, as the system makes one).
+    bool useRuntime(const QString& path)
+    {
+        m_runtimePath = path;
+        return QDir().mkpath(path) &&
+               QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    QString runtimeRoot() const { return m_runtime.path(); }
+    QString socket() const { return QDir(runtime()).filePath("org.kestrava.Kestrava.socket"); }
     QString settings(const QString& name) const { return m_config.filePath(name); }
 
     // A start that stays until it is ended (or closes its windows after `closeAfterMs`).
@@ -44,7 +54,7 @@ public:
         env.remove("WAYLAND_DISPLAY");
         env.insert("XDG_CONFIG_HOME", config.isEmpty() ? m_config.path() : config);
         env.insert("XDG_DATA_HOME", m_config.filePath("data"));
-        env.insert("XDG_RUNTIME_DIR", m_runtime.path());
+        env.insert("XDG_RUNTIME_DIR", runtime());
         env.insert("KESTRAVA_CLOSE_AFTER_MS", QString::number(closeAfterMs));
         auto process = std::make_unique<QProcess>();
         process->setProcessEnvironment(env);
@@ -73,6 +83,7 @@ private:
     QTemporaryDir m_program;
     QTemporaryDir m_config;
     QTemporaryDir m_runtime;
+    QString m_runtimePath;
     bool m_ready = false;
 };
 
@@ -184,6 +195,51 @@ private slots:
         QSettings halvik(place.settings("Oskel/Halvik.ini"), QSettings::IniFormat);
         QVERIFY(halvik.value("Quorvel/Top").toInt() > 0);
         QCOMPARE(halvik.value("Varnhold/Top").toString(), QString("0"));
+    }
+
+    // A socket path the program cannot use is said in one line on standard error, with the path;
+    // each start then runs by itself, and what stands there is left as it is.
+    void anUnusableSocketPathIsReported_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("a folder") << "folder";
+        QTest::newRow("a file") << "file";
+        QTest::newRow("a pipe") << "pipe";
+        QTest::newRow("a runtime folder too deep for a socket") << "long";
+    }
+    void anUnusableSocketPathIsReported()
+    {
+        QFETCH(QString, kind);
+        Place place;
+        QVERIFY(place.isReady());
+        if (kind == "long")
+            QVERIFY(place.useRuntime(QDir(place.runtimeRoot()).filePath(QString(110, u'r'))));
+        else if (kind == "folder")
+            QVERIFY(QDir().mkdir(place.socket()));
+        else if (kind == "file")
+            QVERIFY(QFile(place.socket()).open(QIODevice::WriteOnly));
+        else
+            QCOMPARE(::mkfifo(QFile::encodeName(place.socket()).constData(), 0600), 0);
+        const bool existed = QFileInfo::exists(place.socket());
+        // Two starts: the one holding the lock, and one that finds no program answering.
+        const auto first = place.start({"DL"}, 3000);
+        QByteArray firstSaid;
+        QTRY_VERIFY_WITH_TIMEOUT((firstSaid += first->readAllStandardError()).contains('\n'), 20000);
+        const auto second = place.start({"DL"}, 0);
+        for (QProcess* process : {first.get(), second.get()}) {
+            QVERIFY(process->waitForFinished(30000));
+            QCOMPARE(process->exitCode(), 0);
+        }
+        firstSaid += first->readAllStandardError();
+        const QByteArray secondSaid = second->readAllStandardError();
+        for (const QByteArray& said : {firstSaid, secondSaid}) {
+            const QList<QByteArray> lines = said.split('\n');
+            QVERIFY2(std::count_if(
+                         lines.begin(), lines.end(),
+                         [&](const QByteArray& line) { return line.contains(QFile::encodeName(place.socket())); }) == 1,
+                     said.constData());
+        }
+        QCOMPARE(QFileInfo::exists(place.socket()), existed);
     }
 
     // Many connections that send nothing do not wear the program out: each is closed, and the
