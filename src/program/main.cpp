@@ -5,6 +5,7 @@
 #include "common/prompts.h"
 #include "common/settings_store.h"
 #include "common/shell.h"
+#include "program/activation_token.h"
 #include "program/app_windows.h"
 #include "program/clipboard_server.h"
 #include "program/country_commands.h"
@@ -69,6 +70,8 @@ int main(int argc, char* argv[])
     if (options.option != ProgramOption::None)
         return answerProgramOption(options, ProgramInfo());
 
+    // Read before the toolkit takes it: a start that hands over passes it to the running program.
+    const QString activationToken = activation::givenToken();
     chooseHeadlessPlatform(argc, argv);
     beginApplicationStart(argc, argv);
     QApplication application(argc, argv);
@@ -88,7 +91,7 @@ int main(int argc, char* argv[])
     const QString handOverSocket = opensWindow ? handover::socketPath() : QString();
     bool removeLeftOverSocket = false;
     if (!handOverSocket.isEmpty()) {
-        switch (handover::handOver(handOverSocket, arguments, HandOverWaitMs)) {
+        switch (handover::handOver(handOverSocket, activation::withToken(arguments, activationToken), HandOverWaitMs)) {
         case handover::Outcome::Handed: return 0;
         case handover::Outcome::NoProgram: removeLeftOverSocket = true; break;
         case handover::Outcome::NoAnswer: break; // a program that hangs keeps its socket; this one runs alone
