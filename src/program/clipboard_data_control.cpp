@@ -157,8 +157,8 @@ Outcome serve(const QByteArray& text, const std::function<bool(bool)>& owned)
         return Outcome::NotOffered;
     }
     const std::uint32_t version = wl_proxy_get_version(state.manager);
-    auto* device = wl_proxy_marshal_flags(state.manager, GetDataDevice, state.family->device, version, 0, nullptr,
-                                          state.seat);
+    auto* device =
+        wl_proxy_marshal_flags(state.manager, GetDataDevice, state.family->device, version, 0, nullptr, state.seat);
     listen(device, TheDeviceListener, &state);
     auto* source = wl_proxy_marshal_flags(state.manager, CreateDataSource, state.family->source, version, 0, nullptr);
     listen(source, TheSourceListener, &state);

@@ -175,7 +175,8 @@ public:
         // The serving copy takes the clipboard through the compositor's data control, else on the
         // X display (XWayland's, which the compositor bridges, on a Wayland desktop); else wl-copy.
         const QByteArray served = platformLineEnds(text).toUtf8();
-        if (serveDetached(served) || ((wayland || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) && copyWithWlCopy(served)))
+        if (serveDetached(served) ||
+            ((wayland || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) && copyWithWlCopy(served)))
             return writeStandardOutput(text);
         // The answer still reaches a script; the user learns why nothing can be pasted.
         std::fprintf(stderr, "%s: the answer could not be put on the clipboard\n", qPrintable(executableName()));

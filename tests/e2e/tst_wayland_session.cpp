@@ -9,9 +9,11 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QLibraryInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 
@@ -97,9 +99,8 @@ private slots:
                                          << "kestrava:0 wl-copy:1" << false;
         QTest::newRow("sway: data control") << Compositor::Sway << "wayland"
                                             << "kestrava:1 wl-copy:0" << false;
-        QTest::newRow("weston, only XWayland: X clipboard")
-            << Compositor::WestonXWayland << "xcb"
-            << "kestrava:1 wl-copy:0" << true;
+        QTest::newRow("weston, only XWayland: X clipboard") << Compositor::WestonXWayland << "xcb"
+                                                            << "kestrava:1 wl-copy:0" << true;
     }
 
     // Two queries in a row leave the second answer on the clipboard and one process that serves
@@ -184,6 +185,37 @@ private slots:
         QCOMPARE(servers(tag), QStringLiteral("kestrava:0 wl-copy:0"));
     }
 
+    // A compositor that does not answer within the wait (stopped here): the copy that would serve
+    // through its data control ends with the wait, and so does wl-copy; the answer goes to standard
+    // output with the one line. Once the compositor goes on, nothing of the query takes the clipboard.
+    void serverThatMissesItsWaitEnds()
+    {
+        if (const QString missing = WaylandSession::missingTools(Compositor::Sway); !missing.isEmpty())
+            QSKIP(qPrintable(missing));
+        WaylandSession session(Compositor::Sway);
+        QVERIFY2(session.failure().isEmpty(), qPrintable(session.failure()));
+        ProgramSandbox folder;
+        QVERIFY(folder.isReady());
+        const QString tag = tagFor("stalled");
+        RunOptions options = clientRun(session, QStringLiteral("wayland"), tag);
+        // The program's own windows on X (a Wayland client would wait for the stopped compositor
+        // before it got to the query); its clipboard server tries the compositor first.
+        options.environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        options.environment.insert(QStringLiteral("DISPLAY"), session.xDisplay());
+        session.pause(true);
+        const ProgramRun run = folder.run({"/RUNPRE", "DL/H1"}, options);
+        session.pause(false);
+        QVERIFY(run.ended);
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.out.toUtf8(), DlAnswer);
+        QCOMPARE(run.err, QStringLiteral("kestrava: the answer could not be put on the clipboard\n"));
+        QVERIFY2(waitFor([&] { return servers(tag) == QLatin1String("kestrava:0 wl-copy:0"); }, 3000),
+                 qPrintable(servers(tag)));
+        QThread::msleep(500);
+        QVERIFY(session.runClient(QStringLiteral("wl-paste"), {QStringLiteral("--no-newline")}) != DlAnswer);
+        QCOMPARE(servers(tag), QStringLiteral("kestrava:0 wl-copy:0"));
+    }
+
     void secondStartActivatesTheWindow_data()
     {
         QTest::addColumn<Compositor>("compositor");
@@ -253,8 +285,9 @@ private slots:
         QCOMPARE(first.exitCode(), 0);
 
         const QString requests = QString::fromLocal8Bit(logText());
-        const QRegularExpression activate(QStringLiteral("xdg_activation_v1@\\d+\\.activate\\(\"%1\", wl_surface@\\d+\\)")
-                                              .arg(QRegularExpression::escape(token)));
+        const QRegularExpression activate(
+            QStringLiteral("xdg_activation_v1@\\d+\\.activate\\(\"%1\", wl_surface@\\d+\\)")
+                .arg(QRegularExpression::escape(token)));
         if (offersActivation)
             QVERIFY2(requests.contains(activate), "no activation request with the handed token");
         else
@@ -262,6 +295,54 @@ private slots:
         QFile mapSettings(folder.path(QStringLiteral("Varnhold.ini")));
         QVERIFY(mapSettings.open(QIODevice::ReadOnly));
         QVERIFY(mapSettings.readAll().contains("JO20"));
+    }
+
+    void missingWaylandPlatform_data()
+    {
+        QTest::addColumn<bool>("pluginInstalled");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("plugin missing")
+            << false
+            << "the toolkit's Wayland platform plugin is missing (install the package qt6-wayland) and no X display "
+               "can be reached";
+        QTest::newRow("plugin installed, compositor gone") << true << "no display can be reached";
+    }
+
+    // A Wayland session without qt6-wayland and without XWayland: the message names the missing
+    // plugin and its package, not an unreachable display. The toolkit's plugin folder is the one
+    // a qt.conf beside the program names, holding only the platforms asked for.
+    void missingWaylandPlatform()
+    {
+        QFETCH(bool, pluginInstalled);
+        QFETCH(QString, message);
+        ProgramSandbox folder;
+        QVERIFY(folder.isReady());
+        const QString installed = QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms");
+        const QString plugins = folder.homePath(QStringLiteral("plugins"));
+        QVERIFY(QDir().mkpath(plugins + QStringLiteral("/platforms")));
+        QStringList platforms{QStringLiteral("libqxcb.so"), QStringLiteral("libqoffscreen.so")};
+        if (pluginInstalled)
+            platforms << QStringLiteral("libqwayland-generic.so");
+        for (const QString& platform : platforms)
+            QVERIFY2(QFile::link(installed + u'/' + platform, plugins + QStringLiteral("/platforms/") + platform),
+                     qPrintable(platform));
+        QFile configuration(folder.path(QStringLiteral("qt.conf")));
+        QVERIFY(configuration.open(QIODevice::WriteOnly));
+        configuration.write("[Paths]\nPlugins=" + QFile::encodeName(plugins) + '\n');
+        configuration.close();
+        QTemporaryDir runtime;
+        RunOptions options;
+        // What a Wayland session's environment says, where no compositor answers any more.
+        options.environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QString());
+        options.environment.insert(QStringLiteral("QT_PLUGIN_PATH"), QString());
+        options.environment.insert(QStringLiteral("XDG_SESSION_TYPE"), QStringLiteral("wayland"));
+        options.environment.insert(QStringLiteral("WAYLAND_DISPLAY"), runtime.filePath(QStringLiteral("wayland-0")));
+        options.environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+        const ProgramRun run = folder.run({"DL"}, options);
+        QVERIFY(run.ended);
+        QCOMPARE(run.exitCode, 3);
+        QVERIFY2(run.err.contains(QStringLiteral("kestrava: cannot open a window: ") + message), qPrintable(run.err));
+        QCOMPARE(run.err.count(u'\n'), 1);
     }
 
     // A Wayland compositor does not tell a program where its windows are: the positions the windows
@@ -304,7 +385,8 @@ private slots:
             for (const QString& key : keys)
                 underX11.insert(key, stored.value(key).toInt());
         }
-        QVERIFY2(underX11.value("Quorvel/Left") > 0 && underX11.value("Varnhold/Top") > 0, "no positions stored under X11");
+        QVERIFY2(underX11.value("Quorvel/Left") > 0 && underX11.value("Varnhold/Top") > 0,
+                 "no positions stored under X11");
 
         QMap<QString, QString> wayland = session.clientEnvironment();
         wayland.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));

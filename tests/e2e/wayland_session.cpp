@@ -48,17 +48,20 @@ QString WaylandSession::missingTools(Compositor compositor)
     case Compositor::Mutter:
         tools << QStringLiteral("Xvfb") << QStringLiteral("mutter") << QStringLiteral("dbus-run-session");
         break;
-    case Compositor::Sway: tools << QStringLiteral("sway") << QStringLiteral("setpriv"); break;
+    case Compositor::Sway:
+        tools << QStringLiteral("Xvfb") << QStringLiteral("sway") << QStringLiteral("setpriv");
+        break;
     }
     QStringList missing;
     for (const QString& tool : tools)
         if (QStandardPaths::findExecutable(tool).isEmpty())
             missing << tool;
-    return missing.isEmpty() ? QString() : QStringLiteral("needs ") + missing.join(u' ') + QStringLiteral(" (make test installs them)");
+    return missing.isEmpty()
+               ? QString()
+               : QStringLiteral("needs ") + missing.join(u' ') + QStringLiteral(" (make test installs them)");
 }
 
-WaylandSession::WaylandSession(Compositor compositor)
-    : m_compositor(compositor)
+WaylandSession::WaylandSession(Compositor compositor) : m_compositor(compositor)
 {
     m_log = m_runtime.filePath(QStringLiteral("compositor.log"));
     ::chmod(QFile::encodeName(m_runtime.path()).constData(), 0700);
@@ -72,6 +75,8 @@ WaylandSession::WaylandSession(Compositor compositor)
     m_server->setStandardOutputFile(m_log);
     m_server->setStandardErrorFile(m_log, QIODevice::Append);
     const QString name = QStringLiteral("kestrava-test");
+    if (!startXvfb())
+        return;
     if (compositor == Compositor::Sway) {
         environment.insert(QStringLiteral("WLR_BACKENDS"), QStringLiteral("headless"));
         environment.insert(QStringLiteral("WLR_LIBINPUT_NO_DEVICES"), QStringLiteral("1"));
@@ -101,8 +106,6 @@ WaylandSession::WaylandSession(Compositor compositor)
         m_server->setProcessEnvironment(environment);
         startInGroup(*m_server, program, arguments);
     } else {
-        if (!startXvfb())
-            return;
         environment.insert(QStringLiteral("DISPLAY"), m_xDisplay);
         m_server->setProcessEnvironment(environment);
         if (compositor == Compositor::Mutter) {
@@ -179,6 +182,12 @@ bool WaylandSession::waitForSocket()
     return false;
 }
 
+void WaylandSession::pause(bool paused) const
+{
+    if (m_server && m_server->state() == QProcess::Running)
+        ::kill(-pid_t(m_server->processId()), paused ? SIGSTOP : SIGCONT);
+}
+
 QString WaylandSession::xwaylandDisplay()
 {
     if (m_compositor != Compositor::WestonXWayland)
@@ -186,8 +195,8 @@ QString WaylandSession::xwaylandDisplay()
     if (m_xwaylandDisplay.isEmpty()) {
         QFile log(m_log);
         if (log.open(QIODevice::ReadOnly)) {
-            const QRegularExpressionMatch match =
-                QRegularExpression(QStringLiteral("listening on display (:\\d+)")).match(QString::fromLocal8Bit(log.readAll()));
+            const QRegularExpressionMatch match = QRegularExpression(QStringLiteral("listening on display (:\\d+)"))
+                                                      .match(QString::fromLocal8Bit(log.readAll()));
             if (match.hasMatch())
                 m_xwaylandDisplay = match.captured(1);
         }
@@ -246,5 +255,5 @@ QByteArray WaylandSession::runClient(const QString& program, const QStringList& 
         return "<failed>";
     }
     return client.exitStatus() == QProcess::NormalExit && client.exitCode() == 0 ? client.readAllStandardOutput()
-                                                                                  : QByteArray("<failed>");
+                                                                                 : QByteArray("<failed>");
 }

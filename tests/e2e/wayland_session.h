@@ -24,7 +24,10 @@ public:
     QString failure() const { return m_failure; }
     // The compositor's socket as an absolute path (WAYLAND_DISPLAY takes one).
     QString socket() const { return m_socket; }
-    // The Xvfb display the compositor runs in (not with Sway).
+    // Stops the compositor (and what it started) or lets it go on: a compositor that does not answer.
+    void pause(bool paused) const;
+
+    // The Xvfb display the compositor runs in (beside it with Sway).
     QString xDisplay() const { return m_xDisplay; }
     // XWayland's display (":N") with WestonXWayland, once an X client reached it; else empty.
     QString xwaylandDisplay();
