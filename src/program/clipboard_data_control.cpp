@@ -133,7 +133,6 @@ constexpr DeviceListener TheDeviceListener{dataOffer, selection, deviceFinished,
 template <typename Listener> void listen(wl_proxy* proxy, const Listener& listener, State* state)
 {
     // The generated listeners are structs of function pointers in event order, as these are.
-    // NOLINTNEXTLINE(bugprone-casting-through-void)
     wl_proxy_add_listener(proxy, reinterpret_cast<void (**)()>(const_cast<Listener*>(&listener)), state);
 }
 
