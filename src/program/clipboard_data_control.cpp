@@ -38,6 +38,15 @@ constexpr std::uint32_t GetDataDevice = 1;
 constexpr std::uint32_t SetSelection = 0;
 constexpr std::uint32_t SourceOffer = 0;
 constexpr std::uint32_t OfferDestroy = 1;
+constexpr std::uint32_t SourceDestroy = 1;
+constexpr std::uint32_t DeviceDestroy = 1;
+constexpr std::uint32_t ManagerDestroy = 2;
+
+// Sends an object's destructor request and lets the proxy go.
+void destroy(wl_proxy* proxy, std::uint32_t opcode)
+{
+    wl_proxy_marshal_flags(proxy, opcode, nullptr, wl_proxy_get_version(proxy), WL_MARSHAL_FLAG_DESTROY);
+}
 
 struct State {
     QByteArray text;
@@ -68,7 +77,7 @@ void announced(void* data, wl_registry* registry, std::uint32_t name, const char
     // The standard protocol is preferred where a compositor offers both.
     const auto bindManager = [&](const Family& family) {
         if (state->manager)
-            wl_proxy_destroy(state->manager);
+            destroy(state->manager, ManagerDestroy);
         state->family = &family;
         state->manager = static_cast<wl_proxy*>(
             wl_registry_bind(registry, name, family.manager, std::min(version, family.highestVersion)));
@@ -113,7 +122,7 @@ void dataOffer(void*, wl_proxy*, wl_proxy*) {}
 void destroyOffer(wl_proxy* offer)
 {
     if (offer)
-        wl_proxy_marshal_flags(offer, OfferDestroy, nullptr, wl_proxy_get_version(offer), WL_MARSHAL_FLAG_DESTROY);
+        destroy(offer, OfferDestroy);
 }
 
 // Every announced selection replaces the one before; the program reads none of them.
@@ -152,6 +161,11 @@ Outcome serve(const QByteArray& text, const std::function<bool(bool)>& owned)
     wl_registry* registry = wl_display_get_registry(display);
     wl_registry_add_listener(registry, &RegistryListener, &state);
     if (wl_display_roundtrip(display) < 0 || !state.manager || !state.seat) {
+        if (state.manager)
+            wl_proxy_destroy(state.manager);
+        if (state.seat)
+            wl_proxy_destroy(reinterpret_cast<wl_proxy*>(state.seat));
+        wl_registry_destroy(registry);
         wl_display_disconnect(display);
         return Outcome::NotOffered;
     }
@@ -175,6 +189,13 @@ Outcome serve(const QByteArray& text, const std::function<bool(bool)>& owned)
         while (!state.cancelled && !state.finished && wl_display_dispatch(display) >= 0) {
         }
     }
+    destroyOffer(state.offer);
+    destroy(source, SourceDestroy);
+    destroy(device, DeviceDestroy);
+    destroy(state.manager, ManagerDestroy);
+    wl_proxy_destroy(reinterpret_cast<wl_proxy*>(state.seat));
+    wl_registry_destroy(registry);
+    wl_display_flush(display);
     wl_display_disconnect(display);
     return outcome;
 }
