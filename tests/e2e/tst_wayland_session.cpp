@@ -73,6 +73,8 @@ RunOptions clientRun(WaylandSession& session, const QString& platform, const QSt
         // Only XWayland: the program is an X client and knows no Wayland display.
         options.environment.insert(QStringLiteral("DISPLAY"), session.xwaylandDisplay());
         options.environment.insert(QStringLiteral("WAYLAND_DISPLAY"), QString());
+        // Nothing of the Wayland platform runs: the sanitizer's usual fast unwinder will do.
+        options.environment.remove(QStringLiteral("ASAN_OPTIONS"));
     }
     options.timeoutMs = 20000;
     return options;
@@ -145,7 +147,7 @@ private slots:
         QCOMPARE(servers(tag), serving);
 
         QCOMPARE(session.runClient(QStringLiteral("wl-copy"), {}, "other"), QByteArray());
-        QVERIFY2(waitFor([&] { return servers(tag) == QLatin1String("kestrava:0 wl-copy:0"); }, 5000),
+        QVERIFY2(waitFor([&] { return servers(tag) == QLatin1String("kestrava:0 wl-copy:0"); }, 10000),
                  qPrintable(servers(tag)));
         QCOMPARE(session.runClient(QStringLiteral("wl-paste"), {QStringLiteral("--no-newline")}), QByteArray("other"));
     }
@@ -279,7 +281,7 @@ private slots:
         secondOptions.timeoutMs = 10000;
         const ProgramRun second = folder.run({"/RUNLOC", "JO20"}, secondOptions);
         QVERIFY2(second.ended, "the second start opened a program of its own");
-        QCOMPARE(second.exitCode, 0);
+        QVERIFY2(second.exitCode == 0, qPrintable(second.err));
         QCOMPARE(second.err, QString());
         QVERIFY(first.waitForFinished(30000));
         QCOMPARE(first.exitCode(), 0);
@@ -372,8 +374,10 @@ private slots:
                 options.environment = environment;
                 options.environment.insert(QStringLiteral("KESTRAVA_CLOSE_AFTER_MS"), QStringLiteral("1500"));
                 const ProgramRun run = folder.run(arguments, options);
-                if (!run.ended || run.exitCode != 0)
+                if (!run.ended || run.exitCode != 0) {
+                    qWarning("%s", qPrintable(run.err));
                     return false;
+                }
             }
             return true;
         };

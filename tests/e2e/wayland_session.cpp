@@ -206,10 +206,16 @@ QString WaylandSession::xwaylandDisplay()
 
 QMap<QString, QString> WaylandSession::clientEnvironment() const
 {
-    return {{QStringLiteral("WAYLAND_DISPLAY"), m_socket},
-            {QStringLiteral("DISPLAY"), QString()},
-            {QStringLiteral("XDG_RUNTIME_DIR"), m_clientRuntime.path()},
-            {QStringLiteral("XDG_SESSION_TYPE"), QStringLiteral("wayland")}};
+    QMap<QString, QString> environment{{QStringLiteral("WAYLAND_DISPLAY"), m_socket},
+                                       {QStringLiteral("DISPLAY"), QString()},
+                                       {QStringLiteral("XDG_RUNTIME_DIR"), m_clientRuntime.path()},
+                                       {QStringLiteral("XDG_SESSION_TYPE"), QStringLiteral("wayland")}};
+    // Built with AddressSanitizer: libwayland-client and Mesa have no frame pointers, so the leak
+    // checker names the owner of what they allocate (and its suppressions apply) only with the
+    // full unwinder.
+    if (const QString sanitizer = qEnvironmentVariable("ASAN_OPTIONS"); !sanitizer.isEmpty())
+        environment.insert(QStringLiteral("ASAN_OPTIONS"), sanitizer + QStringLiteral(":fast_unwind_on_malloc=0"));
+    return environment;
 }
 
 bool WaylandSession::clientConnects() const
