@@ -69,9 +69,14 @@ RunOptions clientRun(WaylandSession& session, const QString& platform, const QSt
     options.environment = session.clientEnvironment();
     options.environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
     options.environment.insert(QStringLiteral("KESTRAVA_TEST_RUN"), tag);
+    // Where XWayland runs, DISPLAY names it (and XAUTHORITY its key), as in a desktop session.
+    if (!session.xwaylandDisplay().isEmpty()) {
+        options.environment.insert(QStringLiteral("DISPLAY"), session.xwaylandDisplay());
+        if (const QString key = session.xwaylandAuthority(); !key.isEmpty())
+            options.environment.insert(QStringLiteral("XAUTHORITY"), key);
+    }
     if (platform == QLatin1String("xcb")) {
         // Only XWayland: the program is an X client and knows no Wayland display.
-        options.environment.insert(QStringLiteral("DISPLAY"), session.xwaylandDisplay());
         options.environment.insert(QStringLiteral("WAYLAND_DISPLAY"), QString());
         // Nothing of the Wayland platform runs: the sanitizer's usual fast unwinder will do.
         options.environment.remove(QStringLiteral("ASAN_OPTIONS"));
@@ -101,6 +106,8 @@ private slots:
                                          << "kestrava:0 wl-copy:1" << false;
         QTest::newRow("sway: data control") << Compositor::Sway << "wayland"
                                             << "kestrava:1 wl-copy:0" << false;
+        QTest::newRow("mutter with XWayland (GNOME): X clipboard") << Compositor::MutterXWayland << "wayland"
+                                                                   << "kestrava:1 wl-copy:0" << true;
         QTest::newRow("weston, only XWayland: X clipboard") << Compositor::WestonXWayland << "xcb"
                                                             << "kestrava:1 wl-copy:0" << true;
     }
@@ -117,7 +124,7 @@ private slots:
             QSKIP(qPrintable(missing));
         WaylandSession session(compositor);
         QVERIFY2(session.failure().isEmpty(), qPrintable(session.failure()));
-        if (platform == QLatin1String("xcb"))
+        if (compositor == Compositor::WestonXWayland || compositor == Compositor::MutterXWayland)
             QVERIFY2(waitFor([&] { return !session.xwaylandDisplay().isEmpty(); }, 10000), "no XWayland display");
         ProgramSandbox folder;
         QVERIFY(folder.isReady());
@@ -143,8 +150,7 @@ private slots:
                 3000);
         QCOMPARE(pasted, DlAnswer);
         // The first answer's server left when the second took the clipboard.
-        QVERIFY(waitFor([&] { return servers(tag) == serving; }, 3000));
-        QCOMPARE(servers(tag), serving);
+        QVERIFY2(waitFor([&] { return servers(tag) == serving; }, 3000), qPrintable(servers(tag)));
 
         QCOMPARE(session.runClient(QStringLiteral("wl-copy"), {}, "other"), QByteArray());
         QVERIFY2(waitFor([&] { return servers(tag) == QLatin1String("kestrava:0 wl-copy:0"); }, 10000),

@@ -48,6 +48,10 @@ QString WaylandSession::missingTools(Compositor compositor)
     case Compositor::Mutter:
         tools << QStringLiteral("Xvfb") << QStringLiteral("mutter") << QStringLiteral("dbus-run-session");
         break;
+    case Compositor::MutterXWayland:
+        tools << QStringLiteral("Xvfb") << QStringLiteral("mutter") << QStringLiteral("dbus-run-session")
+              << QStringLiteral("Xwayland");
+        break;
     case Compositor::Sway:
         tools << QStringLiteral("Xvfb") << QStringLiteral("sway") << QStringLiteral("setpriv");
         break;
@@ -108,11 +112,12 @@ WaylandSession::WaylandSession(Compositor compositor) : m_compositor(compositor)
     } else {
         environment.insert(QStringLiteral("DISPLAY"), m_xDisplay);
         m_server->setProcessEnvironment(environment);
-        if (compositor == Compositor::Mutter) {
-            startInGroup(*m_server, QStringLiteral("dbus-run-session"),
-                         {QStringLiteral("--"), QStringLiteral("mutter"), QStringLiteral("--nested"),
-                          QStringLiteral("--wayland"), QStringLiteral("--no-x11"),
-                          QStringLiteral("--wayland-display=") + name});
+        if (compositor == Compositor::Mutter || compositor == Compositor::MutterXWayland) {
+            QStringList arguments{QStringLiteral("--"), QStringLiteral("mutter"), QStringLiteral("--nested"),
+                                  QStringLiteral("--wayland"), QStringLiteral("--wayland-display=") + name};
+            if (compositor == Compositor::Mutter)
+                arguments << QStringLiteral("--no-x11");
+            startInGroup(*m_server, QStringLiteral("dbus-run-session"), arguments);
         } else {
             QStringList arguments{QStringLiteral("--backend=x11-backend.so"), QStringLiteral("--socket=") + name,
                                   QStringLiteral("--idle-time=0"), QStringLiteral("--width=1024"),
@@ -190,18 +195,26 @@ void WaylandSession::pause(bool paused) const
 
 QString WaylandSession::xwaylandDisplay()
 {
-    if (m_compositor != Compositor::WestonXWayland)
+    if (m_compositor != Compositor::WestonXWayland && m_compositor != Compositor::MutterXWayland)
         return {};
     if (m_xwaylandDisplay.isEmpty()) {
         QFile log(m_log);
         if (log.open(QIODevice::ReadOnly)) {
-            const QRegularExpressionMatch match = QRegularExpression(QStringLiteral("listening on display (:\\d+)"))
-                                                      .match(QString::fromLocal8Bit(log.readAll()));
+            const QRegularExpressionMatch match =
+                QRegularExpression(QStringLiteral("(?:listening on display|Using public X11 display) (:\\d+)"))
+                    .match(QString::fromLocal8Bit(log.readAll()));
             if (match.hasMatch())
                 m_xwaylandDisplay = match.captured(1);
         }
     }
     return m_xwaylandDisplay;
+}
+
+QString WaylandSession::xwaylandAuthority() const
+{
+    const QStringList keys =
+        QDir(m_runtime.path()).entryList({QStringLiteral(".mutter-Xwaylandauth.*")}, QDir::Files | QDir::Hidden);
+    return keys.isEmpty() ? QString() : m_runtime.filePath(keys.first());
 }
 
 QMap<QString, QString> WaylandSession::clientEnvironment() const

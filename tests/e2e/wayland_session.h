@@ -2,8 +2,9 @@
 
 // A real Wayland compositor for a test, started in a private runtime folder and ended with the
 // object: weston (its X11 backend inside an Xvfb of its own, so its seat has a keyboard; with
-// XWayland if asked), GNOME's mutter nested inside Xvfb, or Sway headless (as the user nobody when
-// the test runs as root, since Sway refuses root). Display numbers and socket names are free ones.
+// XWayland if asked), GNOME's mutter nested inside Xvfb (also with XWayland, as a GNOME session has it), or Sway
+// headless (as the user nobody when the test runs as root, since Sway refuses root). Display numbers and socket names
+// are free ones.
 #include <QMap>
 #include <QProcess>
 #include <QString>
@@ -13,7 +14,7 @@
 
 class WaylandSession {
 public:
-    enum class Compositor { Weston, WestonXWayland, Mutter, Sway };
+    enum class Compositor { Weston, WestonXWayland, Mutter, MutterXWayland, Sway };
 
     explicit WaylandSession(Compositor compositor);
     ~WaylandSession();
@@ -29,8 +30,12 @@ public:
 
     // The Xvfb display the compositor runs in (beside it with Sway).
     QString xDisplay() const { return m_xDisplay; }
-    // XWayland's display (":N") with WestonXWayland, once an X client reached it; else empty.
+    // XWayland's display (":N") with WestonXWayland and MutterXWayland, once the compositor said
+    // which; else empty.
     QString xwaylandDisplay();
+
+    // The key file XWayland's clients need (mutter's XWayland asks for one); else empty.
+    QString xwaylandAuthority() const;
 
     // The environment of a Wayland client of this compositor: WAYLAND_DISPLAY set, no DISPLAY, a
     // runtime folder of its own (where the program's start hand-over socket goes).
