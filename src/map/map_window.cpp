@@ -90,6 +90,8 @@ void MapWindow::connectControls()
     for (int index = 0; index < static_cast<int>(m_ui.popupEntries.size()); ++index)
         connect(m_ui.popupEntries[std::size_t(index)], &QAction::triggered, this,
                 [this, index] { runPopupEntry(index); });
+    connect(m_ui.setTargetEntry, &QAction::triggered, this, [this] { setHereAs(m_ui.targetBox); });
+    connect(m_ui.setHomeEntry, &QAction::triggered, this, [this] { setHereAs(m_ui.homeBox); });
     connect(m_viewOptions, &MapViewOptions::changed, this, &MapWindow::viewOptionChanged);
     connect(m_ui.surface, &MapSurface::pointerLeft, this, [this] { m_ui.headingText->clear(); });
     // A click on the option already chosen still leaves the azimuthal map for it.

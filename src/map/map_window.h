@@ -93,6 +93,9 @@ public:
     void mapPressed(Qt::MouseButton button, float x, float y);
     // The pop-up menu entry `index` (0 to 10) was chosen.
     void runPopupEntry(int index);
+    // "Set as target here", "Set as home here": the locator where the right button was pressed goes into
+    // `box` (the target or the home box), then Calculate.
+    void setHereAs(QComboBox* box);
     // The captions of the eleven pop-up menu entries for the locator under the pointer.
     static QStringList popupCaptions(const QString& locator);
 
@@ -196,6 +199,8 @@ private:
     static constexpr int FitWidthTwips = 11800;
     float m_clickX = 0;
     float m_clickY = 0;
+    // The locator where the right button was last pressed (empty where the place has none).
+    QString m_clickLocator;
     int m_windowWidthTwips = 12050;
     int m_windowHeightTwips = 8075;
     QScrollArea* m_mapArea = nullptr;

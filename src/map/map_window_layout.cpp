@@ -403,6 +403,12 @@ void MapWindow::buildViewOptions()
 
     m_viewOptions = new MapViewOptions(m_context.store, this);
     m_viewOptions->addTo(m_ui.popupMenu);
+    // After every other entry: the place where the right button was pressed as the target or the home.
+    m_ui.popupMenu->addSeparator()->setObjectName(QStringLiteral("menuPlaceSeparator"));
+    m_ui.setTargetEntry = m_ui.popupMenu->addAction(QStringLiteral("Set as target here"));
+    m_ui.setTargetEntry->setObjectName(QStringLiteral("menuSetTarget"));
+    m_ui.setHomeEntry = m_ui.popupMenu->addAction(QStringLiteral("Set as home here"));
+    m_ui.setHomeEntry->setObjectName(QStringLiteral("menuSetHome"));
     m_view->setGreyline(m_viewOptions->isOn(MapViewOptions::Option::Greyline));
 }
 

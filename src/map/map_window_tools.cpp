@@ -94,6 +94,10 @@ void MapWindow::mapPressed(Qt::MouseButton button, float x, float y)
         return;
     m_clickX = x;
     m_clickY = y;
+    const std::optional<geo::Position> place = m_view->placeAt(QPointF(x, y));
+    m_clickLocator = place ? m_measurement.readingAt(place->longitude, place->latitude).locator : QString();
+    m_ui.setTargetEntry->setEnabled(!m_clickLocator.isEmpty());
+    m_ui.setHomeEntry->setEnabled(!m_clickLocator.isEmpty());
     const QStringList captions = popupCaptions(m_ui.pointerLocator->text());
     m_ui.popupEntries[3]->setText(captions.at(3));
     m_ui.popupEntries[4]->setText(captions.at(4));
@@ -123,6 +127,14 @@ void MapWindow::runPopupEntry(int index)
     default: // the separators and "Exit menu"
         break;
     }
+}
+
+void MapWindow::setHereAs(QComboBox* box)
+{
+    if (m_clickLocator.isEmpty())
+        return;
+    box->setEditText(m_clickLocator);
+    calculate();
 }
 
 void MapWindow::openPrefixFinder()
