@@ -64,6 +64,7 @@ private slots:
     void setHere_data();
     void setHere();
     void setHomeHereRecentresTheAzimuthalMap();
+    void readoutRestsOffTheMap();
     void entriesDoWhatTheButtonsDo();
 
     void toolButtons_data();
@@ -337,7 +338,8 @@ void TestMapTools::setHere()
     QCOMPARE(w->ui().setTargetEntry->isEnabled(), changes);
     QCOMPARE(w->ui().setHomeEntry->isEnabled(), changes);
     // The pointer leaving the map for the menu does not change what the entry takes.
-    QTest::mouseMove(w->ui().surface, QPoint(-5, -5));
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(w->ui().surface, &leave);
     entry->trigger(); // as a click on the entry does
     w->ui().popupMenu->close();
     QCOMPARE(w->ui().homeBox->currentText(), home);
@@ -387,6 +389,34 @@ void TestMapTools::setHomeHereRecentresTheAzimuthalMap()
     const double kilometres = w->ui().resultKilometres->text().trimmed().section(u' ', 0, 0).toDouble();
     QVERIFY(kilometres > 50);
     QVERIFY2(std::abs(toTarget - kilometres) < 2, qPrintable(QString::number(toTarget)));
+}
+
+void TestMapTools::readoutRestsOffTheMap()
+{
+    MapWindow* w = m_env->open();
+    w->calculateFor(QStringLiteral("JO20"), QStringLiteral("FN31"));
+    const QStringList atRest{w->ui().pointerLongitude->text(), w->ui().pointerLatitude->text(),
+                             w->ui().pointerLocator->text(), w->ui().pointerDistance->text(),
+                             w->ui().pointerMiles->text()};
+    QCOMPARE(atRest, QStringList({"0", "0", " ", "0 Km", "0 Miles"}));
+    rightClick(w, LondonPixel);
+    QCOMPARE(w->ui().pointerLocator->text(), QStringLiteral("IO91SM"));
+    QVERIFY(!w->ui().headingText->text().isEmpty());
+    // The pointer goes off the map (to the menu): the read-out is back at rest, the menu keeps the press's.
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(w->ui().surface, &leave);
+    QCOMPARE(
+        QStringList({w->ui().pointerLongitude->text(), w->ui().pointerLatitude->text(), w->ui().pointerLocator->text(),
+                     w->ui().pointerDistance->text(), w->ui().pointerMiles->text()}),
+        atRest);
+    QVERIFY(w->ui().headingText->text().isEmpty());
+    QCOMPARE(w->ui().popupEntries[3]->text(), QStringLiteral("Paste locator IO91SM into Home-box"));
+    w->ui().popupMenu->close();
+    w->runPopupEntry(4);
+    QCOMPARE(w->ui().targetBox->currentText(), QStringLiteral("IO91SM"));
+    w->runPopupEntry(0);
+    QVERIFY(clipboard()->text().endsWith(QStringLiteral("\nLocator=IO91SM")));
+    QVERIFY(!clipboard()->text().contains(QStringLiteral("Longitude=0\n")));
 }
 
 void TestMapTools::paste_data()

@@ -67,6 +67,9 @@ private slots:
     void azimuthalReadout_data();
     void azimuthalReadout();
     void azimuthalFollowsHome();
+    void azimuthalFollowsTheHomeBox_data();
+    void azimuthalFollowsTheHomeBox();
+    void emptyUserMapAfterAzimuthalNamesTheFlatMap();
     void azimuthalCopySaveAndMenu();
     void azimuthalForHomesAnywhere_data();
     void azimuthalForHomesAnywhere();
@@ -386,9 +389,13 @@ void TestMapView::azimuthalReadout()
              readout::pointerDegrees(float(place.latitude), QLatin1Char('N'), QLatin1Char('S')));
     QCOMPARE(w->ui().pointerLongitude->text(),
              readout::pointerDegrees(float(-place.longitude), QLatin1Char('W'), QLatin1Char('E')));
-    // Beyond the rim nothing is read out.
+    // Beyond the rim nothing is read out: the read-out is back at rest, as before the pointer came.
     w->showPointerPosition(float(geo::AzimuthalEquidistant::rimKm() * 1.2), 0);
-    QCOMPARE(w->ui().pointerLocator->text(), locator);
+    QCOMPARE(w->ui().pointerLocator->text(), QStringLiteral(" "));
+    QCOMPARE(w->ui().pointerLongitude->text(), QStringLiteral("0"));
+    QCOMPARE(w->ui().pointerLatitude->text(), QStringLiteral("0"));
+    QCOMPARE(w->ui().pointerDistance->text(), QStringLiteral("0 Km"));
+    QCOMPARE(w->ui().pointerMiles->text(), QStringLiteral("0 Miles"));
     QVERIFY(w->ui().headingText->text().isEmpty());
 }
 
@@ -410,6 +417,68 @@ void TestMapView::azimuthalFollowsHome()
     w->resetMap();
     w->calculate();
     QCOMPARE(w->ui().surface->image(), newYork);
+}
+
+void TestMapView::azimuthalFollowsTheHomeBox_data()
+{
+    QTest::addColumn<QString>("home");
+    QTest::addColumn<bool>("enter");
+    QTest::addColumn<QString>("centre"); // empty: still on JO20LL
+    QTest::newRow("a locator typed") << "fn31" << false << "FN31";
+    QTest::newRow("a locator and Enter") << "FN31" << true << "FN31";
+    QTest::newRow("no locator yet") << "FN3" << false << "";
+    QTest::newRow("off the grid") << "ZZ99" << true << "";
+    QTest::newRow("the same home in lower case") << "jo20ll" << false << "";
+}
+
+void TestMapView::azimuthalFollowsTheHomeBox()
+{
+    QFETCH(QString, home);
+    QFETCH(bool, enter);
+    QFETCH(QString, centre);
+    MapWindow* w = openOn(QStringLiteral("azimuthal"));
+    const QString before = w->windowTitle();
+    QVERIFY(before.endsWith(QStringLiteral("centred on JO20LL")));
+    const qsizetype drawn = w->ui().surface->drawCalls().size(); // the home marked by opening the map
+    // Only the home changes; the target box is empty, so Enter moves on to it and calculates nothing.
+    w->ui().homeBox->setFocus();
+    w->ui().homeBox->setEditText(home);
+    if (enter)
+        QTest::keyClick(w->ui().homeBox, Qt::Key_Return);
+    auto* rest = w->findChild<QTimer*>(QStringLiteral("HomeRestTimer"));
+    QVERIFY(rest);
+    if (centre.isEmpty()) {
+        QTest::qWait(rest->interval() + 100);
+        QCOMPARE(w->windowTitle(), before);
+        QCOMPARE(w->ui().surface->drawCalls().size(), drawn); // the same picture: not drawn anew
+        return;
+    }
+    // At once on Enter, after a moment's rest otherwise.
+    if (enter)
+        QVERIFY(w->windowTitle().endsWith(QStringLiteral("centred on ") + centre));
+    QTRY_VERIFY(w->windowTitle().endsWith(QStringLiteral("centred on ") + centre));
+    const geo::LatLon middle = w->view().projection().azimuthal().centre();
+    QVERIFY(std::abs(middle.latitude - 41.5) < 0.05 && std::abs(middle.longitude + 73) < 0.05);
+    // The read-out measures from the new home: 1 000 km east of the centre reads about 1 000 km.
+    w->showPointerPosition(1000, 0);
+    const int shown = w->ui().pointerDistance->text().split(QLatin1Char(' ')).first().toInt();
+    QVERIFY2(std::abs(shown - 1000) < 10, qPrintable(w->ui().pointerDistance->text()));
+    QVERIFY(drawn > 0);
+    QVERIFY(w->ui().surface->drawCalls().isEmpty()); // a new picture, recentred only: Calculate did not run
+}
+
+void TestMapView::emptyUserMapAfterAzimuthalNamesTheFlatMap()
+{
+    MapWindow* w = openOn(QStringLiteral("azimuthal"));
+    QVERIFY(w->windowTitle().contains(QStringLiteral("Azimuthal")));
+    // User without a chosen map: the selector opens and, cancelled, leaves the empty user map, whose
+    // title names the flat map that was shown before, not the azimuthal map.
+    w->ui().userOption->click();
+    QVERIFY(!w->view().isAzimuthal());
+    QCOMPARE(m_env->windows.requests.size(), 1);
+    QCOMPARE(m_env->windows.requests.last().window, QStringLiteral("mapSelector"));
+    m_env->windows.closeLast();
+    QVERIFY2(w->windowTitle().endsWith(QStringLiteral(" Map: World")), qPrintable(w->windowTitle()));
 }
 
 void TestMapView::azimuthalCopySaveAndMenu()
