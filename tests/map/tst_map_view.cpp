@@ -19,6 +19,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
@@ -71,6 +72,7 @@ private slots:
     void azimuthalFollowsTheHomeBox();
     void emptyUserMapAfterAzimuthalNamesTheFlatMap();
     void azimuthalCopySaveAndMenu();
+    void layersLieUnderTheDrawings();
     void azimuthalForHomesAnywhere_data();
     void azimuthalForHomesAnywhere();
     void leavingTheAzimuthalMap();
@@ -546,4 +548,48 @@ void TestMapView::leavingTheAzimuthalMap()
 }
 
 QTEST_MAIN(TestMapView)
+// A layer as an overlay (an antenna's beam, say) would use it: a block of colour around London, drawn
+// through whatever projection the map has.
+void TestMapView::layersLieUnderTheDrawings()
+{
+    MapWindow* w = openOn(QStringLiteral("world"));
+    const geo::LatLon london{51.5, -0.1};
+    QColor colour(Qt::magenta);
+    int drawn = 0;
+    w->view().setLayer(QStringLiteral("beam"),
+                       [&](QImage& picture, const MapFrame& frame, const MapProjection& projection) {
+                           ++drawn;
+                           const QPointF at = frame.toPixel(projection.toFrame(london));
+                           QPainter(&picture).fillRect(QRectF(at - QPointF(6, 6), QSizeF(12, 12)), colour);
+                       });
+    const auto pixelAt = [w](geo::LatLon place, QPointF offset = {}) {
+        const QPointF frame = w->view().projection().toFrame(place);
+        return w->ui().surface->image().pixelColor((w->ui().surface->frame().toPixel(frame) + offset).toPoint());
+    };
+    QCOMPARE(pixelAt(london, {4, 4}), colour);
+    // Calculate draws over it: the home's white centre point stands on the block.
+    w->calculateFor(QStringLiteral("IO91WM"), QStringLiteral("FN31"));
+    const QPointF homePixel = w->ui().surface->frame().toPixel(w->view().framePosition({0.125F, 51.52083F}));
+    const QPoint home(int(std::floor(homePixel.x())), int(std::floor(homePixel.y())));
+    QCOMPARE(w->ui().surface->image().pixelColor(home), QColor(Qt::white));
+    QCOMPARE(pixelAt(london, {4, 4}), colour);
+    w->copyMapPicture();
+    QCOMPARE(QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32), w->ui().surface->image());
+    // New data: drawn again under the same drawings.
+    colour = QColor(Qt::cyan);
+    const int before = drawn;
+    w->view().refreshLayers();
+    QCOMPARE(drawn, before + 1);
+    QCOMPARE(pixelAt(london, {4, 4}), colour);
+    QCOMPARE(w->ui().surface->image().pixelColor(home), QColor(Qt::white));
+    // On the azimuthal map it follows that projection.
+    w->viewOptions().set(Option::Azimuthal, true);
+    QVERIFY(w->view().isAzimuthal());
+    QCOMPARE(pixelAt(london, {4, 4}), colour);
+    // An empty drawing removes it: the bare map where it was.
+    w->resetMap();
+    w->view().setLayer(QStringLiteral("beam"), {});
+    QVERIFY(pixelAt(london, {4, 4}) != colour);
+}
+
 #include "tst_map_view.moc"
