@@ -2,6 +2,7 @@
 
 #include "geo/distance.h"
 #include "geo/locator.h"
+#include "prefix/country_record.h"
 
 #include <QFileInfo>
 #include <QStringList>
@@ -200,9 +201,7 @@ Match Lookup::find(const QString& given) const
 Match Lookup::forRecord(const QString& prefix, const QString& dxcc) const
 {
     const QString key = prefix.trimmed().toUpper();
-    QString designation = dxcc.trimmed().toUpper();
-    if (designation.startsWith(u'*'))
-        designation.remove(0, 1);
+    const QString designation = quorvel::designatedPrefix(dxcc);
     const auto isNamed = [&](const cty::Entity& e) { return e.primaryPrefix.toUpper() == designation; };
     const auto own = m_prefixes.constFind(key);
     if (own != m_prefixes.cend() && isNamed(m_data.entities.at(m_data.aliases.at(*own).entity)))
@@ -248,7 +247,7 @@ QString describe(const Match& match, const std::optional<Heading>& heading)
     case Outcome::NotACall: return QStringLiteral("%1: not a call sign").arg(match.call);
     }
     const cty::Entity& e = *match.entity;
-    const QString designation = (e.dxcc ? QString() : QStringLiteral("*")) + e.primaryPrefix.toUpper();
+    const QString designation = quorvel::designation(e.primaryPrefix, e.dxcc);
     QString text = QStringLiteral("%1: %2 (%3) \u00b7 %4 \u00b7 CQ %5 \u00b7 ITU %6 \u00b7 %7")
                        .arg(match.call, e.name, designation, match.continent)
                        .arg(match.cqZone)
