@@ -5,8 +5,7 @@ set -euo pipefail
 
 # xdg-utils brings xdg-open, the default editor the prefix finder opens country.txt with.
 # libxcb1-dev: the clipboard server asks the X display who owns the clipboard.
-# libfontconfig-dev: a start reads the font configuration while the toolkit starts.
-packages=(g++ cmake ninja-build make ccache qt6-base-dev libxcb1-dev libfontconfig-dev fonts-liberation fonts-dejavu-core xdg-utils)
+packages=(g++ cmake ninja-build make ccache qt6-base-dev libxcb1-dev fonts-liberation fonts-dejavu-core xdg-utils)
 # Packaging: dpkg-shlibdeps (dpkg-dev) and file for the Debian package.
 if [ "${1:-}" = "--package" ] || [ "${1:-}" = "--test" ]; then
     packages+=(dpkg-dev file)
