@@ -93,10 +93,10 @@ void MapWindow::calculate()
 
 void MapWindow::showPointerPosition(float x, float y)
 {
-    // Off the azimuthal map's disc there is no place to read out.
+    // Off the azimuthal map's disc there is no place to read out: the read-out goes back to rest.
     const std::optional<geo::Position> place = m_view->placeAt(QPointF(x, y));
     if (!place) {
-        showHeading(std::nullopt);
+        showPointerAtRest();
         return;
     }
     m_ui.pointerLongitude->setText(readout::pointerDegrees(place->longitude, QLatin1Char('W'), QLatin1Char('E')));
@@ -127,6 +127,8 @@ void MapWindow::drawAzimuthalMap()
     QString name = m_measurement.home().toUpper();
     if (name.isEmpty())
         name = QStringLiteral("%1, %2").arg(centre.latitude).arg(centre.longitude);
+    if (!m_view->isAzimuthal())
+        m_flatTitle = windowTitle();
     m_azimuthalHome = home;
     m_ui.selectUserMapsButton->setEnabled(m_ui.userOption->isChecked());
     m_view->showAzimuthal(centre, name);
