@@ -9,6 +9,7 @@
 #include "map/map_surface.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -83,8 +84,11 @@ void MapWindow::calculate()
     }
     const std::optional<MapMeasurement::Result> shown = targetMissing ? std::nullopt : result;
     showLongPath(shown, sameText);
-    m_view->drawMeasurement(m_measurement.homePosition(),
-                            shown ? std::optional<geo::Position>(shown->target) : std::nullopt,
+    // Pending events run once before the drawing, as they always have; what is drawn was measured
+    // above and is held here, so a read-out that runs meanwhile cannot move it.
+    const geo::Position homePosition = m_measurement.homePosition();
+    QCoreApplication::processEvents();
+    m_view->drawMeasurement(homePosition, shown ? std::optional<geo::Position>(shown->target) : std::nullopt,
                             m_viewOptions->isOn(MapViewOptions::Option::GreatCirclePath));
 
     m_ui.targetBox->setFocus();
