@@ -306,9 +306,10 @@ void TestMapZoom::keysAndWholeMap()
     QTest::keyClick(surface, Qt::Key_Home);
     QCOMPARE(surface->viewport().zoom(), 1.0);
     QCOMPARE(surface->image(), whole);
-    // The pop-up menu's last entry goes back to the whole map too; the zoom is not kept for the next run.
+    // The pop-up menu's entry goes back to the whole map too; the zoom is not kept for the next run.
     wheel(surface, QRectF(surface->contentsRect()).center(), 3);
-    QAction* entry = w->ui().popupMenu->actions().last();
+    auto* entry = w->ui().popupMenu->findChild<QAction*>(QStringLiteral("menuWholeMap"));
+    QVERIFY(entry);
     QCOMPARE(entry->text(), QStringLiteral("Whole map"));
     entry->trigger();
     QCOMPARE(surface->viewport().zoom(), 1.0);
