@@ -67,27 +67,33 @@ QFont boldFont()
 // control keeps the style's greyed text.
 void setTextColour(QWidget* widget, const QColor& colour) { themecolours::setTextColour(widget, colour); }
 
-// The picture of the erase buttons: a waste bin with its lid, drawn to be recognised at button size.
+// The picture of the erase buttons: a waste bin with its lid, drawn to be recognised at button size,
+// for screens at 100 %, 200 % and 300 %.
 QIcon binPicture()
 {
-    QPixmap pixmap(16, 16);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QColor outline(40, 40, 40);
-    painter.setPen(QPen(outline, 1));
-    painter.setBrush(QColor(150, 150, 150));
-    // Handle and lid.
-    painter.drawRect(QRectF(6.5, 1.5, 3, 1.5));
-    painter.drawRect(QRectF(2.5, 3.5, 11, 2));
-    // Body, narrowing to the bottom, with its ribs.
-    const QPointF body[] = {{3.5, 6.5}, {12.5, 6.5}, {11.5, 14.5}, {4.5, 14.5}};
-    painter.setBrush(QColor(200, 200, 200));
-    painter.drawPolygon(body, 4);
-    for (const double x : {6.0, 8.0, 10.0})
-        painter.drawLine(QPointF(x, 8), QPointF(x, 13));
-    painter.end();
-    return QIcon(pixmap);
+    QIcon icon;
+    for (const int ratio : {1, 2, 3}) {
+        QPixmap pixmap(16 * ratio, 16 * ratio);
+        pixmap.setDevicePixelRatio(ratio);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QColor outline(40, 40, 40);
+        painter.setPen(QPen(outline, 1));
+        painter.setBrush(QColor(150, 150, 150));
+        // Handle and lid.
+        painter.drawRect(QRectF(6.5, 1.5, 3, 1.5));
+        painter.drawRect(QRectF(2.5, 3.5, 11, 2));
+        // Body, narrowing to the bottom, with its ribs.
+        const QPointF body[] = {{3.5, 6.5}, {12.5, 6.5}, {11.5, 14.5}, {4.5, 14.5}};
+        painter.setBrush(QColor(200, 200, 200));
+        painter.drawPolygon(body, 4);
+        for (const double x : {6.0, 8.0, 10.0})
+            painter.drawLine(QPointF(x, 8), QPointF(x, 13));
+        painter.end();
+        icon.addPixmap(pixmap);
+    }
+    return icon;
 }
 
 // Puts a caption at the height of the middle of the box it names.

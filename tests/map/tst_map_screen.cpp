@@ -15,6 +15,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QTest>
@@ -72,6 +73,7 @@ private slots:
     void userMapScaledSmoothly();
     void drawingsAtTheScreensPixels();
     void movedToAScreenAt1x();
+    void buttonPicturesAtTheScreensPixels();
 };
 
 void TestMapScreen::initTestCase()
@@ -243,6 +245,22 @@ void TestMapScreen::movedToAScreenAt1x()
     w->move(QPoint(40, 40));
     QTRY_COMPARE(w->ui().surface->image().devicePixelRatio(), 2.0);
     QCOMPARE(w->ui().surface->image().size(), 2 * QSize(worldmappainter::Width, worldmappainter::Height));
+}
+
+void TestMapScreen::buttonPicturesAtTheScreensPixels()
+{
+    // The pictures the program draws itself, the erase buttons' waste bin and the logo, have as many
+    // pixels as the screen shows them with.
+    MapTestEnv env;
+    MapWindow* w = env.open();
+    for (const QPushButton* button : {w->ui().eraseHomeButton, w->ui().eraseTargetButton}) {
+        const QPixmap picture = button->icon().pixmap(button->iconSize(), 2.0);
+        QCOMPARE(picture.size(), button->iconSize() * 2);
+        QCOMPARE(picture.devicePixelRatio(), 2.0);
+    }
+    const QPixmap logo = w->ui().logo->pixmap();
+    QCOMPARE(logo.devicePixelRatio(), 2.0);
+    QCOMPARE(logo.size(), w->ui().logo->size() * 2);
 }
 
 QTEST_MAIN(TestMapScreen)
