@@ -8,6 +8,7 @@
 #include "prefix/country_database.h"
 #include "prefix/country_update.h"
 #include "prefix/cty_data.h"
+#include "program/activation_token.h"
 #include "program/app_windows.h"
 #include "program/clipboard_server.h"
 #include "program/closing_signals.h"
@@ -99,6 +100,8 @@ int main(int argc, char* argv[])
                          qPrintable(claim.problem));
     };
 
+    // Read before the toolkit takes it: a start that hands over passes it to the running program.
+    const QString activationToken = activation::givenToken();
     chooseHeadlessPlatform(argc, argv);
     beginApplicationStart(argc, argv);
     QApplication application(argc, argv);
@@ -116,8 +119,8 @@ int main(int argc, char* argv[])
     if (!handOverSocket.isEmpty() && !claim.running) {
         // Where no socket can be, nobody is waited for.
         const QString unusable = handover::unusableSocket(handOverSocket);
-        if (unusable.isEmpty() &&
-            handover::handOver(handOverSocket, arguments, HandOverWaitMs) == handover::Outcome::Handed)
+        if (unusable.isEmpty() && handover::handOver(handOverSocket, activation::withToken(arguments, activationToken),
+                                                     HandOverWaitMs) == handover::Outcome::Handed)
             return 0;
         // Nobody took it: the running program hangs, is busy, or ended meanwhile (then this start
         // takes its place).

@@ -20,6 +20,7 @@
 #include <QIcon>
 #include <QPixmap>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -111,6 +112,23 @@ void restartOffscreen()
 #endif
 }
 
+// Whether the session is a Wayland one whose display the toolkit cannot reach for want of its
+// Wayland platform plugin (Debian's qt6-wayland): none in any of the toolkit's plugin folders.
+bool waylandPluginMissing()
+{
+    const bool waylandSession = !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
+                                qgetenv("XDG_SESSION_TYPE") == "wayland" ||
+                                qgetenv("QT_QPA_PLATFORM").startsWith("wayland");
+    if (!waylandSession)
+        return false;
+    const QStringList folders = QCoreApplication::libraryPaths();
+    return std::none_of(folders.cbegin(), folders.cend(), [](const QString& folder) {
+        return !QDir(folder + QStringLiteral("/platforms"))
+                    .entryList({QStringLiteral("*qwayland*")}, QDir::Files)
+                    .isEmpty();
+    });
+}
+
 void holdStartMessage(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
     (void)context;
@@ -123,6 +141,15 @@ void holdStartMessage(QtMsgType type, const QMessageLogContext& context, const Q
         restartOffscreen();
     const std::string program = start->arguments.empty() ? "kestrava" : start->arguments.front();
     const char* slash = std::strrchr(program.c_str(), '/');
+    if (waylandPluginMissing()) {
+        std::fprintf(stderr,
+                     "%s: cannot open a window: the toolkit's Wayland platform plugin is missing (install the "
+                     "package qt6-wayland) and no X display can be reached (DISPLAY=\"%s\", WAYLAND_DISPLAY=\"%s\")\n",
+                     slash ? slash + 1 : program.c_str(), qgetenv("DISPLAY").constData(),
+                     qgetenv("WAYLAND_DISPLAY").constData());
+        std::fflush(stderr);
+        std::_Exit(NoDisplayExitStatus);
+    }
     std::fprintf(
         stderr, "%s: cannot open a window: no display can be reached (DISPLAY=\"%s\", WAYLAND_DISPLAY=\"%s\")\n",
         slash ? slash + 1 : program.c_str(), qgetenv("DISPLAY").constData(), qgetenv("WAYLAND_DISPLAY").constData());
