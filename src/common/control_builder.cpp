@@ -38,8 +38,7 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption, c
     return placed(new QPushButton(caption, parent), name, place, tip);
 }
 
-QRadioButton* option(QWidget* parent, const char* name, const QString& caption, const QRect& place,
-                     const QString& tip)
+QRadioButton* option(QWidget* parent, const char* name, const QString& caption, const QRect& place, const QString& tip)
 {
     return placed(new QRadioButton(caption, parent), name, place, tip);
 }

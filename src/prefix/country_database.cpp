@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace quorvel {
@@ -556,7 +557,16 @@ public:
     // The rest of the file from `offset` on (its start when 0).
     void rest(QByteArrayView bytes, qint64 offset)
     {
-        if (textfile::encodingOf(bytes) == textfile::Encoding::Latin1) {
+        if (textfile::encodingOf(bytes) == textfile::Encoding::Latin1)
+            ascii(bytes);
+        else
+            utf8(bytes, offset);
+    }
+
+    // A run of lines of a file that is UTF-8 beyond ASCII, starting `offset` bytes into it.
+    void utf8(QByteArrayView bytes, qint64 offset)
+    {
+        if (textfile::isAscii(bytes)) {
             ascii(bytes);
             return;
         }
@@ -598,6 +608,28 @@ qsizetype completeLines(QByteArrayView chunk)
     while (i > 0 && chunk[i - 1] != '\n' && chunk[i - 1] != '\r')
         --i;
     return i;
+}
+
+// The encoding textfile gives the content from the bytes `start` on to the end of the device, read
+// ahead in chunks: a UTF-8 sequence never spans a line end, so each run of whole lines is judged
+// alone. Reads until the end or the first run that is not UTF-8; nullopt when a read fails.
+std::optional<textfile::Encoding> encodingAhead(QIODevice& device, QByteArrayView start, qsizetype chunkSize)
+{
+    QByteArray ahead(start.data(), start.size());
+    for (;;) {
+        const qsizetype complete = completeLines(ahead);
+        if (textfile::encodingOf(QByteArrayView(ahead).first(complete)) == textfile::Encoding::Latin1)
+            return textfile::Encoding::Latin1;
+        ahead.remove(0, complete);
+        const qsizetype kept = ahead.size();
+        ahead.resize(kept + std::max<qsizetype>(chunkSize, 1));
+        const qint64 got = device.read(ahead.data() + kept, ahead.size() - kept);
+        if (got < 0)
+            return std::nullopt;
+        ahead.truncate(kept + qsizetype(got));
+        if (got == 0)
+            return textfile::encodingOf(ahead);
+    }
 }
 
 void setError(std::span<MethodScan> scans, int error)
@@ -721,13 +753,14 @@ void scanFileMethods(const QString& path, Field field, std::span<MethodScan> sca
 void scanDeviceMethods(QIODevice& device, Field field, std::span<MethodScan> scans, ScanLimits limits,
                        qsizetype chunkSize)
 {
-    // Read in chunks into one reused buffer and scanned there, whole lines at a time, while the
-    // file is ASCII; from the first chunk beyond ASCII on, the rest is read whole and scanned in the
-    // encoding it turns out to have.
+    // Read in chunks into one reused buffer and scanned there, whole lines at a time. At the first
+    // chunk beyond ASCII the encoding of the rest is told (read ahead, then back to where the
+    // scan stands), and the rest is scanned in it.
     LineScan lines(field, scans, limits);
     QByteArray buffer(std::max<qsizetype>(chunkSize, 1), Qt::Uninitialized);
-    qsizetype kept = 0; // bytes of an unfinished line at the start of the buffer
-    qint64 base = 0;    // where the buffer starts in the file
+    qsizetype kept = 0;                         // bytes of an unfinished line at the start of the buffer
+    qint64 base = 0;                            // where the buffer starts in the file
+    std::optional<textfile::Encoding> encoding; // known once the file has gone beyond ASCII
     for (;;) {
         if (kept == buffer.size())
             buffer.resize(buffer.size() * 2); // a line longer than the buffer
@@ -739,19 +772,27 @@ void scanDeviceMethods(QIODevice& device, Field field, std::span<MethodScan> sca
         }
         const qsizetype filled = kept + qsizetype(got);
         const bool atEnd = got == 0;
-        if (!textfile::isAscii(QByteArrayView(buffer.constData() + kept, qsizetype(got)))) {
-            // The rest read straight into the buffer, as much as the device says it holds, then whatever follows.
-            const qint64 left = device.isSequential() ? 0 : std::max<qint64>(0, device.size() - device.pos());
-            buffer.resize(filled + qsizetype(left));
-            const qint64 more = left > 0 ? device.read(buffer.data() + filled, left) : 0;
-            buffer.truncate(filled + qsizetype(std::max<qint64>(0, more)));
-            buffer += device.readAll();
-            lines.rest(buffer, base);
-            return;
+        if (!encoding && !textfile::isAscii(QByteArrayView(buffer.constData() + kept, qsizetype(got)))) {
+            if (device.isSequential()) {
+                // No going back: the rest is read whole.
+                buffer.truncate(filled);
+                buffer += device.readAll();
+                lines.rest(buffer, base);
+                return;
+            }
+            encoding = encodingAhead(device, QByteArrayView(buffer.constData(), filled), chunkSize);
+            if (!encoding || !device.seek(base + filled)) {
+                setError(scans, errors::PathFileAccessError);
+                return;
+            }
         }
         const QByteArrayView chunk(buffer.constData(), filled);
         const qsizetype complete = atEnd ? filled : completeLines(chunk);
-        if (!lines.ascii(chunk.first(complete)) || atEnd)
+        if (encoding == textfile::Encoding::Utf8)
+            lines.utf8(chunk.first(complete), base);
+        else if (!lines.ascii(chunk.first(complete)))
+            return;
+        if (atEnd || !lines.reading())
             return;
         kept = filled - complete;
         std::memmove(buffer.data(), buffer.constData() + complete, size_t(kept));
