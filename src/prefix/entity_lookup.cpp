@@ -56,16 +56,20 @@ QString locatorOf(double longitudeWest, double latitude)
     return QString::fromStdString(geo::World2Maiden(float(longitudeWest), float(latitude)));
 }
 
+bool isHomeLocator(const QString& home)
+{
+    const QString homeText = home.trimmed().toUpper();
+    const bool ascii =
+        std::all_of(homeText.begin(), homeText.end(), [](QChar c) { return c.unicode() > 0x20 && c.unicode() < 0x7f; });
+    return !homeText.isEmpty() && ascii && geo::isHomeLocator(toStd(homeText));
+}
+
 std::optional<Heading> headingFrom(const QString& home, double longitudeWest, double latitude)
 {
     const QString target = locatorOf(longitudeWest, latitude);
+    if (target.isEmpty() || !isHomeLocator(home))
+        return std::nullopt;
     const QString homeText = home.trimmed().toUpper();
-    if (target.isEmpty() || homeText.isEmpty())
-        return std::nullopt;
-    const bool ascii =
-        std::all_of(homeText.begin(), homeText.end(), [](QChar c) { return c.unicode() > 0x20 && c.unicode() < 0x7f; });
-    if (!ascii)
-        return std::nullopt;
     geo::LocatorState state;
     state.HomeLocator = toStd(homeText);
     state.WorkLocator = toStd(target);

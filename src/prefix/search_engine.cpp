@@ -2,6 +2,7 @@
 
 #include "common/error_numbers.h"
 #include "common/text_helpers.h"
+#include "geo/locator.h"
 #include "prefix/search_methods.h"
 
 #include <algorithm>
@@ -36,7 +37,7 @@ FindStep findStep(Field field, const SearchBoxes& boxes, const QString& key)
         step.ending = FindResult::Ending::NoPrefix;
     else if (field == Field::Country && boxes.country.isEmpty())
         step.ending = FindResult::Ending::NoCountry;
-    else if (field == Field::Locator && trimBlanks(boxes.locator).size() >= 4)
+    else if (field == Field::Locator && geo::hasLocatorShape(trimBlanks(boxes.locator)))
         step.ending = FindResult::Ending::Locator;
     else if (field == Field::Prefix)
         step.boxText = step.key = boxes.prefix.toUpper();
