@@ -100,16 +100,28 @@ Q_ALWAYS_INLINE bool containsUpper(QByteArrayView v, QStringView k)
     const char* p = v.data();
     const qsizetype last = v.size() - n; // the last place the key can start
     const QStringView rest = k.sliced(1);
-    qsizetype i = 0;
-    for (; i <= last && i + 8 <= v.size(); i += 8) {
-        for (std::uint64_t marks = equalBytes(word(p + i) | caseBit, pattern); marks != 0; marks &= marks - 1) {
-            const qsizetype at = i + qsizetype(std::countr_zero(marks) / 8);
+    // Whether the key starts at a place marked in the eight bytes from `from`.
+    const auto found = [&](qsizetype from, std::uint64_t marks) {
+        for (; marks != 0; marks &= marks - 1) {
+            const qsizetype at = from + qsizetype(std::countr_zero(marks) / 8);
             if (at > last)
-                break;
+                return false;
             if ((static_cast<unsigned char>(p[at]) | (letter ? 0x20U : 0U)) == (pattern & 0xFF) &&
                 equalsUpper(v.sliced(at + 1, n - 1), rest))
                 return true;
         }
+        return false;
+    };
+    qsizetype i = 0;
+    for (; i <= last && i + 8 <= v.size(); i += 8) {
+        if (found(i, equalBytes(word(p + i) | caseBit, pattern)))
+            return true;
+    }
+    // The last places in the eight bytes at the end of the view, the ones already looked at left out.
+    if (i <= last && v.size() >= 8) {
+        const qsizetype from = v.size() - 8;
+        const std::uint64_t marks = equalBytes(word(p + from) | caseBit, pattern);
+        return found(from, marks & (~std::uint64_t(0) << (8 * (i - from))));
     }
     const char asIs = static_cast<char>(first);
     const char lower = letter ? static_cast<char>(first + 32) : asIs;
