@@ -4,6 +4,8 @@
 #include "map/map_markers.h"
 #include "map/map_projection.h"
 #include "map/map_surface.h"
+#include "map/map_view.h"
+#include "map/map_view_options.h"
 #include "map/map_viewport.h"
 #include "map/map_window.h"
 #include "map_places.h"
@@ -34,6 +36,7 @@ private slots:
     void maximisedReadOut();
     void dragMovesTheMap();
     void keysAndWholeMap();
+    void greylineOnTheZoomedAzimuthalMap();
 };
 
 namespace {
@@ -318,6 +321,30 @@ void TestMapZoom::keysAndWholeMap()
     env.close();
     MapWindow* again = env.open();
     QCOMPARE(again->ui().surface->viewport().zoom(), 1.0);
+}
+
+void TestMapZoom::greylineOnTheZoomedAzimuthalMap()
+{
+    // The December solstice 2021 at 15:59 UTC on the azimuthal map around JO20 zoomed twice: Spain
+    // in the sun keeps its colours, Ukraine at night is darker, on the picture drawn for the zoom.
+    MapTestEnv env;
+    MapWindow* w = env.open();
+    w->view().setGreylineClock([] { return geo::UnixSeconds(1640102340); });
+    w->ui().homeBox->setEditText(QStringLiteral("JO20"));
+    w->showAzimuthalMap();
+    MapSurface* surface = w->ui().surface;
+    surface->zoomAt(QRectF(surface->contentsRect()).center(), 2);
+    auto at = [&](const QImage& image, geo::Position place) {
+        const QPointF p = surface->frame().toPixel(w->view().framePosition(place));
+        return image.pixelColor(int(p.x()), int(p.y()));
+    };
+    const geo::Position spain{4, 40}, ukraine{-32, 49}; // west-positive longitude
+    const QImage bare = surface->image();
+    w->viewOptions().set(MapViewOptions::Option::Greyline, true);
+    const QImage shaded = surface->image();
+    QCOMPARE(shaded.size(), bare.size());
+    QCOMPARE(at(shaded, spain), at(bare, spain));
+    QVERIFY(at(shaded, ukraine).lightness() < at(bare, ukraine).lightness() * 0.75);
 }
 
 QTEST_MAIN(TestMapZoom)
