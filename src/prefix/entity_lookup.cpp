@@ -13,17 +13,18 @@ namespace entity {
 
 namespace {
 
-// Suffixes that say how a station operates, not where: portable, mobile, low power, a second
-// or third licence holder's station, a lighthouse. They never move the station.
-bool staysWhereItIs(const QString& part)
-{
-    static const QStringList Suffixes = {QStringLiteral("P"), QStringLiteral("M"), QStringLiteral("QRP"),
-                                         QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("LH")};
-    return Suffixes.contains(part);
-}
-
 bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 bool isLetter(QChar c) { return c >= u'A' && c <= u'Z'; }
+bool allLetters(QStringView text) { return std::all_of(text.begin(), text.end(), isLetter); }
+
+// The longest suffix of a call (special-event calls carry up to seven characters), the longest
+// other part of a compound call, and the most parts.
+constexpr qsizetype MaxSuffix = 7;
+constexpr qsizetype MaxOtherPart = 5;
+constexpr qsizetype MaxParts = 4;
+
+// Suffixes that say how a station operates, not where (rule 5): low power, a beacon, a lighthouse.
+bool isOperatingWord(QStringView part) { return part == u"QRP" || part == u"QRPP" || part == u"BCN" || part == u"LH"; }
 
 // The call with its call-area digit (its last digit) replaced by `digit`; a call without a digit
 // gets it appended.
@@ -49,6 +50,37 @@ bool kg4InTheUsa(const QString& call)
 std::string toStd(const QString& text) { return text.toLatin1().toStdString(); }
 
 } // namespace
+
+bool isCallShaped(QStringView text)
+{
+    // Prefix lengths: one letter, two characters with a letter, or a digit and two letters (3DA0).
+    for (qsizetype length = 1; length <= 3; ++length) {
+        if (text.size() < length + 2)
+            return false;
+        const QStringView prefix = text.first(length);
+        const bool prefixFits = length == 1   ? isLetter(prefix[0])
+                                : length == 2 ? (isLetter(prefix[0]) || isDigit(prefix[0])) &&
+                                                    (isLetter(prefix[1]) || isDigit(prefix[1])) &&
+                                                    (isLetter(prefix[0]) || isLetter(prefix[1]))
+                                              : isDigit(prefix[0]) && isLetter(prefix[1]) && isLetter(prefix[2]);
+        if (!prefixFits || !isDigit(text[length]))
+            continue;
+        const QStringView suffix = text.sliced(length + 1);
+        if (suffix.size() <= MaxSuffix && isLetter(suffix.back()) &&
+            std::all_of(suffix.begin(), suffix.end(), [](QChar c) { return isLetter(c) || isDigit(c); }))
+            return true;
+    }
+    return false;
+}
+
+QString howFound(const Match& match)
+{
+    if (!match.found())
+        return {};
+    if (match.matchedBy.startsWith(u'='))
+        return match.matchedBy;
+    return QStringLiteral("prefix %1 of %2").arg(match.matchedBy, match.call);
+}
 
 QString locatorOf(double longitudeWest, double latitude)
 {
@@ -90,6 +122,62 @@ Lookup::Lookup(cty::CtyData data) : m_data(std::move(data))
         if (!alias.exactCall)
             m_longestPrefix = std::max(m_longestPrefix, alias.text.size());
     }
+    // An entity's primary prefix names it even where its list does not hold it (3D2/C, CE9).
+    const qsizetype listed = m_data.aliases.size();
+    for (qsizetype e = 0; e < m_data.entities.size(); ++e) {
+        const QString primary = m_data.entities.at(e).primaryPrefix.toUpper();
+        if (m_primaries.contains(primary))
+            continue;
+        const auto own = m_prefixes.constFind(primary);
+        if (own != m_prefixes.cend() && m_data.aliases.at(*own).entity == e) {
+            m_primaries.insert(primary, *own);
+            continue;
+        }
+        cty::Alias entityItself;
+        entityItself.text = primary;
+        entityItself.entity = e;
+        entityItself.line = m_data.entities.at(e).line;
+        m_primaryAliases.append(std::move(entityItself));
+        m_primaries.insert(primary, listed + m_primaryAliases.size() - 1);
+    }
+}
+
+const cty::Alias& Lookup::aliasAt(qsizetype index) const
+{
+    const qsizetype listed = m_data.aliases.size();
+    return index < listed ? m_data.aliases.at(index) : m_primaryAliases.at(index - listed);
+}
+
+const cty::Alias* Lookup::placeAlias(QStringView part) const
+{
+    const QString text = part.toString();
+    if (const auto it = m_prefixes.constFind(text); it != m_prefixes.cend())
+        return &m_data.aliases.at(*it);
+    if (const auto it = m_primaries.constFind(text); it != m_primaries.cend())
+        return &aliasAt(*it);
+    // Such a prefix and a call-area digit (VE3, SM3); not the digit alone.
+    if (part.size() >= 2 && isDigit(part.back())) {
+        const QString stem = part.chopped(1).toString();
+        if (const auto it = m_prefixes.constFind(stem); it != m_prefixes.cend())
+            return &m_data.aliases.at(*it);
+        if (const auto it = m_primaries.constFind(stem); it != m_primaries.cend())
+            return &aliasAt(*it);
+    }
+    return nullptr;
+}
+
+bool Lookup::isPlacePrefix(QStringView part) const { return placeAlias(part) != nullptr; }
+
+qsizetype Lookup::entityOf(const QString& text, bool wholeCall) const
+{
+    if (wholeCall) {
+        if (const cty::Alias* exact = exactCall(text))
+            return exact->entity;
+    }
+    const cty::Alias* alias = placeAlias(text);
+    if (!alias)
+        alias = longestPrefix(text, wholeCall);
+    return alias ? alias->entity : -1;
 }
 
 const cty::Alias* Lookup::exactCall(const QString& call) const
@@ -135,60 +223,143 @@ Match Lookup::find(const QString& given) const
     Match none;
     none.call = given.trimmed().toUpper();
     none.lookedUp = none.call;
+    none.outcome = Outcome::NotACall;
     const QString& call = none.call;
     const bool callCharacters =
         std::all_of(call.begin(), call.end(), [](QChar c) { return isLetter(c) || isDigit(c) || c == u'/'; });
-    QStringList parts = call.split(u'/', Qt::SkipEmptyParts);
-    if (!callCharacters || parts.isEmpty()) {
-        none.outcome = Outcome::NotACall;
+    if (call.isEmpty() || !callCharacters)
         return none;
-    }
+    // Rule 2: an exact call wins, even one of a shape the rules would not take.
     if (const cty::Alias* exact = exactCall(call))
         return matchOf(call, call, *exact);
 
-    // Whatever follows the call: at sea or in the air no entity holds the station; the portable
-    // suffixes leave it where it is.
-    for (qsizetype i = 1; i < parts.size(); ++i) {
+    // Rule 3: the shape. The call is the first part of a call's shape that is no place prefix
+    // (K1A/CE0Y: CE0Y has the shape of a call but names Easter Island), else the first of that shape.
+    QStringList parts = call.split(u'/');
+    if (parts.size() > MaxParts)
+        return none;
+    qsizetype home = -1;
+    for (qsizetype i = 0; i < parts.size() && home < 0; ++i) {
+        if (isCallShaped(parts.at(i)) && !isPlacePrefix(parts.at(i)))
+            home = i;
+    }
+    for (qsizetype i = 0; i < parts.size() && home < 0; ++i) {
+        if (isCallShaped(parts.at(i)))
+            home = i;
+    }
+    if (home < 0)
+        return none;
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        if (i != home && (parts.at(i).isEmpty() || parts.at(i).size() > MaxOtherPart))
+            return none;
+    }
+
+    // Rule 4: at sea or in the air no entity holds the station.
+    for (qsizetype i = home + 1; i < parts.size(); ++i) {
         if (parts.at(i) == QLatin1String("MM") || parts.at(i) == QLatin1String("AM")) {
             none.outcome = parts.at(i) == QLatin1String("MM") ? Outcome::MobileAtSea : Outcome::MobileInTheAir;
             return none;
         }
     }
-    for (qsizetype i = parts.size() - 1; i > 0; --i) {
-        if (staysWhereItIs(parts.at(i)))
+    // Rule 5: the operating suffixes go; rule 2 again for what is left.
+    const QString homeCall = parts.at(home);
+    bool removed = false;
+    for (qsizetype i = parts.size() - 1; i > home; --i) {
+        const QString& part = parts.at(i);
+        if (part.size() == 1
+                ? isLetter(part.front())
+                : isOperatingWord(part) || (part.size() >= 3 && allLetters(part) && !isPlacePrefix(part))) {
             parts.removeAt(i);
+            removed = true;
+        }
     }
-    if (parts.size() < QStringView(call).count(u'/') + 1) {
+    if (removed) {
         if (const cty::Alias* exact = exactCall(parts.join(u'/')))
             return matchOf(call, parts.join(u'/'), *exact);
     }
-    // A lone digit after the call moves it into that call area.
+    // Rule 6: a lone digit after the call moves it into that call area.
     std::optional<QChar> areaDigit;
-    for (qsizetype i = parts.size() - 1; i > 0; --i) {
+    for (qsizetype i = parts.size() - 1; i > home; --i) {
         if (parts.at(i).size() == 1 && isDigit(parts.at(i).front())) {
-            areaDigit = parts.at(i).front();
+            if (!areaDigit)
+                areaDigit = parts.at(i).front();
             parts.removeAt(i);
         }
     }
 
-    QString lookedUp;
-    bool wholeCall = true;
     if (parts.size() == 1) {
-        lookedUp = areaDigit ? inCallArea(parts.front(), *areaDigit) : parts.front();
-    } else {
-        // Of a compound call, the shorter part is the location (KH6/W1ABC, W1ABC/KH6, DL/EA8ABC);
-        // of two parts of one length the first.
-        lookedUp = *std::min_element(parts.cbegin(), parts.cend(),
-                                     [](const QString& a, const QString& b) { return a.size() < b.size(); });
-        wholeCall = false;
+        // Rule 8 (and 9 when the digit takes the call into another entity).
+        const QString lookedUp = areaDigit ? inCallArea(homeCall, *areaDigit) : homeCall;
+        none.lookedUp = lookedUp;
+        const cty::Alias* alias = exactCall(lookedUp);
+        if (!alias)
+            alias = longestPrefix(lookedUp, true);
+        if (!alias) {
+            none.outcome = Outcome::NoEntity;
+            return none;
+        }
+        Match match = matchOf(call, lookedUp, *alias);
+        if (areaDigit) {
+            // The digit is part of the prefix that places the call without it (KH6ABC: KH6), and
+            // the new digit names another entity: a new place, or the same licence's mainland?
+            const cty::Alias* before = exactCall(homeCall);
+            if (!before)
+                before = longestPrefix(homeCall, true);
+            match.ambiguous =
+                before && before->entity != alias->entity && !before->exactCall && isDigit(before->text.back());
+        }
+        return match;
     }
+
+    // Rule 7: the one part that is a place prefix; rule 9: else the shorter part.
+    qsizetype place = -1;
+    int places = 0;
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        if (i != home && isPlacePrefix(parts.at(i))) {
+            ++places;
+            if (place < 0)
+                place = i;
+        }
+    }
+    bool ambiguous = false;
+    if (places != 1) {
+        place = 0;
+        for (qsizetype i = 1; i < parts.size(); ++i) {
+            if (parts.at(i).size() < parts.at(place).size())
+                place = i;
+        }
+        const qsizetype first = entityOf(parts.front(), home == 0);
+        for (qsizetype i = 1; i < parts.size(); ++i)
+            ambiguous = ambiguous || entityOf(parts.at(i), i == home) != first;
+    }
+    const QString& lookedUp = parts.at(place);
     none.lookedUp = lookedUp;
-    if (wholeCall) {
-        if (const cty::Alias* exact = exactCall(lookedUp))
-            return matchOf(call, lookedUp, *exact);
+    const cty::Alias* alias = placeAlias(lookedUp);
+    if (!alias)
+        alias = longestPrefix(lookedUp, false);
+    if (!alias) {
+        none.outcome = Outcome::NoEntity;
+        return none;
     }
-    if (const cty::Alias* prefix = longestPrefix(lookedUp, wholeCall))
-        return matchOf(call, lookedUp, *prefix);
+    Match match = matchOf(call, lookedUp, *alias);
+    match.ambiguous = ambiguous;
+    return match;
+}
+
+Match Lookup::findKey(const QString& key) const
+{
+    const QString text = key.trimmed().toUpper();
+    const bool prefixShaped =
+        !text.isEmpty() && text.size() <= MaxOtherPart &&
+        std::all_of(text.begin(), text.end(), [](QChar c) { return isLetter(c) || isDigit(c); }) &&
+        std::any_of(text.begin(), text.end(), isLetter);
+    if (!prefixShaped || exactCall(text) || isCallShaped(text))
+        return find(text);
+    if (const cty::Alias* alias = placeAlias(text))
+        return matchOf(text, text, *alias);
+    Match none;
+    none.call = text;
+    none.lookedUp = text;
     none.outcome = Outcome::NoEntity;
     return none;
 }
@@ -245,8 +416,9 @@ QString describe(const Match& match, const std::optional<Heading>& heading)
     }
     const cty::Entity& e = *match.entity;
     const QString designation = (e.dxcc ? QString() : QStringLiteral("*")) + e.primaryPrefix.toUpper();
-    QString text = QStringLiteral("%1: %2 (%3) \u00b7 %4 \u00b7 CQ %5 \u00b7 ITU %6 \u00b7 %7")
-                       .arg(match.call, e.name, designation, match.continent)
+    QString text = QStringLiteral("%1: %2 (%3)%4 \u00b7 %5 \u00b7 CQ %6 \u00b7 ITU %7 \u00b7 %8")
+                       .arg(match.call, e.name, designation,
+                            match.ambiguous ? QStringLiteral(" (ambiguous)") : QString(), match.continent)
                        .arg(match.cqZone)
                        .arg(match.ituZone)
                        .arg(cty::utcOffsetText(match.utcOffset));

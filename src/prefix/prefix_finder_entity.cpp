@@ -38,10 +38,17 @@ void PrefixFinderWindow::showEntity()
     QString error;
     const entity::Lookup* lookup = m_entities.get(m_context.folder.file(QString::fromLatin1(cty::CtyFileName)), &error);
     QString text;
+    QString how;
     if (!lookup) {
         text = QStringLiteral("No entity: %1").arg(error);
     } else {
-        const entity::Match match = lookup->find(searchKey);
+        const entity::Match match = lookup->findKey(searchKey);
+        // A key that is no call and no prefix gets no line rather than a country it is not in.
+        if (match.outcome == entity::Outcome::NotACall) {
+            m_ui.entityLine->clear();
+            m_ui.entityLine->setToolTip(QString());
+            return;
+        }
         std::optional<entity::Heading> heading;
         if (match.found()) {
             const QString home = defaultHomeFrom(m_context.folder.file(MapSettingsFile::FileName));
@@ -49,10 +56,11 @@ void PrefixFinderWindow::showEntity()
             m_entityTarget = entity::locatorOf(match.longitude, match.latitude);
         }
         text = entity::describe(match, heading);
+        how = entity::howFound(match);
     }
     m_ui.entityLine->setText(text);
-    // The whole line also as a tip, for a text longer than the window is wide.
-    m_ui.entityLine->setToolTip(text);
+    // The whole line also as a tip, for a text longer than the window is wide, and how it was found.
+    m_ui.entityLine->setToolTip(how.isEmpty() ? text : text + u'\n' + how);
 }
 
 QString PrefixFinderWindow::mapTargetAt(const QPoint& position)

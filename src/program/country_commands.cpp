@@ -14,6 +14,16 @@
 #include <QStringList>
 
 #include <cstdio>
+#include <cstring>
+#include <optional>
+#include <vector>
+
+#ifdef Q_OS_UNIX
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+#endif
 
 namespace countrycommands {
 
@@ -62,7 +72,8 @@ QByteArray json(const entity::Match& match, const std::optional<entity::Heading>
         return QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
     }
     object.insert(QStringLiteral("lookedUp"), match.lookedUp);
-    object.insert(QStringLiteral("matchedBy"), match.matchedBy);
+    object.insert(QStringLiteral("matchedBy"), entity::howFound(match));
+    object.insert(QStringLiteral("ambiguous"), match.ambiguous);
     object.insert(QStringLiteral("entity"), match.entity->name);
     object.insert(QStringLiteral("prefix"), match.entity->primaryPrefix.toUpper());
     object.insert(QStringLiteral("dxcc"), match.entity->dxcc);
@@ -84,15 +95,144 @@ QByteArray json(const entity::Match& match, const std::optional<entity::Heading>
     return QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
 }
 
+// The home of the headings: --home, else the locator map's default home. Empty when there is none;
+// nullopt when --home is given but is no locator.
+std::optional<QString> homeOf(const ProgramOptions& options, const ProgramFolder& folder)
+{
+    const QString home =
+        options.home.isEmpty() ? defaultHomeFrom(folder.file(MapSettingsFile::FileName)) : options.home.trimmed();
+    // A home given on the command line must be a locator; a stored one that is not gives no heading.
+    if (!options.home.isEmpty() && !entity::headingFrom(home, 0, 0))
+        return std::nullopt;
+    return home;
+}
+
+// The answer to one call: its line (columns or JSON) on standard output, or with `reasonLine` a line
+// of the call and the reason when it is in no entity (the stream's answer).
+QByteArray answerFor(const entity::Match& match, const QString& home, bool asJson, bool reasonLine)
+{
+    std::optional<entity::Heading> heading;
+    if (match.found() && !home.isEmpty())
+        heading = entity::headingFrom(home, match.longitude, match.latitude);
+    if (asJson)
+        return json(match, heading);
+    if (match.found())
+        return columns(match, heading);
+    if (reasonLine)
+        return (match.call + u'\t' + entity::describe(match, std::nullopt).mid(match.call.size() + 2)).toUtf8() + '\n';
+    return {};
+}
+
+// Writes all of `bytes` to standard output; false when it cannot be written (a closed pipe).
+bool writeOut(QByteArray& bytes)
+{
+#ifdef Q_OS_UNIX
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(STDOUT_FILENO, bytes.constData() + done, std::size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += n;
+    }
+    bytes.clear();
+    return true;
+#else
+    const bool written =
+        std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stdout) == std::size_t(bytes.size()) &&
+        std::fflush(stdout) == 0;
+    bytes.clear();
+    return written;
+#endif
+}
+
+// Whether standard input has more to read at once (no wait).
+bool inputWaiting()
+{
+#ifdef Q_OS_UNIX
+    pollfd in{STDIN_FILENO, POLLIN, 0};
+    return ::poll(&in, 1, 0) > 0;
+#else
+    return false;
+#endif
+}
+
+// Reads what standard input has, at most `size` bytes, waiting for it; 0 at its end, -1 on an error.
+qsizetype readIn(char* buffer, qsizetype size)
+{
+#ifdef Q_OS_UNIX
+    for (;;) {
+        const ssize_t n = ::read(STDIN_FILENO, buffer, std::size_t(size));
+        if (n < 0 && errno == EINTR)
+            continue;
+        return n;
+    }
+#else
+    // One line at a time, so that an answer never waits for the next line.
+    if (!std::fgets(buffer, int(size), stdin))
+        return std::ferror(stdin) ? -1 : 0;
+    return qsizetype(std::strlen(buffer));
+#endif
+}
+
+// Answers held back while more input is already there, up to this many bytes.
+constexpr qsizetype OutputBatch = 64 * 1024;
+constexpr qsizetype InputChunk = 64 * 1024;
+
 } // namespace
+
+int lookupStream(const ProgramOptions& options, const ProgramFolder& folder, const ProgramInfo& info)
+{
+    Answer failed;
+    const std::optional<QString> home = homeOf(options, folder);
+    if (!home) {
+        failed.status = UsageExitStatus;
+        failed.err = badUsageText(info, QStringLiteral("--home: '%1' is not a locator").arg(options.home)).toUtf8();
+        return print(failed);
+    }
+    cty::ParseResult parsed = cty::readFile(folder.file(QString::fromLatin1(cty::CtyFileName)));
+    if (!parsed.data) {
+        failed.status = DataUnreadable;
+        failed.err = QStringLiteral("%1: %2\n").arg(info.exeName, parsed.error).toUtf8();
+        return print(failed);
+    }
+    const entity::Lookup lookup(std::move(*parsed.data));
+    QByteArray pending; // input not yet ended by a line end
+    QByteArray out;
+    std::vector<char> buffer(static_cast<std::size_t>(InputChunk));
+    const auto answerLine = [&](QByteArrayView line) {
+        if (line.endsWith('\r'))
+            line.chop(1);
+        out += answerFor(lookup.find(QString::fromUtf8(line)), *home, options.json, true);
+    };
+    for (;;) {
+        // Nothing is held back while the program waits for more input.
+        if (!out.isEmpty() && (out.size() >= OutputBatch || !inputWaiting()) && !writeOut(out))
+            return DataUnreadable;
+        const qsizetype n = readIn(buffer.data(), InputChunk);
+        if (n < 0)
+            return DataUnreadable;
+        if (n == 0)
+            break;
+        pending.append(buffer.data(), n);
+        qsizetype start = 0;
+        for (qsizetype end = pending.indexOf('\n'); end >= 0; end = pending.indexOf('\n', start)) {
+            answerLine(QByteArrayView(pending).sliced(start, end - start));
+            start = end + 1;
+        }
+        pending.remove(0, start);
+    }
+    if (!pending.isEmpty())
+        answerLine(pending);
+    return writeOut(out) ? Found : DataUnreadable;
+}
 
 Answer lookup(const ProgramOptions& options, const ProgramFolder& folder, const ProgramInfo& info)
 {
     Answer answer;
-    const QString home =
-        options.home.isEmpty() ? defaultHomeFrom(folder.file(MapSettingsFile::FileName)) : options.home.trimmed();
-    // A home given on the command line must be a locator; a stored one that is not gives no heading.
-    if (!options.home.isEmpty() && !entity::headingFrom(home, 0, 0)) {
+    const std::optional<QString> home = homeOf(options, folder);
+    if (!home) {
         answer.status = UsageExitStatus;
         answer.err = badUsageText(info, QStringLiteral("--home: '%1' is not a locator").arg(options.home)).toUtf8();
         return answer;
@@ -105,13 +245,7 @@ Answer lookup(const ProgramOptions& options, const ProgramFolder& folder, const 
     }
     const entity::Lookup lookup(std::move(*parsed.data));
     const entity::Match match = lookup.find(options.call);
-    std::optional<entity::Heading> heading;
-    if (match.found() && !home.isEmpty())
-        heading = entity::headingFrom(home, match.longitude, match.latitude);
-    if (options.json)
-        answer.out = json(match, heading);
-    else if (match.found())
-        answer.out = columns(match, heading);
+    answer.out = answerFor(match, *home, options.json, false);
     if (!match.found()) {
         answer.status = NoEntity;
         answer.err = QStringLiteral("%1: %2\n").arg(info.exeName, entity::describe(match, std::nullopt)).toUtf8();

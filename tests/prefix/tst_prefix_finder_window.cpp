@@ -829,22 +829,29 @@ private slots:
         QTest::addColumn<QString>("key");
         QTest::addColumn<QByteArray>("home");
         QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("how");
         const QByteArray jo20 = "JO20";
         QTest::newRow("call with home")
             << "prefix"
             << "dl1abc" << jo20
             << QStringLiteral("DL1ABC: Fed. Rep. of Germany (DL) \u00b7 EU \u00b7 CQ 14 \u00b7 ITU 28 \u00b7 UTC+1 "
-                              "\u00b7 78\u00b0 (LP 258\u00b0) \u00b7 362 km from JO20");
+                              "\u00b7 78\u00b0 (LP 258\u00b0) \u00b7 362 km from JO20")
+            << QStringLiteral("prefix DL of DL1ABC");
         QTest::newRow("no default home")
             << "prefix"
             << "W1ABC/4" << QByteArray()
-            << QStringLiteral("W1ABC/4: United States of America (K) \u00b7 NA \u00b7 CQ 5 \u00b7 ITU 8 \u00b7 UTC-5");
+            << QStringLiteral("W1ABC/4: United States of America (K) \u00b7 NA \u00b7 CQ 5 \u00b7 ITU 8 \u00b7 UTC-5")
+            << QStringLiteral("prefix W of W1ABC/4");
         QTest::newRow("at sea") << "prefix"
-                                << "W1ABC/MM" << jo20 << QStringLiteral("W1ABC/MM: maritime mobile, in no DXCC entity");
+                                << "W1ABC/MM" << jo20 << QStringLiteral("W1ABC/MM: maritime mobile, in no DXCC entity")
+                                << QString();
         QTest::newRow("no entity") << "prefix"
-                                   << "Q1ABC" << jo20 << QStringLiteral("Q1ABC: no entity in cty.dat has this prefix");
+                                   << "Q1ABC" << jo20 << QStringLiteral("Q1ABC: no entity in cty.dat has this prefix")
+                                   << QString();
         QTest::newRow("country search") << "country"
-                                        << "GERMANY" << jo20 << QString();
+                                        << "GERMANY" << jo20 << QString() << QString();
+        QTest::newRow("not a call") << "prefix"
+                                    << "AB1234" << jo20 << QString() << QString();
     }
     void entityLine()
     {
@@ -866,7 +873,10 @@ private slots:
             find(window().controls().prefixBox, key);
         }
         QTEST(window().controls().entityLine->text(), "text");
-        QCOMPARE(window().controls().entityLine->toolTip(), window().controls().entityLine->text());
+        // The tip: the whole line, and for an entity how it was found.
+        QFETCH(QString, how);
+        const QString line = window().controls().entityLine->text();
+        QCOMPARE(window().controls().entityLine->toolTip(), how.isEmpty() ? line : line + u'\n' + how);
     }
 
     void entityLineWithoutCtyDat()
