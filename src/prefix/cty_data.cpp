@@ -122,8 +122,10 @@ Header readHeader(QStringView line, int lineNo)
     return {std::move(entity), {}};
 }
 
-// One alias token: [=]TEXT followed by overrides in any order. Empty error on success.
-QString readAlias(QStringView token, Alias& alias)
+// One alias token: [=]TEXT followed by overrides in any order. Empty error on success. Its text
+// is made only when there is no filter or the filter keeps it (the version call is always kept);
+// `kept` says which.
+QString readAlias(QStringView token, Alias& alias, const AliasFilter& keep = {}, bool* kept = nullptr)
 {
     qsizetype i = 0;
     if (token.startsWith(u'=')) {
@@ -135,7 +137,13 @@ QString readAlias(QStringView token, Alias& alias)
         ++i;
     if (i == textStart)
         return QStringLiteral("\"%1\" is no prefix or call").arg(token.left(40));
-    alias.text = token.sliced(textStart, i - textStart).toString().toUpper();
+    const QStringView text = token.sliced(textStart, i - textStart);
+    const bool wanted =
+        !keep || keep(text) || (alias.exactCall && text.size() == 11 && text.startsWith(QLatin1String("VER")));
+    if (kept)
+        *kept = wanted;
+    if (wanted)
+        alias.text = text.toString().toUpper();
     while (i < token.size()) {
         const QChar open = token[i];
         const QChar close = open == u'('   ? u')'
@@ -165,10 +173,11 @@ QString readAlias(QStringView token, Alias& alias)
             if (!o.latitude || !o.longitude)
                 return QStringLiteral("\"%1\": position override is not <latitude/longitude>").arg(token.left(40));
         } else if (open == u'{') {
-            if (!Continents.contains(inside.toString()))
+            if (!Continents.contains(inside))
                 return QStringLiteral("\"%1\": continent override is none of AF, AN, AS, EU, NA, OC, SA")
                     .arg(token.left(40));
-            o.continent = inside.toString();
+            if (wanted)
+                o.continent = inside.toString();
         } else {
             const auto offset = number(inside, MaxUtcOffset);
             if (!offset)
@@ -187,6 +196,7 @@ struct PendingAliases {
     QString carry; // an alias not yet ended by ',' or ';'
     int carryLine = 0;
     QString error; // the list's first fault, told once the list has ended
+    const AliasFilter* keep = nullptr;
 };
 
 void readOneAlias(QStringView raw, int lineNo, qsizetype index, PendingAliases& pending, CtyData& data)
@@ -197,11 +207,14 @@ void readOneAlias(QStringView raw, int lineNo, qsizetype index, PendingAliases& 
     Alias alias;
     alias.entity = index;
     alias.line = lineNo;
-    const QString error = readAlias(token, alias);
+    bool kept = true;
+    const QString error = readAlias(token, alias, *pending.keep, &kept);
     if (!error.isEmpty()) {
         pending.error = at(alias.line) + error;
         return;
     }
+    if (!kept)
+        return;
     if (alias.exactCall && alias.text.startsWith(QLatin1String("VER")) && alias.text.size() == 11)
         data.version = alias.text.sliced(3);
     data.aliases.append(std::move(alias));
@@ -232,11 +245,12 @@ void readAliasLine(QStringView text, int lineNo, qsizetype index, PendingAliases
 
 } // namespace
 
-ParseResult parse(QStringView text)
+ParseResult parse(QStringView text, const AliasFilter& keep)
 {
     CtyData data;
     std::optional<Entity> current;
     PendingAliases pending;
+    pending.keep = &keep;
     int lineNo = 0;
     qsizetype pos = 0;
     while (pos < text.size()) {
@@ -260,6 +274,7 @@ ParseResult parse(QStringView text)
                 return {std::nullopt, header.error};
             current = std::move(header.entity);
             pending = {};
+            pending.keep = &keep;
             continue;
         }
         if (!isBlank(line.front()))
@@ -294,7 +309,7 @@ ParseResult parse(QStringView text)
 
 ParseResult parseBytes(const QByteArray& bytes) { return parse(QString::fromLatin1(bytes)); }
 
-ParseResult readFile(const QString& path, QByteArray* bytes)
+ParseResult readFile(const QString& path, QByteArray* bytes, const AliasFilter& keep)
 {
     QFile file;
     switch (textfile::openRegularFile(file, path)) {
@@ -311,7 +326,7 @@ ParseResult readFile(const QString& path, QByteArray* bytes)
         return {std::nullopt, QStringLiteral("%1: cannot be read (%2)").arg(path, file.errorString())};
     if (bytes)
         *bytes = content;
-    ParseResult result = parseBytes(content);
+    ParseResult result = parse(QString::fromLatin1(content), keep);
     if (!result.data)
         result.error = path + QStringLiteral(": ") + result.error;
     return result;

@@ -82,6 +82,31 @@ QString howFound(const Match& match)
     return QStringLiteral("prefix %1 of %2").arg(match.matchedBy, match.call);
 }
 
+cty::AliasFilter aliasesBearingOn(const QString& call)
+{
+    // An alias bears on the answer when it is a prefix of the call, of one of its parts, or of a
+    // part moved into the call area of a lone digit; or when it is an exact call that begins with
+    // the call's first part, itself or moved (the call with some of its parts: 3D2AG/P, W1AW/KG4).
+    const QString whole = call.trimmed().toUpper();
+    const QStringList parts = whole.split(u'/');
+    QStringList prefixed = parts;
+    QStringList starts{parts.front()};
+    for (const QString& digit : parts) {
+        if (digit.size() != 1 || !isDigit(digit.front()))
+            continue;
+        for (const QString& part : parts)
+            prefixed << inCallArea(part, digit.front());
+        starts << inCallArea(parts.front(), digit.front());
+    }
+    prefixed << whole;
+    return [prefixed, starts](QStringView alias) {
+        return std::any_of(prefixed.cbegin(), prefixed.cend(),
+                           [alias](const QString& text) { return text.startsWith(alias, Qt::CaseInsensitive); }) ||
+               std::any_of(starts.cbegin(), starts.cend(),
+                           [alias](const QString& text) { return alias.startsWith(text, Qt::CaseInsensitive); });
+    };
+}
+
 QString locatorOf(double longitudeWest, double latitude)
 {
     return QString::fromStdString(geo::World2Maiden(float(longitudeWest), float(latitude)));

@@ -97,6 +97,10 @@ bool isCallShaped(QStringView text);
 // "prefix KH6 of W1X/KH6" for a prefix; empty when nothing was found.
 QString howFound(const Match& match);
 
+// The aliases of cty.dat that can bear on the answer for `call`: read with this filter, the file
+// gives a Lookup whose find(call) answers as one of the whole file does.
+cty::AliasFilter aliasesBearingOn(const QString& call);
+
 // Looks up calls in one cty.dat.
 class Lookup {
 public:

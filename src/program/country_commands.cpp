@@ -237,7 +237,9 @@ Answer lookup(const ProgramOptions& options, const ProgramFolder& folder, const 
         answer.err = badUsageText(info, QStringLiteral("--home: '%1' is not a locator").arg(options.home)).toUtf8();
         return answer;
     }
-    cty::ParseResult parsed = cty::readFile(folder.file(QString::fromLatin1(cty::CtyFileName)));
+    // One call needs only the aliases that bear on it.
+    cty::ParseResult parsed = cty::readFile(folder.file(QString::fromLatin1(cty::CtyFileName)), nullptr,
+                                            entity::aliasesBearingOn(options.call));
     if (!parsed.data) {
         answer.status = DataUnreadable;
         answer.err = QStringLiteral("%1: %2\n").arg(info.exeName, parsed.error).toUtf8();

@@ -202,6 +202,17 @@ void TestEntityLookup::compoundCallRules()
     QFETCH(QString, entity);
     QFETCH(QString, how);
     const entity::Match match = m_lookup->find(call);
+    // Read with only the aliases that bear on the call (as --lookup reads it), the same answer.
+    cty::ParseResult few =
+        cty::readFile(QStringLiteral(KESTRAVA_DATA_DIR "/cty.dat"), nullptr, entity::aliasesBearingOn(call));
+    QVERIFY2(few.data, qPrintable(few.error));
+    QVERIFY(few.data->aliases.size() < m_lookup->data().aliases.size() / 10);
+    const entity::Lookup fewLookup(std::move(*few.data));
+    const entity::Match same = fewLookup.find(call);
+    QCOMPARE(same.outcome, match.outcome);
+    QCOMPARE(entity::describe(same, std::nullopt), entity::describe(match, std::nullopt));
+    QCOMPARE(entity::howFound(same), entity::howFound(match));
+    QCOMPARE(same.ambiguous, match.ambiguous);
     if (entity.isEmpty()) {
         QVERIFY2(!match.found(), qPrintable(entity::describe(match, std::nullopt)));
         QCOMPARE(entity::describe(match, std::nullopt), match.call + QStringLiteral(": ") + how);
