@@ -248,6 +248,8 @@ void readAliasLine(QStringView text, int lineNo, qsizetype index, PendingAliases
 ParseResult parse(QStringView text, const AliasFilter& keep)
 {
     CtyData data;
+    if (!keep)
+        data.aliases.reserve(text.count(u',') + text.count(u';'));
     std::optional<Entity> current;
     PendingAliases pending;
     pending.keep = &keep;

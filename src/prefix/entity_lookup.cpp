@@ -139,13 +139,26 @@ std::optional<Heading> headingFrom(const QString& home, double longitudeWest, do
 
 Lookup::Lookup(cty::CtyData data) : m_data(std::move(data))
 {
-    for (qsizetype i = 0; i < m_data.aliases.size(); ++i) {
+    const qsizetype calls = std::count_if(m_data.aliases.cbegin(), m_data.aliases.cend(),
+                                          [](const cty::Alias& alias) { return alias.exactCall; });
+    m_calls.reserve(calls);
+    // About twelve bits for each call.
+    m_callSieve.assign(std::size_t(std::max<qsizetype>(64, calls * 12 / 64 + 1)), 0);
+    m_prefixes.reserve(m_data.aliases.size() - calls);
+    // From the last to the first, so that of two aliases of one text the first in the file stays.
+    for (qsizetype i = m_data.aliases.size() - 1; i >= 0; --i) {
         const cty::Alias& alias = m_data.aliases.at(i);
-        QHash<QString, qsizetype>& table = alias.exactCall ? m_calls : m_prefixes;
-        if (!table.contains(alias.text))
-            table.insert(alias.text, i);
-        if (!alias.exactCall)
+        (alias.exactCall ? m_calls : m_prefixes).insert(alias.text, i);
+        if (alias.exactCall) {
+            const quint64 hash = callHash(alias.text);
+            const std::size_t bits = m_callSieve.size() * 64;
+            for (const quint64 bit : {hash % bits, (hash >> 32) % bits})
+                m_callSieve[std::size_t(bit / 64)] |= quint64{1} << (bit % 64);
+        }
+        if (!alias.exactCall) {
             m_longestPrefix = std::max(m_longestPrefix, alias.text.size());
+            notePrefixLength(alias.text);
+        }
     }
     // An entity's primary prefix names it even where its list does not hold it (3D2/C, CE9).
     const qsizetype listed = m_data.aliases.size();
@@ -162,9 +175,46 @@ Lookup::Lookup(cty::CtyData data) : m_data(std::move(data))
         entityItself.text = primary;
         entityItself.entity = e;
         entityItself.line = m_data.entities.at(e).line;
+        notePrefixLength(entityItself.text);
         m_primaryAliases.append(std::move(entityItself));
         m_primaries.insert(primary, listed + m_primaryAliases.size() - 1);
     }
+}
+
+namespace {
+// The place of a call character in the length table, -1 for another.
+int characterIndex(QChar c)
+{
+    if (c >= u'A' && c <= u'Z')
+        return c.unicode() - u'A';
+    if (c >= u'0' && c <= u'9')
+        return 26 + c.unicode() - u'0';
+    return c == u'/' ? 36 : -1;
+}
+
+// The entry of `text` in the length table: by its first character and its second (one past the
+// characters for a text of one), -1 when a character is none of a call's.
+qsizetype lengthSlot(QStringView text, int characters)
+{
+    const int first = text.isEmpty() ? -1 : characterIndex(text[0]);
+    const int second = text.size() < 2 ? characters : characterIndex(text[1]);
+    return first < 0 || second < 0 ? -1 : qsizetype(first) * (characters + 1) + second;
+}
+
+quint32 lengthBit(qsizetype length) { return quint32{1} << std::min<qsizetype>(length, 31); }
+} // namespace
+
+void Lookup::notePrefixLength(QStringView text)
+{
+    const qsizetype slot = lengthSlot(text, CallCharacters);
+    if (slot >= 0)
+        m_prefixLengths[std::size_t(slot)] |= lengthBit(text.size());
+}
+
+bool Lookup::mayBePrefix(QStringView text) const
+{
+    const qsizetype slot = lengthSlot(text, CallCharacters);
+    return slot >= 0 && (m_prefixLengths[std::size_t(slot)] & lengthBit(text.size())) != 0;
 }
 
 const cty::Alias& Lookup::aliasAt(qsizetype index) const
@@ -175,14 +225,17 @@ const cty::Alias& Lookup::aliasAt(qsizetype index) const
 
 const cty::Alias* Lookup::placeAlias(QStringView part) const
 {
-    const QString text = part.toString();
-    if (const auto it = m_prefixes.constFind(text); it != m_prefixes.cend())
-        return &m_data.aliases.at(*it);
-    if (const auto it = m_primaries.constFind(text); it != m_primaries.cend())
-        return &aliasAt(*it);
+    // The part's characters looked up in place, without a copy.
+    const QString text = QString::fromRawData(part.data(), part.size());
+    if (mayBePrefix(part)) {
+        if (const auto it = m_prefixes.constFind(text); it != m_prefixes.cend())
+            return &m_data.aliases.at(*it);
+        if (const auto it = m_primaries.constFind(text); it != m_primaries.cend())
+            return &aliasAt(*it);
+    }
     // Such a prefix and a call-area digit (VE3, SM3); not the digit alone.
-    if (part.size() >= 2 && isDigit(part.back())) {
-        const QString stem = part.chopped(1).toString();
+    if (part.size() >= 2 && isDigit(part.back()) && mayBePrefix(part.chopped(1))) {
+        const QString stem = QString::fromRawData(part.data(), part.size() - 1);
         if (const auto it = m_prefixes.constFind(stem); it != m_prefixes.cend())
             return &m_data.aliases.at(*it);
         if (const auto it = m_primaries.constFind(stem); it != m_primaries.cend())
@@ -205,8 +258,32 @@ qsizetype Lookup::entityOf(const QString& text, bool wholeCall) const
     return alias ? alias->entity : -1;
 }
 
+quint64 Lookup::callHash(QStringView text)
+{
+    // FNV-1a over the characters.
+    quint64 hash = 14695981039346656037ULL;
+    for (const QChar c : text) {
+        hash ^= c.unicode();
+        hash *= 1099511628211ULL;
+    }
+    return hash;
+}
+
+bool Lookup::mayBeExactCall(QStringView text) const
+{
+    const quint64 hash = callHash(text);
+    const std::size_t bits = m_callSieve.size() * 64;
+    for (const quint64 bit : {hash % bits, (hash >> 32) % bits}) {
+        if ((m_callSieve[std::size_t(bit / 64)] & (quint64{1} << (bit % 64))) == 0)
+            return false;
+    }
+    return true;
+}
+
 const cty::Alias* Lookup::exactCall(const QString& call) const
 {
+    if (!mayBeExactCall(call))
+        return nullptr;
     const auto it = m_calls.constFind(call);
     return it == m_calls.cend() ? nullptr : &m_data.aliases.at(*it);
 }
@@ -214,7 +291,9 @@ const cty::Alias* Lookup::exactCall(const QString& call) const
 const cty::Alias* Lookup::longestPrefix(const QString& text, bool wholeCall) const
 {
     for (qsizetype length = std::min(text.size(), m_longestPrefix); length > 0; --length) {
-        const auto it = m_prefixes.constFind(text.left(length));
+        if (!mayBePrefix(QStringView(text).first(length)))
+            continue;
+        const auto it = m_prefixes.constFind(QString::fromRawData(text.constData(), length));
         if (it == m_prefixes.cend())
             continue;
         if (wholeCall && it.key() == QLatin1String("KG4") && kg4InTheUsa(text))
@@ -234,6 +313,7 @@ Match Lookup::matchOf(const QString& call, const QString& lookedUp, const cty::A
     match.lookedUp = lookedUp;
     match.matchedBy = alias.exactCall ? u'=' + alias.text : alias.text;
     match.entity = &entity;
+    match.alias = &alias;
     match.cqZone = o.cqZone.value_or(entity.cqZone);
     match.ituZone = o.ituZone.value_or(entity.ituZone);
     match.continent = o.continent.value_or(entity.continent);
@@ -257,6 +337,17 @@ Match Lookup::find(const QString& given) const
     // Rule 2: an exact call wins, even one of a shape the rules would not take.
     if (const cty::Alias* exact = exactCall(call))
         return matchOf(call, call, *exact);
+    // A call of one part (most calls): rules 3 and 8 alone.
+    if (!call.contains(u'/')) {
+        if (!isCallShaped(call))
+            return none;
+        const cty::Alias* alias = longestPrefix(call, true);
+        if (!alias) {
+            none.outcome = Outcome::NoEntity;
+            return none;
+        }
+        return matchOf(call, call, *alias);
+    }
 
     // Rule 3: the shape. The call is the first part of a call's shape that is no place prefix
     // (K1A/CE0Y: CE0Y has the shape of a call but names Easter Island), else the first of that shape.
@@ -316,7 +407,7 @@ Match Lookup::find(const QString& given) const
         // Rule 8 (and 9 when the digit takes the call into another entity).
         const QString lookedUp = areaDigit ? inCallArea(homeCall, *areaDigit) : homeCall;
         none.lookedUp = lookedUp;
-        const cty::Alias* alias = exactCall(lookedUp);
+        const cty::Alias* alias = lookedUp == call ? nullptr : exactCall(lookedUp);
         if (!alias)
             alias = longestPrefix(lookedUp, true);
         if (!alias) {

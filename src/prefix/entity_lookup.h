@@ -7,8 +7,10 @@
 #include <QHash>
 #include <QString>
 
+#include <array>
 #include <memory>
 #include <optional>
+#include <vector>
 
 // Which entity a call sign is in, over a cty.dat read whole, and the beam heading and distance
 // from a home locator to it. Pure QtCore.
@@ -61,6 +63,7 @@ struct Match {
     QString lookedUp;  // what was looked up: the call, or the location part, after the rules ("W4ABC", "KH6")
     QString matchedBy; // the prefix that matched, or "=CALL" for an exact call
     const cty::Entity* entity = nullptr;
+    const cty::Alias* alias = nullptr; // the alias that decided: the values below are its and its entity's
     int cqZone = 0;
     int ituZone = 0;
     QString continent;
@@ -142,6 +145,17 @@ private:
     QHash<QString, qsizetype> m_primaries; // aliasAt() index by an entity's primary prefix, upper case
     QList<cty::Alias> m_primaryAliases;
     qsizetype m_longestPrefix = 0;
+    // Which lengths the prefixes and primary prefixes have, by their first two characters: bit n for
+    // n characters (bit 31 for 31 or more). Most lengths are never looked up at all.
+    static constexpr int CallCharacters = 37; // A-Z, 0-9, '/'
+    std::array<quint32, CallCharacters*(CallCharacters + 1)> m_prefixLengths{};
+    void notePrefixLength(QStringView text);
+    // A sieve over the exact calls (two bits of each call's hash set): most calls are none of them,
+    // and the sieve says so without a look into the table of twenty thousand.
+    std::vector<quint64> m_callSieve;
+    static quint64 callHash(QStringView text);
+    bool mayBeExactCall(QStringView text) const;
+    bool mayBePrefix(QStringView text) const;
 };
 
 // A Lookup of the cty.dat at a path, read again when the file changes (a country update).

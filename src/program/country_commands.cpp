@@ -13,6 +13,7 @@
 #include <QJsonObject>
 #include <QStringList>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -197,14 +198,33 @@ int lookupStream(const ProgramOptions& options, const ProgramFolder& folder, con
         failed.err = QStringLiteral("%1: %2\n").arg(info.exeName, parsed.error).toUtf8();
         return print(failed);
     }
-    const entity::Lookup lookup(std::move(*parsed.data));
+    // The program ends when the stream does: the lookup's thirty thousand strings are left to the
+    // end of the process rather than freed one by one.
+    const entity::Lookup& lookup = *new entity::Lookup(std::move(*parsed.data));
+    // Every column after the call comes from the alias that decided (its values, its entity's, the
+    // heading to it), so each alias's columns are made once.
+    QHash<const cty::Alias*, QByteArray> columnsAfterCall;
     QByteArray pending; // input not yet ended by a line end
     QByteArray out;
     std::vector<char> buffer(static_cast<std::size_t>(InputChunk));
     const auto answerLine = [&](QByteArrayView line) {
         if (line.endsWith('\r'))
             line.chop(1);
-        out += answerFor(lookup.find(QString::fromUtf8(line)), *home, options.json, true);
+        const entity::Match match = lookup.find(QString::fromUtf8(line));
+        if (options.json || !match.found() || !match.alias) {
+            out += answerFor(match, *home, options.json, true);
+            return;
+        }
+        auto known = columnsAfterCall.constFind(match.alias);
+        if (known == columnsAfterCall.cend())
+            known = columnsAfterCall.insert(match.alias,
+                                            answerFor(match, *home, false, true).sliced(match.call.toUtf8().size()));
+        // A call found is ASCII.
+        const qsizetype at = out.size();
+        out.resize(at + match.call.size());
+        std::transform(match.call.cbegin(), match.call.cend(), out.data() + at,
+                       [](QChar c) { return char(c.unicode()); });
+        out += *known;
     };
     for (;;) {
         // Nothing is held back while the program waits for more input.
