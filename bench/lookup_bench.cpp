@@ -84,9 +84,9 @@ bool writeAll(const QString& path, const QByteArray& bytes)
 // an operating suffix, a call area, a place after the call or a station at sea; the same every run.
 QByteArray makeCalls(int count)
 {
-    static const char* const prefixes[] = {"DL", "DH", "W",  "K",  "N",  "VE3", "JA", "G",  "F",  "I",
-                                           "EA8", "KH6", "VK", "ZL", "PY", "LU",  "UA", "UA9", "OH", "SM",
-                                           "OK", "SP", "HA", "YO", "LZ", "9A",  "S5", "4X", "JA1", "BY"};
+    static const char* const prefixes[] = {"DL",  "DH",  "W",  "K",  "N",  "VE3", "JA", "G",   "F",   "I",
+                                           "EA8", "KH6", "VK", "ZL", "PY", "LU",  "UA", "UA9", "OH",  "SM",
+                                           "OK",  "SP",  "HA", "YO", "LZ", "9A",  "S5", "4X",  "JA1", "BY"};
     static const char* const suffixes[] = {"", "", "", "", "/P", "/M", "/QRP", "/4", "/MM", "/KH6", "/VP2M"};
     quint32 state = 12345;
     const auto next = [&state](quint32 below) {
@@ -227,9 +227,10 @@ int main(int argc, char* argv[])
     }
     std::vector<double> stream;
     for (int i = 0; i < 5; ++i)
-        stream.push_back(runMs(kestrava, {QStringLiteral("--lookup"), QStringLiteral("-"), QStringLiteral("--home"),
-                                          QStringLiteral("JO20")},
-                               callsFile));
+        stream.push_back(
+            runMs(kestrava,
+                  {QStringLiteral("--lookup"), QStringLiteral("-"), QStringLiteral("--home"), QStringLiteral("JO20")},
+                  callsFile));
     const double streamRate = StreamCalls / (median(stream) / 1000.0);
     std::printf("kestrava --lookup - (100 000 calls, whole process)  %7.1f ms: %.0f calls/s\n", median(stream),
                 streamRate);
@@ -254,9 +255,10 @@ int main(int argc, char* argv[])
     for (int i = 0; i < 3; ++i) {
         none.push_back(runMs(kestrava, {QStringLiteral("--lookup"), QStringLiteral("-"), QStringLiteral("--home"),
                                         QStringLiteral("JO20")}));
-        million.push_back(runMs(kestrava, {QStringLiteral("--lookup"), QStringLiteral("-"), QStringLiteral("--home"),
-                                           QStringLiteral("JO20")},
-                                millionFile));
+        million.push_back(
+            runMs(kestrava,
+                  {QStringLiteral("--lookup"), QStringLiteral("-"), QStringLiteral("--home"), QStringLiteral("JO20")},
+                  millionFile));
     }
     const double perCall100k = (median(stream) - median(none)) / StreamCalls;
     const double perCall1M = (median(million) - median(none)) / (10.0 * StreamCalls);
