@@ -137,6 +137,29 @@ std::optional<Heading> headingFrom(const QString& home, double longitudeWest, do
     return heading;
 }
 
+namespace {
+// The place of a call character in the length table, -1 for another.
+int characterIndex(QChar c)
+{
+    if (c >= u'A' && c <= u'Z')
+        return c.unicode() - u'A';
+    if (c >= u'0' && c <= u'9')
+        return 26 + c.unicode() - u'0';
+    return c == u'/' ? 36 : -1;
+}
+
+// The entry of `text` in the length table: by its first character and its second (one past the
+// characters for a text of one), -1 when a character is none of a call's.
+qsizetype lengthSlot(QStringView text, int characters)
+{
+    const int first = text.isEmpty() ? -1 : characterIndex(text[0]);
+    const int second = text.size() < 2 ? characters : characterIndex(text[1]);
+    return first < 0 || second < 0 ? -1 : qsizetype(first) * (characters + 1) + second;
+}
+
+quint32 lengthBit(qsizetype length) { return quint32{1} << std::min<qsizetype>(length, 31); }
+} // namespace
+
 Lookup::Lookup(cty::CtyData data) : m_data(std::move(data))
 {
     const qsizetype calls = std::count_if(m_data.aliases.cbegin(), m_data.aliases.cend(),
@@ -145,10 +168,22 @@ Lookup::Lookup(cty::CtyData data) : m_data(std::move(data))
     // About twelve bits for each call.
     m_callSieve.assign(std::size_t(std::max<qsizetype>(64, calls * 12 / 64 + 1)), 0);
     m_prefixes.reserve(m_data.aliases.size() - calls);
+    m_packedPrefixes.reserve(m_data.aliases.size() - calls);
     // From the last to the first, so that of two aliases of one text the first in the file stays.
     for (qsizetype i = m_data.aliases.size() - 1; i >= 0; --i) {
         const cty::Alias& alias = m_data.aliases.at(i);
         (alias.exactCall ? m_calls : m_prefixes).insert(alias.text, i);
+        if (!alias.exactCall && alias.text.size() <= PackedLength) {
+            quint64 packed = 0;
+            bool callCharacters = true;
+            for (const QChar c : alias.text) {
+                const int index = characterIndex(c);
+                callCharacters = callCharacters && index >= 0;
+                packed = packed * 38 + quint64(index + 1);
+            }
+            if (callCharacters)
+                m_packedPrefixes.insert(packed, i);
+        }
         if (alias.exactCall) {
             const quint64 hash = callHash(alias.text);
             const std::size_t bits = m_callSieve.size() * 64;
@@ -180,29 +215,6 @@ Lookup::Lookup(cty::CtyData data) : m_data(std::move(data))
         m_primaries.insert(primary, listed + m_primaryAliases.size() - 1);
     }
 }
-
-namespace {
-// The place of a call character in the length table, -1 for another.
-int characterIndex(QChar c)
-{
-    if (c >= u'A' && c <= u'Z')
-        return c.unicode() - u'A';
-    if (c >= u'0' && c <= u'9')
-        return 26 + c.unicode() - u'0';
-    return c == u'/' ? 36 : -1;
-}
-
-// The entry of `text` in the length table: by its first character and its second (one past the
-// characters for a text of one), -1 when a character is none of a call's.
-qsizetype lengthSlot(QStringView text, int characters)
-{
-    const int first = text.isEmpty() ? -1 : characterIndex(text[0]);
-    const int second = text.size() < 2 ? characters : characterIndex(text[1]);
-    return first < 0 || second < 0 ? -1 : qsizetype(first) * (characters + 1) + second;
-}
-
-quint32 lengthBit(qsizetype length) { return quint32{1} << std::min<qsizetype>(length, 31); }
-} // namespace
 
 void Lookup::notePrefixLength(QStringView text)
 {
@@ -290,15 +302,34 @@ const cty::Alias* Lookup::exactCall(const QString& call) const
 
 const cty::Alias* Lookup::longestPrefix(const QString& text, bool wholeCall) const
 {
+    // The packed form of each beginning of the text, as far as it is call characters.
+    std::array<quint64, PackedLength + 1> packed{};
+    qsizetype packedUpTo = 0;
+    while (packedUpTo < std::min(text.size(), PackedLength)) {
+        const int index = characterIndex(text[packedUpTo]);
+        if (index < 0)
+            break;
+        packed[std::size_t(packedUpTo + 1)] = packed[std::size_t(packedUpTo)] * 38 + quint64(index + 1);
+        ++packedUpTo;
+    }
     for (qsizetype length = std::min(text.size(), m_longestPrefix); length > 0; --length) {
         if (!mayBePrefix(QStringView(text).first(length)))
             continue;
-        const auto it = m_prefixes.constFind(QString::fromRawData(text.constData(), length));
-        if (it == m_prefixes.cend())
+        qsizetype index = -1;
+        if (length <= packedUpTo) {
+            const auto it = m_packedPrefixes.constFind(packed[std::size_t(length)]);
+            if (it != m_packedPrefixes.cend())
+                index = *it;
+        } else {
+            const auto it = m_prefixes.constFind(QString::fromRawData(text.constData(), length));
+            if (it != m_prefixes.cend())
+                index = *it;
+        }
+        if (index < 0)
             continue;
-        if (wholeCall && it.key() == QLatin1String("KG4") && kg4InTheUsa(text))
+        if (wholeCall && length == 3 && text.startsWith(QLatin1String("KG4")) && kg4InTheUsa(text))
             continue;
-        return &m_data.aliases.at(*it);
+        return &m_data.aliases.at(index);
     }
     return nullptr;
 }

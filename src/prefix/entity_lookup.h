@@ -150,6 +150,10 @@ private:
     static constexpr int CallCharacters = 37; // A-Z, 0-9, '/'
     std::array<quint32, CallCharacters*(CallCharacters + 1)> m_prefixLengths{};
     void notePrefixLength(QStringView text);
+    // The prefixes of at most PackedLength call characters again, each packed into one number (a
+    // digit of base 38 a character), so that the longest prefix of a call is found by numbers.
+    static constexpr qsizetype PackedLength = 12;
+    QHash<quint64, qsizetype> m_packedPrefixes;
     // A sieve over the exact calls (two bits of each call's hash set): most calls are none of them,
     // and the sieve says so without a look into the table of twenty thousand.
     std::vector<quint64> m_callSieve;
