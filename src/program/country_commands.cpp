@@ -103,7 +103,7 @@ std::optional<QString> homeOf(const ProgramOptions& options, const ProgramFolder
     const QString home =
         options.home.isEmpty() ? defaultHomeFrom(folder.file(MapSettingsFile::FileName)) : options.home.trimmed();
     // A home given on the command line must be a locator; a stored one that is not gives no heading.
-    if (!options.home.isEmpty() && !entity::headingFrom(home, 0, 0))
+    if (!options.home.isEmpty() && !entity::isHomeLocator(home))
         return std::nullopt;
     return home;
 }
