@@ -26,6 +26,7 @@ void PrefixFinderWindow::showEntity()
     if (!m_ui.prefixOption->isChecked()) {
         m_ui.entityLine->clear();
         m_ui.entityLine->setToolTip(QString());
+        m_ui.entityLine->setAccessibleName(QString());
         return;
     }
     QString error;
@@ -40,6 +41,7 @@ void PrefixFinderWindow::showEntity()
         if (match.outcome == entity::Outcome::NotACall) {
             m_ui.entityLine->clear();
             m_ui.entityLine->setToolTip(QString());
+            m_ui.entityLine->setAccessibleName(QString());
             return;
         }
         std::optional<entity::Heading> heading;
@@ -52,6 +54,7 @@ void PrefixFinderWindow::showEntity()
         how = entity::howFound(match);
     }
     m_ui.entityLine->setText(text);
+    m_ui.entityLine->setAccessibleName(text);
     // The whole line also as a tip, for a text longer than the window is wide, and how it was found.
     m_ui.entityLine->setToolTip(how.isEmpty() ? text : text + u'\n' + how);
 }
