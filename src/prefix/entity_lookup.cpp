@@ -555,6 +555,50 @@ const Lookup* LookupCache::get(const QString& path, QString* error)
     return m_lookup.get();
 }
 
+namespace {
+// How much of the entity line to give, from everything (0) to the entity alone.
+enum class Detail { All, NoUtc, NoZones, NoContinent, NoDistance, NoLongPath, NoHeading, EntityOnly };
+
+QString describeWith(const Match& match, const std::optional<Heading>& heading, Detail detail)
+{
+    const cty::Entity& e = *match.entity;
+    const auto keeps = [detail](Detail droppedFrom) { return detail < droppedFrom; };
+    QString text = match.call + QStringLiteral(": ") + e.name;
+    if (keeps(Detail::EntityOnly))
+        text += QStringLiteral(" (%1)").arg(quorvel::designation(e.primaryPrefix, e.dxcc));
+    if (match.ambiguous)
+        text += QStringLiteral(" (ambiguous)");
+    if (keeps(Detail::NoContinent))
+        text += QStringLiteral(" \u00b7 ") + match.continent;
+    if (keeps(Detail::NoZones))
+        text += QStringLiteral(" \u00b7 CQ %1 \u00b7 ITU %2").arg(match.cqZone).arg(match.ituZone);
+    if (keeps(Detail::NoUtc))
+        text += QStringLiteral(" \u00b7 ") + cty::utcOffsetText(match.utcOffset);
+    if (heading && keeps(Detail::NoHeading)) {
+        text += QStringLiteral(" \u00b7 %1\u00b0").arg(heading->azimuth);
+        if (keeps(Detail::NoLongPath))
+            text += QStringLiteral(" (LP %1\u00b0)").arg(heading->longPath.azimuth);
+        if (keeps(Detail::NoDistance))
+            text += QStringLiteral(" \u00b7 %1 km from %2").arg(heading->kilometres).arg(heading->home);
+    }
+    return text;
+}
+} // namespace
+
+QString describeWithin(const Match& match, const std::optional<Heading>& heading,
+                       const std::function<bool(const QString&)>& fits)
+{
+    if (!match.found())
+        return describe(match, heading);
+    QString text;
+    for (int detail = int(Detail::All); detail <= int(Detail::EntityOnly); ++detail) {
+        text = describeWith(match, heading, Detail(detail));
+        if (fits(text))
+            break;
+    }
+    return text;
+}
+
 QString describe(const Match& match, const std::optional<Heading>& heading)
 {
     switch (match.outcome) {
@@ -564,22 +608,7 @@ QString describe(const Match& match, const std::optional<Heading>& heading)
     case Outcome::MobileInTheAir: return QStringLiteral("%1: aeronautical mobile, in no DXCC entity").arg(match.call);
     case Outcome::NotACall: return QStringLiteral("%1: not a call sign").arg(match.call);
     }
-    const cty::Entity& e = *match.entity;
-    const QString designation = quorvel::designation(e.primaryPrefix, e.dxcc);
-    QString text = QStringLiteral("%1: %2 (%3)%4 \u00b7 %5 \u00b7 CQ %6 \u00b7 ITU %7 \u00b7 %8")
-                       .arg(match.call, e.name, designation,
-                            match.ambiguous ? QStringLiteral(" (ambiguous)") : QString(), match.continent)
-                       .arg(match.cqZone)
-                       .arg(match.ituZone)
-                       .arg(cty::utcOffsetText(match.utcOffset));
-    if (heading) {
-        text += QStringLiteral(" \u00b7 %1\u00b0 (LP %2\u00b0) \u00b7 %3 km from %4")
-                    .arg(heading->azimuth)
-                    .arg(heading->longPath.azimuth)
-                    .arg(heading->kilometres)
-                    .arg(heading->home);
-    }
-    return text;
+    return describeWith(match, heading, Detail::All);
 }
 
 } // namespace entity

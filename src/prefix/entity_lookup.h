@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -183,5 +184,11 @@ private:
 // "DL1ABC: Fed. Rep. of Germany (DL) · EU · CQ 14 · ITU 28 · UTC+1 · 54° (LP 234°) · 612 km from JO20";
 // without a heading the part from the azimuth on is left out. A call in no entity says so.
 QString describe(const Match& match, const std::optional<Heading>& heading);
+
+// The line of describe() as far as it fits (`fits` says whether a text does): the parts are left out
+// from the least important on — UTC offset, zones, continent, distance, long path, heading, prefix —
+// and the entity always stays. Without any that fits, the shortest (the caller cuts it).
+QString describeWithin(const Match& match, const std::optional<Heading>& heading,
+                       const std::function<bool(const QString&)>& fits);
 
 } // namespace entity

@@ -8,6 +8,7 @@
 #include "prefix/cty_data.h"
 
 #include <QAction>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -32,6 +33,7 @@ void PrefixFinderWindow::showEntity()
     QString error;
     const entity::Lookup* lookup = m_entities.get(m_context.folder.file(QString::fromLatin1(cty::CtyFileName)), &error);
     QString text;
+    QString shown;
     QString how;
     if (!lookup) {
         text = QStringLiteral("No entity: %1").arg(error);
@@ -52,8 +54,16 @@ void PrefixFinderWindow::showEntity()
         }
         text = entity::describe(match, heading);
         how = entity::howFound(match);
+        // What fits of the line at the window's width, the least important parts left out first.
+        const QFontMetrics metrics(m_ui.entityLine->font());
+        const int room = m_ui.entityLine->contentsRect().width() - 2 * m_ui.entityLine->margin();
+        shown = metrics.elidedText(
+            entity::describeWithin(match, heading,
+                                   [&](const QString& line) { return metrics.horizontalAdvance(line) <= room; }),
+            Qt::ElideRight, room);
     }
-    m_ui.entityLine->setText(text);
+    m_ui.entityLine->setText(shown.isEmpty() ? text : shown);
+    // The whole line to a screen reader and in the tip.
     m_ui.entityLine->setAccessibleName(text);
     // The whole line also as a tip, for a text longer than the window is wide, and how it was found.
     m_ui.entityLine->setToolTip(how.isEmpty() ? text : text + u'\n' + how);

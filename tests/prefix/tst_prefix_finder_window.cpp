@@ -899,10 +899,21 @@ private slots:
         } else {
             find(window().controls().prefixBox, key);
         }
-        QTEST(window().controls().entityLine->text(), "text");
-        // The tip: the whole line, and for an entity how it was found.
+        // The whole line to a screen reader and in the tip (with how the entity was found); shown,
+        // what fits of it at the window's width, its parts in their order, the least important left out.
+        QLabel* entityLine = window().controls().entityLine;
+        QTEST(entityLine->accessibleName(), "text");
+        const QString line = entityLine->accessibleName();
+        const QString shown = entityLine->text();
+        QVERIFY2(entityLine->fontMetrics().horizontalAdvance(shown) <= entityLine->contentsRect().width(),
+                 qPrintable(shown));
+        QCOMPARE(shown.section(u':', 0, 0), line.section(u':', 0, 0));
+        qsizetype from = 0;
+        for (const QString& part : shown.split(QStringLiteral(" \u00b7 "))) {
+            from = line.indexOf(part, from);
+            QVERIFY2(from >= 0, qPrintable(part + QStringLiteral(" of ") + shown));
+        }
         QFETCH(QString, how);
-        const QString line = window().controls().entityLine->text();
         QCOMPARE(window().controls().entityLine->toolTip(), how.isEmpty() ? line : line + u'\n' + how);
     }
 

@@ -185,7 +185,11 @@ private slots:
         const QLabel* entityLine = finder->controls().entityLine;
         QVERIFY2(entityLine->text().startsWith(QLatin1String("DL1ABC: Fed. Rep. of Germany")),
                  qPrintable(entityLine->text()));
-        QVERIFY2(readsItsValue(entityLine, entityLine->text()), qPrintable(entityLine->accessibleName()));
+        // The line shows what fits; a screen reader hears the whole line, every part shown among it.
+        for (const QString& part : entityLine->text().split(QStringLiteral(" \u00b7 ")))
+            QVERIFY2(readsItsValue(entityLine, part),
+                     qPrintable(part + QStringLiteral(" / ") + entityLine->accessibleName()));
+        QVERIFY(entityLine->accessibleName().contains(QLatin1String("362 km from JO20")));
         // The found count is the caption of the output frame, which names it.
         QGroupBox* output = finder->controls().outputFrame;
         QVERIFY2(output->title().contains(QRegularExpression(QStringLiteral("\\d"))), qPrintable(output->title()));
