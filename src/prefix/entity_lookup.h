@@ -152,7 +152,7 @@ private:
     // Which lengths the prefixes and primary prefixes have, by their first two characters: bit n for
     // n characters (bit 31 for 31 or more). Most lengths are never looked up at all.
     static constexpr int CallCharacters = 37; // A-Z, 0-9, '/'
-    std::array<quint32, CallCharacters*(CallCharacters + 1)> m_prefixLengths{};
+    std::array<quint32, std::size_t{CallCharacters} * (CallCharacters + 1)> m_prefixLengths{};
     void notePrefixLength(QStringView text);
     // The prefixes of at most PackedLength call characters again, each packed into one number (a
     // digit of base 38 a character), so that the longest prefix of a call is found by numbers.

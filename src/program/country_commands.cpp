@@ -178,8 +178,8 @@ qsizetype readIn(char* buffer, qsizetype size)
 }
 
 // Answers held back while more input is already there, up to this many bytes.
-constexpr qsizetype OutputBatch = 64 * 1024;
-constexpr qsizetype InputChunk = 64 * 1024;
+constexpr qsizetype OutputBatch = qsizetype{64} * 1024;
+constexpr qsizetype InputChunk = qsizetype{64} * 1024;
 
 } // namespace
 
