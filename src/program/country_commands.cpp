@@ -180,6 +180,8 @@ qsizetype readIn(char* buffer, qsizetype size)
 // Answers held back while more input is already there, up to this many bytes.
 constexpr qsizetype OutputBatch = qsizetype{64} * 1024;
 constexpr qsizetype InputChunk = qsizetype{64} * 1024;
+// The longest line read as it is; a call has a few characters.
+constexpr qsizetype MaxLineBytes = 256;
 
 } // namespace
 
@@ -204,7 +206,8 @@ int lookupStream(const ProgramOptions& options, const ProgramFolder& folder, con
     // Every column after the call comes from the alias that decided (its values, its entity's, the
     // heading to it), so each alias's columns are made once.
     QHash<const cty::Alias*, QByteArray> columnsAfterCall;
-    QByteArray pending; // input not yet ended by a line end
+    QByteArray pending;    // input not yet ended by a line end
+    bool overlong = false; // the line being read was too long and is answered already
     QByteArray out;
     std::vector<char> buffer(static_cast<std::size_t>(InputChunk));
     const auto answerLine = [&](QByteArrayView line) {
@@ -238,10 +241,21 @@ int lookupStream(const ProgramOptions& options, const ProgramFolder& folder, con
         pending.append(buffer.data(), n);
         qsizetype start = 0;
         for (qsizetype end = pending.indexOf('\n'); end >= 0; end = pending.indexOf('\n', start)) {
-            answerLine(QByteArrayView(pending).sliced(start, end - start));
+            if (overlong)
+                overlong = false; // the end of a line already answered
+            else
+                answerLine(QByteArrayView(pending).sliced(start, end - start));
             start = end + 1;
         }
         pending.remove(0, start);
+        // A line far longer than any call is answered by its beginning, and the rest of it is not
+        // kept: input without line ends never fills the memory.
+        if (!overlong && pending.size() > MaxLineBytes) {
+            answerLine(QByteArrayView(pending).first(MaxLineBytes));
+            overlong = true;
+        }
+        if (overlong)
+            pending.clear();
     }
     if (!pending.isEmpty())
         answerLine(pending);

@@ -191,6 +191,15 @@ private slots:
                               << QByteArray("ABC/1\n")
                               << "{\"call\":\"ABC/1\",\"found\":false,\"reason\":\"not a call sign\"}\n";
         QTest::newRow("no input") << QStringList{"--lookup", "-"} << QByteArray() << QString();
+        // A line far too long for a call (a file that is no list of calls) is answered once by its
+        // beginning, and the stream goes on after it.
+        QTest::newRow("overlong line") << QStringList{"--lookup", "-"}
+                                       << QByteArray(1'000'000, 'A') + "\nW1X/KH6\n" + QByteArray(300, 'b')
+                                       << QString(256, u'A') +
+                                              "\tnot a call sign\n"
+                                              "W1X/KH6\tHawaii\tKH6\tOC\t31\t61\t-10\t21.12\t-157.48\tBL11GC\t"
+                                              "JO20\t342\t11861\t162\t28139\n" +
+                                              QString(256, u'B') + "\tnot a call sign\n";
     }
     void lookupStream()
     {
