@@ -45,8 +45,8 @@ StationDialog::StationDialog(Prompts& prompts, SettingsStore* store, QString map
 
     // What is known already: the call sign kept, the map's default home.
     if (m_store) {
-        if (const std::optional<QString> call = m_store->read(QLatin1String(StoreApplication),
-                                                              QLatin1String(StoreSection), QLatin1String(StoreCall)))
+        if (const std::optional<QString> call =
+                m_store->read(QLatin1String(StoreApplication), QLatin1String(StoreSection), QLatin1String(StoreCall)))
             m_call->setText(*call);
     }
     m_locator->setText(defaultHomeFrom(m_path));
