@@ -108,6 +108,8 @@ std::optional<QString> homeOf(const ProgramOptions& options, const ProgramFolder
     return home;
 }
 
+QString shown(const QString& text);
+
 // The answer to one call: its line (columns or JSON) on standard output, or with `reasonLine` a line
 // of the call and the reason when it is in no entity (the stream's answer).
 QByteArray answerFor(const entity::Match& match, const QString& home, bool asJson, bool reasonLine)
@@ -120,7 +122,9 @@ QByteArray answerFor(const entity::Match& match, const QString& home, bool asJso
     if (match.found())
         return columns(match, heading);
     if (reasonLine)
-        return (match.call + u'\t' + entity::describe(match, std::nullopt).mid(match.call.size() + 2)).toUtf8() + '\n';
+        // A line that is no call may hold anything: its control characters are shown, never sent on.
+        return (shown(match.call) + u'\t' + entity::describe(match, std::nullopt).mid(match.call.size() + 2)).toUtf8() +
+               '\n';
     return {};
 }
 
@@ -182,6 +186,36 @@ constexpr qsizetype OutputBatch = qsizetype{64} * 1024;
 constexpr qsizetype InputChunk = qsizetype{64} * 1024;
 // The longest line read as it is; a call has a few characters.
 constexpr qsizetype MaxLineBytes = 256;
+
+// A one-line message as it is shown: a control character in it (a line end, the start of an
+// escape sequence that would drive the terminal), which only an argument can have brought, as
+// \n, \r, \t or \xHH.
+QString shown(const QString& text)
+{
+    QString out;
+    for (const QChar c : text) {
+        const char16_t code = c.unicode();
+        if (code == u'\n')
+            out += QLatin1String("\\n");
+        else if (code == u'\r')
+            out += QLatin1String("\\r");
+        else if (code == u'\t')
+            out += QLatin1String("\\t");
+        else if (code < 0x20 || (code >= 0x7f && code <= 0x9f))
+            out += QStringLiteral("\\x%1").arg(int(code), 2, 16, QLatin1Char('0'));
+        else
+            out += c;
+    }
+    return out;
+}
+
+// The JSON object of a lookup that found nothing, also when it could not look at all.
+QByteArray notFoundJson(const QString& call, const QString& reason)
+{
+    const QJsonObject object{
+        {QStringLiteral("call"), call}, {QStringLiteral("found"), false}, {QStringLiteral("reason"), reason}};
+    return QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
+}
 
 } // namespace
 
@@ -268,7 +302,10 @@ Answer lookup(const ProgramOptions& options, const ProgramFolder& folder, const 
     const std::optional<QString> home = homeOf(options, folder);
     if (!home) {
         answer.status = UsageExitStatus;
-        answer.err = badUsageText(info, QStringLiteral("--home: '%1' is not a locator").arg(options.home)).toUtf8();
+        const QString why = QStringLiteral("--home: '%1' is not a locator").arg(shown(options.home));
+        answer.err = badUsageText(info, why).toUtf8();
+        if (options.json)
+            answer.out = notFoundJson(options.call, why);
         return answer;
     }
     // One call needs only the aliases that bear on it.
@@ -276,7 +313,9 @@ Answer lookup(const ProgramOptions& options, const ProgramFolder& folder, const 
                                             entity::aliasesBearingOn(options.call));
     if (!parsed.data) {
         answer.status = DataUnreadable;
-        answer.err = QStringLiteral("%1: %2\n").arg(info.exeName, parsed.error).toUtf8();
+        answer.err = QStringLiteral("%1: %2\n").arg(info.exeName, shown(parsed.error)).toUtf8();
+        if (options.json)
+            answer.out = notFoundJson(options.call, parsed.error);
         return answer;
     }
     const entity::Lookup lookup(std::move(*parsed.data));
@@ -284,7 +323,8 @@ Answer lookup(const ProgramOptions& options, const ProgramFolder& folder, const 
     answer.out = answerFor(match, *home, options.json, false);
     if (!match.found()) {
         answer.status = NoEntity;
-        answer.err = QStringLiteral("%1: %2\n").arg(info.exeName, entity::describe(match, std::nullopt)).toUtf8();
+        answer.err =
+            QStringLiteral("%1: %2\n").arg(info.exeName, shown(entity::describe(match, std::nullopt))).toUtf8();
     }
     return answer;
 }
@@ -299,7 +339,7 @@ Answer updateCountry(const ProgramOptions& options, const ProgramFolder& folder,
         answer.out = result.message.toUtf8() + '\n';
     } else {
         answer.status = DataUnreadable;
-        answer.err = QStringLiteral("%1: %2\n").arg(info.exeName, result.message).toUtf8();
+        answer.err = QStringLiteral("%1: %2\n").arg(info.exeName, shown(result.message)).toUtf8();
     }
     return answer;
 }
