@@ -119,14 +119,16 @@ int main(int argc, char* argv[])
         return answerProgramOption(remaining, ProgramInfo());
 
     if (!handOverSocket.isEmpty() && !claim.running) {
-        if (handover::handOver(handOverSocket, activation::withToken(arguments, activationToken), HandOverWaitMs) ==
-            handover::Outcome::Handed)
+        // Where no socket can be, nobody is waited for.
+        const QString unusable = handover::unusableSocket(handOverSocket);
+        if (unusable.isEmpty() && handover::handOver(handOverSocket, activation::withToken(arguments, activationToken),
+                                                     HandOverWaitMs) == handover::Outcome::Handed)
             return 0;
         // Nobody took it: the running program hangs, is busy, or ended meanwhile (then this start
         // takes its place).
         claim = receiver.claim(handOverSocket);
         if (claim.problem.isEmpty())
-            claim.problem = handover::unusableSocket(handOverSocket);
+            claim.problem = unusable;
     }
     reportProblem(executableName());
     finishCountryUpdate(ProgramFolder::forExecutable(QCoreApplication::applicationDirPath()), executableName());

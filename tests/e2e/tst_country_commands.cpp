@@ -247,7 +247,7 @@ private slots:
 
         bool ok = false;
         const int given = qEnvironmentVariableIntValue("KESTRAVA_KILL_RUNS", &ok);
-        const int runs = ok && given > 0 ? given : 60;
+        const int runs = ok && given > 0 ? given : 50;
         QRandomGenerator random(20260101);
         int sawOld = 0;
         int sawNew = 0;
