@@ -217,6 +217,12 @@ void MapWindow::calculateHome(const QString& locator)
     calculate();
 }
 
+void MapWindow::takeDefaultHome(const QString& locator)
+{
+    m_ui.homeBox->setEditText(locator);
+    makeHomeDefault();
+}
+
 void MapWindow::calculateTarget(const QString& locator)
 {
     m_ui.targetBox->setEditText(locator);

@@ -51,6 +51,7 @@ public:
     void showMapWindow() override;
     void calculateHome(const QString& locator) override;
     void calculateTarget(const QString& locator) override;
+    void takeDefaultHome(const QString& locator) override;
 
     // Calculate: checks the home and target boxes, keeps both in their histories, shows distance,
     // azimuth and the target's position, and marks home and target on the map.

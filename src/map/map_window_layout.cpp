@@ -358,6 +358,21 @@ void MapWindow::nameForScreenReaders()
     // The logo opens the About dialog on a double-click; the map reads out the pointer's place.
     m_ui.logo->setAccessibleName(QStringLiteral("Varnhold logo"));
     m_ui.surface->setAccessibleName(QStringLiteral("Map"));
+    // The labels that show a value are read by the value (a label's name is its text); what the value
+    // is goes into the description.
+    const std::pair<QLabel*, const char*> values[] = {
+        {m_ui.resultKilometres, "Distance to the target, kilometres"},
+        {m_ui.resultMiles, "Distance to the target, miles"},
+        {m_ui.resultAzimuth, "Azimuth to the target"},
+        {m_ui.resultLongitude, "Longitude of the target"},
+        {m_ui.resultLatitude, "Latitude of the target"},
+        {m_ui.pointerLongitude, "Longitude of the pointer"},
+        {m_ui.pointerLatitude, "Latitude of the pointer"},
+        {m_ui.pointerLocator, "Locator under the pointer"},
+        {m_ui.pointerDistance, "Distance of the pointer from home, kilometres"},
+        {m_ui.pointerMiles, "Distance of the pointer from home, miles"}};
+    for (const auto& [label, role] : values)
+        label->setAccessibleDescription(QString::fromLatin1(role));
 }
 
 void MapWindow::buildMenu()
@@ -408,10 +423,10 @@ void MapWindow::buildViewOptions()
     m_ui.statusLine->setSizeGripEnabled(false);
     m_ui.headingText = new QLabel(m_ui.statusLine);
     m_ui.headingText->setObjectName(QStringLiteral("lblHeading"));
-    m_ui.headingText->setAccessibleName(QStringLiteral("Heading to the pointer"));
+    m_ui.headingText->setAccessibleDescription(QStringLiteral("Heading to the pointer"));
     m_ui.longPathText = new QLabel(m_ui.statusLine);
     m_ui.longPathText->setObjectName(QStringLiteral("lblLongPath"));
-    m_ui.longPathText->setAccessibleName(QStringLiteral("Long path of the result"));
+    m_ui.longPathText->setAccessibleDescription(QStringLiteral("Long path of the result"));
     m_ui.longPathText->setContentsMargins(0, 0, scaled(6), 0);
     m_ui.headingText->setContentsMargins(scaled(4), 0, 0, 0);
     m_ui.statusLine->addWidget(m_ui.headingText, 1);
