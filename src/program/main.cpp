@@ -14,6 +14,7 @@
 #include "program/closing_signals.h"
 #include "program/country_commands.h"
 #include "program/handed_start.h"
+#include "program/hidden_query.h"
 #include "program/program_setup.h"
 #include "program/start_handover.h"
 #include "program/startup_form.h"
@@ -85,6 +86,8 @@ int main(int argc, char* argv[])
     }
     if (options.option != ProgramOption::None)
         return answerProgramOption(options, ProgramInfo());
+    if (runsWithoutWindow(options.arguments))
+        return runHiddenQuery(argc, argv, options.arguments, makeClipboardHandOff);
 
     // One program per user, decided first: the start that takes the lock is the running program
     // and serves the socket; the others hand their command line to it. The query without a window
