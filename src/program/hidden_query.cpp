@@ -99,9 +99,8 @@ private:
 
 bool runsWithoutWindow(const QStringList& arguments)
 {
-    return isHiddenQuery(arguments) && std::none_of(arguments.cbegin(), arguments.cend(), [](const QString& argument) {
-               return argument.startsWith(u'-');
-           });
+    return isHiddenQuery(arguments) && std::none_of(arguments.cbegin(), arguments.cend(),
+                                                    [](const QString& argument) { return argument.startsWith(u'-'); });
 }
 
 int runHiddenQuery(int argc, char* argv[], const QStringList& arguments,
@@ -123,7 +122,8 @@ int runHiddenQuery(int argc, char* argv[], const QStringList& arguments,
 
     // The finder's start state: the prefix field, Exact or the switch's method, Auto ticked, the
     // key in the prefix box.
-    const quorvel::StartupQuery query = quorvel::parseStartupArgument(decideStartup(argumentText(arguments), 0).startupArgument);
+    const quorvel::StartupQuery query =
+        quorvel::parseStartupArgument(decideStartup(argumentText(arguments), 0).startupArgument);
     quorvel::SearchEngine engine;
     engine.setStartupSwitch(query.switchText);
     quorvel::FindRequest request;
