@@ -12,6 +12,7 @@
 #include "program/program_setup.h"
 #include "program/start_handover.h"
 #include "program/startup_form.h"
+#include "program/turn_command.h"
 
 #include <QApplication>
 #include <QPrinter>
@@ -65,6 +66,16 @@ int main(int argc, char* argv[])
         return countrycommands::print(options.option == ProgramOption::Lookup
                                           ? countrycommands::lookup(options, folder, info)
                                           : countrycommands::updateCountry(options, folder, info));
+    }
+    if (options.option == ProgramOption::Turn) {
+        // Turning the antenna needs the network and the settings, but neither a window nor a display.
+        QCoreApplication application(argc, argv);
+        nameApplication();
+        ProgramInfo info;
+        info.exeName = executableName();
+        const ProgramFolder folder = ProgramFolder::forExecutable(QCoreApplication::applicationDirPath());
+        IniSettingsStore store(IniSettingsStore::defaultRoot());
+        return turncommand::run(options, folder, info, store);
     }
     if (options.option != ProgramOption::None)
         return answerProgramOption(options, ProgramInfo());
