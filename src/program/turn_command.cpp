@@ -38,8 +38,7 @@ QString homeFor(const ProgramOptions& options, const ProgramFolder& folder)
 }
 } // namespace
 
-std::optional<Target> resolve(const ProgramOptions& options, const ProgramFolder& folder, int& status,
-                              QString& error)
+std::optional<Target> resolve(const ProgramOptions& options, const ProgramFolder& folder, int& status, QString& error)
 {
     const QString given = options.turnTarget.trimmed();
     bool isNumber = false;
@@ -74,8 +73,9 @@ std::optional<Target> resolve(const ProgramOptions& options, const ProgramFolder
         const long long kilometres = QString::fromStdString(state.DistanceText).trimmed().toLongLong();
         const int shortAzimuth = QString::fromStdString(state.AzimuthText).trimmed().toInt();
         const int bearing = options.longPath ? geo::LongPathFrom(kilometres, shortAzimuth).azimuth : shortAzimuth;
-        return Target{double(bearing), QStringLiteral("%1 from %2, %3")
-                                           .arg(given.toUpper(), home.toUpper(), pathName(options.longPath))};
+        return Target{
+            double(bearing),
+            QStringLiteral("%1 from %2, %3").arg(given.toUpper(), home.toUpper(), pathName(options.longPath))};
     }
     cty::ParseResult parsed = cty::readFile(folder.file(QString::fromLatin1(cty::CtyFileName)));
     if (!parsed.data) {
@@ -94,9 +94,9 @@ std::optional<Target> resolve(const ProgramOptions& options, const ProgramFolder
         return std::nullopt;
     }
     const int bearing = options.longPath ? heading->longPath.azimuth : heading->azimuth;
-    return Target{double(bearing), QStringLiteral("%1, %2 from %3, %4")
-                                       .arg(match.entity->name, heading->target, heading->home,
-                                            pathName(options.longPath))};
+    return Target{double(bearing),
+                  QStringLiteral("%1, %2 from %3, %4")
+                      .arg(match.entity->name, heading->target, heading->home, pathName(options.longPath))};
 }
 
 int run(const ProgramOptions& options, const ProgramFolder& folder, const ProgramInfo& info, SettingsStore& store)

@@ -30,8 +30,7 @@ struct Target {
 // from cty.dat in `folder`, measured from options.home or the locator map's default home (as the map
 // and --lookup measure it), the long path with options.longPath. nullopt with `status` and `error` set
 // when there is none (bad usage, or cty.dat unreadable).
-std::optional<Target> resolve(const ProgramOptions& options, const ProgramFolder& folder, int& status,
-                              QString& error);
+std::optional<Target> resolve(const ProgramOptions& options, const ProgramFolder& folder, int& status, QString& error);
 
 // Runs the turn in the running QCoreApplication's event loop: prints the target and every new whole
 // degree of the position on standard output, the fault on standard error, and returns the exit

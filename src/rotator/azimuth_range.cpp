@@ -4,7 +4,7 @@
 #include <cmath>
 
 namespace {
-constexpr double Slack = 0.01;  // degrees: a range's ends as rotctld prints them (two decimals)
+constexpr double Slack = 0.01; // degrees: a range's ends as rotctld prints them (two decimals)
 constexpr double FullTurn = 360.0;
 
 QString signedDegrees(double value)

@@ -25,8 +25,8 @@ RotatorConnection::~RotatorConnection() { dropConnection(); }
 
 void RotatorConnection::configure(const RotatorSettings& settings)
 {
-    const bool sameRotator = settings.host == m_settings.host && settings.port == m_settings.port &&
-                             settings.range == m_settings.range;
+    const bool sameRotator =
+        settings.host == m_settings.host && settings.port == m_settings.port && settings.range == m_settings.range;
     m_settings = settings;
     if (!sameRotator) {
         dropConnection();
@@ -113,9 +113,9 @@ void RotatorConnection::enqueue(const Command& command)
     }
     m_reading = true;
     if (command.kind == Kind::Position) {
-        const bool asked = (m_inFlight && m_inFlight->kind == Kind::Position) ||
-                           std::any_of(m_queue.cbegin(), m_queue.cend(),
-                                       [](const Command& c) { return c.kind == Kind::Position; });
+        const bool asked =
+            (m_inFlight && m_inFlight->kind == Kind::Position) ||
+            std::any_of(m_queue.cbegin(), m_queue.cend(), [](const Command& c) { return c.kind == Kind::Position; });
         if (asked)
             return;
     }
@@ -225,8 +225,9 @@ void RotatorConnection::handleReadyRead()
         QByteArray first = m_buffer.left(std::min<qsizetype>(firstEnd, 40));
         if (first.endsWith('\r'))
             first.chop(1);
-        fail(m_inFlight ? QStringLiteral("%1 is not rotctld: it answered \"%2\"").arg(where(), QString::fromLatin1(first))
-                        : QStringLiteral("%1 is not rotctld: it answered when nothing was asked").arg(where()));
+        fail(m_inFlight
+                 ? QStringLiteral("%1 is not rotctld: it answered \"%2\"").arg(where(), QString::fromLatin1(first))
+                 : QStringLiteral("%1 is not rotctld: it answered when nothing was asked").arg(where()));
     }
 }
 

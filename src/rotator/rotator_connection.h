@@ -25,9 +25,9 @@ class QTcpSocket;
 class RotatorConnection : public QObject {
     Q_OBJECT
 public:
-    static constexpr int SilenceMs = 2000;     // an answer (or the connection) takes at most this long
-    static constexpr int IdlePollMs = 1000;    // reading the position while the antenna stands
-    static constexpr int TurningPollMs = 250;  // and while it turns
+    static constexpr int SilenceMs = 2000;    // an answer (or the connection) takes at most this long
+    static constexpr int IdlePollMs = 1000;   // reading the position while the antenna stands
+    static constexpr int TurningPollMs = 250; // and while it turns
 
     explicit RotatorConnection(QObject* parent = nullptr);
     ~RotatorConnection() override;
@@ -79,7 +79,7 @@ private:
     enum class Kind { ReadRange, ReadCaps, Turn, Stop, Park, Position };
     struct Command {
         Kind kind = Kind::Position;
-        double bearing = 0; // Turn: the bearing asked for
+        double bearing = 0;  // Turn: the bearing asked for
         bool isPark = false; // Turn: a park at the settings' bearing
     };
 
@@ -108,8 +108,8 @@ private:
     std::optional<double> m_sentPosition; // Turn in flight: the position sent
     QTimer m_silence;
     QTimer m_pollTimer;
-    bool m_reading = false;       // the position is read regularly
-    bool m_rangeAsked = false;    // the range was asked of this connection
+    bool m_reading = false;    // the position is read regularly
+    bool m_rangeAsked = false; // the range was asked of this connection
     std::optional<AzimuthRange> m_reportedRange;
     std::optional<double> m_position;
     std::optional<double> m_previousPosition;

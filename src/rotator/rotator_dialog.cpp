@@ -4,7 +4,6 @@
 #include "rotator/rotator_connection.h"
 
 #include <QCheckBox>
-#include <cmath>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -14,6 +13,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <cmath>
 
 namespace {
 constexpr int NoParkBearing = -1; // the park box's lowest value: the rotator's own park position
@@ -59,9 +59,8 @@ void RotatorDialog::buildControls()
     m_ui.range = new QComboBox(this);
     m_ui.range->setObjectName(QStringLiteral("cboRotatorRange"));
     m_ui.range->setAccessibleName(QStringLiteral("Range"));
-    for (const auto range :
-         {RotatorSettings::Range::FromRotator, RotatorSettings::Range::From0To360,
-          RotatorSettings::Range::FromMinus180To180, RotatorSettings::Range::From0To450})
+    for (const auto range : {RotatorSettings::Range::FromRotator, RotatorSettings::Range::From0To360,
+                             RotatorSettings::Range::FromMinus180To180, RotatorSettings::Range::From0To450})
         m_ui.range->addItem(rotatorsettings::rangeCaption(range), static_cast<int>(range));
     form->addRow(QStringLiteral("&Range:"), m_ui.range);
     m_ui.beamWidth = new QSpinBox(this);
@@ -120,8 +119,8 @@ void RotatorDialog::showSettings(const RotatorSettings& settings)
 void RotatorDialog::updateEnabled()
 {
     const bool on = m_ui.useRotator->isChecked();
-    for (QWidget* control : std::initializer_list<QWidget*>{m_ui.host, m_ui.port, m_ui.range, m_ui.beamWidth,
-                                                           m_ui.park, m_ui.testButton})
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{m_ui.host, m_ui.port, m_ui.range, m_ui.beamWidth, m_ui.park, m_ui.testButton})
         control->setEnabled(on);
 }
 

@@ -16,14 +16,14 @@ class SettingsStore;
 
 // The dialog's controls. Each comment gives the control's objectName.
 struct RotatorDialogControls {
-    QCheckBox* useRotator = nullptr;  // chkUseRotator "Turn an antenna rotator through rotctld"
-    QLineEdit* host = nullptr;        // txtRotatorHost
-    QSpinBox* port = nullptr;         // txtRotatorPort
-    QComboBox* range = nullptr;       // cboRotatorRange
-    QSpinBox* beamWidth = nullptr;    // txtBeamWidth
-    QSpinBox* park = nullptr;         // txtParkAzimuth (its lowest value: the rotator's own park position)
-    QPushButton* testButton = nullptr; // cmdTestRotator "Test"
-    QLabel* testResult = nullptr;      // lblTestResult
+    QCheckBox* useRotator = nullptr;     // chkUseRotator "Turn an antenna rotator through rotctld"
+    QLineEdit* host = nullptr;           // txtRotatorHost
+    QSpinBox* port = nullptr;            // txtRotatorPort
+    QComboBox* range = nullptr;          // cboRotatorRange
+    QSpinBox* beamWidth = nullptr;       // txtBeamWidth
+    QSpinBox* park = nullptr;            // txtParkAzimuth (its lowest value: the rotator's own park position)
+    QPushButton* testButton = nullptr;   // cmdTestRotator "Test"
+    QLabel* testResult = nullptr;        // lblTestResult
     QDialogButtonBox* buttons = nullptr; // OK and Cancel
 };
 

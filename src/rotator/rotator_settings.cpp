@@ -30,8 +30,7 @@ const std::array<RangeEntry, 4> Ranges = {{
 
 QString read(SettingsStore& store, const QString& key)
 {
-    return store
-        .read(QLatin1String(RotatorSettings::Application), QLatin1String(RotatorSettings::Section), key)
+    return store.read(QLatin1String(RotatorSettings::Application), QLatin1String(RotatorSettings::Section), key)
         .value_or(QString())
         .trimmed();
 }

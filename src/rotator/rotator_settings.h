@@ -16,14 +16,14 @@ struct RotatorSettings {
     static constexpr const char* Application = "Kestrava";
     static constexpr const char* Section = "Rotator";
     static constexpr const char* DefaultHost = "localhost";
-    static constexpr quint16 DefaultPort = 4533; // rotctld's own default
+    static constexpr quint16 DefaultPort = 4533;  // rotctld's own default
     static constexpr int DefaultBeamWidth = 30;   // degrees, a typical Yagi's half-power width
     static constexpr double DefaultTolerance = 2; // degrees: "there" when the antenna is this near
 
     // Which range the rotator has: the one rotctld reports, or one of the usual kinds.
     enum class Range { FromRotator, From0To360, FromMinus180To180, From0To450 };
 
-    QString host;              // empty: no rotator set up
+    QString host; // empty: no rotator set up
     quint16 port = DefaultPort;
     Range range = Range::FromRotator;
     int beamWidth = DefaultBeamWidth;

@@ -15,8 +15,7 @@ class FakeRotctld : public QObject {
 public:
     explicit FakeRotctld(QByteArray answer)
         : FakeRotctld([answer = std::move(answer)](const QByteArray&) { return answer; })
-    {
-    }
+    {}
     explicit FakeRotctld(std::function<QByteArray(const QByteArray&)> answerFor) : m_answerFor(std::move(answerFor))
     {
         m_server.listen(QHostAddress::LocalHost, 0);

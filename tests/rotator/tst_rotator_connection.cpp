@@ -30,10 +30,8 @@ RotatorSettings settingsFor(const QString& address, RotatorSettings::Range range
 QStringList standingAt(double start, double low, double high)
 {
     const double offset = -start;
-    return {QStringLiteral("-C"),
-            QStringLiteral("min_az=%1,max_az=%2").arg(low + offset).arg(high + offset),
-            QStringLiteral("-o"),
-            QString::number(offset)};
+    return {QStringLiteral("-C"), QStringLiteral("min_az=%1,max_az=%2").arg(low + offset).arg(high + offset),
+            QStringLiteral("-o"), QString::number(offset)};
 }
 
 // Waits for the first failure and returns its message (empty when none came in time).
@@ -67,10 +65,10 @@ private slots:
         // JO20 -> FN31: 292° short path, 112° long path.
         QTest::newRow("short path 292 on 0-360") << standingAt(280, 0, 360) << int(R::From0To360) << 292.0 << 292.0;
         QTest::newRow("long path 112 on 0-360") << standingAt(100, 0, 360) << int(R::From0To360) << 112.0 << 112.0;
-        QTest::newRow("0-450 at 400: 60 by the overlap") << standingAt(400, 0, 450) << int(R::From0To450) << 60.0
-                                                         << 420.0;
-        QTest::newRow("-180-180 at -60: 292 is -68") << standingAt(-60, -180, 180) << int(R::FromMinus180To180)
-                                                    << 292.0 << -68.0;
+        QTest::newRow("0-450 at 400: 60 by the overlap")
+            << standingAt(400, 0, 450) << int(R::From0To450) << 60.0 << 420.0;
+        QTest::newRow("-180-180 at -60: 292 is -68")
+            << standingAt(-60, -180, 180) << int(R::FromMinus180To180) << 292.0 << -68.0;
         QTest::newRow("range from rotctld (-180-450): 350 is -10")
             << QStringList() << int(R::FromRotator) << 350.0 << -10.0;
     }
@@ -170,10 +168,14 @@ private slots:
         QTest::addColumn<QByteArray>("answer"); // what the fake server answers each line with
         QTest::addColumn<QString>("message");
         QTest::newRow("hangs") << QByteArray() << QStringLiteral("did not answer within 2 s");
-        QTest::newRow("talks") << QByteArray("hello there\n") << QStringLiteral("is not rotctld: it answered \"hello there\"");
-        QTest::newRow("binary") << QByteArray("\x00\x01\x02\n", 4) << QStringLiteral("is not rotctld: it sent bytes that are not text");
-        QTest::newRow("floods") << QByteArray(4000, 'x') << QStringLiteral("is not rotctld: it sent a line longer than");
-        QTest::newRow("bad report") << QByteArray("get_pos:\nRPRT\n") << QStringLiteral("is not rotctld: it sent \"RPRT\"");
+        QTest::newRow("talks") << QByteArray("hello there\n")
+                               << QStringLiteral("is not rotctld: it answered \"hello there\"");
+        QTest::newRow("binary") << QByteArray("\x00\x01\x02\n", 4)
+                                << QStringLiteral("is not rotctld: it sent bytes that are not text");
+        QTest::newRow("floods") << QByteArray(4000, 'x')
+                                << QStringLiteral("is not rotctld: it sent a line longer than");
+        QTest::newRow("bad report") << QByteArray("get_pos:\nRPRT\n")
+                                    << QStringLiteral("is not rotctld: it sent \"RPRT\"");
         QTest::newRow("no azimuth") << QByteArray("get_pos:\nElevation: 0\nRPRT 0\n")
                                     << QStringLiteral("is not rotctld: its position has no azimuth");
     }
@@ -231,7 +233,8 @@ private slots:
         rotator.turnTo(100);
         const QString fault = failureWithin(failed, 3000);
         QVERIFY(clock.elapsed() < 2500);
-        QCOMPARE(fault, QStringLiteral("No rotator at 127.0.0.1:%1: connection refused (is rotctld running?)").arg(port));
+        QCOMPARE(fault,
+                 QStringLiteral("No rotator at 127.0.0.1:%1: connection refused (is rotctld running?)").arg(port));
         QTest::qWait(1500);
         QCOMPARE(failed.size(), 1); // no attempt of its own to connect again
 
@@ -275,7 +278,8 @@ private slots:
         rotator.configure(settingsFor(rotctld.address()));
         QSignalSpy failed(&rotator, &RotatorConnection::failed);
         rotator.turnTo(270);
-        QCOMPARE(failureWithin(failed, 3000), QStringLiteral("The rotator cannot turn to 270°: outside its range 0…180"));
+        QCOMPARE(failureWithin(failed, 3000),
+                 QStringLiteral("The rotator cannot turn to 270°: outside its range 0…180"));
 
         // Told it is a 0-360 rotator, the program sends the turn, and rotctld refuses it.
         failed.clear();

@@ -32,7 +32,8 @@ private slots:
         ui.port->setValue(rotctld.port());
         QTest::mouseClick(ui.testButton, Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(ui.testResult->text(),
-                                  QStringLiteral("Antenna at 0° (rotator position 0.0, range \u2212180\u2026450)"), 5000);
+                                  QStringLiteral("Antenna at 0° (rotator position 0.0, range \u2212180\u2026450)"),
+                                  5000);
     }
 
     void testSaysWhyNot()

@@ -176,8 +176,8 @@ private slots:
         QTest::newRow("report without number") << QByteArray("park:\nRPRT x\n") << 0 << QByteArray() << true;
         QTest::newRow("binary") << QByteArray("\x01\x02\xff\n", 4) << 0 << QByteArray() << true;
         QTest::newRow("endless line") << QByteArray(rotctld::MaxLineBytes + 1, 'a') << 0 << QByteArray() << true;
-        QTest::newRow("endless answer") << QByteArray("x\n").repeated(rotctld::MaxReplyLines + 1) << 0
-                                        << QByteArray() << true;
+        QTest::newRow("endless answer") << QByteArray("x\n").repeated(rotctld::MaxReplyLines + 1) << 0 << QByteArray()
+                                        << true;
     }
     void takeReplies()
     {

@@ -11,8 +11,7 @@
 
 RotctldDaemon::RotctldDaemon(QStringList extra, quint16 port)
     : m_extra(std::move(extra)), m_port(port), m_fixedPort(port != 0)
-{
-}
+{}
 
 RotctldDaemon::~RotctldDaemon() { kill(); }
 
@@ -36,10 +35,10 @@ bool RotctldDaemon::start()
         if (!m_fixedPort)
             m_port = freePort();
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.start(program, QStringList{QStringLiteral("-m"), QStringLiteral("1"), QStringLiteral("-T"),
-                                             QStringLiteral("127.0.0.1"), QStringLiteral("-t"),
-                                             QString::number(m_port)} +
-                                     m_extra);
+        m_process.start(program,
+                        QStringList{QStringLiteral("-m"), QStringLiteral("1"), QStringLiteral("-T"),
+                                    QStringLiteral("127.0.0.1"), QStringLiteral("-t"), QString::number(m_port)} +
+                            m_extra);
         if (!m_process.waitForStarted(5000)) {
             m_error = m_process.errorString();
             return false;
