@@ -25,6 +25,7 @@
 
 struct AppContext;
 class QComboBox;
+class MapRotator;
 class QScrollArea;
 class QTimer;
 
@@ -140,6 +141,8 @@ public:
     QScrollArea* mapArea() const { return m_mapArea; }
     QScrollArea* windowArea() const { return m_windowArea; }
     MapViewOptions& viewOptions() const { return *m_viewOptions; }
+    // The antenna rotator's entries, status and beam (map_rotator.*).
+    MapRotator& rotator() const { return *m_rotator; }
     // How the map shown belongs to places: flat for the world and user maps, or azimuthal around home.
     const MapProjection& projection() const { return m_projection; }
     // Shows the azimuthal map centred on the home in the home box (the last home measured when the box
@@ -232,4 +235,5 @@ private:
     QString m_azimuthalHome;
     QImage m_azimuthalPicture;
     std::function<geo::UnixSeconds()> m_clock;
+    MapRotator* m_rotator = nullptr;
 };

@@ -8,6 +8,7 @@
 #include "geo/number_text.h"
 #include "map/map_drawings.h"
 #include "map/map_readout.h"
+#include "map/map_rotator.h"
 #include "map/map_surface.h"
 
 #include <QComboBox>
@@ -62,6 +63,7 @@ void MapWindow::buildViewOptions()
             showUserMap();
     });
     applyGreyline();
+    m_rotator = new MapRotator(*this, m_context.rotator, m_context.store);
 }
 
 void MapWindow::viewOptionChanged(MapViewOptions::Option option, bool on)

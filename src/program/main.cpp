@@ -13,6 +13,7 @@
 #include "program/start_handover.h"
 #include "program/startup_form.h"
 #include "program/turn_command.h"
+#include "rotator/rotator_connection.h"
 
 #include <QApplication>
 #include <QPrinter>
@@ -123,6 +124,11 @@ int main(int argc, char* argv[])
     context.exitNow = [](int code) { std::_Exit(code); };
     const std::unique_ptr<ClipboardHandOff> clipboardHandOff = makeClipboardHandOff();
     context.clipboardHandOff = clipboardHandOff.get();
+
+    // The antenna rotator, when one is set up: nothing is sent to it before the user asks.
+    RotatorConnection rotator;
+    rotator.configure(RotatorSettings::load(store));
+    context.rotator = &rotator;
 
     AppWindows windows(context);
     context.windows = &windows;
