@@ -1,10 +1,13 @@
 #pragma once
 
+#include <QImage>
 #include <QObject>
-#include <QWidget>
 
 #include <optional>
+#include <utility>
 
+class MapFrame;
+class MapProjection;
 class MapWindow;
 class RotatorActions;
 class RotatorConnection;
@@ -30,14 +33,21 @@ public:
     RotatorActions& resultActions() const { return *m_resultActions; }
     RotatorActions& pointerActions() const { return *m_pointerActions; }
     RotatorStatus& status() const { return *m_status; }
-    // The widget over the map that draws the beam (a child of the map surface).
-    QWidget* beam() const { return m_beam; }
+
+    // The name of the map's layer that draws the beam.
+    static constexpr const char* BeamLayer = "antenna beam";
 
 private:
+    // Draws the beam onto the map's picture (a layer of the map view).
+    void drawBeam(QImage& picture, const MapFrame& frame, const MapProjection& projection);
+    // Draws the beam again when what it shows changed (the antenna's whole degree, the settings).
+    void antennaChanged();
+
     MapWindow& m_window;
     RotatorConnection* m_connection;
     RotatorActions* m_resultActions;
     RotatorActions* m_pointerActions;
     RotatorStatus* m_status;
-    QWidget* m_beam;
+    // What the beam was last drawn for: bearing in tenths of a degree and width; nullopt: none drawn.
+    std::optional<std::pair<long long, int>> m_drawnBeam;
 };

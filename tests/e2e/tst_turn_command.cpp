@@ -35,35 +35,40 @@ private slots:
 
     void turns_data()
     {
-        QTest::addColumn<QStringList>("daemon");     // rotctld's extra arguments
-        QTest::addColumn<QStringList>("arguments");  // after --turn; ADDRESS is the daemon's
-        QTest::addColumn<QByteArray>("settings");    // Kestrava.ini
+        QTest::addColumn<QStringList>("daemon");    // rotctld's extra arguments
+        QTest::addColumn<QStringList>("arguments"); // after --turn; ADDRESS is the daemon's
+        QTest::addColumn<QByteArray>("settings");   // Kestrava.ini
         QTest::addColumn<int>("status");
-        QTest::addColumn<QString>("out");            // in standard output
-        QTest::addColumn<QString>("err");            // in standard error
+        QTest::addColumn<QString>("out"); // in standard output
+        QTest::addColumn<QString>("err"); // in standard error
         const QByteArray range0To360("[Rotator]\nRange=0-360\n");
         QTest::newRow("locator, short path")
             << standingAt(280) << QStringList{"FN31", "--home", "JO20", "--rotator", "ADDRESS"} << range0To360 << 0
-            << "Turning to 292° (FN31 from JO20, short path)\nAntenna 280°\n" << "";
+            << "Turning to 292° (FN31 from JO20, short path)\nAntenna 280°\n"
+            << "";
         QTest::newRow("locator, long path")
             << standingAt(100) << QStringList{"FN31", "--long-path", "--home", "JO20", "--rotator", "ADDRESS"}
-            << range0To360 << 0 << "Turning to 112° (FN31 from JO20, long path)\n" << "";
-        QTest::newRow("call, rotator from the settings")
-            << standingAt(70) << QStringList{"VK2ABC", "--home", "JO20"}
-            << QByteArray("[Rotator]\nRange=0-360\nAddress=ADDRESS\n") << 0
-            << "Turning to 76° (Australia, PG66DH from JO20, short path)" << "";
+            << range0To360 << 0 << "Turning to 112° (FN31 from JO20, long path)\n"
+            << "";
+        QTest::newRow("call, rotator from the settings") << standingAt(70) << QStringList{"VK2ABC", "--home", "JO20"}
+                                                         << QByteArray("[Rotator]\nRange=0-360\nAddress=ADDRESS\n") << 0
+                                                         << "Turning to 76° (Australia, PG66DH from JO20, short path)"
+                                                         << "";
         QTest::newRow("azimuth") << QStringList() << QStringList{"10", "--rotator", "ADDRESS"} << QByteArray() << 0
-                                 << "Turning to 10°\nAntenna 0°\n" << "";
+                                 << "Turning to 10°\nAntenna 0°\n"
+                                 << "";
         QTest::newRow("timed out") << QStringList() << QStringList{"180", "--timeout", "1", "--rotator", "ADDRESS"}
                                    << QByteArray() << 1 << "Turning to 180°\n"
                                    << "kestrava: the antenna did not reach 180° within 1 s (it is at ";
         QTest::newRow("refused") << QStringList{"-C", "min_az=0,max_az=180"}
-                                 << QStringList{"270", "--rotator", "ADDRESS"} << range0To360 << 2 << "Turning to 270°\n"
+                                 << QStringList{"270", "--rotator", "ADDRESS"} << range0To360 << 2
+                                 << "Turning to 270°\n"
                                  << "kestrava: rotctld at ADDRESS refused to turn to 270° (position 270): RPRT -1 "
                                     "(invalid parameter)\n";
         QTest::newRow("outside the range rotctld reports")
             << QStringList{"-C", "min_az=0,max_az=180"} << QStringList{"270", "--rotator", "ADDRESS"} << QByteArray()
-            << 2 << "" << "kestrava: The rotator cannot turn to 270°: outside its range 0…180\n";
+            << 2 << ""
+            << "kestrava: The rotator cannot turn to 270°: outside its range 0…180\n";
     }
     void turns()
     {
@@ -104,20 +109,25 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("err");
         const QString nowhere = QStringLiteral("127.0.0.1:%1").arg(RotctldDaemon::freePort());
-        QTest::newRow("nothing listening") << QStringList{"10", "--rotator", nowhere} << 2
-                                           << QStringLiteral("kestrava: No rotator at %1: connection refused").arg(nowhere);
-        QTest::newRow("no target") << QStringList{} << 64 << "kestrava: --turn needs an azimuth, a locator or a call sign";
+        QTest::newRow("nothing listening")
+            << QStringList{"10", "--rotator", nowhere} << 2
+            << QStringLiteral("kestrava: No rotator at %1: connection refused").arg(nowhere);
+        QTest::newRow("no target") << QStringList{} << 64
+                                   << "kestrava: --turn needs an azimuth, a locator or a call sign";
         QTest::newRow("two targets") << QStringList{"10", "20"} << 64 << "kestrava: --turn takes one azimuth";
         QTest::newRow("bad address") << QStringList{"10", "--rotator", "shack:port"} << 64
                                      << "kestrava: --rotator: 'shack:port' is not HOST:PORT";
         QTest::newRow("bad time-out") << QStringList{"10", "--timeout", "0"} << 64 << "kestrava: --timeout: '0'";
         QTest::newRow("unknown option") << QStringList{"10", "--fast"} << 64
                                         << "kestrava: unrecognized option '--fast' after --turn";
-        QTest::newRow("locator without home") << QStringList{"FN31"} << 64 << "kestrava: --turn FN31 needs --home LOCATOR";
-        QTest::newRow("home not a locator") << QStringList{"FN31", "--home", "XX"} << 64
-                                            << "kestrava: --home: 'XX' is not a locator";
-        QTest::newRow("no entity") << QStringList{"QQQ", "--home", "JO20"} << 64 << "kestrava: --turn: 'QQQ' is no azimuth";
-        QTest::newRow("azimuth out of reason") << QStringList{"1e9"} << 64 << "kestrava: --turn: '1e9' is not an azimuth";
+        QTest::newRow("locator without home")
+            << QStringList{"FN31"} << 64 << "kestrava: --turn FN31 needs --home LOCATOR";
+        QTest::newRow("home not a locator")
+            << QStringList{"FN31", "--home", "XX"} << 64 << "kestrava: --home: 'XX' is not a locator";
+        QTest::newRow("no entity") << QStringList{"QQQ", "--home", "JO20"} << 64
+                                   << "kestrava: --turn: 'QQQ' is no azimuth";
+        QTest::newRow("azimuth out of reason")
+            << QStringList{"1e9"} << 64 << "kestrava: --turn: '1e9' is not an azimuth";
     }
     void failsAtOnce()
     {

@@ -134,8 +134,8 @@ private slots:
         QVERIFY(w->ui().popupMenu->isVisible());
         const QStringList captions = captionsOf(w->ui().popupMenu);
         QCOMPARE(captions.mid(captions.indexOf(QStringLiteral("Azimuthal map (centred on home)")) + 1),
-                 (QStringList{"-", "Turn antenna here", "Turn antenna here (long path)", "Stop antenna",
-                              "Park antenna", "Rotator\u2026"}));
+                 (QStringList{"-", "Turn antenna here", "Turn antenna here (long path)", "Stop antenna", "Park antenna",
+                              "Rotator\u2026"}));
         QSignalSpy turning(m_rotator.get(), &RotatorConnection::turning);
         w->findChild<QAction*>(QStringLiteral("menuTurnHereLongPath"))->trigger();
         w->ui().popupMenu->close();
@@ -163,18 +163,20 @@ private slots:
         QSignalSpy read(m_rotator.get(), &RotatorConnection::positionRead);
         m_rotator->readPosition();
         QVERIFY(read.wait(3000));
-        MapSurface* surface = w->ui().surface;
-        QWidget* beam = w->rotator().beam();
-        const geo::LatLon home{double(w->locatorState().HomeLatitude), -double(w->locatorState().HomeLongitude)};
-        // Whether the picture differs, with and without the beam, at the point 40° of arc along a bearing.
+        // The same map in a window of a program without a rotator: what the beam adds shows against it.
+        MapTestEnv plain;
+        MapWindow* reference = plain.open();
+        reference->show();
+        reference->calculateFor(QStringLiteral("JO20"), QStringLiteral("JO20"));
+        if (azimuthal)
+            reference->viewOptions().set(MapViewOptions::Option::Azimuthal, true);
+        const geo::Position homePosition = w->measurement().homePosition();
+        const geo::LatLon home{double(homePosition.latitude), -double(homePosition.longitude)};
+        // Whether the map differs from the plain one at the point 40° of arc along a bearing.
         auto drawnToward = [&](double bearing) {
-            const QPointF frame = w->projection().toFrame(geo::destinationPoint(home, bearing, 40));
-            const QPoint pixel = (surface->frame().toPixel(frame) + surface->contentsRect().topLeft()).toPoint();
-            const QImage with = surface->grab().toImage();
-            beam->hide();
-            const QImage without = surface->grab().toImage();
-            beam->show();
-            return with.pixel(pixel) != without.pixel(pixel);
+            const QPointF frame = w->view().projection().toFrame(geo::destinationPoint(home, bearing, 40));
+            const QPoint pixel = w->ui().surface->frame().toPixel(frame).toPoint();
+            return w->ui().surface->image().pixel(pixel) != reference->ui().surface->image().pixel(pixel);
         };
         QVERIFY(drawnToward(45));
         QVERIFY(!drawnToward(65));
@@ -197,9 +199,12 @@ private slots:
         QVERIFY(!w->findChild<QAction*>(QStringLiteral("cmdTurnShortPath"))->isVisible());
         QVERIFY(!w->findChild<QAction*>(QStringLiteral("menuTurnHere"))->isVisible());
         QVERIFY(w->findChild<QAction*>(QStringLiteral("menuRotator"))->isVisible());
-        const QImage with = w->ui().surface->grab().toImage();
-        w->rotator().beam()->hide();
-        QCOMPARE(w->ui().surface->grab().toImage(), with);
+        MapTestEnv plain;
+        MapWindow* reference = plain.open();
+        reference->show();
+        reference->calculateFor(QStringLiteral("JO20"), QStringLiteral("FN31"));
+        reference->viewOptions().set(MapViewOptions::Option::Azimuthal, true);
+        QCOMPARE(w->ui().surface->image(), reference->ui().surface->image());
         // The key does nothing either.
         w->findChild<QAction*>(QStringLiteral("cmdTurnShortPath"))->trigger();
         QTest::qWait(200);
