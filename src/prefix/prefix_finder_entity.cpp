@@ -6,6 +6,7 @@
 #include "app/window_directory.h"
 #include "common/map_settings_file.h"
 #include "prefix/cty_data.h"
+#include "prefix/prefix_finder_rotator.h"
 
 #include <QAction>
 #include <QLabel>
@@ -18,11 +19,13 @@ void PrefixFinderWindow::connectEntityLine()
 {
     connect(m_ui.outputBox, &QWidget::customContextMenuRequested, this, &PrefixFinderWindow::showOutputMenu);
     connect(m_ui.showOnMapAction, &QAction::triggered, this, [this] { showOnMap(m_menuTarget); });
+    new FinderRotator(*this, m_context.rotator, m_context.store);
 }
 
 void PrefixFinderWindow::showEntity()
 {
     m_entityTarget.clear();
+    m_entityBearing.reset();
     if (!m_ui.prefixOption->isChecked()) {
         m_ui.entityLine->clear();
         m_ui.entityLine->setToolTip(QString());
@@ -40,6 +43,8 @@ void PrefixFinderWindow::showEntity()
             const QString home = defaultHomeFrom(m_context.folder.file(MapSettingsFile::FileName));
             heading = entity::headingFrom(home, match.longitude, match.latitude);
             m_entityTarget = entity::locatorOf(match.longitude, match.latitude);
+            if (heading)
+                m_entityBearing = heading->azimuth;
         }
         text = entity::describe(match, heading);
     }

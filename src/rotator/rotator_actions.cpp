@@ -14,11 +14,13 @@
 RotatorActions::RotatorActions(RotatorConnection* connection, SettingsStore* store, QWidget* window,
                                const QString& shortCaption, const QString& longCaption, BearingSource source)
     : QObject(window), m_connection(connection), m_store(store), m_window(window), m_source(std::move(source)),
+      m_separator(new QAction(window)),
       m_turnShort(new QAction(shortCaption, window)), m_turnLong(new QAction(longCaption, window)),
       m_stop(new QAction(QStringLiteral("Stop antenna"), window)),
       m_park(new QAction(QStringLiteral("Park antenna"), window)),
       m_settings(new QAction(QStringLiteral("Rotator\u2026"), window))
 {
+    m_separator->setSeparator(true);
     m_stop->setIconText(QStringLiteral("Stop"));
     m_park->setIconText(QStringLiteral("Park"));
     connect(m_turnShort, &QAction::triggered, this, [this] { turn(false); });
@@ -57,7 +59,8 @@ void RotatorActions::addTo(QMenu* menu)
     // Without a rotator connection the menu stays exactly as it is.
     if (!m_connection)
         return;
-    m_separator = menu->addSeparator();
+    m_inMenu = true;
+    menu->addAction(m_separator);
     menu->addAction(m_turnShort);
     menu->addAction(m_turnLong);
     menu->addAction(m_stop);
@@ -75,14 +78,13 @@ void RotatorActions::refresh()
     for (QAction* action : {m_turnShort, m_turnLong, m_stop, m_park})
         action->setVisible(on);
     // In a menu the turns are greyed where there is nothing to turn to (a place off the map).
-    if (m_separator) {
+    if (m_inMenu) {
         const bool bearing = on && m_source && m_source().has_value();
         m_turnShort->setEnabled(bearing);
         m_turnLong->setEnabled(bearing);
     }
     m_settings->setVisible(m_connection != nullptr);
-    if (m_separator)
-        m_separator->setVisible(m_connection != nullptr);
+    m_separator->setVisible(m_connection != nullptr);
 }
 
 void RotatorActions::turn(bool longPath)

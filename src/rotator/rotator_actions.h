@@ -53,7 +53,8 @@ private:
     SettingsStore* m_store;
     QWidget* m_window;
     BearingSource m_source;
-    QAction* m_separator = nullptr;
+    QAction* m_separator;
+    bool m_inMenu = false; // the entries are in a menu: turns without a bearing are greyed
     QAction* m_turnShort;
     QAction* m_turnLong;
     QAction* m_stop;
