@@ -14,9 +14,8 @@
 RotatorActions::RotatorActions(RotatorConnection* connection, SettingsStore* store, QWidget* window,
                                const QString& shortCaption, const QString& longCaption, BearingSource source)
     : QObject(window), m_connection(connection), m_store(store), m_window(window), m_source(std::move(source)),
-      m_separator(new QAction(window)),
-      m_turnShort(new QAction(shortCaption, window)), m_turnLong(new QAction(longCaption, window)),
-      m_stop(new QAction(QStringLiteral("Stop antenna"), window)),
+      m_separator(new QAction(window)), m_turnShort(new QAction(shortCaption, window)),
+      m_turnLong(new QAction(longCaption, window)), m_stop(new QAction(QStringLiteral("Stop antenna"), window)),
       m_park(new QAction(QStringLiteral("Park antenna"), window)),
       m_settings(new QAction(QStringLiteral("Rotator\u2026"), window))
 {

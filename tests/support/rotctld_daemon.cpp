@@ -9,6 +9,9 @@
 
 #include <limits>
 
+#include <csignal>
+#include <sys/prctl.h>
+
 RotctldDaemon::RotctldDaemon(QStringList extra, quint16 port)
     : m_extra(std::move(extra)), m_port(port), m_fixedPort(port != 0)
 {}
@@ -35,6 +38,8 @@ bool RotctldDaemon::start()
         if (!m_fixedPort)
             m_port = freePort();
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        // A test that crashes takes its daemon with it.
+        m_process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
         m_process.start(program,
                         QStringList{QStringLiteral("-m"), QStringLiteral("1"), QStringLiteral("-T"),
                                     QStringLiteral("127.0.0.1"), QStringLiteral("-t"), QString::number(m_port)} +
