@@ -25,6 +25,7 @@ FinderRotator::FinderRotator(PrefixFinderWindow& window, RotatorConnection* conn
     m_actions->settings()->setObjectName(QStringLiteral("menuEntityRotator"));
     m_actions->addKeys();
     QLabel* line = window.controls().entityLine;
+    // The line's own entries (its actions) come into the menu with the rotator's.
     line->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(line, &QWidget::customContextMenuRequested, this, &FinderRotator::showMenu);
     connect(connection, &RotatorConnection::failed, this, &FinderRotator::showFault);
@@ -32,8 +33,11 @@ FinderRotator::FinderRotator(PrefixFinderWindow& window, RotatorConnection* conn
 
 QMenu* FinderRotator::makeMenu() const
 {
-    auto* menu = new QMenu(m_window.controls().entityLine);
+    QLabel* line = m_window.controls().entityLine;
+    auto* menu = new QMenu(line);
     menu->setObjectName(QStringLiteral("EntityLineMenu"));
+    // The line's own entries first.
+    menu->addActions(line->actions());
     const QString status = m_connection->settings().isSetUp() ? m_connection->statusText() : QString();
     if (!status.isEmpty()) {
         QAction* where = menu->addAction(status);

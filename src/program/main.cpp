@@ -79,6 +79,8 @@ int main(int argc, char* argv[])
         info.exeName = executableName();
         const ProgramFolder folder = ProgramFolder::forExecutable(QCoreApplication::applicationDirPath());
         finishCountryUpdate(folder, info.exeName);
+        if (options.option == ProgramOption::Lookup && options.call == QLatin1String("-"))
+            return countrycommands::lookupStream(options, folder, info);
         return countrycommands::print(options.option == ProgramOption::Lookup
                                           ? countrycommands::lookup(options, folder, info)
                                           : countrycommands::updateCountry(options, folder, info));
