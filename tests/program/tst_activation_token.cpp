@@ -17,8 +17,7 @@ private slots:
         QTest::newRow("no arguments") << QStringList{} << "token";
         QTest::newRow("no token") << QStringList{"/RUNLOC", "JO20"} << QString();
         // The user's own arguments stay as given, even one that reads like the token's element.
-        QTest::newRow("token-like argument after")
-            << QStringList{"DL", "--activation-token=typed"} << "given";
+        QTest::newRow("token-like argument after") << QStringList{"DL", "--activation-token=typed"} << "given";
         QTest::newRow("token with spaces and '='") << QStringList{"DL"} << "a b=c";
     }
 
