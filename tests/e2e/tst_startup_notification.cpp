@@ -6,8 +6,8 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QScopeGuard>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -105,7 +105,8 @@ private slots:
         QByteArray current;
         QDeadlineTimer deadline(5000);
         while (!deadline.hasExpired() && !messages.contains(expected)) {
-            std::unique_ptr<xcb_generic_event_t, decltype(&std::free)> event(xcb_poll_for_event(connection), &std::free);
+            std::unique_ptr<xcb_generic_event_t, decltype(&std::free)> event(xcb_poll_for_event(connection),
+                                                                             &std::free);
             if (!event) {
                 QThread::msleep(20);
                 continue;

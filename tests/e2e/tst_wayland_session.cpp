@@ -214,7 +214,9 @@ private slots:
         QCOMPARE(run.exitCode, exitCode);
         QCOMPARE(run.out, out);
         QCOMPARE(run.err, QStringLiteral("kestrava: the answer could not be put on the clipboard\n"));
-        QCOMPARE(servers(tag), QStringLiteral("kestrava:0 wl-copy:0"));
+        // The copy that tried ends right after its report (a sanitized one after its leak check).
+        QVERIFY2(waitFor([&] { return servers(tag) == QLatin1String("kestrava:0 wl-copy:0"); }, 3000),
+                 qPrintable(servers(tag)));
     }
 
     // A compositor that does not answer within the wait (stopped here): the copy that would serve
