@@ -5,9 +5,8 @@ set -euo pipefail
 
 # xdg-utils brings xdg-open, the default editor the prefix finder opens country.txt with.
 # libxcb1-dev: the clipboard server asks the X display who owns the clipboard.
-# libfontconfig-dev: a start reads the font configuration while the toolkit starts.
 # libwayland-dev (with pkg-config): the clipboard server speaks the compositor's data-control protocol.
-packages=(g++ cmake ninja-build make ccache qt6-base-dev libxcb1-dev libfontconfig-dev libwayland-dev pkg-config fonts-liberation fonts-dejavu-core xdg-utils)
+packages=(g++ cmake ninja-build make ccache qt6-base-dev libxcb1-dev libwayland-dev pkg-config fonts-liberation fonts-dejavu-core xdg-utils)
 # Packaging: dpkg-shlibdeps (dpkg-dev) and file for the Debian package.
 if [ "${1:-}" = "--package" ] || [ "${1:-}" = "--test" ]; then
     packages+=(dpkg-dev file)

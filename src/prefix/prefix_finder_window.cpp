@@ -14,6 +14,7 @@
 #include "common/theme_colours.h"
 #include "common/twips.h"
 #include "common/window_placement.h"
+#include "geo/locator.h"
 #include "prefix/search_methods.h"
 
 #include <QApplication>
@@ -184,7 +185,10 @@ void PrefixFinderWindow::applyStartupArgument()
     if (query.method)
         selectMethod(*query.method);
     setPrefixBoxText(query.key);
+    // The hourglass while the database is read.
+    setCursor(Qt::WaitCursor);
     const quorvel::FindResult result = m_engine.search(searchRequest(), query.key);
+    unsetCursor();
     showSearch(result, false);
 
     if (!query.hidden) {
@@ -286,7 +290,9 @@ void PrefixFinderWindow::focusSearchBox(bool selectAll)
 
 void PrefixFinderWindow::findFromUser()
 {
+    setCursor(Qt::WaitCursor);
     const quorvel::FindResult result = m_engine.find(searchRequest());
+    unsetCursor();
     showSearch(result, true);
 }
 
@@ -365,7 +371,7 @@ void PrefixFinderWindow::openMap()
         return;
     map->showMapWindow();
     const QString locator = trimBlanks(m_ui.locatorBox->text());
-    if (locator.size() >= 4 && locator.at(2) >= u'0' && locator.at(2) <= u'9') {
+    if (geo::hasLocatorShape(locator, {.digitThird = true})) {
         map->calculateHome(locator.toUpper());
         QCoreApplication::processEvents();
     }
