@@ -22,6 +22,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QStatusBar>
 #include <QStyle>
@@ -66,27 +67,33 @@ QFont boldFont()
 // control keeps the style's greyed text.
 void setTextColour(QWidget* widget, const QColor& colour) { themecolours::setTextColour(widget, colour); }
 
-// The picture of the erase buttons: a waste bin with its lid, drawn to be recognised at button size.
+// The picture of the erase buttons: a waste bin with its lid, drawn to be recognised at button size,
+// for screens at 100 %, 200 % and 300 %.
 QIcon binPicture()
 {
-    QPixmap pixmap(16, 16);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QColor outline(40, 40, 40);
-    painter.setPen(QPen(outline, 1));
-    painter.setBrush(QColor(150, 150, 150));
-    // Handle and lid.
-    painter.drawRect(QRectF(6.5, 1.5, 3, 1.5));
-    painter.drawRect(QRectF(2.5, 3.5, 11, 2));
-    // Body, narrowing to the bottom, with its ribs.
-    const QPointF body[] = {{3.5, 6.5}, {12.5, 6.5}, {11.5, 14.5}, {4.5, 14.5}};
-    painter.setBrush(QColor(200, 200, 200));
-    painter.drawPolygon(body, 4);
-    for (const double x : {6.0, 8.0, 10.0})
-        painter.drawLine(QPointF(x, 8), QPointF(x, 13));
-    painter.end();
-    return QIcon(pixmap);
+    QIcon icon;
+    for (const int ratio : {1, 2, 3}) {
+        QPixmap pixmap(16 * ratio, 16 * ratio);
+        pixmap.setDevicePixelRatio(ratio);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QColor outline(40, 40, 40);
+        painter.setPen(QPen(outline, 1));
+        painter.setBrush(QColor(150, 150, 150));
+        // Handle and lid.
+        painter.drawRect(QRectF(6.5, 1.5, 3, 1.5));
+        painter.drawRect(QRectF(2.5, 3.5, 11, 2));
+        // Body, narrowing to the bottom, with its ribs.
+        const QPointF body[] = {{3.5, 6.5}, {12.5, 6.5}, {11.5, 14.5}, {4.5, 14.5}};
+        painter.setBrush(QColor(200, 200, 200));
+        painter.drawPolygon(body, 4);
+        for (const double x : {6.0, 8.0, 10.0})
+            painter.drawLine(QPointF(x, 8), QPointF(x, 13));
+        painter.end();
+        icon.addPixmap(pixmap);
+    }
+    return icon;
 }
 
 // Puts a caption at the height of the middle of the box it names.
@@ -95,10 +102,11 @@ void centreOn(QWidget* caption, const QWidget* box)
     caption->move(caption->x(), box->y() + (box->height() - caption->height()) / 2);
 }
 
-// The program logo: a small globe with its grid and the program's name.
-QPixmap logoPicture(QSize size)
+// The program logo: a small globe with its grid and the program's name, drawn at the screen's pixels.
+QPixmap logoPicture(QSize size, qreal devicePixelRatio)
 {
-    QPixmap pixmap(size);
+    QPixmap pixmap(size * devicePixelRatio);
+    pixmap.setDevicePixelRatio(devicePixelRatio);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -372,7 +380,7 @@ void MapWindow::setPictures()
     for (const auto& [button, picture] : m_stylePictures)
         button->setIcon(style()->standardIcon(picture));
     m_stylePictures.clear();
-    m_ui.logo->setPixmap(logoPicture(m_ui.logo->size()));
+    m_ui.logo->setPixmap(logoPicture(m_ui.logo->size(), m_ui.logo->devicePixelRatioF()));
 }
 
 QStringList MapWindow::popupCaptions(const QString& locator)
@@ -412,6 +420,12 @@ void MapWindow::buildViewOptions()
 
     m_viewOptions = new MapViewOptions(m_context.store, this);
     m_viewOptions->addTo(m_ui.popupMenu);
+    // Back to the whole map from a zoom; the Home key on the map does the same.
+    QAction* whole = m_ui.popupMenu->addAction(QStringLiteral("Whole map"));
+    whole->setObjectName(QStringLiteral("menuWholeMap"));
+    whole->setShortcut(QKeySequence(Qt::Key_Home));
+    whole->setShortcutContext(Qt::WidgetShortcut); // the map takes the key itself
+    connect(whole, &QAction::triggered, m_ui.surface, &MapSurface::showWholeMap);
     // After every other entry: the place where the right button was pressed as the target or the home.
     m_ui.popupMenu->addSeparator()->setObjectName(QStringLiteral("menuPlaceSeparator"));
     m_ui.setTargetEntry = m_ui.popupMenu->addAction(QStringLiteral("Set as target here"));
@@ -437,8 +451,8 @@ void MapWindow::showPointerAtRest()
 
 void MapWindow::applyWindowSizeRule(bool userMap)
 {
-    const int pictureWidth = m_ui.surface->width() * TwipsPerPixel;
-    const int pictureHeight = m_ui.surface->height() * TwipsPerPixel;
+    const int pictureWidth = m_ui.surface->naturalSize().width() * TwipsPerPixel;
+    const int pictureHeight = m_ui.surface->naturalSize().height() * TwipsPerPixel;
     if (pictureWidth > FitWidthTwips) {
         m_windowWidthTwips = pictureWidth + WindowExtraWidthTwips;
         m_windowHeightTwips = pictureHeight + WindowExtraHeightTwips;
@@ -458,43 +472,61 @@ void MapWindow::applyWindowSizeRule(bool userMap)
     const int lowest = std::min(map.height(), scaled(LeastMapAreaHeight));
     const QSize area(std::min(map.width(), width),
                      std::max(lowest, std::min(map.height(), room.height() - controlsHeight - statusHeight)));
-    placeMap(QRect(QPoint(0, controlsHeight), area), area != map);
     const QSize content(width, controlsHeight + area.height() + statusHeight);
-    if (m_ui.statusLine)
-        m_ui.statusLine->setGeometry(0, controlsHeight + area.height(), width, statusHeight);
-    // Where even the controls do not fit, the whole window scrolls.
-    if (m_windowArea) {
-        m_windowArea->widget()->setFixedSize(content);
-        setFixedSize(content.boundedTo(room));
-        m_windowArea->resize(size());
+    m_ruleSize = content;
+    m_mapFits = area == map;
+    // Where even the controls do not fit, the whole window scrolls, at a fixed size.
+    const QSize least(px(ControlsWidthTwips), controlsHeight + lowest + statusHeight);
+    if (m_windowArea || least.width() > room.width() || least.height() > room.height()) {
+        m_sizing = true;
+        m_mapArea = QRect(QPoint(0, controlsHeight), area);
+        placeMap();
+        if (m_windowArea) {
+            m_windowArea->widget()->setFixedSize(content);
+            setFixedSize(content.boundedTo(room));
+            m_windowArea->resize(size());
+        } else {
+            setFixedSize(content);
+            m_windowArea = fitWindowTo(this, room);
+        }
+        m_sizing = false;
         return;
     }
-    setFixedSize(content);
-    m_windowArea = fitWindowTo(this, room);
+    // The window opens at the rule's size and may be resized and maximised; a window the user has
+    // sized keeps its size when another map is shown.
+    setMinimumSize(least);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    if (!m_userSized && size() != content) {
+        m_sizing = true;
+        resize(content);
+        m_sizing = false;
+    }
+    m_mapArea = QRect(0, controlsHeight, this->width(), this->height() - controlsHeight - statusHeight);
+    placeMap();
 }
 
-void MapWindow::placeMap(const QRect& place, bool scrolls)
+void MapWindow::placeMap()
 {
+    // At the rule's size, with room for the whole map, the map is shown as it is; otherwise it fills
+    // the room below the controls (smaller than its picture where the screen has less room).
     MapSurface* surface = m_ui.surface;
-    if (!scrolls) {
-        if (m_mapArea) {
-            m_mapArea->takeWidget();
-            surface->setParent(m_mapArea->parentWidget());
-            surface->show();
-            m_mapArea->hide();
-        }
-        surface->move(place.topLeft());
+    const int border = surface->frameWidth();
+    const bool asItIs = m_mapFits && size() == m_ruleSize;
+    const QSize room = (m_mapArea.size() - QSize(2 * border, 2 * border)).expandedTo(QSize(1, 1));
+    surface->setDisplaySize(asItIs ? surface->viewport().natural().toSize() : room);
+    surface->move(m_mapArea.topLeft());
+    if (m_ui.statusLine)
+        m_ui.statusLine->setGeometry(0, m_mapArea.bottom() + 1, m_mapArea.width(), scaled(StatusLineHeight));
+}
+
+void MapWindow::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (m_windowArea || m_ruleSize.isEmpty() || minimumSize() == maximumSize())
         return;
-    }
-    if (!m_mapArea) {
-        m_mapArea = new QScrollArea(surface->parentWidget());
-        m_mapArea->setObjectName(QStringLiteral("MapArea"));
-        m_mapArea->setFrameShape(QFrame::NoFrame);
-        m_mapArea->setFocusPolicy(Qt::NoFocus);
-        m_mapArea->setAccessibleName(QStringLiteral("Map area"));
-    }
-    if (m_mapArea->widget() != surface)
-        m_mapArea->setWidget(surface); // the pointer read-out stays the surface's own: it scrolls with it
-    m_mapArea->setGeometry(place);
-    m_mapArea->show();
+    if (!m_sizing)
+        m_userSized = size() != m_ruleSize;
+    const int controlsHeight = px(ControlsHeightTwips);
+    m_mapArea = QRect(0, controlsHeight, width(), height() - controlsHeight - scaled(StatusLineHeight));
+    placeMap();
 }
