@@ -84,7 +84,10 @@ void WsjtxSession::take(const Message& message)
             m_senders.insert(message.id, QString());
             emit sendersChanged();
         }
-        if (!known || before.dxCall != status->dxCall || before.dxGrid != status->dxGrid) {
+        const auto same = [](const QString& a, const QString& b) {
+            return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
+        };
+        if (!known || !same(before.dxCall, status->dxCall) || !same(before.dxGrid, status->dxGrid)) {
             m_worked = Worked{message.id, status->dxCall.trimmed().toUpper(), status->dxGrid.trimmed().toUpper()};
             if (known || !m_worked->call.isEmpty())
                 emit workedChanged(*m_worked);
