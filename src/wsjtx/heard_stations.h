@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QMetaType>
 #include <QString>
 
 #include <optional>
@@ -69,3 +70,5 @@ private:
 };
 
 } // namespace wsjtx
+
+Q_DECLARE_METATYPE(wsjtx::HeardStation)

@@ -1,0 +1,191 @@
+// The "WSJT-X/JTDX…" settings and the heard stations window, fed by a sender over a real socket.
+#include "common/map_settings_file.h"
+#include "common/program_folder.h"
+#include "common/settings_store.h"
+#include "wsjtx/heard_stations_window.h"
+#include "wsjtx/wsjtx_session.h"
+#include "wsjtx/wsjtx_settings_dialog.h"
+#include "wsjtx_sender.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUdpSocket>
+
+using namespace wsjtx;
+
+namespace {
+const QString StoredListen = QStringLiteral("Kestrava|WSJT-X|Listen");
+
+quint16 freePort()
+{
+    QUdpSocket probe;
+    probe.bind(QHostAddress::LocalHost, 0);
+    return probe.localPort();
+}
+} // namespace
+
+class TestWsjtxWindows : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void settingsDialogSwitchesTheListener_data();
+    void settingsDialogSwitchesTheListener();
+    void heardWindowListsNewestFirstAndSorts();
+    void clickingAStationHandsItOn();
+    void clearMessageEmptiesTheWindow();
+
+private:
+    void sendAndWait(const QByteArray& datagram);
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<ProgramFolder> m_folder;
+    MemorySettingsStore m_store;
+    std::unique_ptr<WsjtxSession> m_session;
+    QDateTime m_now;
+};
+
+void TestWsjtxWindows::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(QFile::copy(QStringLiteral(KESTRAVA_DATA_DIR "/cty.dat"), m_dir->filePath(QStringLiteral("cty.dat"))));
+    MapSettings map;
+    map.defaultHome = QStringLiteral("JO62");
+    QVERIFY(MapSettingsFile(m_dir->filePath(MapSettingsFile::FileName)).save(map, 10, QStringLiteral("1.0")));
+    m_folder = std::make_unique<ProgramFolder>(m_dir->path());
+    m_store.values.clear();
+    m_session = std::make_unique<WsjtxSession>(*m_folder, &m_store);
+    m_now = QDateTime(QDate(2026, 12, 19), QTime(18, 0), Qt::UTC);
+    m_session->setClock([this] { return m_now; });
+}
+
+void TestWsjtxWindows::cleanup()
+{
+    m_session.reset();
+    m_folder.reset();
+    m_dir.reset();
+}
+
+void TestWsjtxWindows::sendAndWait(const QByteArray& datagram)
+{
+    QSignalSpy read(&m_session->listener(), &WsjtxListener::messageReceived);
+    QUdpSocket sender;
+    QCOMPARE(sender.writeDatagram(datagram, QHostAddress::LocalHost, m_session->listener().boundPort()),
+             datagram.size());
+    QTRY_VERIFY_WITH_TIMEOUT(read.count() > 0, 5000);
+}
+
+void TestWsjtxWindows::settingsDialogSwitchesTheListener_data()
+{
+    QTest::addColumn<bool>("listen");
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<QString>("stored"); // "%1" stands for the port
+    QTest::newRow("on, the default address") << true << "127.0.0.1" << true << "127.0.0.1:%1";
+    QTest::newRow("on, IPv6 loopback") << true << "::1" << true << "[::1]:%1";
+    QTest::newRow("off") << false << "127.0.0.1" << true << "";
+    QTest::newRow("not an address") << true << "my.radio" << false << "unchanged";
+}
+
+void TestWsjtxWindows::settingsDialogSwitchesTheListener()
+{
+    QFETCH(bool, listen);
+    QFETCH(QString, address);
+    QFETCH(bool, accepted);
+    QFETCH(QString, stored);
+    m_store.values.insert(StoredListen, QStringLiteral("unchanged"));
+    WsjtxSettingsDialog dialog(*m_session);
+    QVERIFY(!dialog.listenBox()->isChecked()); // off until switched on
+    QCOMPARE(dialog.portBox()->value(), 2237);
+    dialog.show();
+    const quint16 port = freePort();
+    dialog.listenBox()->setChecked(listen);
+    dialog.addressBox()->setText(address);
+    dialog.portBox()->setValue(port);
+    dialog.accept();
+    QCOMPARE(dialog.result() == QDialog::Accepted, accepted);
+    QCOMPARE(dialog.isVisible(), !accepted);
+    QCOMPARE(m_store.values.value(StoredListen), stored.contains(u'%') ? stored.arg(port) : stored);
+    QCOMPARE(m_session->listener().isListening(), listen && accepted);
+    if (!accepted)
+        QVERIFY(dialog.stateLine()->text().contains(QStringLiteral("my.radio")));
+    if (listen && accepted)
+        QCOMPARE(m_session->listener().boundPort(), port);
+}
+
+void TestWsjtxWindows::heardWindowListsNewestFirstAndSorts()
+{
+    QVERIFY(m_session->listener().listen(ListenAddress{QHostAddress::LocalHost, 0}));
+    HeardStationsWindow window(*m_session);
+    window.setClock([this] { return m_now; });
+    window.show();
+    sendAndWait(wsjtxtest::status(QStringLiteral("WSJT-X"), QString(), QString(), 14074000));
+    sendAndWait(wsjtxtest::decode(QStringLiteral("WSJT-X"), QStringLiteral("CQ DX VK2ABC QF56"), -18));
+    m_now = m_now.addSecs(150);
+    sendAndWait(wsjtxtest::decode(QStringLiteral("WSJT-X"), QStringLiteral("VK2ABC JA1XYZ PM95"), 4));
+    sendAndWait(wsjtxtest::decode(QStringLiteral("WSJT-X"), QStringLiteral("JA1XYZ DL1ABC RR73"), -2));
+    QTableView* table = window.table();
+    QCOMPARE(table->model()->rowCount(), 3);
+    const auto cell = [table](int row, int column) { return table->model()->index(row, column).data().toString(); };
+    // Newest first: DL1ABC and JA1XYZ (now), then VK2ABC (2 min ago).
+    QCOMPARE(cell(2, HeardStationsModel::Call), QStringLiteral("VK2ABC"));
+    QCOMPARE(cell(2, HeardStationsModel::Cq), QStringLiteral("CQ DX"));
+    QVERIFY(table->model()->index(2, HeardStationsModel::Call).data(Qt::FontRole).value<QFont>().bold());
+    QCOMPARE(cell(2, HeardStationsModel::Entity), QStringLiteral("Australia"));
+    QCOMPARE(cell(2, HeardStationsModel::Grid), QStringLiteral("QF56"));
+    QCOMPARE(cell(2, HeardStationsModel::Age), QStringLiteral("2 min"));
+    QCOMPARE(cell(2, HeardStationsModel::Band), QStringLiteral("20m"));
+    QCOMPARE(cell(0, HeardStationsModel::Grid), QString()); // RR73 gave none
+    QCOMPARE(cell(0, HeardStationsModel::Age), QStringLiteral("now"));
+
+    table->sortByColumn(HeardStationsModel::Snr, Qt::DescendingOrder);
+    QCOMPARE(window.stationAt(0).call, QStringLiteral("JA1XYZ"));
+    QCOMPARE(window.stationAt(2).call, QStringLiteral("VK2ABC"));
+    table->sortByColumn(HeardStationsModel::Distance, Qt::AscendingOrder);
+    QCOMPARE(window.stationAt(0).call, QStringLiteral("DL1ABC"));
+    QCOMPARE(window.stationAt(2).call, QStringLiteral("VK2ABC"));
+    if (!qEnvironmentVariableIsEmpty("KESTRAVA_SHOT"))
+        window.grab().save(qEnvironmentVariable("KESTRAVA_SHOT"));
+}
+
+void TestWsjtxWindows::clickingAStationHandsItOn()
+{
+    QVERIFY(m_session->listener().listen(ListenAddress{QHostAddress::LocalHost, 0}));
+    HeardStationsWindow window(*m_session);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    sendAndWait(wsjtxtest::decode(QStringLiteral("WSJT-X"), QStringLiteral("CQ VK2ABC QF56")));
+    sendAndWait(wsjtxtest::decode(QStringLiteral("WSJT-X"), QStringLiteral("CQ W1AW")));
+    QSignalSpy chosen(&window, &HeardStationsWindow::stationChosen);
+    QTableView* table = window.table();
+    const QRect cell = table->visualRect(table->model()->index(1, HeardStationsModel::Call));
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cell.center());
+    QCOMPARE(chosen.count(), 1);
+    const auto station = chosen.first().first().value<HeardStation>();
+    QCOMPARE(station.call, QStringLiteral("VK2ABC"));
+    QVERIFY(station.positionFromGrid);
+    QVERIFY(station.locator.startsWith(QStringLiteral("QF56")));
+}
+
+void TestWsjtxWindows::clearMessageEmptiesTheWindow()
+{
+    QVERIFY(m_session->listener().listen(ListenAddress{QHostAddress::LocalHost, 0}));
+    HeardStationsWindow window(*m_session);
+    sendAndWait(wsjtxtest::decode(QStringLiteral("WSJT-X"), QStringLiteral("CQ VK2ABC QF56")));
+    QCOMPARE(window.table()->model()->rowCount(), 1);
+    sendAndWait(wsjtxtest::clear(QStringLiteral("WSJT-X")));
+    QCOMPARE(window.table()->model()->rowCount(), 0);
+    QCOMPARE(window.stateLine()->text(), QStringLiteral("0 stations"));
+}
+
+QTEST_MAIN(TestWsjtxWindows)
+#include "tst_wsjtx_windows.moc"
