@@ -70,6 +70,18 @@ ProgramOptions parseProgramOptions(const QStringList& arguments)
         }
         if (options.usageError.isEmpty() && options.call.trimmed().isEmpty())
             options.usageError = QStringLiteral("--lookup needs a call sign");
+    } else if (first == QLatin1String("--lookup-selection")) {
+        options.option = ProgramOption::LookupSelection;
+        for (qsizetype i = 1; i < arguments.size() && options.usageError.isEmpty(); ++i) {
+            if (arguments.at(i) == QLatin1String("--home") && i + 1 < arguments.size() &&
+                !arguments.at(i + 1).startsWith(QLatin1String("--")))
+                options.home = arguments.at(++i);
+            else if (arguments.at(i) == QLatin1String("--home"))
+                options.usageError = QStringLiteral("--home needs a locator");
+            else
+                options.usageError =
+                    QStringLiteral("--lookup-selection takes no argument but --home, not '%1'").arg(arguments.at(i));
+        }
     } else if (first == QLatin1String("--update-country")) {
         options.option = ProgramOption::UpdateCountry;
         if (arguments.size() != 2 || arguments.at(1).isEmpty())
@@ -92,6 +104,7 @@ QString usageText(const ProgramInfo& info)
                        "       %1 /RUNPRE ARGUMENT\n"
                        "       %1 /RUNLOC LOCATOR\n"
                        "       %1 --lookup CALL [--home LOCATOR] [--json]\n"
+                       "       %1 --lookup-selection [--home LOCATOR]\n"
                        "       %1 --update-country FILE\n"
                        "       %1 -h | --help | --version\n"
                        "\n"
@@ -123,6 +136,10 @@ QString usageText(const ProgramInfo& info)
                        "  --home LOCATOR     with --lookup: beam heading and distance from LOCATOR\n"
                        "                     (without it, from the locator map's default home)\n"
                        "  --json             with --lookup: one JSON object instead of the columns\n"
+                       "  --lookup-selection the entity of the call selected in any program (the\n"
+                       "                     primary selection, else the clipboard) as a desktop\n"
+                       "                     notification and on standard output; bind it to a key\n"
+                       "                     in the desktop's keyboard settings (see the README)\n"
                        "  --update-country FILE\n"
                        "                     take FILE, a newer cty.dat, as the country data: cty.dat\n"
                        "                     is replaced and country.txt made again from it; lines you\n"
@@ -153,8 +170,9 @@ QString usageText(const ProgramInfo& info)
                        "  1  not found\n"
                        "  2  the country database could not be read, the search failed with an error\n"
                        "     number, or the answer could not be written\n"
-                       "Exit status of --lookup: 0 found, 1 in no entity (not a call, maritime or\n"
-                       "aeronautical mobile, an unknown prefix), 2 cty.dat could not be read.\n"
+                       "Exit status of --lookup and --lookup-selection: 0 found, 1 in no entity (not a\n"
+                       "call, maritime or aeronautical mobile, an unknown prefix), 2 cty.dat could not\n"
+                       "be read.\n"
                        "Exit status of --update-country: 0 updated, 2 nothing was changed (the file\n"
                        "did not parse, or a file could not be written; standard error says why).\n"
                        "Otherwise 0 when the last window is closed, %3 for an unknown option or an\n"

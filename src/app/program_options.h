@@ -17,6 +17,7 @@ enum class ProgramOption {
     BadUsage,      // a known option used wrongly: usageError and the hint, status UsageExitStatus
     Lookup,        // --lookup CALL [--home LOCATOR] [--json]: the best entity of CALL
     UpdateCountry, // --update-country FILE: cty.dat and country.txt from a newer cty.dat
+    LookupSelection, // --lookup-selection [--home LOCATOR]: the entity of the selected call, as a notification
 };
 
 struct ProgramOptions {

@@ -10,6 +10,7 @@
 #include "program/country_commands.h"
 #include "program/handed_start.h"
 #include "program/program_setup.h"
+#include "program/selection_lookup.h"
 #include "program/start_handover.h"
 #include "program/startup_form.h"
 
@@ -33,6 +34,20 @@ bool anyWindowOpen()
 {
     const QWidgetList windows = QApplication::topLevelWidgets();
     return std::any_of(windows.cbegin(), windows.cend(), [](const QWidget* w) { return w->isVisible(); });
+}
+// --lookup-selection: a toolkit for the selection and the clipboard, but no window.
+int lookUpSelection(int argc, char* argv[], const ProgramOptions& options)
+{
+    // Without any display the selection is empty: the answer says so instead of the toolkit ending the program.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
+    nameApplication();
+    ProgramInfo info;
+    info.exeName = executableName();
+    const ProgramFolder folder = ProgramFolder::forExecutable(QCoreApplication::applicationDirPath());
+    return selectionlookup::run(options, folder, info);
 }
 } // namespace
 
@@ -66,6 +81,8 @@ int main(int argc, char* argv[])
                                           ? countrycommands::lookup(options, folder, info)
                                           : countrycommands::updateCountry(options, folder, info));
     }
+    if (options.option == ProgramOption::LookupSelection)
+        return lookUpSelection(argc, argv, options);
     if (options.option != ProgramOption::None)
         return answerProgramOption(options, ProgramInfo());
 
