@@ -14,6 +14,8 @@ fi
 # The test suite also builds the package and checks it and the desktop files with their validators.
 if [ "${1:-}" = "--test" ]; then
     packages+=(poppler-utils xvfb xauth xclip openbox xdotool x11-apps x11-utils desktop-file-utils appstream lintian man-db)
+    # The real WSJT-X sends to the listener; a private session bus carries the desktop notification.
+    packages+=(wsjtx dbus-daemon)
 fi
 if [ "${1:-}" = "--fuzz" ]; then
     packages+=(clang libclang-rt-dev)

@@ -55,6 +55,7 @@ void WsjtxListener::readPending()
         const QNetworkDatagram datagram = socket->receiveDatagram(MaxDatagramBytes + 1);
         const ReadResult read = readDatagram(datagram.data());
         if (read.outcome == ReadOutcome::Read) {
+            m_senders.insert(read.message->id, {datagram.senderAddress(), quint16(datagram.senderPort())});
             emit messageReceived(*read.message);
         } else if (read.outcome == ReadOutcome::Damaged) {
             ++m_dropped;

@@ -3,7 +3,10 @@
 #include "wsjtx/listen_setting.h"
 #include "wsjtx/wsjtx_datagram.h"
 
+#include <QHash>
+#include <QHostAddress>
 #include <QObject>
+#include <QPair>
 #include <QPointer>
 
 #include <optional>
@@ -31,6 +34,10 @@ public:
     quint16 boundPort() const;
     QString errorString() const { return m_error; }
     int droppedDatagrams() const { return m_dropped; }
+    // Where the sender with `id` sends from (WSJT-X takes its requests there); a null address before
+    // anything came from it.
+    QHostAddress senderAddress(const QString& id) const { return m_senders.value(id).first; }
+    quint16 senderPort(const QString& id) const { return m_senders.value(id).second; }
 
 signals:
     void messageReceived(const wsjtx::Message& message);
@@ -43,6 +50,7 @@ private:
     std::optional<ListenAddress> m_address;
     QString m_error;
     int m_dropped = 0;
+    QHash<QString, QPair<QHostAddress, quint16>> m_senders;
 };
 
 } // namespace wsjtx
