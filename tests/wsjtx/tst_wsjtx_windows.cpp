@@ -2,6 +2,7 @@
 #include "common/map_settings_file.h"
 #include "common/program_folder.h"
 #include "common/settings_store.h"
+#include "wsjtx/heard_map_marks.h"
 #include "wsjtx/heard_stations_window.h"
 #include "wsjtx/wsjtx_session.h"
 #include "wsjtx/wsjtx_settings_dialog.h"
@@ -43,6 +44,9 @@ private slots:
     void heardWindowListsNewestFirstAndSorts();
     void clickingAStationHandsItOn();
     void clearMessageEmptiesTheWindow();
+    void mapMarksShowWhereEachPositionComesFrom();
+    void mapMarksFade_data();
+    void mapMarksFade();
 
 private:
     void sendAndWait(const QByteArray& datagram);
@@ -185,6 +189,59 @@ void TestWsjtxWindows::clearMessageEmptiesTheWindow()
     sendAndWait(wsjtxtest::clear(QStringLiteral("WSJT-X")));
     QCOMPARE(window.table()->model()->rowCount(), 0);
     QCOMPARE(window.stateLine()->text(), QStringLiteral("0 stations"));
+}
+
+void TestWsjtxWindows::mapMarksShowWhereEachPositionComesFrom()
+{
+    QVERIFY(m_session->listener().listen(ListenAddress{QHostAddress::LocalHost, 0}));
+    QWidget picture;
+    picture.setFixedSize(720, 360);
+    picture.setAutoFillBackground(true);
+    QPalette palette;
+    palette.setColor(QPalette::Window, Qt::white);
+    picture.setPalette(palette);
+    HeardMapMarks marks(*m_session, &picture);
+    marks.setClock([this] { return m_now; });
+    // Two pixels a degree, west on the left.
+    marks.setProjection([](double west, double latitude) -> std::optional<QPointF> {
+        return QPointF((180.0 - west) * 2.0, (90.0 - latitude) * 2.0);
+    });
+    sendAndWait(wsjtxtest::decode(QStringLiteral("WSJT-X"), QStringLiteral("CQ VK2ABC QF56")));   // sent its grid
+    sendAndWait(wsjtxtest::decode(QStringLiteral("WSJT-X"), QStringLiteral("DL1ABC JA1XYZ -05"))); // entity only
+    const QImage image = picture.grab().toImage();
+    if (!qEnvironmentVariableIsEmpty("KESTRAVA_SHOT"))
+        image.save(qEnvironmentVariable("KESTRAVA_SHOT") + QStringLiteral(".marks.png"));
+    const auto at = [&image](const HeardStation& s, double dx = 0) {
+        return image.pixelColor(QPoint(int((180.0 - s.longitudeWest) * 2.0 + dx), int((90.0 - s.latitude) * 2.0)));
+    };
+    const HeardStation* vk = m_session->heard().find(QStringLiteral("VK2ABC"));
+    const HeardStation* ja = m_session->heard().find(QStringLiteral("JA1XYZ"));
+    QVERIFY(vk && ja && vk->positionFromGrid && !ja->positionFromGrid);
+    const QColor filled = at(*vk);
+    QVERIFY2(filled.red() > 200 && filled.blue() < 100, qPrintable(filled.name())); // a filled dot
+    QCOMPARE(at(*ja), QColor(Qt::white));                                            // a ring: its centre is open
+    bool ring = false;
+    for (double dx = 1; dx <= 8 && !ring; ++dx)
+        ring = at(*ja, dx).blue() < 150;
+    QVERIFY(ring);
+}
+
+void TestWsjtxWindows::mapMarksFade_data()
+{
+    QTest::addColumn<int>("ageSeconds");
+    QTest::addColumn<double>("opacity");
+    QTest::newRow("new") << 0 << 1.0;
+    QTest::newRow("half the time") << 450 << 0.625;
+    QTest::newRow("at the end") << 900 << 0.25;
+    QTest::newRow("past the end") << 5000 << 0.25;
+    QTest::newRow("a clock that went back") << -30 << 1.0;
+}
+
+void TestWsjtxWindows::mapMarksFade()
+{
+    QFETCH(int, ageSeconds);
+    QFETCH(double, opacity);
+    QCOMPARE(HeardMapMarks::opacityFor(ageSeconds, 15), opacity);
 }
 
 QTEST_MAIN(TestWsjtxWindows)
