@@ -6,6 +6,7 @@
 #include "common/prompts.h"
 #include "common/settings_store.h"
 #include "common/shell.h"
+#include "map/map_markers.h"
 #include "map/map_projection.h"
 #include "map/map_surface.h"
 #include "map/map_view_options.h"
@@ -189,7 +190,7 @@ void GreylineRedraw(benchmark::State& st)
 {
     MapWindow* window = theViewFixture->greyline.get();
     for (auto _ : st) {
-        window->redrawGreyline();
+        window->view().redrawGreyline();
         QCoreApplication::processEvents();
     }
 }
@@ -215,7 +216,7 @@ void pointerMoves(benchmark::State& st, MapWindow* window)
         for (int j = 0; j < 32; ++j) {
             const QPointF at = frame.toFrame(
                 QPointF((i + 0.5) * frame.pixels().width() / 64.0, (j + 0.5) * frame.pixels().height() / 32.0));
-            if (window->projection().toPlace(at))
+            if (window->view().projection().toPlace(at))
                 points.push_back(at);
         }
     std::size_t i = 0;

@@ -2,7 +2,7 @@
 // beside `grep -c -F` on the same file, and the hidden query as a whole process.
 #include "common/text_file.h"
 #include "prefix/country_database.h"
-#include "prefix/search_escalation.h"
+#include "prefix/search_engine.h"
 #include "prefix/search_methods.h"
 
 #include <QFile>
@@ -130,12 +130,15 @@ void BM_PartialScanLatin1(benchmark::State& state)
 // runs it (one read of the file, every method applied to each line).
 void BM_AutoChainNothingFound(benchmark::State& state)
 {
-    const QString& path = bigDatabase();
-    const quorvel::EscalationRequest request{
-        quorvel::Field::Prefix, quorvel::Method::Exact, QStringLiteral("#1"), true, 0, 0};
+    quorvel::FindRequest request;
+    request.method = quorvel::Method::Exact;
+    request.autoSearch = true;
+    request.boxes.prefix = QStringLiteral("#1");
+    request.databasePath = bigDatabase();
+    quorvel::SearchEngine engine;
     for (auto _ : state) {
-        const quorvel::EscalatedSearch search = quorvel::searchWithEscalation(path, request);
-        if (search.result.hitCount != 0 || search.selected.size() != quorvel::EscalationOrder.size())
+        const quorvel::FindResult search = engine.find(request);
+        if (search.hitCount != 0 || search.escalated.size() != quorvel::EscalationOrder.size())
             std::abort();
     }
 }

@@ -5,6 +5,8 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
@@ -17,13 +19,92 @@
 
 namespace textfile {
 
+qsizetype firstBeyondAscii(QByteArrayView bytes)
+{
+    const char* p = bytes.data();
+    const qsizetype n = bytes.size();
+    qsizetype i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, p + i, 8);
+        if ((word & 0x8080808080808080ULL) != 0)
+            break;
+    }
+    for (; i < n; ++i) {
+        if (static_cast<unsigned char>(p[i]) >= 0x80)
+            return i;
+    }
+    return -1;
+}
+
+bool isAscii(QByteArrayView bytes)
+{
+    const char* p = bytes.data();
+    qsizetype n = bytes.size();
+    std::uint64_t any = 0;
+    for (; n >= 8; p += 8, n -= 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, p, 8);
+        any |= word;
+    }
+    for (; n > 0; ++p, --n)
+        any |= static_cast<unsigned char>(*p);
+    return (any & 0x8080808080808080ULL) == 0;
+}
+
+Encoding encodingOf(QByteArrayView bytes)
+{
+    const qsizetype start = firstBeyondAscii(bytes);
+    if (start < 0)
+        return Encoding::Utf8;
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const qsizetype n = bytes.size();
+    qsizetype i = start;
+    while (i < n) {
+        const unsigned char b = p[i];
+        if (b < 0x80) {
+            ++i;
+            continue;
+        }
+        // How many continuation bytes follow, and the range of the first of them.
+        qsizetype follow = 0;
+        unsigned char low = 0x80;
+        unsigned char high = 0xBF;
+        if (b >= 0xC2 && b <= 0xDF) {
+            follow = 1;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            follow = 2;
+            if (b == 0xE0)
+                low = 0xA0; // shorter forms are overlong
+            else if (b == 0xED)
+                high = 0x9F; // surrogates
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            follow = 3;
+            if (b == 0xF0)
+                low = 0x90;
+            else if (b == 0xF4)
+                high = 0x8F; // past U+10FFFF
+        } else {
+            return Encoding::Latin1;
+        }
+        if (n - i - 1 < follow || p[i + 1] < low || p[i + 1] > high)
+            return Encoding::Latin1;
+        for (qsizetype k = 2; k <= follow; ++k) {
+            if ((p[i + k] & 0xC0) != 0x80)
+                return Encoding::Latin1;
+        }
+        i += follow + 1;
+    }
+    return Encoding::Utf8;
+}
+
 Decoded decode(const QByteArray& bytes)
 {
+    if (encodingOf(bytes) == Encoding::Latin1)
+        return {QString::fromLatin1(bytes), Encoding::Latin1};
+    // A byte order mark at the start is not part of the text.
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(bytes);
-    if (!utf8.hasError())
-        return {text, Encoding::Utf8};
-    return {QString::fromLatin1(bytes), Encoding::Latin1};
+    return {utf8.decode(bytes), Encoding::Utf8};
 }
 
 QByteArray encode(const QString& text, Encoding encoding)
@@ -34,13 +115,6 @@ QByteArray encode(const QString& text, Encoding encoding)
     }
     return text.toUtf8();
 }
-
-namespace {
-bool isAscii(const QByteArray& bytes)
-{
-    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-} // namespace
 
 Encoding encodingThatReadsBack(const QStringList& lines, Encoding encoding)
 {

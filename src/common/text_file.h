@@ -22,6 +22,13 @@ struct Decoded {
 };
 
 Decoded decode(const QByteArray& bytes);
+// The encoding decode() reads `bytes` in: UTF-8 when they are well-formed UTF-8 (no overlong form,
+// no surrogate, nothing past U+10FFFF, no sequence cut short), Latin-1 otherwise. Nothing is decoded.
+Encoding encodingOf(QByteArrayView bytes);
+// Whether every byte is below 0x80 (then the bytes are the characters in either encoding).
+bool isAscii(QByteArrayView bytes);
+// Where the first byte beyond ASCII is; -1 when there is none.
+qsizetype firstBeyondAscii(QByteArrayView bytes);
 QByteArray encode(const QString& text, Encoding encoding);
 // Whether every character of `text` can be stored in Latin-1.
 bool fitsLatin1(QStringView text);

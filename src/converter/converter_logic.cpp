@@ -9,8 +9,6 @@
 
 namespace converter {
 
-bool locatorLongEnough(const QString& text) { return text.trimmed().size() >= 4; }
-
 LocatorPosition locatorToDecimal(const QString& locator)
 {
     // The codec reads character codes; a character outside Latin-1 becomes "?", which is as far

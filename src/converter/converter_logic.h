@@ -7,9 +7,6 @@
 // dialog's boxes hold a magnitude and a hemisphere letter.
 namespace converter {
 
-// A locator needs at least four characters, blanks at either end not counted.
-bool locatorLongEnough(const QString& text);
-
 // The two result texts of a locator: magnitude, a decimal point and the hemisphere letter
 // ("4.041667E", "50.9375N"). The locator is completed and upper-cased on a copy (JO20 decodes
 // as JO20LL); a text shorter than four characters gives two empty texts. Characters that are

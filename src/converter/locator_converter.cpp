@@ -6,6 +6,7 @@
 #include "common/text_boxes.h"
 #include "common/window_placement.h"
 #include "converter/converter_logic.h"
+#include "geo/locator.h"
 
 #include <QClipboard>
 #include <QComboBox>
@@ -52,7 +53,8 @@ void LocatorConverter::load()
 
 void LocatorConverter::locatorToDecimal()
 {
-    if (!converter::locatorLongEnough(m_ui.locatorBox->text())) {
+    // At least four characters, blanks at either end not counted.
+    if (!geo::hasLocatorShape(m_ui.locatorBox->text().trimmed())) {
         if (m_context.prompts)
             m_context.prompts->warning(
                 this,

@@ -4,9 +4,7 @@
 #include "geo/number_text.h"
 
 #include <cmath>
-#include <cstring>
-#include <stdexcept>
-#include <vector>
+#include <cstdlib>
 
 namespace geo {
 namespace {
@@ -28,65 +26,6 @@ GridIndex indexOf(const std::string& Loc)
 {
     return {(Loc[0] - 'A') * 240 + (Loc[2] - '0') * 24 + (Loc[4] - 'a'),
             (Loc[1] - 'A') * 240 + (Loc[3] - '0') * 24 + (Loc[5] - 'a')};
-}
-
-// A result text kept ready: the longitude and latitude texts of a target can only be those of one of the
-// 4320 subsquare columns and rows, so each is written once, by SignedNumberText, and copied thereafter.
-struct ReadyText {
-    unsigned char length;
-    char characters[15]; // at most sign, point, one zero and seven digits (" .02083333")
-};
-
-ReadyText makeReadyText(float value)
-{
-    std::string text;
-    SignedNumberText(value, text);
-    ReadyText ready{};
-    if (text.size() > sizeof ready.characters)
-        throw std::logic_error("a subsquare centre's text does not fit its table entry");
-    ready.length = static_cast<unsigned char>(text.size());
-    std::memcpy(ready.characters, text.data(), text.size());
-    return ready;
-}
-
-// Every subsquare row: its centre latitude as LocatorCentre gives it, the sine and cosine of that latitude
-// and its signed number text. Every subsquare column: its centre longitude and the text. Made once from
-// LocatorCentre and SignedNumberText, so each value is the one a direct computation gives.
-struct Row {
-    double sine, cosine;
-    float latitude;
-    ReadyText text;
-};
-struct Column {
-    float longitude;
-    ReadyText text;
-};
-struct Grid {
-    std::vector<Row> rows;
-    std::vector<Column> columns;
-};
-
-const Grid& theGrid()
-{
-    static const Grid Computed = [] {
-        Grid g;
-        g.rows.resize(GridSize);
-        g.columns.resize(GridSize);
-        std::string loc = "AA00aa";
-        for (int k = 0; k < GridSize; ++k) {
-            // Row k and column k together: the latitude comes from characters 2, 4, 6, the longitude from 1, 3, 5.
-            loc[0] = loc[1] = static_cast<char>('A' + k / 240);
-            loc[2] = loc[3] = static_cast<char>('0' + k / 24 % 10);
-            loc[4] = loc[5] = static_cast<char>('a' + k % 24);
-            const Position centre = LocatorCentre(loc);
-            const double phi = centre.latitude * static_cast<double>(RAD);
-            g.rows[static_cast<std::size_t>(k)] = {std::sin(phi), std::cos(phi), centre.latitude,
-                                                   makeReadyText(centre.latitude)};
-            g.columns[static_cast<std::size_t>(k)] = {centre.longitude, makeReadyText(centre.longitude)};
-        }
-        return g;
-    }();
-    return Computed;
 }
 
 // Sine and cosine of a latitude.
@@ -133,58 +72,37 @@ Path greatCircle(SinCos homeLatitude, SinCos targetLatitude, SinCos longitudeDif
     return {R * d, a};
 }
 
-// The sine and cosine of the longitude difference from home to a target column (west-positive
-// longitudes: positive when the target lies east of home), kept for the next target in that column.
-SinCos longitudeDifference(LocatorState::DecodedHome& home, const Column& target, std::size_t column)
-{
-    LocatorState::DecodedHome::Turn& turn = home.turns[column];
-    if (!turn.made) {
-        const double deltaLambda = (home.centre.longitude - static_cast<double>(target.longitude)) * RAD;
-        turn = {std::sin(deltaLambda), std::cos(deltaLambda), true};
-    }
-    return {turn.sine, turn.cosine};
-}
+SinCos sinCosOf(double radians) { return {std::sin(radians), std::cos(radians)}; }
 
 } // namespace
 
-void CalcDistance(LocatorState& state)
+std::optional<HomePoint> decodeHome(std::string home)
 {
-    // WorkLocator is completed first; a home that fails then leaves it completed but unused.
-    PadLocator(state.WorkLocator);
+    PadLocator(home);
+    if (!CheckLocator(home))
+        return std::nullopt;
+    HomePoint point;
+    point.centre = LocatorCentre(home);
+    const GridIndex index = indexOf(home);
+    point.column = index.column;
+    point.row = index.row;
+    const SinCos latitude = sinCosOf(point.centre.latitude * static_cast<double>(RAD));
+    point.sinLatitude = latitude.sine;
+    point.cosLatitude = latitude.cosine;
+    return point;
+}
 
-    LocatorState::DecodedHome& home = state.decodedHome;
-    if (home.madeFrom != state.HomeLocator) {
-        home.madeFrom = state.HomeLocator;
-        home.folded = state.HomeLocator;
-        PadLocator(home.folded);
-        home.usable = CheckLocator(home.folded);
-        if (home.usable) {
-            home.centre = LocatorCentre(home.folded);
-            const GridIndex index = indexOf(home.folded);
-            home.column = index.column;
-            home.row = index.row;
-            const Row& latitude = theGrid().rows[static_cast<std::size_t>(index.row)];
-            home.sinLatitude = latitude.sine;
-            home.cosLatitude = latitude.cosine;
-            home.turns.assign(GridSize, {});
-        }
-    }
-    if (!home.usable) {
-        state.DistanceText = "-1";
-        return;
-    }
-    if (!PadTarget(state.WorkLocator) || !CheckLocator(state.WorkLocator)) {
-        state.DistanceText = "-1";
-        return;
-    }
+std::optional<Measured> measureFrom(const HomePoint& home, std::string& target)
+{
+    PadLocator(target);
+    if (!PadTarget(target) || !CheckLocator(target))
+        return std::nullopt;
 
     // Coinciding and antipodal subsquares have no direction: azimuth 0. They are told apart on the grid,
     // exactly; their single-precision centres are a few decimetres off true antipodes near the equator.
     const GridIndex i{home.column, home.row};
-    const GridIndex j = indexOf(state.WorkLocator);
-    const Grid& grid = theGrid();
-    const Row& row = grid.rows[static_cast<std::size_t>(j.row)];
-    const Column& column = grid.columns[static_cast<std::size_t>(j.column)];
+    const GridIndex j = indexOf(target);
+    const Position to = LocatorCentre(target);
     const bool oppositeMeridians = std::abs(i.column - j.column) == GridSize / 2;
     Path path{0.0, 0.0};
     if (i.column == j.column && i.row == j.row)
@@ -192,24 +110,38 @@ void CalcDistance(LocatorState& state)
     else if (oppositeMeridians && i.row + j.row == GridSize - 1)
         path = {static_cast<double>(R) * PI, 0.0};
     else
-        path = greatCircle({home.sinLatitude, home.cosLatitude}, {row.sine, row.cosine},
-                           oppositeMeridians ? SinCos{0.0, -1.0}
-                                             : longitudeDifference(home, column, static_cast<std::size_t>(j.column)));
+        path = greatCircle({home.sinLatitude, home.cosLatitude}, sinCosOf(to.latitude * static_cast<double>(RAD)),
+                           oppositeMeridians
+                               ? SinCos{0.0, -1.0}
+                               : sinCosOf((home.centre.longitude - static_cast<double>(to.longitude)) * RAD));
 
     // Rounded to the nearest tenth of a kilometre, half up, then the tenths are dropped. Distance and
     // azimuth are never negative, so truncation toward zero is Int.
     // Half up on purpose, as the distance has always been rounded (not lround's half away from zero).
     // NOLINTNEXTLINE(bugprone-incorrect-roundings)
     const auto tenths = static_cast<long long>(path.distance * 10 + 0.5);
-    SignedIntegerText(tenths / 10, state.DistanceText);
-    AssignShortText(state.LongitudeText, column.text.characters, column.text.length); // SignedNumberText(to.longitude)
-    AssignShortText(state.LatitudeText, row.text.characters, row.text.length);        // SignedNumberText(to.latitude)
-    SignedIntegerText(static_cast<long long>(path.azimuth), state.AzimuthText);
+    return Measured{tenths / 10, static_cast<int>(path.azimuth), to};
+}
+
+void CalcDistance(LocatorState& state)
+{
+    // WorkLocator is completed first; a home that fails then leaves it completed but unused.
+    PadLocator(state.WorkLocator);
+    const std::optional<HomePoint> home = decodeHome(state.HomeLocator);
+    const std::optional<Measured> measured = home ? measureFrom(*home, state.WorkLocator) : std::nullopt;
+    if (!measured) {
+        state.DistanceText = "-1";
+        return;
+    }
+    SignedIntegerText(measured->kilometres, state.DistanceText);
+    SignedNumberText(measured->target.longitude, state.LongitudeText);
+    SignedNumberText(measured->target.latitude, state.LatitudeText);
+    SignedIntegerText(measured->azimuth, state.AzimuthText);
 }
 
 void CalcHomePos(LocatorState& state, std::string_view homeFieldText)
 {
-    if (homeFieldText.size() < 4)
+    if (!hasLocatorShape(homeFieldText))
         return;
     std::string home(homeFieldText);
     for (char& c : home)

@@ -129,6 +129,12 @@ bool CheckLocator(std::string& Loc)
            in(4, 'a', SubsquareLetters) && in(5, 'a', SubsquareLetters);
 }
 
+bool isHomeLocator(std::string text)
+{
+    PadLocator(text);
+    return CheckLocator(text);
+}
+
 Position LocatorCentre(const std::string& Loc)
 {
     const int a = code(Loc, 0) - 'A', b = code(Loc, 2) - '0', c = code(Loc, 4) - 'a';

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 // Maidenhead locator codec: position to locator, locator to position, and the completion and check of
@@ -41,6 +42,28 @@ bool PadTarget(std::string& Loc);
 // its first six characters: A–R, A–R, 0–9, 0–9, a–x, a–x. Shorter texts are invalid; characters after the
 // sixth are kept and ignored. The folding is blind, by character code, as typed text has always been folded.
 bool CheckLocator(std::string& Loc);
+
+// The shape a typed locator is checked for before anything is done with it: at least four characters
+// (a square, JO20), and where the caller asks, at most six (a subsquare, JO20AW) and a digit third.
+// A template over the text's type, so that boxes check their own text (QString) and the command line
+// its own, without a copy.
+struct LocatorShape {
+    bool atMostSix = false;
+    bool digitThird = false;
+};
+inline constexpr std::size_t ShortestLocator = 4;
+inline constexpr std::size_t LongestLocator = 6;
+template <class Text> constexpr bool hasLocatorShape(const Text& text, LocatorShape shape = {})
+{
+    const auto length = static_cast<std::size_t>(text.size());
+    if (length < ShortestLocator || (shape.atMostSix && length > LongestLocator))
+        return false;
+    return !shape.digitThird || (text[2] >= u'0' && text[2] <= u'9');
+}
+
+// Whether the distance routine measures from this text as a home: completed (PadLocator) and checked
+// (CheckLocator) on a copy.
+bool isHomeLocator(std::string text);
 
 // Subsquare centre of a locator that CheckLocator has folded and found valid, in single precision.
 struct Position {

@@ -21,6 +21,8 @@ QString pointerDegrees(float value, QChar positive, QChar negative)
     return text;
 }
 
+QString pointerKilometres(long long kilometres) { return QString::number(kilometres) + QStringLiteral(" Km"); }
+
 QString pointerMiles(const QString& kilometreText)
 {
     const double miles = std::nearbyint(fields::leadingNumber(kilometreText) / 1.6);

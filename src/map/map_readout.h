@@ -15,6 +15,9 @@ namespace readout {
 // 12 west gives "12.W°", 0 gives "0.E°".
 QString pointerDegrees(float value, QChar positive, QChar negative);
 
+// The read-out's distance from home: the whole kilometres, then " Km" ("1234 Km").
+QString pointerKilometres(long long kilometres);
+
 // The miles of the read-out's kilometre text ("1234 Km"): its leading number / 1.6, rounded to a
 // whole number with halves to the even neighbour, then " Miles" ("771 Miles").
 QString pointerMiles(const QString& kilometreText);

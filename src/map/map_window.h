@@ -5,12 +5,9 @@
 #include "common/text_file.h"
 #include "common/twips.h"
 #include "common/window_placement.h"
-#include "geo/distance.h"
-#include "geo/locator.h"
-#include "geo/solar.h"
 #include "map/map_frame.h"
-#include "map/map_markers.h"
-#include "map/map_projection.h"
+#include "map/map_measurement.h"
+#include "map/map_view.h"
 #include "map/map_view_options.h"
 #include "map/map_window_layout.h"
 
@@ -18,7 +15,6 @@
 #include <QStyle>
 #include <QWidget>
 
-#include <functional>
 #include <future>
 #include <utility>
 #include <vector>
@@ -26,10 +22,17 @@
 struct AppContext;
 class QComboBox;
 class QScrollArea;
-class QTimer;
 
-// Locator map main window (Varnhold): the map with its mouse read-out, the locator entry with its
-// histories, Calculate and its results.
+// Locator map main window (Varnhold): wires the controls to what is measured (MapMeasurement: the home,
+// Calculate, the read-out) and to what the map shows (MapView: picture, projection, layers, drawings,
+// markers). It owns the controls, the settings file and the histories, the window size rule, the pop-up
+// menu, the clipboard and the screenshots.
+//
+// Its files call one another in one direction only: map_window.cpp (building, loading, activation, keys)
+// -> map_window_tools.cpp (clipboard, screenshots, pop-up menu, the other windows) -> map_window_maps.cpp
+// (World, User, azimuthal map, view options, user maps and the selector) -> map_window_calculate.cpp
+// (Calculate and the read-out) -> map_window_settings.cpp (settings file, histories, "def", erase) ->
+// map_window_layout.cpp (controls, menu, pictures, size rule).
 class MapWindow : public QWidget, public LocatorMapLink {
     Q_OBJECT
 public:
@@ -119,19 +122,13 @@ public:
     static constexpr int NonClientWidthTwips = ::NonClientWidthTwips;
     static constexpr int NonClientHeightTwips = ::NonClientHeightTwips;
 
-    const geo::LocatorState& locatorState() const { return m_state; }
-    geo::LocatorState& locatorState() { return m_state; }
     QStringList historyOf(const QComboBox* box) const;
 
-    // The frame of the map shown (left, top, width, height) and the radius of the markers drawn on it
-    // (frame units along x).
-    QList<float> mapScale() const { return {m_scaleLeft, m_scaleTop, m_scaleWidth, m_scaleHeight}; }
-    float markerRadius() const { return m_markerRadius; }
     // Where the right button was last pressed on the map, in frame units.
     float clickX() const { return m_clickX; }
     float clickY() const { return m_clickY; }
 
-    // The status line and the view options (map_window_view.cpp). The status line's height is added
+    // The status line below the map and the view options. The status line's height is added
     // below the window size rule's size.
     static constexpr int StatusLineHeight = 20; // pixels at a layout factor of 1
     // Where the screen has no room for the whole map, the scroll area that shows part of it (none
@@ -140,61 +137,49 @@ public:
     QScrollArea* mapArea() const { return m_mapArea; }
     QScrollArea* windowArea() const { return m_windowArea; }
     MapViewOptions& viewOptions() const { return *m_viewOptions; }
-    // How the map shown belongs to places: flat for the world and user maps, or azimuthal around home.
-    const MapProjection& projection() const { return m_projection; }
+    // What the map shows: its picture's frame and projection, the marker radius, the layers (the greyline
+    // with its clock).
+    MapView& view() { return *m_view; }
+    const MapView& view() const { return *m_view; }
     // Shows the azimuthal map centred on the home in the home box (the last home measured when the box
     // holds none), with the window fitted to it; then Calculate as a change of map does.
     void showAzimuthalMap();
-    // The greyline made again for the clock's time (once a minute while it is on).
-    void redrawGreyline();
-    // The time the greyline shows: the computer's clock unless another is given (for pictures and checks).
-    void setGreylineClock(std::function<geo::UnixSeconds()> clock);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // Creates the controls (map_window_layout.cpp) and connects them to their handlers.
+    // map_window_layout.cpp: creates the controls; the pop-up menu with its eleven entries; the status
+    // line and the view options; the pictures of the picture buttons and the logo, given once the window
+    // is shown and before it is first painted (looking them up in the icon theme and drawing the logo's
+    // lettering need not hold up the window's appearing).
     void buildLayout();
-    // Gives the picture buttons the style's pictures and draws the logo. Run once the window is shown
-    // and before it is first painted: looking the pictures up in the icon theme, decoding them and
-    // drawing the logo's lettering need not hold up the window's appearing.
-    void setPictures();
     void nameForScreenReaders();
-    // The pop-up menu of the map with its eleven entries (map_window_layout.cpp).
     void buildMenu();
-    void connectControls();
-    // The surface without a picture: its present size, its bare background.
-    void showEmptyMap();
-    void load();
-    // Puts the frame (left, top, width, height) on the surface with the marker radius that goes with it.
-    void applyScale(float left, float top, float width, float height);
+    void buildViewOptions();
+    void setPictures();
+    // The window size rule for the picture on the surface; the map placed whole or in a scrolling area.
     void applyWindowSizeRule(bool userMap);
-    // Puts the map surface at `place`, whole, or in the map area that scrolls it when `scrolls`.
     void placeMap(const QRect& place, bool scrolls);
+    // map_window.cpp: wires the controls to their handlers, and loads the window.
+    void connectControls();
+    void load();
+    // map_window_settings.cpp.
     void setHistory(QComboBox* box, const QStringList& entries);
     QString settingsPath() const;
-    bool homeIsLocator(const QString& home) const;
-
-    // The view options, the status line and the azimuthal map (map_window_view.cpp).
-    void buildViewOptions();
-    void viewOptionChanged(MapViewOptions::Option option, bool on);
-    // The World or the User map, as the Maps frame chooses.
-    void showFlatMap();
-    // The azimuthal map's picture for the home in the home box, with its frame, window size and title.
+    // map_window_calculate.cpp: the azimuthal map's picture for the home in the home box (the last home
+    // measured when the box holds none), with its frame, window size and title; the status line.
     void drawAzimuthalMap();
-    // Turns the azimuthal option off because another map is shown: no redraw of its own.
+    void showLongPath(std::optional<MapMeasurement::Result> result, bool sameText);
+    void showHeading(std::optional<int> azimuth);
+    // map_window_maps.cpp: the picture of a surface without a map (its present size, its bare background); the World or
+    // the User map, as the Maps frame chooses; turning the azimuthal option off because another map is shown (no redraw
+    // of its own); a change of a view option.
+    QImage emptyMapPicture() const;
+    void showFlatMap();
     void leaveAzimuthalMap();
-    // The greyline under the map's drawings, or none.
-    void applyGreyline();
-    // Frame position of a place given as the distance routine's numbers (west-positive longitude).
-    QPointF framePosition(float longitudeWest, float latitudeNorth) const;
-    // What Calculate adds when the great-circle path option is on, and the status line's long path.
-    void drawGreatCirclePaths(const geo::LocatorState& measured, bool targetMissing);
-    void showLongPath(bool targetMissing);
-    // The heading in the status line for the pointer's place just measured; empty off the map.
-    void showHeading(bool overMap);
+    void viewOptionChanged(MapViewOptions::Option option, bool on);
 
     AppContext& m_context;
     MapWindowUi m_ui;
@@ -203,15 +188,12 @@ private:
     // The world map's picture, decoded beside the building of the controls until they take it.
     std::future<QImage> m_worldMapPicture;
     WindowPlacement m_placement;
-    geo::LocatorState m_state;
+    MapMeasurement m_measurement;
     MapSettings m_settings;
-    float m_scaleLeft = float(MapFrame::WorldLeft);
-    float m_scaleTop = float(MapFrame::WorldTop);
-    float m_scaleWidth = float(MapFrame::WorldWidth);
-    float m_scaleHeight = float(MapFrame::WorldHeight);
     QString m_titlePrefix;
-    float m_markerRadius = MapFrame::WorldMarkerRadius;
     std::int16_t m_historyLimit = 50;
+    // The window size rule: a picture box wider than this (twips) fits the window to it.
+    static constexpr int FitWidthTwips = 11800;
     float m_clickX = 0;
     float m_clickY = 0;
     int m_windowWidthTwips = 12050;
@@ -226,10 +208,7 @@ private:
     bool m_pickedFromList = false;
 
     MapViewOptions* m_viewOptions = nullptr;
-    QTimer* m_greylineTimer = nullptr;
-    MapProjection m_projection = MapProjection::flat();
-    // The home text the azimuthal map was drawn for, and its bare picture for Reset Map.
+    MapView* m_view = nullptr;
+    // The home text the azimuthal map was drawn for (empty while another map is shown).
     QString m_azimuthalHome;
-    QImage m_azimuthalPicture;
-    std::function<geo::UnixSeconds()> m_clock;
 };

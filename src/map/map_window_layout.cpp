@@ -3,7 +3,9 @@
 
 #include "map/map_window.h"
 
+#include "app/app_context.h"
 #include "common/fonts.h"
+#include "common/screen_fit.h"
 #include "common/theme_colours.h"
 #include "common/twips.h"
 #include "map/map_markers.h"
@@ -20,12 +22,26 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QStatusBar>
 #include <QStyle>
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
+
+// The window size rule: the extra room around a picture box that fits the window to it, and the height
+// over which a user map does.
+constexpr int FitHeightTwips = 6000;
+constexpr int WindowExtraWidthTwips = 80;
+constexpr int WindowExtraHeightTwips = 1910;
+// The controls stand above the map in a band this high, laid out within the width of the window at
+// the world map; they grow with the layout factor, the map keeps its picture's size in pixels.
+constexpr int ControlsHeightTwips = 1440;
+constexpr int ControlsWidthTwips = 12050 - NonClientWidthTwips;
+// The least height of the map area when the screen is too low for the whole map.
+constexpr int LeastMapAreaHeight = 120;
 
 const QColor FrameCaptionColour(0, 0, 255);
 const QColor ValueColour(0, 0, 128);
@@ -297,6 +313,7 @@ void MapWindow::buildLayout()
     m_ui.surface->resize(11970 / TwipsPerPixel, 6165 / TwipsPerPixel);
 
     m_ui.markers = new MapMarkers(m_ui.surface);
+    m_view = new MapView(m_ui.surface, m_ui.markers, this);
 
     m_ui.worldPicture = new QLabel(this);
     m_ui.worldPicture->setObjectName(QStringLiteral("Picture3"));
@@ -337,7 +354,6 @@ void MapWindow::buildMenu()
         QAction* entry = m_ui.popupMenu->addAction(separator ? QString() : captions.at(index));
         entry->setObjectName(QStringLiteral("menuopties%1").arg(index));
         entry->setSeparator(separator);
-        connect(entry, &QAction::triggered, this, [this, index] { runPopupEntry(index); });
         m_ui.popupEntries[std::size_t(index)] = entry;
     }
 }
@@ -348,4 +364,108 @@ void MapWindow::setPictures()
         button->setIcon(style()->standardIcon(picture));
     m_stylePictures.clear();
     m_ui.logo->setPixmap(logoPicture(m_ui.logo->size()));
+}
+
+QStringList MapWindow::popupCaptions(const QString& locator)
+{
+    const bool named = locator.size() >= 6;
+    return {QStringLiteral("Copy current mouspointer position into clipboard"),
+            QStringLiteral("Copy active map into clipboard"),
+            QStringLiteral("-"),
+            named ? QStringLiteral("Paste locator ") + locator + QStringLiteral(" into Home-box")
+                  : QStringLiteral("Paste current locator into Home"),
+            named ? QStringLiteral("Paste locator ") + locator + QStringLiteral(" into Target-box")
+                  : QStringLiteral("Paste current locator into Target"),
+            QStringLiteral("-"),
+            QStringLiteral("Clear screen"),
+            QStringLiteral("-"),
+            QStringLiteral("Screenshot"),
+            QStringLiteral("-"),
+            QStringLiteral("Exit menu")};
+}
+
+void MapWindow::buildViewOptions()
+{
+    m_ui.statusLine = new QStatusBar(this);
+    m_ui.statusLine->setObjectName(QStringLiteral("StatusLine"));
+    m_ui.statusLine->setSizeGripEnabled(false);
+    m_ui.headingText = new QLabel(m_ui.statusLine);
+    m_ui.headingText->setObjectName(QStringLiteral("lblHeading"));
+    m_ui.headingText->setAccessibleName(QStringLiteral("Heading to the pointer"));
+    m_ui.longPathText = new QLabel(m_ui.statusLine);
+    m_ui.longPathText->setObjectName(QStringLiteral("lblLongPath"));
+    m_ui.longPathText->setAccessibleName(QStringLiteral("Long path of the result"));
+    m_ui.longPathText->setContentsMargins(0, 0, scaled(6), 0);
+    m_ui.headingText->setContentsMargins(scaled(4), 0, 0, 0);
+    m_ui.statusLine->addWidget(m_ui.headingText, 1);
+    m_ui.statusLine->addPermanentWidget(m_ui.longPathText);
+    m_ui.statusLine->setAccessibleName(QStringLiteral("Status line"));
+
+    m_viewOptions = new MapViewOptions(m_context.store, this);
+    m_viewOptions->addTo(m_ui.popupMenu);
+    m_view->setGreyline(m_viewOptions->isOn(MapViewOptions::Option::Greyline));
+}
+
+void MapWindow::applyWindowSizeRule(bool userMap)
+{
+    const int pictureWidth = m_ui.surface->width() * TwipsPerPixel;
+    const int pictureHeight = m_ui.surface->height() * TwipsPerPixel;
+    if (pictureWidth > FitWidthTwips) {
+        m_windowWidthTwips = pictureWidth + WindowExtraWidthTwips;
+        m_windowHeightTwips = pictureHeight + WindowExtraHeightTwips;
+    }
+    if (userMap && pictureHeight > FitHeightTwips)
+        m_windowHeightTwips = pictureHeight + WindowExtraHeightTwips;
+    // The rule's client area is the controls' band and the map area below it; the status line lies
+    // below what the rule sizes, and the window grows by its height. At a layout factor of 1 this is
+    // the rule's size less the title bar and borders, at 15 twips to a pixel.
+    const int controlsHeight = px(ControlsHeightTwips);
+    const int statusHeight = scaled(StatusLineHeight);
+    const QSize map((m_windowWidthTwips - NonClientWidthTwips) / TwipsPerPixel,
+                    (m_windowHeightTwips - NonClientHeightTwips - ControlsHeightTwips) / TwipsPerPixel);
+    // A window never larger than the room on its screen: the map area shrinks and scrolls first.
+    const QSize room = roomOnScreen(this);
+    const int width = std::max(px(ControlsWidthTwips), std::min(map.width(), room.width()));
+    const int lowest = std::min(map.height(), scaled(LeastMapAreaHeight));
+    const QSize area(std::min(map.width(), width),
+                     std::max(lowest, std::min(map.height(), room.height() - controlsHeight - statusHeight)));
+    placeMap(QRect(QPoint(0, controlsHeight), area), area != map);
+    const QSize content(width, controlsHeight + area.height() + statusHeight);
+    if (m_ui.statusLine)
+        m_ui.statusLine->setGeometry(0, controlsHeight + area.height(), width, statusHeight);
+    // Where even the controls do not fit, the whole window scrolls.
+    if (m_windowArea) {
+        m_windowArea->widget()->setFixedSize(content);
+        setFixedSize(content.boundedTo(room));
+        m_windowArea->resize(size());
+        return;
+    }
+    setFixedSize(content);
+    m_windowArea = fitWindowTo(this, room);
+}
+
+void MapWindow::placeMap(const QRect& place, bool scrolls)
+{
+    MapSurface* surface = m_ui.surface;
+    if (!scrolls) {
+        if (m_mapArea) {
+            m_mapArea->takeWidget();
+            surface->setParent(m_mapArea->parentWidget());
+            surface->show();
+            m_mapArea->hide();
+        }
+        surface->move(place.topLeft());
+        return;
+    }
+    if (!m_mapArea) {
+        m_mapArea = new QScrollArea(surface->parentWidget());
+        m_mapArea->setObjectName(QStringLiteral("MapArea"));
+        m_mapArea->setFrameShape(QFrame::NoFrame);
+        m_mapArea->setFocusPolicy(Qt::NoFocus);
+        m_mapArea->setAccessibleName(QStringLiteral("Map area"));
+    }
+    if (m_mapArea->widget() != surface)
+        m_mapArea->setWidget(surface); // the pointer read-out stays the surface's own: it scrolls with it
+    m_mapArea->setGeometry(place);
+    m_mapArea->show();
 }

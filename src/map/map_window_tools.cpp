@@ -29,12 +29,6 @@
 #include <QRadioButton>
 #include <QSaveFile>
 
-namespace {
-
-const QColor PointerCircleColour(15, 0, 0);
-
-} // namespace
-
 QString MapWindow::resultsText() const
 {
     const QString end = platformLineEnds(QStringLiteral("\n"));
@@ -94,24 +88,6 @@ void MapWindow::saveMapScreenshot()
                                    QStringLiteral("Save Screen"));
 }
 
-QStringList MapWindow::popupCaptions(const QString& locator)
-{
-    const bool named = locator.size() >= 6;
-    return {QStringLiteral("Copy current mouspointer position into clipboard"),
-            QStringLiteral("Copy active map into clipboard"),
-            QStringLiteral("-"),
-            named ? QStringLiteral("Paste locator ") + locator + QStringLiteral(" into Home-box")
-                  : QStringLiteral("Paste current locator into Home"),
-            named ? QStringLiteral("Paste locator ") + locator + QStringLiteral(" into Target-box")
-                  : QStringLiteral("Paste current locator into Target"),
-            QStringLiteral("-"),
-            QStringLiteral("Clear screen"),
-            QStringLiteral("-"),
-            QStringLiteral("Screenshot"),
-            QStringLiteral("-"),
-            QStringLiteral("Exit menu")};
-}
-
 void MapWindow::mapPressed(Qt::MouseButton button, float x, float y)
 {
     if (button != Qt::RightButton)
@@ -129,7 +105,7 @@ void MapWindow::runPopupEntry(int index)
 {
     switch (index) {
     case 0: {
-        m_ui.surface->drawCircle(QPointF(m_clickX, m_clickY), m_markerRadius / 1.5, PointerCircleColour);
+        m_view->drawPointerCircle(QPointF(m_clickX, m_clickY));
         const QString end = platformLineEnds(QStringLiteral("\n"));
         QGuiApplication::clipboard()->setText(QStringLiteral("Mouse Pointer World Coordinates") + end +
                                               QStringLiteral("Longitude=") + m_ui.pointerLongitude->text() + end +

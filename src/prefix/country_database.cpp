@@ -8,7 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
-#include <type_traits>
+#include <functional>
 #include <vector>
 
 namespace quorvel {
@@ -98,15 +98,15 @@ template <typename View> inline View trimBlanks(View v)
 
 inline bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
-// Exact in the prefix field: the first 10 characters of V are K followed by blanks up to 10.
-template <typename View> inline bool exactPrefix(View v, QStringView k)
+// Exact in the prefix field: the first `width` characters of V are K followed by blanks up to `width`.
+template <typename View> inline bool exactPrefix(View v, QStringView k, qsizetype width)
 {
-    if (v.size() < 10)
+    if (v.size() < width)
         return false;
-    const View first = v.first(10);
+    const View first = v.first(width);
     if (!equalsUpper(first.first(k.size()), k))
         return false;
-    for (qsizetype i = k.size(); i < 10; ++i) {
+    for (qsizetype i = k.size(); i < width; ++i) {
         if (unit(first[i]) != u' ')
             return false;
     }
@@ -126,16 +126,16 @@ template <typename View> inline bool callPrefix(View v, QStringView k)
 
 // Applies the rule to the view V (at least 2 characters). Returns whether the line matches.
 template <typename View>
-inline bool applyRule(View line, View v, Field field, Method method, QStringView key, int& error)
+inline bool applyRule(View line, View v, Field field, Method method, QStringView key, qsizetype exactWidth, int& error)
 {
     if (field == Field::Prefix) {
         switch (method) {
         case Method::Exact:
-            if (key.size() > 10) {
+            if (key.size() > exactWidth) {
                 error = errors::InvalidProcedureCall;
                 return false;
             }
-            return exactPrefix(v, key);
+            return exactPrefix(v, key, exactWidth);
         case Method::Partial: return containsUpper(v, key);
         case Method::Any: return containsUpper(RecordViews::widePrefix(line), key);
         case Method::Compare: return startsWithUpper(v, key);
@@ -167,11 +167,11 @@ template <typename View> inline View wideView(View line, Field field)
 
 // Whether a hit of the rule means the wide view holds the key. Exact fails on a long prefix key
 // whatever the line, so that rule is always applied.
-inline bool foundInWide(Field field, Method method, QStringView key)
+inline bool foundInWide(Field field, Method method, QStringView key, qsizetype exactWidth)
 {
     if (method == Method::Call)
         return false;
-    return !(field == Field::Prefix && method == Method::Exact && key.size() > 10);
+    return !(field == Field::Prefix && method == Method::Exact && key.size() > exactWidth);
 }
 
 // Whether the rule is the wide view holding the key.
@@ -183,85 +183,8 @@ inline bool isWideRule(Field field, Method method)
 inline void appendView(QString& out, QStringView v) { out += v; }
 inline void appendView(QString& out, QByteArrayView v) { out += QLatin1StringView(v.data(), v.size()); }
 
-// Whether every byte is below 0x80 (then bytes and characters are the same columns).
-bool isAscii(QByteArrayView bytes)
-{
-    const char* p = bytes.data();
-    qsizetype n = bytes.size();
-    std::uint64_t any = 0;
-    for (; n >= 8; p += 8, n -= 8) {
-        std::uint64_t word;
-        std::memcpy(&word, p, 8);
-        any |= word;
-    }
-    for (; n > 0; ++p, --n)
-        any |= static_cast<unsigned char>(*p);
-    return (any & 0x8080808080808080ULL) == 0;
-}
-
-// The first byte beyond ASCII, or -1 when there is none.
-qsizetype firstBeyondAscii(QByteArrayView bytes)
-{
-    const char* p = bytes.data();
-    const qsizetype n = bytes.size();
-    qsizetype i = 0;
-    for (; i + 8 <= n; i += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, p + i, 8);
-        if ((word & 0x8080808080808080ULL) != 0)
-            break;
-    }
-    for (; i < n; ++i) {
-        if (static_cast<unsigned char>(p[i]) >= 0x80)
-            return i;
-    }
-    return -1;
-}
-
-// Whether the bytes are well-formed UTF-8 as the Unicode standard defines it (and Qt's decoder
-// accepts it): no overlong form, no surrogate, nothing past U+10FFFF, no sequence cut short.
-bool isUtf8(QByteArrayView bytes)
-{
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-    const qsizetype n = bytes.size();
-    qsizetype i = 0;
-    while (i < n) {
-        const unsigned char b = p[i];
-        if (b < 0x80) {
-            ++i;
-            continue;
-        }
-        // How many continuation bytes follow, and the range of the first of them.
-        qsizetype follow = 0;
-        unsigned char low = 0x80;
-        unsigned char high = 0xBF;
-        if (b >= 0xC2 && b <= 0xDF) {
-            follow = 1;
-        } else if (b >= 0xE0 && b <= 0xEF) {
-            follow = 2;
-            if (b == 0xE0)
-                low = 0xA0; // shorter forms are overlong
-            else if (b == 0xED)
-                high = 0x9F; // surrogates
-        } else if (b >= 0xF0 && b <= 0xF4) {
-            follow = 3;
-            if (b == 0xF0)
-                low = 0x90;
-            else if (b == 0xF4)
-                high = 0x8F; // past U+10FFFF
-        } else {
-            return false;
-        }
-        if (n - i - 1 < follow || p[i + 1] < low || p[i + 1] > high)
-            return false;
-        for (qsizetype k = 2; k <= follow; ++k) {
-            if ((p[i + k] & 0xC0) != 0x80)
-                return false;
-        }
-        i += follow + 1;
-    }
-    return true;
-}
+inline QString textOf(QStringView v) { return v.toString(); }
+inline QString textOf(QByteArrayView v) { return QString::fromLatin1(v.data(), v.size()); }
 
 inline qsizetype findUnit(QStringView text, char c, qsizetype from, qsizetype to)
 {
@@ -274,6 +197,14 @@ inline qsizetype findUnit(QByteArrayView text, char c, qsizetype from, qsizetype
     return at ? static_cast<const char*>(at) - text.data() : -1;
 }
 
+// The prefix and the DXCC designation of an output view (the record from its prefix column on).
+template <typename View> HitRecord hitRecord(View out)
+{
+    using namespace record;
+    return {textOf(trimBlanks(column(out, OutputPrefixStart + 1, PrefixWidth))),
+            textOf(trimBlanks(column(out, OutputDxccStart + 1, DxccWidth)))};
+}
+
 // Appends a hit's output view, keeping exactly the first `limit` characters of all output
 // (the cut may fall inside a line); hits past the limit are only counted.
 template <typename View> inline void appendHit(ScanResult& result, View out, qsizetype limit)
@@ -281,6 +212,8 @@ template <typename View> inline void appendHit(ScanResult& result, View out, qsi
     if (result.overLimit)
         return;
     const qsizetype room = limit - result.output.size();
+    if (room > 0)
+        result.shown.push_back(hitRecord(out));
     if (out.size() + 2 <= room) {
         appendView(result.output, out);
         result.output += QLatin1String("\r\n");
@@ -293,8 +226,8 @@ template <typename View> inline void appendHit(ScanResult& result, View out, qsi
     result.overLimit = true;
 }
 
-// The lines of `text`: each is handed to onLine(line, offset of its first character) until
-// that returns false. Lines end at CR LF, a lone CR or a lone LF.
+// The lines of `text`: each is handed to onLine(line) until that returns false. Lines end at
+// CR LF, a lone CR or a lone LF.
 template <typename View, typename OnLine> void forEachLine(View text, OnLine&& onLine)
 {
     const qsizetype n = text.size();
@@ -324,27 +257,33 @@ template <typename View, typename OnLine> void forEachLine(View text, OnLine&& o
         }
         const qsizetype at = start;
         start = next;
-        if (!onLine(text.sliced(at, end - at), at))
+        if (!onLine(text.sliced(at, end - at)))
             return;
     }
 }
 
-// The rules of the entries of `scans` that are still applied, each with its own method, result
-// and RememberedMethod (hits add up over several passes). An entry whose rule fails gets
+// The rules of the entries of `scans` that are still applied, each with its own method, key, result
+// and RememberedMethod (hits add up over several runs of lines). An entry whose rule fails gets
 // result.error and is dropped.
 class Rules {
 public:
-    Rules(Field field, std::span<MethodScan> scans, QStringView key, qsizetype limit)
-        : m_field(field), m_key(key), m_limit(limit)
+    Rules(Field field, std::span<MethodScan> scans, ScanLimits limits) : m_field(field), m_limits(limits)
     {
         for (MethodScan& s : scans) {
             if (s.result.error != 0)
                 continue;
-            if (hasRule(field, s.method))
-                m_rules.push_back({&s, isWideRule(field, s.method), foundInWide(field, s.method, key)});
-            else
+            if (!hasRule(field, s.method)) {
                 m_ruleless = true;
+                continue;
+            }
+            const auto known = std::find(m_keys.begin(), m_keys.end(), QStringView(s.key));
+            const std::size_t keyIndex = std::size_t(known - m_keys.begin());
+            if (known == m_keys.end())
+                m_keys.push_back(s.key);
+            m_rules.push_back(
+                {&s, keyIndex, isWideRule(field, s.method), foundInWide(field, s.method, s.key, limits.exactWidth)});
         }
+        m_inWide.resize(m_keys.size());
         m_left = m_rules.size();
         m_several = m_rules.size() > 1;
     }
@@ -367,8 +306,12 @@ public:
         const View v = fieldView(line, m_field);
         if (v.size() < 2)
             return true;
-        // With several methods, the key's place in the wide view is looked up once a line.
-        const bool inWide = m_several && containsUpper(wideView(line, m_field), m_key);
+        // With several methods, the key's place in the wide view is looked up once a line for each key.
+        if (m_several) {
+            const View wide = wideView(line, m_field);
+            for (std::size_t k = 0; k < m_keys.size(); ++k)
+                m_inWide[k] = containsUpper(wide, m_keys[k]);
+        }
         for (Applied& rule : m_rules) {
             MethodScan& s = *rule.scan;
             if (s.result.error != 0)
@@ -377,12 +320,12 @@ public:
                 s.rememberedMethod = static_cast<std::int16_t>(s.method);
             int error = 0;
             bool hit = false;
-            if (m_several && !inWide && rule.needsWide)
+            if (m_several && !m_inWide[rule.key] && rule.needsWide)
                 hit = false;
-            else if (m_several && inWide && rule.wideRule)
+            else if (m_several && m_inWide[rule.key] && rule.wideRule)
                 hit = true;
             else
-                hit = applyRule(line, v, m_field, s.method, m_key, error);
+                hit = applyRule(line, v, m_field, s.method, m_keys[rule.key], m_limits.exactWidth, error);
             if (error != 0) {
                 s.result.error = error;
                 --m_left;
@@ -392,7 +335,7 @@ public:
                 continue;
             ++s.result.hitCount;
             s.rememberedMethod = 0;
-            appendHit(s.result, output(), m_limit);
+            appendHit(s.result, output(), m_limits.output);
         }
         return m_left > 0;
     }
@@ -401,102 +344,64 @@ private:
     // An entry whose rule is applied, with what the wide view tells about it.
     struct Applied {
         MethodScan* scan;
-        bool wideRule;  // the rule is the wide view holding the key
-        bool needsWide; // the rule finds a line only when the wide view holds the key
+        std::size_t key; // its key in m_keys
+        bool wideRule;   // the rule is the wide view holding the key
+        bool needsWide;  // the rule finds a line only when the wide view holds the key
     };
     Field m_field;
-    QStringView m_key;
-    qsizetype m_limit;
+    ScanLimits m_limits;
+    std::vector<QStringView> m_keys; // the different keys of the entries
+    std::vector<char> m_inWide;      // for each key: whether the wide view of the line at hand holds it
     std::vector<Applied> m_rules;
     std::size_t m_left = 0;
     bool m_several = false;
     bool m_ruleless = false;
 };
 
-// Scans the lines of `text` into every entry of `scans`. Returns false when no entry is left.
-template <typename View>
-bool scanInto(View text, Field field, std::span<MethodScan> scans, QStringView key, qsizetype limit)
-{
-    Rules rules(field, scans, key, limit);
-    forEachLine(text, [&rules](View line, qsizetype) { return rules.apply(line); });
-    return rules.reading();
-}
-
-template <typename View>
-ScanResult scanLines(View text, Field field, Method method, QStringView key, std::int16_t& rememberedMethod,
-                     qsizetype limit)
-{
-    MethodScan one{method, {}, rememberedMethod};
-    scanInto(text, field, std::span<MethodScan>(&one, 1), key, limit);
-    rememberedMethod = one.rememberedMethod;
-    return std::move(one.result);
-}
-
-// The scan of a database's bytes, handed over in runs of whole lines, read as the program's text
-// files are read (textfile::decode: UTF-8 when the whole file is valid UTF-8, a byte order mark at
-// its start dropped; else Latin-1) without decoding the file. Bytes are compared in place: ASCII
-// and Latin-1 bytes are their own characters. Until the file has shown itself not to be UTF-8,
-// each line beyond ASCII is checked to be UTF-8 and, unless it is ASCII up to the end of the
-// columns the rules compare, decoded alone. A line that is not valid UTF-8 makes the whole file
-// Latin-1: the entries go back to where they stood before the first line beyond ASCII, and the
-// bytes from there are to be handed over again.
-class ByteScan {
+// Scans runs of whole lines of a database's bytes into the entries, reading them as textfile::decode
+// reads the file: each run is either ASCII, or the rest of the file from its first byte beyond ASCII
+// on, in the encoding textfile gives that rest (the ASCII before it reads the same in either). Bytes
+// are compared in place: ASCII and Latin-1 bytes are their own characters. A line of a UTF-8 file
+// that goes beyond ASCII within the columns the field's rules compare is decoded alone; beyond them,
+// only the output of a hit is decoded.
+class LineScan {
 public:
-    enum class Next { More, Done, Again };
-
-    ByteScan(Field field, std::span<MethodScan> scans, QStringView key, qsizetype limit)
-        : m_field(field), m_scans(scans), m_key(key), m_limit(limit),
+    LineScan(Field field, std::span<MethodScan> scans, ScanLimits limits)
+        : m_rules(field, scans, limits),
+          m_compared(field == Field::Prefix ? record::PrefixComparedEnd : record::CountryComparedEnd),
           m_decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom)
     {}
 
-    // Scans `lines`, which start `offset` bytes into the file. More: go on with the next lines;
-    // Done: nothing is left to find; Again: hand over the bytes from againFrom() once more.
-    Next scan(QByteArrayView lines, qint64 offset)
+    bool reading() const { return m_rules.reading(); }
+
+    // A run of ASCII lines. Returns whether anything is left to find.
+    bool ascii(QByteArrayView lines)
     {
-        Rules rules(m_field, m_scans, m_key, m_limit);
-        if (!m_latin1 && offset == 0 && lines.startsWith("\xEF\xBB\xBF")) {
-            keepStart(0);
-            lines = lines.sliced(3);
-            offset = 3;
-        }
-        if (m_latin1 || isAscii(lines)) {
-            forEachLine(lines, [&rules](QByteArrayView line, qsizetype) { return rules.apply(line); });
-            return rules.reading() ? Next::More : Next::Done;
-        }
-        // The columns the rules of the field compare: where a line is ASCII up to their end, its
-        // bytes are compared, and only the output of a hit is decoded.
-        const qsizetype compared = m_field == Field::Prefix ? 32 : 105;
-        bool notUtf8 = false;
-        forEachLine(lines, [&](QByteArrayView line, qsizetype at) {
-            const qsizetype beyond = firstBeyondAscii(line);
-            if (beyond < 0)
-                return rules.apply(line);
-            keepStart(offset + at);
-            if (beyond >= compared) {
-                if (!isUtf8(line.sliced(beyond))) {
-                    notUtf8 = true;
-                    return false;
-                }
-                return rules.apply(line, [this, line] { return RecordViews::output(decode(line)); });
-            }
-            const QStringView text = decode(line);
-            if (m_decoder.hasError()) {
-                notUtf8 = true;
-                return false;
-            }
-            return rules.apply(text);
-        });
-        if (!notUtf8)
-            return rules.reading() ? Next::More : Next::Done;
-        std::copy(m_start.begin(), m_start.end(), m_scans.begin());
-        m_latin1 = true;
-        return Next::Again;
+        forEachLine(lines, [this](QByteArrayView line) { return m_rules.apply(line); });
+        return m_rules.reading();
     }
 
-    qint64 againFrom() const { return m_startOffset; }
+    // The rest of the file from `offset` on (its start when 0).
+    void rest(QByteArrayView bytes, qint64 offset)
+    {
+        if (textfile::encodingOf(bytes) == textfile::Encoding::Latin1) {
+            ascii(bytes);
+            return;
+        }
+        if (offset == 0 && bytes.startsWith("\xEF\xBB\xBF"))
+            bytes = bytes.sliced(3); // the byte order mark is not part of the text
+        forEachLine(bytes, [this](QByteArrayView line) {
+            const qsizetype beyond = textfile::firstBeyondAscii(line);
+            if (beyond < 0)
+                return m_rules.apply(line);
+            if (beyond >= m_compared)
+                return m_rules.apply(line, [this, line] { return RecordViews::output(decode(line)); });
+            return m_rules.apply(decode(line));
+        });
+    }
 
 private:
-    // The line decoded as UTF-8 (m_decoder.hasError() tells whether it is not), valid until the next call.
+    // The line decoded as UTF-8, valid until the next call.
     QStringView decode(QByteArrayView line)
     {
         m_text.resize(std::size_t(m_decoder.requiredSpace(line.size())));
@@ -505,24 +410,10 @@ private:
         return {m_text.data(), end};
     }
 
-    // Keeps the entries as they stand before the first line beyond ASCII.
-    void keepStart(qint64 offset)
-    {
-        if (m_startOffset >= 0)
-            return;
-        m_startOffset = offset;
-        m_start.assign(m_scans.begin(), m_scans.end());
-    }
-
-    Field m_field;
-    std::span<MethodScan> m_scans;
-    QStringView m_key;
-    qsizetype m_limit;
+    Rules m_rules;
+    qsizetype m_compared;
     QStringDecoder m_decoder;
     std::vector<QChar> m_text; // the decoded line, reused
-    bool m_latin1 = false;
-    qint64 m_startOffset = -1;
-    std::vector<MethodScan> m_start;
 };
 
 // End of the last complete line in `chunk` (0 when there is none). A CR as the very last
@@ -537,20 +428,29 @@ qsizetype completeLines(QByteArrayView chunk)
     return i;
 }
 
-QString padded(QString text, qsizetype width)
+void setError(std::span<MethodScan> scans, int error)
 {
-    if (text.size() < width)
-        text += QString(width - text.size(), u' ');
-    return text;
+    for (MethodScan& s : scans)
+        if (s.result.error == 0)
+            s.result.error = error;
+}
+
+void giveKey(std::span<MethodScan> scans, QStringView key)
+{
+    for (MethodScan& s : scans)
+        s.key = key.toString();
+}
+
+ScanResult scanOne(Method method, QStringView key, std::int16_t& rememberedMethod,
+                   const std::function<void(std::span<MethodScan>)>& run)
+{
+    MethodScan one{method, {}, rememberedMethod, key.toString()};
+    run(std::span<MethodScan>(&one, 1));
+    rememberedMethod = one.rememberedMethod;
+    return std::move(one.result);
 }
 
 } // namespace
-
-QString formatRecord(const QString& prefix, const QString& dxcc, const QString& zone, const QString& country)
-{
-    return QStringLiteral(" 0000 ") + padded(prefix.toUpper(), 17) + u' ' + padded(dxcc.toUpper(), 6) + u' ' +
-           padded(zone.toUpper(), 2) + QStringLiteral("  ") + country + u' ';
-}
 
 bool appendRecord(const QString& path, const QString& prefix, const QString& dxcc, const QString& zone,
                   const QString& country)
@@ -573,7 +473,7 @@ bool lineMatches(QStringView line, Field field, Method method, QStringView key, 
     if (v.size() < 2)
         return false;
     int e = 0;
-    const bool hit = applyRule(line, v, field, method, key, e);
+    const bool hit = applyRule(line, v, field, method, key, record::ExactWidth, e);
     if (error)
         *error = e;
     return hit && e == 0;
@@ -582,40 +482,51 @@ bool lineMatches(QStringView line, Field field, Method method, QStringView key, 
 ScanResult scan(QStringView text, Field field, Method method, QStringView key, std::int16_t& rememberedMethod,
                 qsizetype limit)
 {
-    return scanLines(text, field, method, key, rememberedMethod, limit);
+    return scanOne(method, key, rememberedMethod, [&](std::span<MethodScan> scans) {
+        Rules rules(field, scans, {limit, record::ExactWidth});
+        forEachLine(text, [&rules](QStringView line) { return rules.apply(line); });
+    });
 }
 
 ScanResult scanBytes(QByteArrayView bytes, Field field, Method method, QStringView key, std::int16_t& rememberedMethod,
                      qsizetype limit)
 {
-    MethodScan one{method, {}, rememberedMethod};
-    ByteScan byteScan(field, std::span<MethodScan>(&one, 1), key, limit);
-    qint64 from = 0;
-    while (byteScan.scan(bytes.sliced(from), from) == ByteScan::Next::Again)
-        from = byteScan.againFrom();
-    rememberedMethod = one.rememberedMethod;
-    return std::move(one.result);
+    return scanOne(method, key, rememberedMethod, [&](std::span<MethodScan> scans) {
+        LineScan lines(field, scans, {limit, record::ExactWidth});
+        lines.rest(bytes, 0);
+    });
 }
 
 ScanResult scanFile(const QString& path, Field field, Method method, QStringView key, std::int16_t& rememberedMethod,
                     qsizetype limit)
 {
-    MethodScan one{method, {}, rememberedMethod};
-    scanFileMethods(path, field, std::span<MethodScan>(&one, 1), key, limit);
-    rememberedMethod = one.rememberedMethod;
-    return std::move(one.result);
+    return scanOne(method, key, rememberedMethod, [&](std::span<MethodScan> scans) {
+        scanFileMethods(path, field, scans, {limit, record::ExactWidth});
+    });
 }
 
 ScanResult scanDevice(QIODevice& device, Field field, Method method, QStringView key, std::int16_t& rememberedMethod,
                       qsizetype limit, qsizetype chunkSize)
 {
-    MethodScan one{method, {}, rememberedMethod};
-    scanDeviceMethods(device, field, std::span<MethodScan>(&one, 1), key, limit, chunkSize);
-    rememberedMethod = one.rememberedMethod;
-    return std::move(one.result);
+    return scanOne(method, key, rememberedMethod, [&](std::span<MethodScan> scans) {
+        scanDeviceMethods(device, field, scans, {limit, record::ExactWidth}, chunkSize);
+    });
 }
 
 void scanFileMethods(const QString& path, Field field, std::span<MethodScan> scans, QStringView key, qsizetype limit)
+{
+    giveKey(scans, key);
+    scanFileMethods(path, field, scans, {limit, record::ExactWidth});
+}
+
+void scanDeviceMethods(QIODevice& device, Field field, std::span<MethodScan> scans, QStringView key, qsizetype limit,
+                       qsizetype chunkSize)
+{
+    giveKey(scans, key);
+    scanDeviceMethods(device, field, scans, {limit, record::ExactWidth}, chunkSize);
+}
+
+void scanFileMethods(const QString& path, Field field, std::span<MethodScan> scans, ScanLimits limits)
 {
     QFile file;
     int error = 0;
@@ -629,57 +540,42 @@ void scanFileMethods(const QString& path, Field field, std::span<MethodScan> sca
     if (error == 0 && file.size() > MaxDatabaseBytes)
         error = errors::PathFileAccessError;
     if (error != 0) {
-        for (MethodScan& s : scans)
-            s.result.error = error;
+        setError(scans, error);
         return;
     }
-    scanDeviceMethods(file, field, scans, key, limit);
+    scanDeviceMethods(file, field, scans, limits);
 }
 
-void scanDeviceMethods(QIODevice& file, Field field, std::span<MethodScan> scans, QStringView key, qsizetype limit,
+void scanDeviceMethods(QIODevice& device, Field field, std::span<MethodScan> scans, ScanLimits limits,
                        qsizetype chunkSize)
 {
-    // Read in chunks into one reused buffer and scanned there, whole lines at a time; nothing is
-    // decoded but the lines beyond ASCII of a file that is UTF-8 so far.
-    ByteScan byteScan(field, scans, key, limit);
+    // Read in chunks into one reused buffer and scanned there, whole lines at a time, while the
+    // file is ASCII; from the first chunk beyond ASCII on, the rest is read whole and scanned in the
+    // encoding it turns out to have.
+    LineScan lines(field, scans, limits);
     QByteArray buffer(std::max<qsizetype>(chunkSize, 1), Qt::Uninitialized);
     qsizetype kept = 0; // bytes of an unfinished line at the start of the buffer
     qint64 base = 0;    // where the buffer starts in the file
     for (;;) {
         if (kept == buffer.size())
             buffer.resize(buffer.size() * 2); // a line longer than the buffer
-        const qint64 got = file.read(buffer.data() + kept, buffer.size() - kept);
+        const qint64 got = device.read(buffer.data() + kept, buffer.size() - kept);
         if (got < 0) {
             // What the failed rules found stays; every other entry gets the read error.
-            for (MethodScan& s : scans)
-                if (s.result.error == 0)
-                    s.result.error = errors::PathFileAccessError;
+            setError(scans, errors::PathFileAccessError);
             return;
         }
         const qsizetype filled = kept + qsizetype(got);
-        const QByteArrayView chunk(buffer.constData(), filled);
         const bool atEnd = got == 0;
+        if (!textfile::isAscii(QByteArrayView(buffer.constData() + kept, qsizetype(got)))) {
+            buffer.truncate(filled);
+            buffer += device.readAll();
+            lines.rest(buffer, base);
+            return;
+        }
+        const QByteArrayView chunk(buffer.constData(), filled);
         const qsizetype complete = atEnd ? filled : completeLines(chunk);
-        ByteScan::Next next = byteScan.scan(chunk.first(complete), base);
-        // The file is Latin-1: the lines from the first one beyond ASCII again, from the buffer
-        // when it still holds them.
-        while (next == ByteScan::Next::Again && byteScan.againFrom() >= base) {
-            const qint64 from = byteScan.againFrom();
-            next = byteScan.scan(chunk.first(complete).sliced(qsizetype(from - base)), from);
-        }
-        if (next == ByteScan::Next::Again) {
-            if (!file.seek(byteScan.againFrom())) {
-                for (MethodScan& s : scans) {
-                    s.result = ScanResult{};
-                    s.result.error = errors::PathFileAccessError;
-                }
-                return;
-            }
-            base = byteScan.againFrom();
-            kept = 0;
-            continue;
-        }
-        if (next == ByteScan::Next::Done || atEnd)
+        if (!lines.ascii(chunk.first(complete)) || atEnd)
             return;
         kept = filled - complete;
         std::memmove(buffer.data(), buffer.constData() + complete, size_t(kept));

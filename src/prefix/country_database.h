@@ -1,5 +1,7 @@
 #pragma once
 
+#include "prefix/country_record.h"
+
 #include <QByteArrayView>
 #include <QIODevice>
 #include <QString>
@@ -8,11 +10,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <span>
+#include <vector>
 
-// The country database country.txt: the views of a record line, the record
-// the add-prefix dialog writes, and the scan that applies a search rule to every line.
-// Pure QtCore logic: the prefix finder window reads its options and boxes
-// and hands them over here.
+// The country database country.txt: the scan that applies the search rules to every line
+// (the record layout is in country_record.h), and the append of a record. Pure QtCore logic.
 namespace quorvel {
 
 inline constexpr auto DatabaseFileName = "country.txt";
@@ -25,36 +26,6 @@ enum class Field { Prefix, Country, Locator };
 // the number RememberedMethod holds.
 enum class Method : std::int16_t { Exact = 3, Partial = 4, Any = 5, Compare = 6, Call = 8 };
 
-// Views of one record line (columns counted from 1). A line shorter than a view's first
-// column gives an empty view; a line ending inside a view gives the part that exists.
-// A line is UTF-16 text or, for a pure-ASCII file scanned as it lies, its bytes; a view
-// is of the same kind as its line.
-struct RecordViews {
-    template <typename Line> static auto prefix(const Line& line) { return column(line, 7, 17); }     // 7-23
-    template <typename Line> static auto widePrefix(const Line& line) { return column(line, 7, 26); } // 7-32
-    template <typename Line> static auto country(const Line& line) { return column(line, 36, 70); }   // 36-105
-    template <typename Line> static auto output(const Line& line) { return column(line, 7, 70); }     // 7-76
-
-    static QStringView column(QStringView line, qsizetype first, qsizetype width) { return cut(line, first, width); }
-    static QByteArrayView column(QByteArrayView line, qsizetype first, qsizetype width)
-    {
-        return cut(line, first, width);
-    }
-
-private:
-    template <typename View> static View cut(View line, qsizetype first, qsizetype width)
-    {
-        if (line.size() < first)
-            return {};
-        return line.sliced(first - 1, std::min(width, line.size() - (first - 1)));
-    }
-};
-
-// The line the add-prefix dialog appends for prefix P, DXCC D, zone Z and country C:
-// " 0000 " + P (upper case, padded to 17) + " " + D (padded to 6) + " " + Z (padded to 2)
-// + two blanks + C + one blank. Without the line end.
-QString formatRecord(const QString& prefix, const QString& dxcc, const QString& zone, const QString& country);
-
 // Appends formatRecord(...) with CR LF to the database at `path` (created when missing);
 // when the file does not end with a line end, one is written first. False on failure.
 bool appendRecord(const QString& path, const QString& prefix, const QString& dxcc, const QString& zone,
@@ -63,12 +34,21 @@ bool appendRecord(const QString& path, const QString& prefix, const QString& dxc
 // Whether a rule exists for this field and method (Country+Call and Locator have none).
 bool hasRule(Field field, Method method);
 
+// The prefix and the DXCC designation of a hit, blanks removed at both ends.
+struct HitRecord {
+    QString prefix;
+    QString dxcc;
+    bool operator==(const HitRecord&) const = default;
+};
+
 // Outcome of one pass over the database text.
 struct ScanResult {
     int error = 0; // 0; 5 an Exact prefix key longer than 10 characters; 53, 75 (scanFile)
     std::int32_t hitCount = 0;
     QString output;         // the output views of the hits, each + CR LF; at most `limit` characters
     bool overLimit = false; // the hits produced more than `limit` characters (the rest was dropped)
+    // The hits whose output (whole or in part) is in `output`, one for each of its lines.
+    std::vector<HitRecord> shown;
 };
 
 // Applies the rule of `field` and `method` with the key to every line of `text`. Lines end
@@ -78,8 +58,8 @@ struct ScanResult {
 ScanResult scan(QStringView text, Field field, Method method, QStringView key, std::int16_t& rememberedMethod,
                 qsizetype limit = OutputLimit);
 
-// scan() on the bytes of a database file, read as the program's text files are (UTF-8 when
-// valid, else Latin-1): scanned in place, only the lines beyond ASCII of a UTF-8 file decoded.
+// scan() on the bytes of a database file, read as the program's text files are (textfile::decode):
+// scanned in place, only the lines beyond ASCII of a UTF-8 file decoded.
 ScanResult scanBytes(QByteArrayView bytes, Field field, Method method, QStringView key, std::int16_t& rememberedMethod,
                      qsizetype limit = OutputLimit);
 
@@ -95,9 +75,9 @@ ScanResult scanFile(const QString& path, Field field, Method method, QStringView
 // How much of the database scanFile() reads at a time.
 inline constexpr qsizetype ReadChunkSize = qsizetype(1) << 20;
 
-// scanFile() on an open device, read `chunkSize` bytes at a time; the hits are those of
-// scanBytes() on the device's whole content, wherever the reads cut the lines. Nothing is
-// decoded but the lines beyond ASCII of a UTF-8 file, one at a time.
+// scanFile() on an open device, read `chunkSize` bytes at a time while it is ASCII, and from its
+// first byte beyond ASCII on whole; the hits are those of scanBytes() on the device's whole
+// content, wherever the reads cut the lines.
 ScanResult scanDevice(QIODevice& device, Field field, Method method, QStringView key, std::int16_t& rememberedMethod,
                       qsizetype limit = OutputLimit, qsizetype chunkSize = ReadChunkSize);
 
@@ -106,10 +86,22 @@ struct MethodScan {
     Method method = Method::Exact;
     ScanResult result;
     std::int16_t rememberedMethod = 0; // RememberedMethod: the value before the pass, then after it
+    QString key;                       // the key of this method's search
 };
 
-// scanFile() and scanDevice() for several methods in one read: each entry of `scans` gets what
-// scanFile() with its method and its rememberedMethod gives.
+// How the rules are applied: the most output characters kept, and how many characters of the
+// prefix Exact compares (a longer prefix key fails with error 5).
+struct ScanLimits {
+    qsizetype output = OutputLimit;
+    qsizetype exactWidth = record::ExactWidth;
+};
+
+// scanFile() and scanDevice() for several methods, each with its own key, in one read: each entry
+// of `scans` gets what scanFile() with its method, key and rememberedMethod gives.
+void scanFileMethods(const QString& path, Field field, std::span<MethodScan> scans, ScanLimits limits = {});
+void scanDeviceMethods(QIODevice& device, Field field, std::span<MethodScan> scans, ScanLimits limits,
+                       qsizetype chunkSize = ReadChunkSize);
+// The same with one key for every entry.
 void scanFileMethods(const QString& path, Field field, std::span<MethodScan> scans, QStringView key,
                      qsizetype limit = OutputLimit);
 void scanDeviceMethods(QIODevice& device, Field field, std::span<MethodScan> scans, QStringView key,

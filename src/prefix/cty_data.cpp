@@ -1,6 +1,7 @@
 #include "prefix/cty_data.h"
 
 #include "common/text_file.h"
+#include "prefix/country_record.h"
 
 #include <QFile>
 #include <QSet>
@@ -15,9 +16,6 @@ namespace {
 constexpr int MaxCqZone = 40;
 constexpr int MaxItuZone = 90;
 constexpr double MaxUtcOffset = 24.0;
-// The prefix column of a country.txt record (columns 7-23) and the DXCC column (25-30).
-constexpr qsizetype RecordPrefixWidth = 17;
-constexpr qsizetype RecordDxccWidth = 6;
 
 const QStringList Continents = {QStringLiteral("AF"), QStringLiteral("AN"), QStringLiteral("AS"), QStringLiteral("EU"),
                                 QStringLiteral("NA"), QStringLiteral("OC"), QStringLiteral("SA")};
@@ -314,19 +312,14 @@ ParseResult readFile(const QString& path, QByteArray* bytes)
 std::optional<QStringList> countryRecords(const CtyData& data, QString* error)
 {
     const auto record = [](const QString& prefix, const QString& dxcc, int cq, const QString& name) {
-        return QStringLiteral(" 0000 %1 %2 %3  %4")
-            .arg(prefix, -int(RecordPrefixWidth))
-            .arg(dxcc, -int(RecordDxccWidth))
-            .arg(cq, 2, 10, QLatin1Char('0'))
-            .arg(name);
+        return quorvel::layRecord(prefix, dxcc, QStringLiteral("%1").arg(cq, 2, 10, QLatin1Char('0')), name);
     };
     QStringList lines;
     qsizetype next = 0; // the first alias of the entity at hand
     for (qsizetype e = 0; e < data.entities.size(); ++e) {
         const Entity& entity = data.entities.at(e);
         // The field holds six characters; none is longer today.
-        const QString dxcc =
-            ((entity.dxcc ? QString() : QStringLiteral("*")) + entity.primaryPrefix.toUpper()).left(RecordDxccWidth);
+        const QString dxcc = quorvel::designation(entity.primaryPrefix, entity.dxcc).left(quorvel::record::DxccWidth);
         // The records are ASCII: anything else in a name becomes '?'.
         QString name = entity.name;
         for (QChar& c : name) {
@@ -342,11 +335,11 @@ std::optional<QStringList> countryRecords(const CtyData& data, QString* error)
             const int cq = alias.overrides.cqZone.value_or(entity.cqZone);
             if (alias.exactCall || seen.contains({alias.text, cq}))
                 continue;
-            if (alias.text.size() > RecordPrefixWidth) {
+            if (alias.text.size() > quorvel::record::PrefixWidth) {
                 if (error)
-                    *error =
-                        at(alias.line) +
-                        QStringLiteral("prefix %1 is longer than %2 characters").arg(alias.text).arg(RecordPrefixWidth);
+                    *error = at(alias.line) + QStringLiteral("prefix %1 is longer than %2 characters")
+                                                  .arg(alias.text)
+                                                  .arg(quorvel::record::PrefixWidth);
                 return std::nullopt;
             }
             seen.insert({alias.text, cq});

@@ -2,6 +2,7 @@
 
 #include "geo/distance.h"
 #include "geo/locator.h"
+#include "prefix/country_record.h"
 
 #include <QFileInfo>
 #include <QStringList>
@@ -55,16 +56,20 @@ QString locatorOf(double longitudeWest, double latitude)
     return QString::fromStdString(geo::World2Maiden(float(longitudeWest), float(latitude)));
 }
 
+bool isHomeLocator(const QString& home)
+{
+    const QString homeText = home.trimmed().toUpper();
+    const bool ascii =
+        std::all_of(homeText.begin(), homeText.end(), [](QChar c) { return c.unicode() > 0x20 && c.unicode() < 0x7f; });
+    return !homeText.isEmpty() && ascii && geo::isHomeLocator(toStd(homeText));
+}
+
 std::optional<Heading> headingFrom(const QString& home, double longitudeWest, double latitude)
 {
     const QString target = locatorOf(longitudeWest, latitude);
+    if (target.isEmpty() || !isHomeLocator(home))
+        return std::nullopt;
     const QString homeText = home.trimmed().toUpper();
-    if (target.isEmpty() || homeText.isEmpty())
-        return std::nullopt;
-    const bool ascii =
-        std::all_of(homeText.begin(), homeText.end(), [](QChar c) { return c.unicode() > 0x20 && c.unicode() < 0x7f; });
-    if (!ascii)
-        return std::nullopt;
     geo::LocatorState state;
     state.HomeLocator = toStd(homeText);
     state.WorkLocator = toStd(target);
@@ -196,9 +201,7 @@ Match Lookup::find(const QString& given) const
 Match Lookup::forRecord(const QString& prefix, const QString& dxcc) const
 {
     const QString key = prefix.trimmed().toUpper();
-    QString designation = dxcc.trimmed().toUpper();
-    if (designation.startsWith(u'*'))
-        designation.remove(0, 1);
+    const QString designation = quorvel::designatedPrefix(dxcc);
     const auto isNamed = [&](const cty::Entity& e) { return e.primaryPrefix.toUpper() == designation; };
     const auto own = m_prefixes.constFind(key);
     if (own != m_prefixes.cend() && isNamed(m_data.entities.at(m_data.aliases.at(*own).entity)))
@@ -244,7 +247,7 @@ QString describe(const Match& match, const std::optional<Heading>& heading)
     case Outcome::NotACall: return QStringLiteral("%1: not a call sign").arg(match.call);
     }
     const cty::Entity& e = *match.entity;
-    const QString designation = (e.dxcc ? QString() : QStringLiteral("*")) + e.primaryPrefix.toUpper();
+    const QString designation = quorvel::designation(e.primaryPrefix, e.dxcc);
     QString text = QStringLiteral("%1: %2 (%3) \u00b7 %4 \u00b7 CQ %5 \u00b7 ITU %6 \u00b7 %7")
                        .arg(match.call, e.name, designation, match.continent)
                        .arg(match.cqZone)

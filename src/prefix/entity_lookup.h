@@ -59,6 +59,9 @@ QString locatorOf(double longitudeWest, double latitude);
 // position, measured by the map's own routine (geo::CalcDistance, subsquare centre to centre, its
 // rounding), and the long path from it. nullopt when the home is no locator.
 std::optional<Heading> headingFrom(const QString& home, double longitudeWest, double latitude);
+// Whether headingFrom measures from `home`: printable ASCII after the blanks at its ends, and a locator the
+// distance routine measures from.
+bool isHomeLocator(const QString& home);
 
 // Looks up calls in one cty.dat.
 class Lookup {

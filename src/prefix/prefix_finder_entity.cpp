@@ -14,13 +14,6 @@
 #include <QRadioButton>
 #include <QTextBlock>
 
-namespace {
-// The columns of an output line (the record's columns 7 to 76): the prefix, then the DXCC designation.
-constexpr qsizetype OutputPrefixWidth = 17;
-constexpr qsizetype OutputDxccStart = 18;
-constexpr qsizetype OutputDxccWidth = 6;
-} // namespace
-
 void PrefixFinderWindow::connectEntityLine()
 {
     connect(m_ui.outputBox, &QWidget::customContextMenuRequested, this, &PrefixFinderWindow::showOutputMenu);
@@ -41,7 +34,7 @@ void PrefixFinderWindow::showEntity()
     if (!lookup) {
         text = QStringLiteral("No entity: %1").arg(error);
     } else {
-        const entity::Match match = lookup->find(searchKey);
+        const entity::Match match = lookup->find(m_engine.key());
         std::optional<entity::Heading> heading;
         if (match.found()) {
             const QString home = defaultHomeFrom(m_context.folder.file(MapSettingsFile::FileName));
@@ -59,14 +52,15 @@ QString PrefixFinderWindow::mapTargetAt(const QPoint& position)
 {
     // The nearest line to the point; it is under the point only when the point lies within its height
     // (below the last line the nearest is the last one).
+    // The line's hit is the one the search gave for it.
     const QTextCursor cursor = m_ui.outputBox->cursorForPosition(position);
     const QRect lineArea = m_ui.outputBox->cursorRect(cursor);
-    const QString line = cursor.block().text();
-    if (lineArea.top() <= position.y() && position.y() <= lineArea.bottom() && !line.trimmed().isEmpty()) {
+    const auto line = std::size_t(cursor.blockNumber());
+    if (lineArea.top() <= position.y() && position.y() <= lineArea.bottom() && line < m_shownHits.size() &&
+        !cursor.block().text().trimmed().isEmpty()) {
         const entity::Lookup* lookup = m_entities.get(m_context.folder.file(QString::fromLatin1(cty::CtyFileName)));
         if (lookup) {
-            const entity::Match match = lookup->forRecord(line.left(OutputPrefixWidth).trimmed(),
-                                                          line.mid(OutputDxccStart, OutputDxccWidth).trimmed());
+            const entity::Match match = lookup->forRecord(m_shownHits[line].prefix, m_shownHits[line].dxcc);
             if (match.found())
                 return entity::locatorOf(match.longitude, match.latitude);
         }

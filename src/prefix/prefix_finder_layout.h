@@ -63,6 +63,19 @@ struct PrefixFinderControls {
     QAction* showOnMapAction = nullptr; // ShowOnMap "Show on map", in the output box's context menu
 
     QRadioButton* methodOption(quorvel::Method method) const { return methodOptions[quorvel::methodIndex(method)]; }
+    // The option and the box of a search field (quorvel::Fields names them).
+    QRadioButton* fieldOption(quorvel::Field field) const
+    {
+        return field == quorvel::Field::Country   ? countryOption
+               : field == quorvel::Field::Locator ? locatorOption
+                                                  : prefixOption;
+    }
+    QLineEdit* fieldBox(quorvel::Field field) const
+    {
+        return field == quorvel::Field::Country   ? countryBox
+               : field == quorvel::Field::Locator ? locatorBox
+                                                  : prefixBox;
+    }
 };
 
 // The fixed-pitch font of the output box and its column headings.

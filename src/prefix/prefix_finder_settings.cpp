@@ -114,10 +114,10 @@ bool PrefixFinderWindow::applySettings()
     m_ui.userFontSwitch->setChecked(m_settings.defaultFont != 0);
     applyFontSwitch();
 
-    if (m_settings.searchField == 1)
-        m_ui.countryOption->setChecked(true);
-    else if (m_settings.searchField == 2)
-        m_ui.locatorOption->setChecked(true);
+    // SearchField 0 leaves the field as it is.
+    if (const std::optional<quorvel::Field> field = quorvel::fieldBySettingsNumber(m_settings.searchField);
+        field && *field != quorvel::Field::Prefix)
+        m_ui.fieldOption(*field)->setChecked(true);
 
     // The Auto check box takes only its two states; the greyed third one is not offered.
     if (m_settings.autoSearch != 0 && m_settings.autoSearch != 1)

@@ -14,7 +14,6 @@
 #include "common/theme_colours.h"
 #include "common/twips.h"
 #include "common/window_placement.h"
-#include "prefix/search_escalation.h"
 #include "prefix/search_methods.h"
 
 #include <QApplication>
@@ -101,27 +100,17 @@ void PrefixFinderWindow::connectControls()
     m_ui.prefixOption->setChecked(true);
     m_ui.methodOption(Method::Exact)->setChecked(true);
     // The prefix box has the keyboard focus when the window opens.
-    markSearchField(1);
+    markSearchField(Field::Prefix);
 
     // Field options: markSearchField and the settings' SearchField; selecting from code does the same.
-    connect(m_ui.prefixOption, &QRadioButton::toggled, this, [this](bool on) {
-        if (on) {
-            markSearchField(1);
-            m_settings.searchField = 0;
-        }
-    });
-    connect(m_ui.countryOption, &QRadioButton::toggled, this, [this](bool on) {
-        if (on) {
-            markSearchField(2);
-            m_settings.searchField = 1;
-        }
-    });
-    connect(m_ui.locatorOption, &QRadioButton::toggled, this, [this](bool on) {
-        if (on) {
-            markSearchField(3);
-            m_settings.searchField = 2;
-        }
-    });
+    for (const quorvel::FieldInfo& info : quorvel::Fields) {
+        connect(m_ui.fieldOption(info.field), &QRadioButton::toggled, this, [this, info](bool on) {
+            if (on) {
+                markSearchField(info.field);
+                m_settings.searchField = info.settingsNumber;
+            }
+        });
+    }
     // Method options keep the settings' SearchMethod up to date.
     for (const quorvel::MethodInfo& info : quorvel::Methods) {
         connect(m_ui.methodOption(info.method), &QRadioButton::toggled, this,
@@ -189,39 +178,32 @@ void PrefixFinderWindow::applyStartupArgument()
     // active again while that search shows a message does not apply it a second time.
     m_context.values.StartupArgument.clear();
     const quorvel::StartupQuery query = quorvel::parseStartupArgument(argument);
-    startupSwitch = query.switchText;
-    searchKey = query.key;
-    auto selectByNumber = [this, &query] {
-        if (query.method)
-            selectMethod(*query.method);
-    };
+    m_engine.setStartupSwitch(query.switchText);
+    if (query.hidden)
+        hide();
+    if (query.method)
+        selectMethod(*query.method);
+    setPrefixBoxText(query.key);
+    const quorvel::FindResult result = m_engine.search(searchRequest(), query.key);
+    showSearch(result, false);
 
     if (!query.hidden) {
-        selectByNumber();
-        setPrefixBoxText(searchKey);
-        searchDatabase();
-        if (foundFlag == 1)
-            setOutputText(searchOutput);
+        if (result.found)
+            setOutputText(result.output, result.shown);
         showEntity();
         return;
     }
 
     // Hidden mode: one query answered on the clipboard (and standard output), then the end.
     // A script that runs it learns from the exit status how it went.
-    hide();
-    selectByNumber();
-    setPrefixBoxText(searchKey);
-    m_scanError = 0;
-    searchDatabase();
-    const QString answer = foundFlag == 1 ? searchOutput : startupSwitch + QStringLiteral(" not found!");
+    const QString answer = result.found ? result.output : query.switchText + QStringLiteral(" not found!");
     InProcessClipboardHandOff inProcess;
     ClipboardHandOff* handOff = m_context.clipboardHandOff ? m_context.clipboardHandOff : &inProcess;
     const bool written = handOff->handOff(answer);
     // Any failure of the scan that shows an error number (an unreadable database, an Exact key
     // too long) is a failed query: a script must not take it for "not found".
-    const bool scanFailed = m_scanError != 0;
-    int status = foundFlag == 1 ? HiddenFound : HiddenNotFound;
-    if (scanFailed || !written)
+    int status = result.found ? HiddenFound : HiddenNotFound;
+    if (result.error != 0 || !written)
         status = HiddenFailed;
     if (m_context.exitNow)
         m_context.exitNow(status);
@@ -233,27 +215,20 @@ void PrefixFinderWindow::setPrefixBoxText(const QString& text)
     m_ui.prefixBox->setText(text);
 }
 
-void PrefixFinderWindow::markSearchField(std::int16_t index)
+void PrefixFinderWindow::markSearchField(Field field)
 {
-    setBackground(m_ui.prefixBox, BrightWhite);
-    setBackground(m_ui.countryBox, BrightWhite);
-    setBackground(m_ui.locatorBox, BrightWhite);
-    QLineEdit* chosen = index == 1   ? m_ui.prefixBox
-                        : index == 2 ? m_ui.countryBox
-                        : index == 3 ? m_ui.locatorBox
-                                     : nullptr;
-    if (!chosen)
-        return;
+    for (const quorvel::FieldInfo& info : quorvel::Fields)
+        setBackground(m_ui.fieldBox(info.field), BrightWhite);
+    QLineEdit* chosen = m_ui.fieldBox(field);
     setBackground(chosen, LightYellow);
     chosen->setFocus();
 }
 
 Field PrefixFinderWindow::selectedField() const
 {
-    if (m_ui.countryOption->isChecked())
-        return Field::Country;
-    if (m_ui.locatorOption->isChecked())
-        return Field::Locator;
+    for (const quorvel::FieldInfo& info : quorvel::Fields)
+        if (m_ui.fieldOption(info.field)->isChecked())
+            return info.field;
     return Field::Prefix;
 }
 
@@ -311,157 +286,75 @@ void PrefixFinderWindow::focusSearchBox(bool selectAll)
 
 void PrefixFinderWindow::findFromUser()
 {
-    escalationCount = 0;
-    find();
+    const quorvel::FindResult result = m_engine.find(searchRequest());
+    showSearch(result, true);
 }
 
-void PrefixFinderWindow::find()
+quorvel::FindRequest PrefixFinderWindow::searchRequest() const
 {
-    if (m_ui.prefixOption->isChecked() && m_ui.prefixBox->text().isEmpty()) {
-        m_context.prompts->warning(this, QStringLiteral("Please enter a prefix of at least 1 character."),
-                                   QStringLiteral("Type prefix"));
-        m_ui.prefixBox->setFocus();
-        return;
+    return {selectedField(),
+            selectedMethod(),
+            m_ui.autoSearch->isChecked(),
+            {m_ui.prefixBox->text(), m_ui.countryBox->text(), m_ui.locatorBox->text()},
+            m_context.folder.file(QString::fromLatin1(quorvel::DatabaseFileName)),
+            quorvel::record::ExactWidth};
+}
+
+void PrefixFinderWindow::showSearch(const quorvel::FindResult& result, bool byFind)
+{
+    using Ending = quorvel::FindResult::Ending;
+    for (Method method : result.escalated)
+        selectMethod(method);
+    if (result.boxText)
+        m_ui.fieldBox(selectedField())->setText(*result.boxText);
+    if (result.hitCount > 0)
+        m_ui.outputFrame->setTitle(quorvel::outputCaption(result.hitCount));
+    for (const quorvel::SearchMessage& message : result.messages) {
+        if (message.warning)
+            m_context.prompts->warning(this, message.text, message.title);
+        else
+            m_context.prompts->information(this, message.text, message.title);
     }
-    if (m_ui.countryOption->isChecked() && m_ui.countryBox->text().isEmpty()) {
-        m_context.prompts->warning(this, QStringLiteral("Please enter a country name of at least 1 character."),
-                                   QStringLiteral("Type Country"));
-        m_ui.countryBox->setFocus();
-        return;
-    }
-    if (m_ui.locatorOption->isChecked() && trimBlanks(m_ui.locatorBox->text()).size() >= 4) {
+    if (result.reselected)
+        selectMethod(*result.reselected);
+    switch (result.ending) {
+    case Ending::NoPrefix:
+    case Ending::NoCountry: m_ui.fieldBox(selectedField())->setFocus(); return;
+    case Ending::Locator:
         showEntity();
         openMap();
         return;
+    case Ending::Searched: break;
     }
-    if (m_ui.prefixOption->isChecked()) {
-        searchKey = m_ui.prefixBox->text().toUpper();
-        m_ui.prefixBox->setText(searchKey);
-    } else if (m_ui.countryOption->isChecked()) {
-        searchKey = m_ui.countryBox->text().toUpper();
-        m_ui.countryBox->setText(searchKey);
-    }
-
-    const bool handedOver = searchDatabase();
-    if (!handedOver)
+    if (byFind)
         showEntity();
-    showFound(handedOver);
+    if (result.shownByFind)
+        showOutput(result);
+    if (byFind || result.shownByFind)
+        focusSearchBox(true);
 }
 
-void PrefixFinderWindow::showFound(bool handedOver)
+void PrefixFinderWindow::showOutput(const quorvel::FindResult& result)
 {
-    if (foundFlag == 1 && !handedOver) {
-        const bool appending = !m_ui.clearNextOutput->isChecked();
-        const QString earlier = appending ? outputText() : QString();
-        const QString text = earlier + searchOutput;
-        if (text.size() > outputBoxLimit) {
-            m_context.prompts->warning(
-                this, QStringLiteral("To many items displayed in the Output-window. Click on 'Clear Next Output'..."),
-                QStringLiteral("To many items found in total 7"));
-        } else {
-            setOutputText(text);
-            if (appending)
-                showFromLine(int(toDisplay(earlier).count(u'\n')));
-        }
-    }
-    focusSearchBox(true);
-}
-
-bool PrefixFinderWindow::findRepeatsSearch() const
-{
-    // find checks the box of the chosen field and takes its text, upper-cased, as the key.
-    const QLineEdit* box = m_ui.prefixOption->isChecked()    ? m_ui.prefixBox
-                           : m_ui.countryOption->isChecked() ? m_ui.countryBox
-                                                             : nullptr;
-    if (box)
-        return !box->text().isEmpty() && box->text() == searchKey && searchKey.toUpper() == searchKey;
-    return !(m_ui.locatorOption->isChecked() && trimBlanks(m_ui.locatorBox->text()).size() >= 4);
-}
-
-bool PrefixFinderWindow::searchDatabase()
-{
-    foundFlag = 0;
-    searchOutput.clear();
-    matchPosition = 0;
-    setCursor(Qt::WaitCursor);
-
-    // With Auto, the methods tried after a scan that found nothing are applied in the same read of the
-    // database, as long as the nested find would scan for the same key; otherwise the nested find runs.
-    const bool chained = m_ui.autoSearch->isChecked() && findRepeatsSearch();
-    quorvel::EscalatedSearch search = quorvel::searchWithEscalation(
-        m_context.folder.file(QString::fromLatin1(quorvel::DatabaseFileName)),
-        {selectedField(), selectedMethod(), searchKey, chained, escalationCount, rememberedMethod});
-    for (Method method : search.selected)
-        selectMethod(method);
-    escalationCount = search.escalationCount;
-    rememberedMethod = search.rememberedMethod;
-    // Auto's steps ran as nested finds would: what follows is the last one's, and the outer find hands over.
-    const bool escalated = !search.selected.empty();
-    quorvel::ScanResult& result = search.result;
-    if (result.hitCount > 0) {
-        foundFlag = 1;
-        escalationCount = 0;
-        matchPosition = 1;
-        m_ui.outputFrame->setTitle(quorvel::outputCaption(result.hitCount));
-    }
-    searchOutput = std::move(result.output);
-    if (result.error != 0) {
-        reportScanFailure(result.error);
-        if (escalated)
-            showFound(false);
-        return escalated;
-    }
-    unsetCursor();
-
-    if (foundFlag == 0) {
-        if (m_ui.autoSearch->isChecked() && !chained) {
-            ++escalationCount;
-            if (const std::optional<Method> next = quorvel::escalationStep(escalationCount)) {
-                selectMethod(*next);
-                find();
-                return true;
-            }
-        }
-        if (hintShown < 2 && selectedMethod() == Method::Exact) {
-            hintShown = 2;
-            if (startupSwitch.isEmpty())
-                m_context.prompts->information(
-                    this,
-                    QStringLiteral("Nothing Found.\rTry again with the 'Compare', 'Partial', 'Call', 'All Match' or "
-                                   "enable Auto-search method..."),
-                    QStringLiteral("Find"));
-        } else if (startupSwitch.isEmpty()) {
-            m_context.prompts->warning(this, QStringLiteral("Nothing Found"), QStringLiteral("Find"));
-        }
-        if (m_ui.autoSearch->isChecked() && rememberedMethod != 0)
-            selectMethod(static_cast<Method>(rememberedMethod));
-        foundFlag = 0;
-        rememberedMethod = 0;
-    }
-
-    if (result.overLimit) {
+    const bool appending = !m_ui.clearNextOutput->isChecked();
+    const QString earlier = appending ? outputText() : QString();
+    const QString text = earlier + result.output;
+    if (text.size() > m_outputBoxLimit) {
         m_context.prompts->warning(
-            this, QStringLiteral("Sorry, a bit to many items found to display them all. Narrow down your search."),
-            QStringLiteral("To many items found"));
-        searchOutput.truncate(quorvel::OutputLimit);
+            this, QStringLiteral("To many items displayed in the Output-window. Click on 'Clear Next Output'..."),
+            QStringLiteral("To many items found in total 7"));
+        return;
     }
-    // The steps of Auto ran in this read, not as nested finds: the entity line is this find's to show.
-    if (escalated) {
-        showEntity();
-        showFound(false);
+    const int earlierLines = int(toDisplay(earlier).count(u'\n'));
+    std::vector<quorvel::HitRecord> hits;
+    if (appending) {
+        hits = m_shownHits;
+        hits.resize(std::size_t(earlierLines));
     }
-    return escalated;
-}
-
-void PrefixFinderWindow::reportScanFailure(int error)
-{
-    m_scanError = error;
-    unsetCursor();
-    const QString text =
-        error == errors::OutOfStringSpace
-            ? QStringLiteral("Sorry, a bit to many items found to display them all. Narrow down your search.")
-            : QStringLiteral("Error when opening database file.");
-    m_context.prompts->warning(this, text, QStringLiteral("Error nr:%1").arg(error));
+    hits.insert(hits.end(), result.shown.begin(), result.shown.end());
+    setOutputText(text, hits);
+    if (appending)
+        showFromLine(earlierLines);
 }
 
 void PrefixFinderWindow::openMap()
@@ -488,7 +381,11 @@ void PrefixFinderWindow::showFromLine(int line)
     m_ui.outputBox->verticalScrollBar()->setValue(line);
 }
 
-void PrefixFinderWindow::setOutputText(const QString& text) { m_ui.outputBox->setPlainText(toDisplay(text)); }
+void PrefixFinderWindow::setOutputText(const QString& text, const std::vector<quorvel::HitRecord>& hits)
+{
+    m_ui.outputBox->setPlainText(toDisplay(text));
+    m_shownHits = hits;
+}
 
 void PrefixFinderWindow::copyOutput()
 {

@@ -6,6 +6,7 @@
 #include "prefix/entity_lookup.h"
 #include "prefix/finder_settings_file.h"
 #include "prefix/prefix_finder_layout.h"
+#include "prefix/search_engine.h"
 
 #include <QWidget>
 
@@ -15,10 +16,10 @@ struct AppContext;
 class QLineEdit;
 class QPoint;
 
-// Prefix finder main window (Quorvel): search field and method, the country database scan
-// with its Auto escalation (find and searchDatabase), the output box with Copy and Print,
-// the entity line and "Show on map", the start-up argument (visible and hidden mode) and the
-// locator hand-off.
+// Prefix finder main window (Quorvel): search field and method, the output box with Copy and
+// Print, the entity line and "Show on map", the start-up argument (visible and hidden mode) and the
+// locator hand-off. The search itself is the SearchEngine's; the window hands it the options and
+// boxes and shows what it gives.
 class PrefixFinderWindow : public QWidget {
     Q_OBJECT
 public:
@@ -43,20 +44,12 @@ public:
     void activate();
     // Applies the start-up argument once (visible or hidden mode).
     void applyStartupArgument();
-    // Marks the chosen search field: 1 prefix, 2 country, 3 locator.
-    void markSearchField(std::int16_t index);
+    // Marks the chosen search field: its box light yellow and focused, the others white.
+    void markSearchField(quorvel::Field field);
 
-    // Find: checks the input, prepares searchKey, scans, shows the output.
-    // Also run nested by searchDatabase during the Auto escalation.
-    void find();
-    // A search the user starts (Find button, Enter): the escalation count starts afresh.
+    // Find as the user starts it (Find button, Enter): checks the input, searches with the Auto
+    // escalation (the count starts afresh) and shows the outcome.
     void findFromUser();
-    // The scan. Returns true when it handed over to a nested find (Auto escalation).
-    bool searchDatabase();
-    // What find does after the scan: shows the found lines (appended or alone) and marks the search box.
-    void showFound(bool handedOver);
-    // Whether find, run again now, would scan for the same key (what Auto's next step does).
-    bool findRepeatsSearch() const;
     // Locator hand-off: the map window ("Varnhold..."), with the locator box's locator.
     void openMap();
     // Copy and Print of the output box.
@@ -96,17 +89,8 @@ public:
     // Opens the map window with `locator` as target and runs Calculate.
     void showOnMap(const QString& locator);
 
-    // The search engine's state.
-    QString searchKey;
-    QString searchOutput;
-    std::int16_t foundFlag = 0;
-    std::int16_t matchPosition = 0;
-    std::int16_t hintShown = 0;
-    QString startupSwitch;
-    std::int32_t escalationCount = 0;
-    std::int16_t rememberedMethod = 0;
     // The most characters the output box takes; more is "out of memory" (error 7).
-    qsizetype outputBoxLimit = qsizetype{16} * 1024 * 1024;
+    void setOutputBoxLimit(qsizetype limit) { m_outputBoxLimit = limit; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -119,13 +103,17 @@ private:
     quorvel::Method selectedMethod() const;
     void selectMethod(quorvel::Method method);
     void focusSearchBox(bool selectAll);
-    void setOutputText(const QString& text);
+    quorvel::FindRequest searchRequest() const;
+    // Shows what a search gave: the methods Auto selected, the box upper-cased, the caption, the
+    // messages; a Find's scan also gives the entity line and the output (shownByFind).
+    void showSearch(const quorvel::FindResult& result, bool byFind);
+    // Find's output step: the found lines appended to the box or alone in it.
+    void showOutput(const quorvel::FindResult& result);
+    void setOutputText(const QString& text, const std::vector<quorvel::HitRecord>& hits);
     // Scrolls the output box so that `line` stands at its top.
     void showFromLine(int line);
     // Puts text of any length into the prefix box (a start-up key may be longer than what can be typed).
     void setPrefixBoxText(const QString& text);
-    // Ends searchDatabase after a failure with error number `error`.
-    void reportScanFailure(int error);
 
     // Wires Save Settings, the Font switch and Add/Edit DXCC.
     void connectSettings();
@@ -141,8 +129,10 @@ private:
     // Kept up to date by the option clicks; Save Settings writes them.
     quorvel::FinderSettings m_settings;
     WindowPlacement m_placement;
-    // Error number of the last scan that failed since the hidden query began (0 for none).
-    int m_scanError = 0;
+    quorvel::SearchEngine m_engine;
+    qsizetype m_outputBoxLimit = qsizetype{16} * 1024 * 1024;
+    // The hit shown on each line of the output box (for "Show on map").
+    std::vector<quorvel::HitRecord> m_shownHits;
     // The encoding the settings file was read in, for writing it back.
     textfile::Encoding m_settingsEncoding = textfile::Encoding::Utf8;
     // cty.dat, read at the first search and again when it changes.

@@ -20,6 +20,22 @@ std::optional<Method> methodBySettingsNumber(int number)
     return std::nullopt;
 }
 
+const FieldInfo& fieldInfo(Field field)
+{
+    for (const FieldInfo& info : Fields)
+        if (info.field == field)
+            return info;
+    return Fields[0];
+}
+
+std::optional<Field> fieldBySettingsNumber(int number)
+{
+    for (const FieldInfo& info : Fields)
+        if (info.settingsNumber == number)
+            return info.field;
+    return std::nullopt;
+}
+
 std::optional<Method> methodBySwitchDigit(int digit)
 {
     for (const MethodInfo& info : Methods)

@@ -38,6 +38,24 @@ inline constexpr std::array<MethodInfo, 5> Methods{{
 inline constexpr std::array<Method, 5> EscalationOrder{Method::Exact, Method::Compare, Method::Partial, Method::Call,
                                                        Method::Any};
 
+// The three search fields in one table as the methods are: the number in the settings file
+// (SearchField), and the option button that selects the field and the box it searches (objectNames).
+struct FieldInfo {
+    Field field;
+    std::int16_t settingsNumber; // SearchField in Quorvel.ini
+    const char* option;          // objectName of the field's option button
+    const char* box;             // objectName of the field's search box
+};
+
+inline constexpr std::array<FieldInfo, 3> Fields{{
+    {Field::Prefix, 0, "Option1", "Text1"},
+    {Field::Country, 1, "Option2", "Text2"},
+    {Field::Locator, 2, "Option7", "Text4"},
+}};
+
+const FieldInfo& fieldInfo(Field field);
+std::optional<Field> fieldBySettingsNumber(int number);
+
 const MethodInfo& methodInfo(Method method);
 // The method's place in Methods.
 std::size_t methodIndex(Method method);

@@ -92,7 +92,7 @@ Answer lookup(const ProgramOptions& options, const ProgramFolder& folder, const 
     const QString home =
         options.home.isEmpty() ? defaultHomeFrom(folder.file(MapSettingsFile::FileName)) : options.home.trimmed();
     // A home given on the command line must be a locator; a stored one that is not gives no heading.
-    if (!options.home.isEmpty() && !entity::headingFrom(home, 0, 0)) {
+    if (!options.home.isEmpty() && !entity::isHomeLocator(home)) {
         answer.status = UsageExitStatus;
         answer.err = badUsageText(info, QStringLiteral("--home: '%1' is not a locator").arg(options.home)).toUtf8();
         return answer;

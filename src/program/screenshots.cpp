@@ -140,7 +140,7 @@ int main(int argc, char* argv[])
 
     // The world map with the greyline at the December solstice 2021, 15:59 UTC, and the great-circle
     // paths from JO20 to FN31; then the azimuthal map centred on JO20 with the same.
-    map->setGreylineClock([] { return geo::UnixSeconds(1640102340); });
+    map->view().setGreylineClock([] { return geo::UnixSeconds(1640102340); });
     map->viewOptions().set(MapViewOptions::Option::Greyline, true);
     map->viewOptions().set(MapViewOptions::Option::GreatCirclePath, true);
     map->ui().targetBox->setEditText(QStringLiteral("FN31"));

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -71,6 +72,48 @@ private slots:
         QCOMPARE(int(read->encoding), encoding);
         QVERIFY(textfile::writeLines(path, read->lines, read->encoding));
         QCOMPARE(readRaw(path), bytes); // byte for byte
+    }
+
+    // The encoding is told without decoding, as Qt's UTF-8 decoder would judge the bytes: every
+    // malformed form makes a file Latin-1.
+    void tellsTheEncodingAsTheDecoderJudges_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("encoding");
+        const int utf8 = int(textfile::Encoding::Utf8);
+        const int latin1 = int(textfile::Encoding::Latin1);
+        QTest::newRow("empty") << QByteArray() << utf8;
+        QTest::newRow("ascii, longer than a word") << QByteArray("DL                DL     14  Germany") << utf8;
+        QTest::newRow("two bytes") << QByteArray("Sch\xc3\xb6neck") << utf8;
+        QTest::newRow("three bytes, the highest before the surrogates") << QByteArray("a\xed\x9f\xbf") << utf8;
+        QTest::newRow("four bytes, the last character") << QByteArray("a\xf4\x8f\xbf\xbf") << utf8;
+        QTest::newRow("byte order mark") << QByteArray("\xEF\xBB\xBF"
+                                                       "DL")
+                                         << utf8;
+        QTest::newRow("latin-1 letter") << QByteArray("Sch\xf6neck") << latin1;
+        QTest::newRow("overlong two bytes") << QByteArray("\xc0\x80") << latin1;
+        QTest::newRow("overlong three bytes") << QByteArray("\xe0\x80\xaf") << latin1;
+        QTest::newRow("overlong four bytes") << QByteArray("\xf0\x8f\xbf\xbf") << latin1;
+        QTest::newRow("a surrogate") << QByteArray("\xed\xa0\x80") << latin1;
+        QTest::newRow("past U+10FFFF") << QByteArray("\xf4\x90\x80\x80") << latin1;
+        QTest::newRow("cut short at the end") << QByteArray("DL \xe2\x82") << latin1;
+        QTest::newRow("a continuation byte alone") << QByteArray("ab\x80") << latin1;
+        QTest::newRow("beyond ASCII after the first word") << QByteArray("0123456789\xff") << latin1;
+    }
+    void tellsTheEncodingAsTheDecoderJudges()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, encoding);
+        QCOMPARE(int(textfile::encodingOf(bytes)), encoding);
+        QStringDecoder qt(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString decoded = qt.decode(bytes);
+        QVERIFY(decoded.size() <= bytes.size());
+        QCOMPARE(!qt.hasError(), encoding == int(textfile::Encoding::Utf8));
+        QCOMPARE(int(textfile::decode(bytes).encoding), encoding);
+        const qsizetype beyond = textfile::firstBeyondAscii(bytes);
+        QCOMPARE(textfile::isAscii(bytes), beyond < 0);
+        if (beyond >= 0)
+            QVERIFY(static_cast<unsigned char>(bytes.at(beyond)) >= 0x80 && textfile::isAscii(bytes.left(beyond)));
     }
 
     // The reader cannot tell a Latin-1 file whose bytes happen to be valid UTF-8 from a UTF-8 file:

@@ -7,8 +7,6 @@ using namespace converter;
 class TstConverterLogic : public QObject {
     Q_OBJECT
 private slots:
-    void locatorLength_data();
-    void locatorLength();
     void locatorToDecimal_data();
     void locatorToDecimal();
     void leadingNumber_data();
@@ -19,26 +17,6 @@ private slots:
     void copyTexts();
     void clipboardLineEnd();
 };
-
-void TstConverterLogic::locatorLength_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<bool>("longEnough");
-    QTest::newRow("four characters") << "JO20" << true;
-    QTest::newRow("six characters") << "jo20aw" << true;
-    QTest::newRow("three characters") << "JO2" << false;
-    QTest::newRow("three with blanks around") << " JO2  " << false;
-    QTest::newRow("blank inside counts") << "JO 2" << true;
-    QTest::newRow("blanks only") << "      " << false;
-    QTest::newRow("empty") << "" << false;
-}
-
-void TstConverterLogic::locatorLength()
-{
-    QFETCH(QString, text);
-    QFETCH(bool, longEnough);
-    QCOMPARE(locatorLongEnough(text), longEnough);
-}
 
 void TstConverterLogic::locatorToDecimal_data()
 {

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -39,6 +40,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Decoding and encoding again gives the same bytes (less a UTF-8 byte order mark, which the
     // decoder drops).
     const textfile::Decoded decoded = textfile::decode(bytes);
+    // The encoding told without decoding is the one Qt's decoder judges.
+    QStringDecoder qt(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString byQt = qt.decode(bytes);
+    CHECK(byQt.size() <= bytes.size());
+    CHECK((textfile::encodingOf(bytes) == textfile::Encoding::Utf8) == !qt.hasError());
+    CHECK(decoded.encoding == textfile::encodingOf(bytes));
     const bool bom = decoded.encoding == textfile::Encoding::Utf8 && bytes.startsWith("\xEF\xBB\xBF");
     CHECK(textfile::encode(decoded.text, decoded.encoding) == (bom ? bytes.mid(3) : bytes));
 

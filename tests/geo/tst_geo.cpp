@@ -31,6 +31,12 @@ private slots:
     void checkLocator();
     void locatorCentre_data();
     void locatorCentre();
+    void locatorShape_data();
+    void locatorShape();
+    void homeLocator_data();
+    void homeLocator();
+    void measureFrom_data();
+    void measureFrom();
     void numberTexts_data();
     void numberTexts();
     void signedIntegerText_data();
@@ -201,6 +207,109 @@ void TestGeo::checkLocator()
     std::string loc = input.toStdString();
     QCOMPARE(CheckLocator(loc), valid);
     QCOMPARE(bytes(loc), folded);
+}
+
+void TestGeo::locatorShape_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("atLeastFour");
+    QTest::addColumn<bool>("fourToSix");
+    QTest::addColumn<bool>("digitThird");
+    // digitThird: at least four characters and a digit third (the finder's hand-over to the map).
+    QTest::newRow("square") << "JO20" << true << true << true;
+    QTest::newRow("subsquare, lower case") << "jo20aw" << true << true << true;
+    QTest::newRow("half a subsquare") << "JO20A" << true << true << true;
+    QTest::newRow("three characters") << "JO2" << false << false << false;
+    QTest::newRow("seven characters") << "JO20AW1" << true << false << true;
+    QTest::newRow("letter third") << "IOX1" << true << true << false;
+    QTest::newRow("blank inside counts") << "JO 2" << true << true << false;
+    QTest::newRow("blanks only") << "      " << true << true << false;
+    QTest::newRow("no locator characters, but the shape") << "ZZ9?" << true << true << true;
+    QTest::newRow("digit beyond ASCII third") << QStringLiteral("JO٢٠") << true << true << false;
+    QTest::newRow("empty") << "" << false << false << false;
+}
+
+void TestGeo::locatorShape()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, atLeastFour);
+    QFETCH(bool, fourToSix);
+    QFETCH(bool, digitThird);
+    QCOMPARE(hasLocatorShape(text), atLeastFour);
+    QCOMPARE(hasLocatorShape(text, {.atMostSix = true}), fourToSix);
+    QCOMPARE(hasLocatorShape(text, {.digitThird = true}), digitThird);
+    // The command line's texts (std::string) follow the same rule as the boxes' (QString).
+    if (text.toLatin1() == text.toUtf8())
+        QCOMPARE(hasLocatorShape(text.toStdString(), {.atMostSix = true}), fourToSix);
+}
+
+void TestGeo::homeLocator_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<bool>("home");
+    QTest::newRow("square, completed") << QByteArray("JO20") << true;
+    QTest::newRow("lower case subsquare") << QByteArray("jo20aw") << true;
+    QTest::newRow("five characters") << QByteArray("JO20A") << true;
+    QTest::newRow("judged by its first six") << QByteArray("JO20AW1") << true;
+    QTest::newRow("field beyond R") << QByteArray("ZZ99") << false;
+    QTest::newRow("letter for a digit") << QByteArray("IOX1") << false;
+    QTest::newRow("three characters") << QByteArray("JO2") << false;
+    QTest::newRow("empty") << QByteArray() << false;
+}
+
+void TestGeo::homeLocator()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(bool, home);
+    QCOMPARE(isHomeLocator(text.toStdString()), home);
+    // The same verdict as the distance routine's for that home.
+    LocatorState state;
+    state.HomeLocator = text.toStdString();
+    state.WorkLocator = "FN31";
+    CalcDistance(state);
+    QCOMPARE(state.DistanceText != "-1", home);
+}
+
+void TestGeo::measureFrom_data()
+{
+    QTest::addColumn<QByteArray>("home");
+    QTest::addColumn<QByteArray>("target");
+    QTest::addColumn<QByteArray>("folded");
+    QTest::newRow("JO20 to FN31") << QByteArray("JO20") << QByteArray("FN31") << QByteArray("FN31ll");
+    QTest::newRow("FN31 to JO20") << QByteArray("FN31") << QByteArray("JO20") << QByteArray("JO20ll");
+    QTest::newRow("due south") << QByteArray("JO20") << QByteArray("JN29") << QByteArray("JN29ll");
+    QTest::newRow("to the opposite corner") << QByteArray("AA00aa") << QByteArray("RR99xx") << QByteArray("RR99xx");
+    QTest::newRow("antipodes") << QByteArray("JO20ll") << QByteArray("RE79mk") << QByteArray("RE79mk");
+    QTest::newRow("bare field") << QByteArray("JO20") << QByteArray("jo") << QByteArray("JO55ll");
+    QTest::newRow("same subsquare") << QByteArray("JO20ab") << QByteArray("jo20AB") << QByteArray("JO20ab");
+    QTest::newRow("target too long") << QByteArray("JO20") << QByteArray("JO20ab1") << QByteArray();
+    QTest::newRow("target off the grid") << QByteArray("JO20") << QByteArray("JS00aa") << QByteArray();
+}
+
+void TestGeo::measureFrom()
+{
+    QFETCH(QByteArray, home);
+    QFETCH(QByteArray, target);
+    QFETCH(QByteArray, folded);
+    const std::optional<HomePoint> from = decodeHome(home.toStdString());
+    QVERIFY(from);
+    std::string work = target.toStdString();
+    const std::optional<Measured> measured = geo::measureFrom(*from, work);
+    QCOMPARE(measured.has_value(), !folded.isEmpty());
+    // The numbers are those the distance routine writes as its texts.
+    LocatorState state;
+    state.HomeLocator = home.toStdString();
+    state.WorkLocator = target.toStdString();
+    CalcDistance(state);
+    if (!measured) {
+        QCOMPARE(state.DistanceText, std::string("-1"));
+        return;
+    }
+    QCOMPARE(bytes(work), folded);
+    QCOMPARE(SignedIntegerText(measured->kilometres), state.DistanceText);
+    QCOMPARE(SignedIntegerText(measured->azimuth), state.AzimuthText);
+    QCOMPARE(SignedNumberText(measured->target.longitude), state.LongitudeText);
+    QCOMPARE(SignedNumberText(measured->target.latitude), state.LatitudeText);
 }
 
 void TestGeo::locatorCentre_data()

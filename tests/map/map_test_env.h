@@ -1,5 +1,6 @@
 #pragma once
 
+#include "map/map_markers.h"
 #include "map/map_window.h"
 #include "test_context.h"
 

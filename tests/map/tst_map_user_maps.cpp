@@ -147,7 +147,7 @@ void TestMapUserMaps::userBeforeAnyMap()
     const MapFrame frame = w->ui().surface->frame();
     QCOMPARE(QList<double>({frame.left(), frame.top(), frame.width(), frame.height()}),
              QList<double>({180, 90, 360, 180}));
-    QCOMPARE(w->markerRadius(), 0.9F);
+    QCOMPARE(w->view().markerRadius(), 0.9F);
     QCOMPARE(w->windowTitle(), Prefix + QStringLiteral(" Map: World"));
     // The read-out follows the pointer over the empty map.
     pointAt(w, {397, 100});
@@ -165,8 +165,8 @@ void TestMapUserMaps::europeFromTheSelector()
     QCOMPARE(m_env->context.values.CurrentMap, m_env->path(QStringLiteral("Maps/europe.gif")));
     QCOMPARE(w->windowTitle(), Prefix + QStringLiteral(" Map: Europe"));
     QCOMPARE(w->ui().surface->image().size(), QSize(900, 480));
-    QCOMPARE(w->mapScale(), QList<float>({330, 108, 75, 40}));
-    QCOMPARE(w->markerRadius(), 75.0F / 400);
+    QCOMPARE(w->view().mapScale(), QList<float>({330, 108, 75, 40}));
+    QCOMPARE(w->view().markerRadius(), 75.0F / 400);
     // The window is fitted to the bigger picture: 904 x 484 pixels with its border.
     QCOMPARE(w->windowWidthTwips(), 904 * 15 + 80);
     QCOMPARE(w->windowHeightTwips(), 484 * 15 + 1910);
@@ -321,7 +321,7 @@ void TestMapUserMaps::mapWithoutCalibration()
     // The picture is shown in the world frame; Calculate did not run on it.
     QCOMPARE(w->ui().surface->image().size(), QSize(1000, 500));
     QCOMPARE(w->ui().surface->frame().width(), 360.0);
-    QCOMPARE(w->markerRadius(), 0.9F);
+    QCOMPARE(w->view().markerRadius(), 0.9F);
     QVERIFY(w->ui().surface->drawCalls().isEmpty());
     QCOMPARE(w->windowTitle(), Prefix + QStringLiteral(" Map: World"));
 }
@@ -334,7 +334,7 @@ void TestMapUserMaps::emptyDescriptionKeepsTheTitle()
     choose(w, QStringLiteral("alps.bmp"));
     QCOMPARE(w->windowTitle(), Prefix + QStringLiteral(" Map: World"));
     QCOMPARE(w->ui().surface->frame().left(), 365.0);
-    QCOMPARE(w->markerRadius(), 20.0F / 400);
+    QCOMPARE(w->view().markerRadius(), 20.0F / 400);
     QVERIFY(m_env->prompts.shown.isEmpty());
 }
 
@@ -508,7 +508,7 @@ void TestMapUserMaps::worldAgainAfterAUserMap()
     QCOMPARE(w->windowTitle(), Prefix + QStringLiteral(" Map: World"));
     QCOMPARE(w->ui().surface->image().size(), QSize(794, 407));
     QCOMPARE(w->ui().surface->frame().width(), 360.0);
-    QCOMPARE(w->markerRadius(), 0.8F);
+    QCOMPARE(w->view().markerRadius(), 0.8F);
     QCOMPARE(w->size(), QSize(798, 507 + MapWindow::StatusLineHeight));
     QVERIFY(!w->ui().surface->drawCalls().isEmpty()); // the home marked again on the world map
     // The user map is still the one the User option comes back to.

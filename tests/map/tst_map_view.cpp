@@ -4,6 +4,7 @@
 #include "map_places.h"
 #include "map_test_env.h"
 
+#include "geo/distance.h"
 #include "geo/great_circle.h"
 #include "geo/number_text.h"
 #include "map/map_drawings.h"
@@ -41,7 +42,7 @@ QPoint pixelOf(const MapSurface* surface, QPointF frame)
 }
 
 // The frame position of a place on the map shown.
-QPointF frameOf(const MapWindow* w, geo::LatLon place) { return w->projection().toFrame(place); }
+QPointF frameOf(const MapWindow* w, geo::LatLon place) { return w->view().projection().toFrame(place); }
 
 int surfaceBottom(const MapWindow* w) { return w->ui().surface->geometry().bottom() + 1; }
 
@@ -143,7 +144,7 @@ void TestMapView::optionsKeptBetweenRuns()
     QVERIFY(w->viewOptions().isOn(Option::GreatCirclePath));
     QVERIFY(!w->viewOptions().isOn(Option::Azimuthal));
     QTest::keyClick(w, Qt::Key_M, Qt::ControlModifier);
-    QVERIFY(w->projection().isAzimuthal());
+    QVERIFY(w->view().projection().isAzimuthal());
     QTest::keyClick(w, Qt::Key_P, Qt::ControlModifier);
     QCOMPARE(m_env->store.read(QStringLiteral("Kestrava"), QStringLiteral("Map view"), QStringLiteral("Greyline")),
              std::optional<QString>(QStringLiteral("1")));
@@ -154,7 +155,7 @@ void TestMapView::optionsKeptBetweenRuns()
     QVERIFY(again->viewOptions().isOn(Option::Greyline));
     QVERIFY(!again->viewOptions().isOn(Option::GreatCirclePath));
     QVERIFY(again->viewOptions().isOn(Option::Azimuthal));
-    QVERIFY(again->projection().isAzimuthal());
+    QVERIFY(again->view().projection().isAzimuthal());
     QCOMPARE(again->ui().surface->image().size(), QSize(azimuthalmap::Width, azimuthalmap::Height));
     QVERIFY(again->findChild<QTimer*>(QStringLiteral("GreylineTimer"))->isActive());
     QCOMPARE(again->findChild<QTimer*>(QStringLiteral("GreylineTimer"))->interval(), 60000);
@@ -194,7 +195,11 @@ void TestMapView::headingUnderPointer()
     QCOMPARE(w->ui().pointerLocator->text().left(4), square);
     // The heading is the distance routine's azimuth to the pixel's locator, within the pixel of the
     // place's own bearing, and the long path's opposite.
-    const int azimuth = int(geo::ParseSignedNumber(w->locatorState().AzimuthText));
+    geo::LocatorState measured;
+    measured.HomeLocator = "JO20LL";
+    measured.WorkLocator = w->ui().pointerLocator->text().toStdString();
+    geo::CalcDistance(measured);
+    const int azimuth = int(geo::ParseSignedNumber(measured.AzimuthText));
     QVERIFY2(std::abs(azimuth - bearing) <= 1.0, qPrintable(QString::number(azimuth)));
     QCOMPARE(w->ui().headingText->text(), QStringLiteral("%1° (LP %2°)").arg(azimuth).arg((azimuth + 180) % 360));
     // Off the map the heading goes.
@@ -231,7 +236,7 @@ void TestMapView::greyline()
 {
     QFETCH(QString, map);
     MapWindow* w = openOn(map);
-    w->setGreylineClock([] { return Solstice; });
+    w->view().setGreylineClock([] { return Solstice; });
     w->calculateFor(QStringLiteral("JO20LL"), QStringLiteral("KN34"));
     const QImage bare = w->ui().surface->image();
     const QList<DrawCall> drawn = w->ui().surface->drawCalls();
@@ -253,10 +258,10 @@ void TestMapView::greyline()
     QCOMPARE(shaded.pixelColor(pixelOf(w->ui().surface, drawn.last().from)), QColor(255, 255, 0));
 
     // Drawn again for a new time (the timer does it each minute): six hours earlier Ukraine has the sun.
-    w->setGreylineClock([] { return Solstice - 6 * 3600; });
+    w->view().setGreylineClock([] { return Solstice - 6 * 3600; });
     QCOMPARE(at(w->ui().surface->image(), ukraine), at(bare, ukraine));
     // Reset Map keeps it; switching it off gives the bare map with the drawings.
-    w->setGreylineClock([] { return Solstice; });
+    w->view().setGreylineClock([] { return Solstice; });
     w->resetMap();
     QVERIFY(w->ui().surface->drawCalls().isEmpty());
     QCOMPARE(at(w->ui().surface->image(), ukraine), at(shaded, ukraine));
@@ -325,7 +330,7 @@ void TestMapView::azimuthalMap()
     w->viewOptions().set(Option::Azimuthal, true);
     const MapFrame frame = w->ui().surface->frame();
     QCOMPARE(frame.pixels(), QSize(azimuthalmap::Width, azimuthalmap::Height));
-    QCOMPARE(w->mapScale(),
+    QCOMPARE(w->view().mapScale(),
              QList<float>({float(azimuthalmap::frame().left()), float(azimuthalmap::frame().top()),
                            float(azimuthalmap::frame().width()), float(azimuthalmap::frame().height())}));
     QVERIFY(w->windowTitle().endsWith(QStringLiteral(" Map: Azimuthal, centred on JO20LL")));
@@ -342,7 +347,7 @@ void TestMapView::azimuthalMap()
     QVERIFY(std::abs(std::hypot(target.x(), target.y()) - 5823.5) < 10);
     const double bearing = std::atan2(target.x(), -target.y()) * 180 / M_PI + 360;
     QCOMPARE(int(bearing) % 360, 292);
-    QCOMPARE(w->markerRadius(), float(azimuthalmap::frame().width() / 400));
+    QCOMPARE(w->view().markerRadius(), float(azimuthalmap::frame().width() / 400));
 }
 
 void TestMapView::azimuthalReadout_data()
@@ -375,7 +380,7 @@ void TestMapView::azimuthalReadout()
     QVERIFY2(std::abs(shown - kilometres) < 10, qPrintable(w->ui().pointerDistance->text()));
     QCOMPARE(w->ui().headingText->text(), heading);
     // The read-out's longitude and latitude are the inverse projection's.
-    const geo::LatLon place = *w->projection().toPlace(frame);
+    const geo::LatLon place = *w->view().projection().toPlace(frame);
     QCOMPARE(w->ui().pointerLatitude->text(),
              readout::pointerDegrees(float(place.latitude), QLatin1Char('N'), QLatin1Char('S')));
     QCOMPARE(w->ui().pointerLongitude->text(),
@@ -393,7 +398,7 @@ void TestMapView::azimuthalFollowsHome()
     w->calculateFor(QStringLiteral("FN31"), QStringLiteral("JO20"));
     QVERIFY(w->windowTitle().endsWith(QStringLiteral("centred on FN31")));
     QVERIFY(w->ui().surface->image() != brussels);
-    const geo::LatLon centre = w->projection().azimuthal().centre();
+    const geo::LatLon centre = w->view().projection().azimuthal().centre();
     // FN31 as the distance routine places it: near the middle of the square.
     QVERIFY(std::abs(centre.latitude - 41.5) < 0.05 && std::abs(centre.longitude + 73) < 0.05);
     // The new home is in the centre, the target on the short path's bearing.
@@ -455,7 +460,7 @@ void TestMapView::leavingTheAzimuthalMap()
     MapWindow* w = openOn(QStringLiteral("azimuthal"));
     // World, though already chosen, shows the world map and turns the option off.
     w->ui().worldOption->click();
-    QVERIFY(!w->projection().isAzimuthal());
+    QVERIFY(!w->view().projection().isAzimuthal());
     QVERIFY(!w->viewOptions().isOn(Option::Azimuthal));
     QCOMPARE(w->ui().surface->image().size(), QSize(794, 407));
     // The user map likewise; switching the option off returns to the map the Maps frame chooses.

@@ -6,6 +6,8 @@
 #include "common/damaged_copy.h"
 #include "common/map_settings_file.h"
 #include "common/text_file.h"
+#include "geo/distance.h"
+#include "map/map_frame.h"
 #include "map/map_surface.h"
 
 #include <QAbstractItemView>
@@ -839,7 +841,7 @@ void TestMapWindow::userMapChoiceShowsWorldMap()
     QCOMPARE(map == w->ui().worldPicture->pixmap().toImage().convertToFormat(map.format()), !user);
     QCOMPARE(map.pixelColor(100, 100) == map.pixelColor(396, 87), user); // sea and London, or nothing
     QCOMPARE(w->ui().surface->frame().width(), 360.0);
-    QCOMPARE(w->markerRadius(), user ? 0.9F : 0.8F);
+    QCOMPARE(w->view().markerRadius(), user ? 0.9F : 0.8F);
     // Without a description the title keeps the program's part alone.
     QCOMPARE(w->windowTitle(), user ? QStringLiteral("Kestrava 1.0 |- Varnhold -|")
                                     : QStringLiteral("Kestrava 1.0 |- Varnhold -| Map: World"));
@@ -898,7 +900,19 @@ void TestMapWindow::historiesAndDefaultsSurviveRestart()
     QCOMPARE(w->historyOf(w->ui().homeBox), (QStringList{QStringLiteral("JO20"), QStringLiteral("JO20AW")}));
     QCOMPARE(w->historyOf(w->ui().targetBox), (QStringList{QStringLiteral("FN31"), QStringLiteral("RE78")}));
     QVERIFY(!w->ui().markers->images[0]->isVisible()); // no marker before the first Calculate
-    QCOMPARE(w->locatorState().HomeLocator, std::string("JO20AW"));
+    // The read-out measures from the default home at once: the pointer over New England reads the
+    // distance from JO20AW, not from the square's centre.
+    w->showPointerPosition(MapFrame::frameX(72.7F), MapFrame::frameY(41.7F));
+    geo::LocatorState fromDefault;
+    fromDefault.HomeLocator = "JO20AW";
+    fromDefault.WorkLocator = w->ui().pointerLocator->text().toStdString();
+    geo::CalcDistance(fromDefault);
+    QCOMPARE(w->ui().pointerDistance->text(), QString::fromStdString(fromDefault.DistanceText).trimmed() + " Km");
+    geo::LocatorState fromSquare = fromDefault;
+    fromSquare.HomeLocator = "JO20";
+    fromSquare.WorkLocator = w->ui().pointerLocator->text().toStdString();
+    geo::CalcDistance(fromSquare);
+    QVERIFY(fromSquare.DistanceText != fromDefault.DistanceText);
 }
 
 void TestMapWindow::hundredEntriesSaveFifty()

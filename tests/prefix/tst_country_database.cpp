@@ -469,7 +469,7 @@ private slots:
                         }
                     }
                     // The methods together, each with a remembered method of its own before the read.
-                    together.push_back({m, {}, std::int16_t(m == Method::Partial ? 4 : 0)});
+                    together.push_back({m, {}, std::int16_t(m == Method::Partial ? 4 : 0), {}});
                 }
                 for (const qsizetype chunk : {qsizetype(4), ReadChunkSize}) {
                     std::vector<MethodScan> scans = together;

@@ -201,7 +201,6 @@ private slots:
     {
         find(window().controls().prefixBox, QStringLiteral("dl"));
         QCOMPARE(window().controls().prefixBox->text(), QStringLiteral("DL"));
-        QCOMPARE(window().searchKey, QStringLiteral("DL"));
         QCOMPARE(window().outputText(), DlLine);
         QCOMPARE(window().controls().outputFrame->title(), QStringLiteral("Output 1 Found"));
         QVERIFY(m_t->prompts.shown.isEmpty());
@@ -249,9 +248,14 @@ private slots:
         QCOMPARE(window().settings().searchMethod, std::int16_t(4));
         QCOMPARE(window().outputText(), QStringLiteral("KH6               KH6    31  Hawaii\r\n"));
         QVERIFY(m_t->prompts.shown.isEmpty());
-        QCOMPARE(window().escalationCount, 0);
-        // Cleared by the hit, then remembered again by the lines after it.
-        QCOMPARE(window().rememberedMethod, std::int16_t(6));
+        // Cleared by the hit, then remembered again by the lines after it: a later chain that finds
+        // nothing ends with Compare selected again, whatever method it started from.
+        window().controls().clearNextOutput->setChecked(true);
+        window().controls().methodOption(quorvel::Method::Partial)->setChecked(true);
+        find(window().controls().prefixBox, QStringLiteral("QQ"));
+        QVERIFY(window().controls().methodOption(quorvel::Method::Compare)->isChecked());
+        QCOMPARE(window().outputText(), QStringLiteral("KH6               KH6    31  Hawaii\r\n"));
+        m_t->prompts.shown.clear();
         // Appending mode shows that the hits were added once.
         window().controls().clearNextOutput->setChecked(false);
         window().controls().methodOption(quorvel::Method::Exact)->setChecked(true);
@@ -298,27 +302,41 @@ private slots:
         });
         find(window().controls().prefixBox, QStringLiteral("QQ"));
         // Five more scans; the innermost (Any) reports with the short message, then Partial comes back.
-        QCOMPARE(window().escalationCount, 6);
         QCOMPARE(messages(),
                  (QList<QPair<QString, QString>>{{QStringLiteral("Nothing Found"), QStringLiteral("Find")}}));
         QCOMPARE(m_t->prompts.shown.first().icon, Prompts::Icon::Warning);
         QVERIFY(window().controls().methodOption(quorvel::Method::Partial)->isChecked());
         QCOMPARE(window().settings().searchMethod, std::int16_t(2));
         QCOMPARE(methods, QList<std::int16_t>{3});
-        QCOMPARE(window().rememberedMethod, std::int16_t(0));
-        QCOMPARE(window().foundFlag, std::int16_t(0));
-        QCOMPARE(window().hintShown, std::int16_t(0));
+        QVERIFY(window().outputText().isEmpty());
+        QCOMPARE(window().controls().outputFrame->title(), QStringLiteral("Output"));
+        // The long hint was not due (the innermost method was Any): the first Exact search without a
+        // hit and Auto off still shows it.
+        QList<std::int16_t> selected;
+        for (const quorvel::MethodInfo& info : quorvel::Methods)
+            connect(window().controls().methodOption(info.method), &QRadioButton::toggled, this,
+                    [&, number = info.settingsNumber](bool on) {
+                        if (on)
+                            selected << number;
+                    });
+        // A search that is not the user's (a start-up argument) after the spent chain reports at once,
+        // without trying another method.
+        m_t->prompts.shown.clear();
+        m_t->context.values.StartupArgument = QStringLiteral("QQ");
+        window().applyStartupArgument();
+        QCOMPARE(messages(),
+                 (QList<QPair<QString, QString>>{{QStringLiteral("Nothing Found"), QStringLiteral("Find")}}));
+        QCOMPARE(selected, QList<std::int16_t>{4}); // Compare for the argument, then Compare remembered
+        QVERIFY(window().controls().methodOption(quorvel::Method::Compare)->isChecked());
         // The user's next search starts the count afresh and escalates again.
         m_t->prompts.shown.clear();
+        selected.clear();
+        window().controls().methodOption(quorvel::Method::Partial)->setChecked(true);
         find(window().controls().prefixBox, QStringLiteral("KH"));
         QCOMPARE(window().outputText(), QStringLiteral("KH6               KH6    31  Hawaii\r\n"));
         QVERIFY(window().controls().methodOption(quorvel::Method::Partial)->isChecked()); // Partial finds it at once
-        QCOMPARE(window().escalationCount, 0);
-        // A nested scan (not user-started) past the limit reports at once.
-        window().escalationCount = 6;
-        window().controls().prefixBox->setText(QStringLiteral("QQ"));
-        window().find();
-        QCOMPARE(window().escalationCount, 7);
+        find(window().controls().prefixBox, QStringLiteral("QQ"));
+        QCOMPARE(selected, (QList<std::int16_t>{2, 1, 4, 2, 5, 3, 2}));
         QCOMPARE(m_t->prompts.shown.size(), 1);
         QVERIFY(window().controls().methodOption(quorvel::Method::Partial)->isChecked()); // the method remembered since
                                                                                           // the last hit
@@ -334,8 +352,11 @@ private slots:
                                                  {QStringLiteral("Nothing Found"), QStringLiteral("Find")}}));
         QCOMPARE(m_t->prompts.shown[0].icon, Prompts::Icon::Information);
         QCOMPARE(m_t->prompts.shown[1].icon, Prompts::Icon::Warning);
-        QCOMPARE(window().hintShown, std::int16_t(2));
         QVERIFY(window().controls().methodOption(quorvel::Method::Exact)->isChecked()); // Auto off: the method stays
+        // Shown once for the life of the window: later Exact searches without a hit get the short one.
+        find(window().controls().prefixBox, QStringLiteral("QQ"));
+        QCOMPARE(m_t->prompts.shown.size(), 3);
+        QCOMPARE(m_t->prompts.shown[2].text, QStringLiteral("Nothing Found"));
     }
 
     void outputLimit()
@@ -349,10 +370,15 @@ private slots:
                                  {QStringLiteral("Sorry, a bit to many items found to display them all. Narrow down "
                                                  "your search."),
                                   QStringLiteral("To many items found")}}));
-        QCOMPARE(window().searchOutput.size(), 32000);
         QCOMPARE(window().outputText().size(), 32000);
         QCOMPARE(window().controls().outputFrame->title(), QStringLiteral("Output 1000 Found"));
-        QVERIFY(window().searchOutput.startsWith(DlLine + DlLine));
+        QVERIFY(window().outputText().startsWith(DlLine + DlLine));
+        // The hidden query answers with the same 32000 characters.
+        m_t->context.values.StartupArgument = QStringLiteral("DL/H1");
+        window().applyStartupArgument();
+        QCOMPARE(m_t->clipboard.texts.size(), 1);
+        QCOMPARE(m_t->clipboard.texts.first().size(), 32000);
+        QCOMPARE(m_t->clipboard.texts.first(), window().outputText());
     }
 
     void unreadableDatabase_data()
@@ -374,8 +400,7 @@ private slots:
         QCOMPARE(messages(),
                  (QList<QPair<QString, QString>>{{QStringLiteral("Error when opening database file."), title}}));
         QCOMPARE(m_t->prompts.shown.first().icon, Prompts::Icon::Warning);
-        QCOMPARE(window().escalationCount, 0); // no escalation
-        QVERIFY(window().controls().methodOption(quorvel::Method::Exact)->isChecked());
+        QVERIFY(window().controls().methodOption(quorvel::Method::Exact)->isChecked()); // no escalation
         QCOMPARE(window().controls().outputBox->toPlainText(), QStringLiteral("before"));
         QVERIFY(window().cursor().shape() != Qt::WaitCursor);
     }
@@ -394,7 +419,8 @@ private slots:
         QCOMPARE(messages(), (QList<QPair<QString, QString>>{
                                  {QStringLiteral("Error when opening database file."), QStringLiteral("Error nr:5")}}));
         QVERIFY(window().controls().methodOption(quorvel::Method::Exact)->isChecked());
-        QCOMPARE(window().foundFlag, std::int16_t(0));
+        QVERIFY(window().outputText().isEmpty());
+        QCOMPARE(window().controls().outputFrame->title(), QStringLiteral("Output"));
     }
 
     void clearNextOutput()
@@ -411,7 +437,7 @@ private slots:
     void outputBoxFull()
     {
         window().controls().clearNextOutput->setChecked(false);
-        window().outputBoxLimit = 50;
+        window().setOutputBoxLimit(50);
         find(window().controls().prefixBox, QStringLiteral("DL"));
         find(window().controls().prefixBox, QStringLiteral("DL"));
         QCOMPARE(window().outputText(), DlLine);
@@ -466,19 +492,22 @@ private slots:
         QVERIFY2(window().findChild<QRadioButton*>(method)->isChecked(), qPrintable(method));
         QCOMPARE(window().controls().prefixBox->text(), box);
         QCOMPARE(window().outputText(), output);
-        QCOMPARE(window().startupSwitch, switchText);
         QCOMPARE(m_t->prompts.shown.size(), messages);
         QVERIFY(m_t->context.values.StartupArgument.isEmpty());
         QVERIFY(window().isVisible());
         QVERIFY(m_t->exits.isEmpty());
+        // A switch silences the nothing-found messages from now on.
+        window().controls().autoSearch->setChecked(false);
+        window().controls().methodOption(quorvel::Method::Partial)->setChecked(true);
+        find(window().controls().prefixBox, QStringLiteral("QQ"));
+        QCOMPARE(m_t->prompts.shown.size(), messages + (switchText.isEmpty() ? 1 : 0));
     }
 
     void runlocListsEverythingAndSilencesMessages()
     {
         m_t->context.values.StartupArgument = QStringLiteral("/RUNLOC");
         window().applyStartupArgument();
-        QCOMPARE(window().startupSwitch, QStringLiteral("/RU"));
-        QCOMPARE(window().searchKey, QString());
+        QVERIFY(window().controls().prefixBox->text().isEmpty());
         QVERIFY(window().controls().methodOption(quorvel::Method::Compare)->isChecked());
         QCOMPARE(window().controls().outputFrame->title(), QStringLiteral("Output 12 Found"));
         // No nothing-found message for the life of the window.
@@ -487,7 +516,6 @@ private slots:
         find(window().controls().prefixBox, QStringLiteral("QQ"));
         find(window().controls().prefixBox, QStringLiteral("QQ"));
         QVERIFY(m_t->prompts.shown.isEmpty());
-        QCOMPARE(window().hintShown, std::int16_t(2));
     }
 
     void hiddenMode_data()
@@ -614,7 +642,6 @@ private slots:
         // A search from the box takes the whole key too.
         window().controls().outputBox->clear();
         QTest::keyClick(window().controls().prefixBox, Qt::Key_Return);
-        QCOMPARE(window().searchKey, QStringLiteral("VERYLONGPFX12"));
         QCOMPARE(window().outputText(), QStringLiteral("VERYLONGPFX12     VL     01  Longland\r\n"));
         // Typing is still held to the box's ten characters.
         window().controls().prefixBox->clear();
@@ -940,7 +967,7 @@ private slots:
         window().controls().locatorBox->setText(QStringLiteral("AB"));
         window().findFromUser();
         QVERIFY(m_t->windows.map.calls.isEmpty());
-        QCOMPARE(window().foundFlag, std::int16_t(0));
+        QVERIFY(window().outputText().isEmpty());
         QCOMPARE(messages(),
                  (QList<QPair<QString, QString>>{{QStringLiteral("Nothing Found"), QStringLiteral("Find")}}));
     }
