@@ -2,7 +2,9 @@
 #include "common/map_settings_file.h"
 #include "common/program_folder.h"
 #include "common/settings_store.h"
-#include "wsjtx/heard_map_marks.h"
+#include "map/map_frame.h"
+#include "map/map_projection.h"
+#include "wsjtx/heard_map_layer.h"
 #include "wsjtx/heard_stations_window.h"
 #include "wsjtx/wsjtx_session.h"
 #include "wsjtx/wsjtx_settings_dialog.h"
@@ -194,35 +196,34 @@ void TestWsjtxWindows::clearMessageEmptiesTheWindow()
 void TestWsjtxWindows::mapMarksShowWhereEachPositionComesFrom()
 {
     QVERIFY(m_session->listener().listen(ListenAddress{QHostAddress::LocalHost, 0}));
-    QWidget picture;
-    picture.setFixedSize(720, 360);
-    picture.setAutoFillBackground(true);
-    QPalette palette;
-    palette.setColor(QPalette::Window, Qt::white);
-    picture.setPalette(palette);
-    HeardMapMarks marks(*m_session, &picture);
-    marks.setClock([this] { return m_now; });
-    // Two pixels a degree, west on the left.
-    marks.setProjection([](double west, double latitude) -> std::optional<QPointF> {
-        return QPointF((180.0 - west) * 2.0, (90.0 - latitude) * 2.0);
-    });
     sendAndWait(wsjtxtest::decode(QStringLiteral("WSJT-X"), QStringLiteral("CQ VK2ABC QF56")));   // sent its grid
     sendAndWait(wsjtxtest::decode(QStringLiteral("WSJT-X"), QStringLiteral("DL1ABC JA1XYZ -05"))); // entity only
-    const QImage image = picture.grab().toImage();
+    m_now = m_now.addSecs(14 * 60);
+    sendAndWait(wsjtxtest::decode(QStringLiteral("WSJT-X"), QStringLiteral("CQ ZS6ABC KG33"))); // new, the others old
+    // The world map's frame on a picture of two pixels a degree.
+    QImage picture(720, 360, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    const MapFrame frame(MapFrame::WorldLeft, MapFrame::WorldTop, MapFrame::WorldWidth, MapFrame::WorldHeight,
+                         picture.size());
+    drawHeardStations(picture, frame, MapProjection::flat(), m_session->heard().stations(), m_now,
+                      m_session->heardMinutes());
     if (!qEnvironmentVariableIsEmpty("KESTRAVA_SHOT"))
-        image.save(qEnvironmentVariable("KESTRAVA_SHOT") + QStringLiteral(".marks.png"));
-    const auto at = [&image](const HeardStation& s, double dx = 0) {
-        return image.pixelColor(QPoint(int((180.0 - s.longitudeWest) * 2.0 + dx), int((90.0 - s.latitude) * 2.0)));
+        picture.save(qEnvironmentVariable("KESTRAVA_SHOT") + QStringLiteral(".marks.png"));
+    const auto at = [&picture](const HeardStation& s, double dx = 0) {
+        return picture.pixelColor(QPoint(int((180.0 - s.longitudeWest) * 2.0 + dx), int((90.0 - s.latitude) * 2.0)));
     };
     const HeardStation* vk = m_session->heard().find(QStringLiteral("VK2ABC"));
     const HeardStation* ja = m_session->heard().find(QStringLiteral("JA1XYZ"));
-    QVERIFY(vk && ja && vk->positionFromGrid && !ja->positionFromGrid);
-    const QColor filled = at(*vk);
-    QVERIFY2(filled.red() > 200 && filled.blue() < 100, qPrintable(filled.name())); // a filled dot
-    QCOMPARE(at(*ja), QColor(Qt::white));                                            // a ring: its centre is open
+    const HeardStation* zs = m_session->heard().find(QStringLiteral("ZS6ABC"));
+    QVERIFY(vk && ja && zs && vk->positionFromGrid && !ja->positionFromGrid);
+    const QColor old = at(*vk);
+    const QColor fresh = at(*zs);
+    QVERIFY2(fresh.red() > 240 && fresh.blue() < 30, qPrintable(fresh.name())); // a filled dot, full strength
+    QVERIFY2(old.blue() > fresh.blue() + 80, qPrintable(old.name()));            // faded towards the map
+    QCOMPARE(at(*ja), QColor(Qt::white)); // a ring: its centre is open
     bool ring = false;
     for (double dx = 1; dx <= 8 && !ring; ++dx)
-        ring = at(*ja, dx).blue() < 150;
+        ring = at(*ja, dx) != QColor(Qt::white);
     QVERIFY(ring);
 }
 
@@ -241,7 +242,7 @@ void TestWsjtxWindows::mapMarksFade()
 {
     QFETCH(int, ageSeconds);
     QFETCH(double, opacity);
-    QCOMPARE(HeardMapMarks::opacityFor(ageSeconds, 15), opacity);
+    QCOMPARE(opacityFor(ageSeconds, 15), opacity);
 }
 
 QTEST_MAIN(TestWsjtxWindows)
