@@ -1,5 +1,6 @@
 // The map window's controls: where each stands, its caption, tool tip, colour and font.
 #include "map/map_window_layout.h"
+#include "wsjtx/wsjtx_actions.h"
 
 #include "map/map_window.h"
 
@@ -403,6 +404,8 @@ void MapWindow::buildViewOptions()
 
     m_viewOptions = new MapViewOptions(m_context.store, this);
     m_viewOptions->addTo(m_ui.popupMenu);
+    m_ui.popupMenu->addSeparator();
+    m_ui.popupMenu->addActions(wsjtx::makeWindowActions(this, m_context.windows));
     m_view->setGreyline(m_viewOptions->isOn(MapViewOptions::Option::Greyline));
 }
 

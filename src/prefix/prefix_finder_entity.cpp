@@ -6,6 +6,7 @@
 #include "app/window_directory.h"
 #include "common/map_settings_file.h"
 #include "prefix/cty_data.h"
+#include "wsjtx/wsjtx_actions.h"
 
 #include <QAction>
 #include <QLabel>
@@ -18,6 +19,7 @@ void PrefixFinderWindow::connectEntityLine()
 {
     connect(m_ui.outputBox, &QWidget::customContextMenuRequested, this, &PrefixFinderWindow::showOutputMenu);
     connect(m_ui.showOnMapAction, &QAction::triggered, this, [this] { showOnMap(m_menuTarget); });
+    m_wsjtxActions = wsjtx::makeWindowActions(this, m_context.windows);
 }
 
 void PrefixFinderWindow::showEntity()
@@ -28,13 +30,19 @@ void PrefixFinderWindow::showEntity()
         m_ui.entityLine->setToolTip(QString());
         return;
     }
+    showEntityOf(m_engine.key());
+}
+
+void PrefixFinderWindow::showEntityOf(const QString& call)
+{
+    m_entityTarget.clear();
     QString error;
     const entity::Lookup* lookup = m_entities.get(m_context.folder.file(QString::fromLatin1(cty::CtyFileName)), &error);
     QString text;
     if (!lookup) {
         text = QStringLiteral("No entity: %1").arg(error);
     } else {
-        const entity::Match match = lookup->find(m_engine.key());
+        const entity::Match match = lookup->find(call);
         std::optional<entity::Heading> heading;
         if (match.found()) {
             const QString home = defaultHomeFrom(m_context.folder.file(MapSettingsFile::FileName));
@@ -75,6 +83,8 @@ void PrefixFinderWindow::showOutputMenu(const QPoint& position)
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->addSeparator();
     menu->addAction(m_ui.showOnMapAction);
+    menu->addSeparator();
+    menu->addActions(m_wsjtxActions);
     m_ui.showOnMapAction->setEnabled(!m_menuTarget.isEmpty());
     menu->popup(m_ui.outputBox->viewport()->mapToGlobal(position));
 }

@@ -8,6 +8,7 @@
 #include "prefix/prefix_finder_layout.h"
 #include "prefix/search_engine.h"
 
+#include <QList>
 #include <QWidget>
 
 #include <cstdint>
@@ -82,6 +83,9 @@ public:
     // entity of the search key from cty.dat, with heading and distance from the map's default
     // home; after a search of a country or locator it is empty.
     void showEntity();
+    // The entity line for `call`, whatever the search: the station WSJT-X or JTDX works, a station
+    // chosen in the heard list.
+    void showEntityOf(const QString& call);
     // The target "Show on map" takes for a click at `position` of the output box's viewport: the
     // locator of the entity of the line under it, or, away from any line, of the entity line's
     // entity. Empty when there is neither.
@@ -139,6 +143,8 @@ private:
     entity::LookupCache m_entities;
     // The locator of the entity the entity line shows; empty when it shows none.
     QString m_entityTarget;
+    // "WSJT-X/JTDX…" and "Heard stations…" in the output box's menu.
+    QList<QAction*> m_wsjtxActions;
     // Where "Show on map" of the open context menu points.
     QString m_menuTarget;
 };

@@ -231,8 +231,9 @@ void TestMapTools::rightClickCaptions()
     QCOMPARE(captions,
              QStringList({"Copy current mouspointer position into clipboard", "Copy active map into clipboard", "-",
                           home, target, "-", "Clear screen", "-", "Screenshot", "-", "Exit menu",
-                          // the view options, last
-                          "-", "Greyline", "Great-circle path", "Azimuthal map (centred on home)"}));
+                          // the view options, then the windows of WSJT-X and JTDX
+                          "-", "Greyline", "Great-circle path", "Azimuthal map (centred on home)", "-",
+                          "WSJT-X/JTDX\u2026", "Heard stations\u2026"}));
     w->ui().popupMenu->close();
 }
 

@@ -106,9 +106,10 @@ void TestMapView::offAtFirst()
     MapWindow* w = m_env->open();
     for (const Option option : {Option::Greyline, Option::GreatCirclePath, Option::Azimuthal})
         QVERIFY(!w->viewOptions().isOn(option));
-    // The three entries come last in the menu, after a separator of their own.
+    // The three entries follow the eleven of the menu, after a separator of their own (the windows of
+    // WSJT-X and JTDX come after them).
     const QList<QAction*> entries = w->ui().popupMenu->actions();
-    QCOMPARE(entries.size(), 15);
+    QCOMPARE(entries.size(), 18);
     QVERIFY(entries.at(11)->isSeparator());
     QStringList captions;
     for (int i = 12; i < 15; ++i) {
