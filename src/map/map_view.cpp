@@ -126,7 +126,8 @@ void MapView::drawPointerCircle(QPointF frame)
 
 void MapView::setLayer(const QString& name, Layer layer)
 {
-    const auto at = std::find_if(m_layers.begin(), m_layers.end(), [&](const auto& entry) { return entry.first == name; });
+    const auto at =
+        std::find_if(m_layers.begin(), m_layers.end(), [&](const auto& entry) { return entry.first == name; });
     if (!layer) {
         if (at != m_layers.end())
             m_layers.erase(at);

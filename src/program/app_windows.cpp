@@ -34,8 +34,7 @@ void AppWindows::openHeardStations(QWidget* owner)
     if (bringForward(m_heard))
         return;
     m_heard = new wsjtx::HeardStationsWindow(m_wsjtx->session());
-    QObject::connect(m_heard, &wsjtx::HeardStationsWindow::stationChosen, m_wsjtx.get(),
-                     &WsjtxFollower::showStation);
+    QObject::connect(m_heard, &wsjtx::HeardStationsWindow::stationChosen, m_wsjtx.get(), &WsjtxFollower::showStation);
     showCompanion(m_heard, Modality::Modeless);
 }
 

@@ -17,7 +17,7 @@ class WsjtxFollower;
 namespace wsjtx {
 class HeardStationsWindow;
 class WsjtxSession;
-}
+} // namespace wsjtx
 
 // Opens every window of the program: creates the two main windows on demand and keeps track
 // of the open ones, and opens the companion windows for their owners.

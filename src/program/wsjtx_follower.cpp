@@ -42,11 +42,10 @@ void WsjtxFollower::redrawMap()
     }
     if (!m_fade.isActive())
         m_fade.start();
-    m_map->view().setLayer(HeardLayer,
-                           [this](QImage& picture, const MapFrame& frame, const MapProjection& projection) {
-                               wsjtx::drawHeardStations(picture, frame, projection, m_session.heard().stations(),
-                                                        QDateTime::currentDateTimeUtc(), m_session.heardMinutes());
-                           });
+    m_map->view().setLayer(HeardLayer, [this](QImage& picture, const MapFrame& frame, const MapProjection& projection) {
+        wsjtx::drawHeardStations(picture, frame, projection, m_session.heard().stations(),
+                                 QDateTime::currentDateTimeUtc(), m_session.heardMinutes());
+    });
     m_map->view().refreshLayers();
 }
 

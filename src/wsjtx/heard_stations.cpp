@@ -50,13 +50,13 @@ QString bandOf(quint64 hertz)
 QString modeOf(const QString& sign, const QString& statusMode)
 {
     static const std::array<std::pair<const char*, const char*>, 8> Signs = {{{"~", "FT8"},
-                                                                             {"+", "FT4"},
-                                                                             {"#", "JT65"},
-                                                                             {"@", "JT9"},
-                                                                             {"$", "JT4"},
-                                                                             {"&", "MSK144"},
-                                                                             {":", "Q65"},
-                                                                             {"`", "FST4"}}};
+                                                                              {"+", "FT4"},
+                                                                              {"#", "JT65"},
+                                                                              {"@", "JT9"},
+                                                                              {"$", "JT4"},
+                                                                              {"&", "MSK144"},
+                                                                              {":", "Q65"},
+                                                                              {"`", "FST4"}}};
     for (const auto& [key, name] : Signs) {
         if (sign == QLatin1String(key))
             return QString::fromLatin1(name);

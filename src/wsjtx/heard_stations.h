@@ -24,15 +24,15 @@ struct HeardStation {
     QString entityName; // empty when its entity is not known
     QString entityPrefix;
     bool hasPosition = false;
-    bool positionFromGrid = false; // the grid it sent, else its entity's position
-    double latitude = 0;           // degrees north-positive
-    double longitudeWest = 0;      // degrees WEST-positive
-    QString locator;               // the position as a six-character locator (the map's target)
+    bool positionFromGrid = false;       // the grid it sent, else its entity's position
+    double latitude = 0;                 // degrees north-positive
+    double longitudeWest = 0;            // degrees WEST-positive
+    QString locator;                     // the position as a six-character locator (the map's target)
     std::optional<long long> kilometres; // from home
     std::optional<int> azimuth;          // short path from home, degrees
     int snr = 0;
-    QString band; // "20m"; empty off the amateur bands
-    QString mode; // "FT8"
+    QString band;          // "20m"; empty off the amateur bands
+    QString mode;          // "FT8"
     bool calledCq = false; // its last message was a CQ
     QString cqModifier;
     QString lastText;

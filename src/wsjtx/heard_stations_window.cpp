@@ -71,8 +71,9 @@ QVariant HeardStationsModel::data(const QModelIndex& index, int role) const
     if (role == Qt::DisplayRole) {
         switch (index.column()) {
         case Cq:
-            return s.calledCq ? (s.cqModifier.isEmpty() ? QStringLiteral("CQ") : QStringLiteral("CQ %1").arg(s.cqModifier))
-                              : QString();
+            return s.calledCq
+                       ? (s.cqModifier.isEmpty() ? QStringLiteral("CQ") : QStringLiteral("CQ %1").arg(s.cqModifier))
+                       : QString();
         case Call: return s.call;
         case Entity: return s.entityName;
         case Grid: return s.grid;
@@ -111,8 +112,7 @@ QVariant HeardStationsModel::data(const QModelIndex& index, int role) const
 HeardStationsWindow::HeardStationsWindow(WsjtxSession& session, QWidget* parent)
     : QWidget(parent, Qt::Window), m_session(session), m_model(new HeardStationsModel(this)),
       m_sorted(new QSortFilterProxyModel(this)), m_table(new QTableView(this)), m_minutes(new QSpinBox(this)),
-      m_state(new QLabel(this)), m_ageTimer(new QTimer(this)),
-      m_clock([] { return QDateTime::currentDateTimeUtc(); })
+      m_state(new QLabel(this)), m_ageTimer(new QTimer(this)), m_clock([] { return QDateTime::currentDateTimeUtc(); })
 {
     setObjectName(QStringLiteral("HeardStations"));
     setWindowTitle(tr("Heard stations"));
@@ -180,9 +180,8 @@ void HeardStationsWindow::refresh()
 void HeardStationsWindow::showState()
 {
     const qsizetype count = m_session.heard().stations().size();
-    m_state->setText(m_session.listener().isListening()
-                         ? (count == 1 ? tr("1 station") : tr("%1 stations").arg(count))
-                         : tr("Not listening to WSJT-X or JTDX (see WSJT-X/JTDX…)"));
+    m_state->setText(m_session.listener().isListening() ? (count == 1 ? tr("1 station") : tr("%1 stations").arg(count))
+                                                        : tr("Not listening to WSJT-X or JTDX (see WSJT-X/JTDX…)"));
 }
 
 void HeardStationsWindow::choose(const QModelIndex& index)

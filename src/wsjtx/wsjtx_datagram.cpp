@@ -68,8 +68,8 @@ public:
         QString decoded = decoder.decode(bytes);
         if (decoder.hasError())
             return fail();
-        const bool control = std::any_of(decoded.cbegin(), decoded.cend(),
-                                         [](QChar c) { return c.category() == QChar::Other_Control; });
+        const bool control =
+            std::any_of(decoded.cbegin(), decoded.cend(), [](QChar c) { return c.category() == QChar::Other_Control; });
         if (control)
             return fail();
         value = decoded;
@@ -126,8 +126,7 @@ public:
         }
         if (julianDay < FirstJulianDay || julianDay > LastJulianDay || milliseconds < 0)
             return fail();
-        const QDateTime utc(QDate::fromJulianDay(julianDay), QTime::fromMSecsSinceStartOfDay(milliseconds),
-                            Qt::UTC);
+        const QDateTime utc(QDate::fromJulianDay(julianDay), QTime::fromMSecsSinceStartOfDay(milliseconds), Qt::UTC);
         value = utc.addSecs(-qint64(offset));
         return true;
     }
@@ -204,9 +203,9 @@ ReadResult readBody(FieldReader& in, Message message)
         QsoLogged q;
         required = in.dateTime(q.off) && in.text(q.dxCall) && in.text(q.dxGrid);
         if (required) {
-            (void)(in.number(q.txFrequency) && in.text(q.mode) && in.text(q.reportSent) &&
-                   in.text(q.reportReceived) && in.text(q.txPower) && in.text(q.comments) && in.text(q.name) &&
-                   in.dateTime(q.on) && in.text(q.operatorCall) && in.text(q.myCall) && in.text(q.myGrid));
+            (void)(in.number(q.txFrequency) && in.text(q.mode) && in.text(q.reportSent) && in.text(q.reportReceived) &&
+                   in.text(q.txPower) && in.text(q.comments) && in.text(q.name) && in.dateTime(q.on) &&
+                   in.text(q.operatorCall) && in.text(q.myCall) && in.text(q.myGrid));
         }
         message.body = q;
         break;

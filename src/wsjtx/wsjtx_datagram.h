@@ -74,13 +74,13 @@ struct Status {
 
 // One decoded message.
 struct Decode {
-    bool isNew = true;  // false when sent again on a Replay request
-    int timeMs = -1;    // milliseconds since midnight UTC of the period; -1 when not given
-    qint32 snr = 0;     // dB
-    double deltaTime = 0; // seconds
+    bool isNew = true;          // false when sent again on a Replay request
+    int timeMs = -1;            // milliseconds since midnight UTC of the period; -1 when not given
+    qint32 snr = 0;             // dB
+    double deltaTime = 0;       // seconds
     quint32 deltaFrequency = 0; // Hz above the dial frequency
-    QString mode; // the mode's one-character sign ("~" FT8, "+" FT4, ...)
-    QString text; // the message as decoded ("CQ DL1ABC JO62")
+    QString mode;               // the mode's one-character sign ("~" FT8, "+" FT4, ...)
+    QString text;               // the message as decoded ("CQ DL1ABC JO62")
     bool lowConfidence = false;
     bool offAir = false; // decoded from a recording
 };

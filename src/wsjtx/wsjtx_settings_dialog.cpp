@@ -83,7 +83,8 @@ void WsjtxSettingsDialog::accept()
     std::optional<ListenAddress> address;
     if (m_listen->isChecked()) {
         const QString host = m_address->text().trimmed();
-        const QString bracketed = host.contains(u':') && !host.startsWith(u'[') ? QStringLiteral("[%1]").arg(host) : host;
+        const QString bracketed =
+            host.contains(u':') && !host.startsWith(u'[') ? QStringLiteral("[%1]").arg(host) : host;
         address = parseListenAddress(QStringLiteral("%1:%2").arg(bracketed).arg(m_port->value()));
         if (!address) {
             m_error = tr("'%1' is not an IP address.").arg(m_address->text().trimmed());

@@ -113,17 +113,30 @@ void TestLookupSelection::looksUpTheSelectedCall_data()
     QTest::addColumn<QString>("summary");
     QTest::addColumn<QString>("body"); // a part of the body
     QTest::addColumn<int>("status");
-    QTest::newRow("a call selected") << "DL1ABC" << "" << true << "DL1ABC: Fed. Rep. of Germany" << "km from JO62" << 0;
-    QTest::newRow("in a sentence") << "Worked vk2abc/p on 20 m, QF56." << "" << true << "VK2ABC/P: Australia"
+    QTest::newRow("a call selected") << "DL1ABC"
+                                     << "" << true << "DL1ABC: Fed. Rep. of Germany"
+                                     << "km from JO62" << 0;
+    QTest::newRow("in a sentence") << "Worked vk2abc/p on 20 m, QF56."
+                                   << "" << true << "VK2ABC/P: Australia"
                                    << "° (long path " << 0;
-    QTest::newRow("the selection before the clipboard") << "JA1XYZ" << "DL1ABC" << true << "JA1XYZ: Japan"
-                                                         << "AS · CQ 25" << 0;
-    QTest::newRow("nothing selected: the clipboard") << "" << "ZS6ABC" << true << "ZS6ABC: South Africa" << "AF" << 0;
-    QTest::newRow("no call in it") << "hello world" << "" << true << "not a call sign" << "hello world" << 1;
-    QTest::newRow("maritime mobile") << "K1ABC/MM" << "" << true << "K1ABC/MM" << "maritime mobile" << 1;
-    QTest::newRow("nothing at all") << "" << "" << true << "not a call sign" << "Nothing is selected." << 1;
-    QTest::newRow("no notification server") << "DL1ABC" << "" << false << "DL1ABC: Fed. Rep. of Germany" << ""
-                                            << 0;
+    QTest::newRow("the selection before the clipboard") << "JA1XYZ"
+                                                        << "DL1ABC" << true << "JA1XYZ: Japan"
+                                                        << "AS · CQ 25" << 0;
+    QTest::newRow("nothing selected: the clipboard") << ""
+                                                     << "ZS6ABC" << true << "ZS6ABC: South Africa"
+                                                     << "AF" << 0;
+    QTest::newRow("no call in it") << "hello world"
+                                   << "" << true << "not a call sign"
+                                   << "hello world" << 1;
+    QTest::newRow("maritime mobile") << "K1ABC/MM"
+                                     << "" << true << "K1ABC/MM"
+                                     << "maritime mobile" << 1;
+    QTest::newRow("nothing at all") << ""
+                                    << "" << true << "not a call sign"
+                                    << "Nothing is selected." << 1;
+    QTest::newRow("no notification server") << "DL1ABC"
+                                            << "" << false << "DL1ABC: Fed. Rep. of Germany"
+                                            << "" << 0;
 }
 
 void TestLookupSelection::looksUpTheSelectedCall()

@@ -118,12 +118,13 @@ private slots:
     {
         send(wsjtxtest::status(QStringLiteral("JTDX"), QStringLiteral("JA1XYZ"), QString()));
         MapWindow* map = m_windows->map();
-        QTRY_VERIFY_WITH_TIMEOUT(!map->ui().targetBox->currentText().isEmpty() &&
-                                     m_windows->finder()->controls().entityLine->text().startsWith(
-                                         QStringLiteral("JA1XYZ: Japan")),
-                                 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !map->ui().targetBox->currentText().isEmpty() &&
+                m_windows->finder()->controls().entityLine->text().startsWith(QStringLiteral("JA1XYZ: Japan")),
+            5000);
         // The entity's position, as "Show on map" takes it.
-        QCOMPARE(map->ui().targetBox->currentText().toUpper().left(4), QStringLiteral("PM96")); // Japan in cty.dat: 36.40° N, 138.38° E
+        QCOMPARE(map->ui().targetBox->currentText().toUpper().left(4),
+                 QStringLiteral("PM96")); // Japan in cty.dat: 36.40° N, 138.38° E
     }
 
     void heardStationsAppearAndOneChosenIsTheTarget()

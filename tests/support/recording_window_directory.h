@@ -22,8 +22,8 @@ public:
 
 // Records every window a window asks for instead of opening it, so window tests never block
 // in a dialog. A request names the window ("finder", "map", "converter", "notebook", "manual",
-// "about", "addPrefix", "mapSelector", "wsjtxSettings", "heardStations"), its owner, its modality and the manual selector; the
-// start-up argument at that moment is kept too (the first window consumes it).
+// "about", "addPrefix", "mapSelector", "wsjtxSettings", "heardStations"), its owner, its modality and the manual
+// selector; the start-up argument at that moment is kept too (the first window consumes it).
 class RecordingWindowDirectory : public WindowDirectory {
 public:
     struct Request {

@@ -30,9 +30,9 @@ public:
     bool start(const QString& screen = QStringLiteral("1280x1024x24"), int timeoutMs = 10000)
     {
         // -displayfd 1: the server writes the number it took to standard output once it accepts clients.
-        m_server.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
-                                                QStringLiteral("-screen"), QStringLiteral("0"), screen,
-                                                QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        m_server.start(QStringLiteral("Xvfb"),
+                       {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                        QStringLiteral("0"), screen, QStringLiteral("-nolisten"), QStringLiteral("tcp")});
         if (!m_server.waitForStarted(timeoutMs)) {
             m_error = QStringLiteral("Xvfb does not start: %1").arg(m_server.errorString());
             return false;
@@ -47,7 +47,8 @@ public:
         bool ok = false;
         const int number = out.trimmed().toInt(&ok);
         if (!ok) {
-            m_error = QStringLiteral("Xvfb names no display: %1").arg(QString::fromLocal8Bit(m_server.readAllStandardError()));
+            m_error = QStringLiteral("Xvfb names no display: %1")
+                          .arg(QString::fromLocal8Bit(m_server.readAllStandardError()));
             return false;
         }
         m_name = QStringLiteral(":%1").arg(number);

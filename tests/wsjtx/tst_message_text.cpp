@@ -40,32 +40,45 @@ void TestMessageText::readsMessages_data()
     QTest::newRow("CQ by a compound call") << "CQ PJ4/K1ABC" << cq << "PJ4/K1ABC" << none << none << none << none;
     QTest::newRow("CQ by a portable") << "CQ G4ABC/P IO91" << cq << "G4ABC/P" << none << "IO91" << none << none;
     QTest::newRow("CQ in lower case") << "cq dx 3da0xx kg53" << cq << "3DA0XX" << none << "KG53" << none << "DX";
-    QTest::newRow("call answering a CQ with a grid")
-        << "K1ABC W9XYZ EN37" << exchange << "W9XYZ" << "K1ABC" << "EN37" << none << none;
-    QTest::newRow("report") << "W9XYZ K1ABC -11" << exchange << "K1ABC" << "W9XYZ" << none << "-11" << none;
-    QTest::newRow("R and report") << "K1ABC W9XYZ R+05" << exchange << "W9XYZ" << "K1ABC" << none << "R+05" << none;
-    QTest::newRow("R minus report") << "VK2ABC DL1XYZ R-19" << exchange << "DL1XYZ" << "VK2ABC" << none << "R-19"
-                                    << none;
-    QTest::newRow("RR73 is no grid") << "W9XYZ K1ABC RR73" << exchange << "K1ABC" << "W9XYZ" << none << "RR73" << none;
-    QTest::newRow("RRR") << "W9XYZ K1ABC RRR" << exchange << "K1ABC" << "W9XYZ" << none << "RRR" << none;
-    QTest::newRow("73") << "K1ABC W9XYZ 73" << exchange << "W9XYZ" << "K1ABC" << none << "73" << none;
-    QTest::newRow("two calls only") << "VK2ABC DL1XYZ" << exchange << "DL1XYZ" << "VK2ABC" << none << none << none;
-    QTest::newRow("the grid is the sender's, not the called station's")
-        << "JA1XYZ VK2ABC QF56" << exchange << "VK2ABC" << "JA1XYZ" << "QF56" << none << none;
-    QTest::newRow("hashed sender, resolved")
-        << "W9XYZ <PJ4/K1ABC> -07" << exchange << "PJ4/K1ABC" << "W9XYZ" << none << "-07" << none;
-    QTest::newRow("hashed addressee, compound sender")
-        << "<W9XYZ> PJ4/K1ABC RR73" << exchange << "PJ4/K1ABC" << "W9XYZ" << none << "RR73" << none;
+    QTest::newRow("call answering a CQ with a grid") << "K1ABC W9XYZ EN37" << exchange << "W9XYZ"
+                                                     << "K1ABC"
+                                                     << "EN37" << none << none;
+    QTest::newRow("report") << "W9XYZ K1ABC -11" << exchange << "K1ABC"
+                            << "W9XYZ" << none << "-11" << none;
+    QTest::newRow("R and report") << "K1ABC W9XYZ R+05" << exchange << "W9XYZ"
+                                  << "K1ABC" << none << "R+05" << none;
+    QTest::newRow("R minus report") << "VK2ABC DL1XYZ R-19" << exchange << "DL1XYZ"
+                                    << "VK2ABC" << none << "R-19" << none;
+    QTest::newRow("RR73 is no grid") << "W9XYZ K1ABC RR73" << exchange << "K1ABC"
+                                     << "W9XYZ" << none << "RR73" << none;
+    QTest::newRow("RRR") << "W9XYZ K1ABC RRR" << exchange << "K1ABC"
+                         << "W9XYZ" << none << "RRR" << none;
+    QTest::newRow("73") << "K1ABC W9XYZ 73" << exchange << "W9XYZ"
+                        << "K1ABC" << none << "73" << none;
+    QTest::newRow("two calls only") << "VK2ABC DL1XYZ" << exchange << "DL1XYZ"
+                                    << "VK2ABC" << none << none << none;
+    QTest::newRow("the grid is the sender's, not the called station's") << "JA1XYZ VK2ABC QF56" << exchange << "VK2ABC"
+                                                                        << "JA1XYZ"
+                                                                        << "QF56" << none << none;
+    QTest::newRow("hashed sender, resolved") << "W9XYZ <PJ4/K1ABC> -07" << exchange << "PJ4/K1ABC"
+                                             << "W9XYZ" << none << "-07" << none;
+    QTest::newRow("hashed addressee, compound sender") << "<W9XYZ> PJ4/K1ABC RR73" << exchange << "PJ4/K1ABC"
+                                                       << "W9XYZ" << none << "RR73" << none;
     QTest::newRow("hashed sender not resolved gives no grid")
         << "K1ABC <...> FN42" << exchange << none << "K1ABC" << none << none << none;
-    QTest::newRow("contest with R and grid") << "W9XYZ K1ABC R FN42" << exchange << "K1ABC" << "W9XYZ" << "FN42"
+    QTest::newRow("contest with R and grid") << "W9XYZ K1ABC R FN42" << exchange << "K1ABC"
+                                             << "W9XYZ"
+                                             << "FN42"
                                              << "R" << none;
     QTest::newRow("EU VHF with serial and six-character grid")
-        << "<PA3XYZ> <G4ABC/P> R 590003 IO91NP" << exchange << "G4ABC/P" << "PA3XYZ" << "IO91NP" << "R" << none;
-    QTest::newRow("Field Day exchange") << "W9XYZ K1ABC R 17B EMA" << exchange << "K1ABC" << "W9XYZ" << none << "R"
-                                        << none;
-    QTest::newRow("Fox with two hounds")
-        << "K1ABC RR73; W9XYZ <KH1/KH7Z> -08" << exchange << "KH1/KH7Z" << "W9XYZ" << none << "-08" << none;
+        << "<PA3XYZ> <G4ABC/P> R 590003 IO91NP" << exchange << "G4ABC/P"
+        << "PA3XYZ"
+        << "IO91NP"
+        << "R" << none;
+    QTest::newRow("Field Day exchange") << "W9XYZ K1ABC R 17B EMA" << exchange << "K1ABC"
+                                        << "W9XYZ" << none << "R" << none;
+    QTest::newRow("Fox with two hounds") << "K1ABC RR73; W9XYZ <KH1/KH7Z> -08" << exchange << "KH1/KH7Z"
+                                         << "W9XYZ" << none << "-08" << none;
     QTest::newRow("free text") << "TNX BOB 73 GL" << free << none << none << none << none << none;
     QTest::newRow("free text with a grid") << "JO62 TNX" << free << none << none << none << none << none;
     QTest::newRow("telemetry") << "123456789ABCDEF012" << free << none << none << none << none << none;

@@ -85,8 +85,9 @@ void TestWsjtxDatagram::readsStatusOfAnOlderSender()
     QCOMPARE(status.report, QStringLiteral("-05"));
     QVERIFY(status.dxGrid.isEmpty());
     // A newer one adds fields at the end: ignored.
-    const QByteArray newer = wsjtxtest::status(QStringLiteral("WSJT-X"), QStringLiteral("VK2ABC"), QStringLiteral("QF56")) +
-                             QByteArray("\x00\x00\x00\x03TX5", 7);
+    const QByteArray newer =
+        wsjtxtest::status(QStringLiteral("WSJT-X"), QStringLiteral("VK2ABC"), QStringLiteral("QF56")) +
+        QByteArray("\x00\x00\x00\x03TX5", 7);
     const ReadResult more = readDatagram(newer);
     QCOMPARE(more.outcome, ReadOutcome::Read);
     QCOMPARE(std::get<Status>(more.message->body).dxGrid, QStringLiteral("QF56"));
@@ -152,27 +153,50 @@ void TestWsjtxDatagram::outcomes_data()
         << QByteArray::fromHex("adbccbda000000030000000000000010") + "WSJT" << ReadOutcome::Damaged;
     QTest::newRow("id of 2 GB") << QByteArray::fromHex("adbccbda00000003000000007fffffff") + "WSJT"
                                 << ReadOutcome::Damaged;
-    QTest::newRow("text not UTF-8")
-        << DatagramWriter(2, id).boolean(true).time(0).value(qint32(0)).value(0.0).value(quint32(0)).text(QStringLiteral("~"))
-               .value(quint32(4)).raw("CQ\xff\xfe").bytes()
-        << ReadOutcome::Damaged;
+    QTest::newRow("text not UTF-8") << DatagramWriter(2, id)
+                                           .boolean(true)
+                                           .time(0)
+                                           .value(qint32(0))
+                                           .value(0.0)
+                                           .value(quint32(0))
+                                           .text(QStringLiteral("~"))
+                                           .value(quint32(4))
+                                           .raw("CQ\xff\xfe")
+                                           .bytes()
+                                    << ReadOutcome::Damaged;
     QTest::newRow("text with a control character")
         << wsjtxtest::decode(id, QStringLiteral("CQ K1ABC\nFN42")) << ReadOutcome::Damaged;
     QTest::newRow("decode without its message")
         << DatagramWriter(2, id).boolean(true).time(0).value(qint32(-5)).value(0.1).bytes() << ReadOutcome::Damaged;
     QTest::newRow("decode cut inside a field") << decode.left(decode.size() - 6) << ReadOutcome::Damaged;
-    QTest::newRow("time past midnight")
-        << DatagramWriter(2, id).boolean(true).time(86400000).value(qint32(0)).value(0.0).value(quint32(0))
-               .text(QStringLiteral("~")).text(QStringLiteral("CQ K1ABC")).bytes()
-        << ReadOutcome::Damaged;
-    QTest::newRow("delta time not a number")
-        << DatagramWriter(2, id).boolean(true).time(0).value(qint32(0)).value(std::numeric_limits<double>::quiet_NaN())
-               .value(quint32(0)).text(QStringLiteral("~")).text(QStringLiteral("CQ K1ABC")).bytes()
-        << ReadOutcome::Damaged;
-    QTest::newRow("logged contact on day 0 of the calendar")
-        << DatagramWriter(5, id).value(qint64(5)).time(0).value(quint8(1)).text(QStringLiteral("K1ABC"))
-               .text(QStringLiteral("FN42")).bytes()
-        << ReadOutcome::Damaged;
+    QTest::newRow("time past midnight") << DatagramWriter(2, id)
+                                               .boolean(true)
+                                               .time(86400000)
+                                               .value(qint32(0))
+                                               .value(0.0)
+                                               .value(quint32(0))
+                                               .text(QStringLiteral("~"))
+                                               .text(QStringLiteral("CQ K1ABC"))
+                                               .bytes()
+                                        << ReadOutcome::Damaged;
+    QTest::newRow("delta time not a number") << DatagramWriter(2, id)
+                                                    .boolean(true)
+                                                    .time(0)
+                                                    .value(qint32(0))
+                                                    .value(std::numeric_limits<double>::quiet_NaN())
+                                                    .value(quint32(0))
+                                                    .text(QStringLiteral("~"))
+                                                    .text(QStringLiteral("CQ K1ABC"))
+                                                    .bytes()
+                                             << ReadOutcome::Damaged;
+    QTest::newRow("logged contact on day 0 of the calendar") << DatagramWriter(5, id)
+                                                                    .value(qint64(5))
+                                                                    .time(0)
+                                                                    .value(quint8(1))
+                                                                    .text(QStringLiteral("K1ABC"))
+                                                                    .text(QStringLiteral("FN42"))
+                                                                    .bytes()
+                                                             << ReadOutcome::Damaged;
     QTest::newRow("larger than a datagram") << decode + QByteArray(MaxDatagramBytes, 'x') << ReadOutcome::Damaged;
     QTest::newRow("decode with more fields than known") << decode + QByteArray(40, '\x01') << ReadOutcome::Read;
 }
@@ -192,7 +216,8 @@ void TestWsjtxDatagram::everyCutOfADatagramIsReadOrDropped()
 {
     // A datagram cut anywhere: dropped, or (cut after a whole field past the required ones) read
     // with what it holds; never a message with a field half read.
-    const QByteArray full = wsjtxtest::status(QStringLiteral("WSJT-X"), QStringLiteral("VK2ABC"), QStringLiteral("QF56"));
+    const QByteArray full =
+        wsjtxtest::status(QStringLiteral("WSJT-X"), QStringLiteral("VK2ABC"), QStringLiteral("QF56"));
     int read = 0;
     for (qsizetype size = 0; size < full.size(); ++size) {
         const ReadResult cut = readDatagram(full.left(size));

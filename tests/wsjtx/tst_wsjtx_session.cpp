@@ -90,16 +90,26 @@ void TestWsjtxSession::listenSettingText_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("address"); // as stored again; empty when not an address
-    QTest::newRow("default") << "127.0.0.1:2237" << "127.0.0.1:2237";
-    QTest::newRow("blanks around") << "  127.0.0.1:2238 " << "127.0.0.1:2238";
-    QTest::newRow("multicast group") << "239.255.0.1:2237" << "239.255.0.1:2237";
-    QTest::newRow("IPv6") << "[::1]:2237" << "[::1]:2237";
-    QTest::newRow("empty is off") << "" << "";
-    QTest::newRow("no port") << "127.0.0.1" << "";
-    QTest::newRow("port 0") << "127.0.0.1:0" << "";
-    QTest::newRow("port too large") << "127.0.0.1:65536" << "";
-    QTest::newRow("a name, not an address") << "localhost:2237" << "";
-    QTest::newRow("IPv6 without brackets") << "::1:2237" << "";
+    QTest::newRow("default") << "127.0.0.1:2237"
+                             << "127.0.0.1:2237";
+    QTest::newRow("blanks around") << "  127.0.0.1:2238 "
+                                   << "127.0.0.1:2238";
+    QTest::newRow("multicast group") << "239.255.0.1:2237"
+                                     << "239.255.0.1:2237";
+    QTest::newRow("IPv6") << "[::1]:2237"
+                          << "[::1]:2237";
+    QTest::newRow("empty is off") << ""
+                                  << "";
+    QTest::newRow("no port") << "127.0.0.1"
+                             << "";
+    QTest::newRow("port 0") << "127.0.0.1:0"
+                            << "";
+    QTest::newRow("port too large") << "127.0.0.1:65536"
+                                    << "";
+    QTest::newRow("a name, not an address") << "localhost:2237"
+                                            << "";
+    QTest::newRow("IPv6 without brackets") << "::1:2237"
+                                           << "";
 }
 
 void TestWsjtxSession::listenSettingText()
@@ -156,18 +166,54 @@ void TestWsjtxSession::decodesGiveTheSendersGrid_data()
     QTest::addColumn<QString>("grid");   // the grid it gets; empty when none
     QTest::addColumn<QString>("entity"); // its entity's name, as cty.dat has it
     QTest::addColumn<bool>("cq");
-    QTest::newRow("CQ with grid") << "CQ VK2ABC QF56" << "VK2ABC" << "QF56" << "Australia" << true;
-    QTest::newRow("CQ DX") << "CQ DX JA1XYZ PM95" << "JA1XYZ" << "PM95" << "Japan" << true;
-    QTest::newRow("CQ POTA without grid") << "CQ POTA W1AW" << "W1AW" << "" << "United States of America" << true;
-    QTest::newRow("answer with grid") << "VK2ABC DL1ABC JO62" << "DL1ABC" << "JO62" << "Fed. Rep. of Germany" << false;
-    QTest::newRow("report") << "DL1ABC VK2ABC -12" << "VK2ABC" << "" << "Australia" << false;
-    QTest::newRow("R report") << "VK2ABC DL1ABC R-08" << "DL1ABC" << "" << "Fed. Rep. of Germany" << false;
-    QTest::newRow("RR73 is no grid") << "DL1ABC VK2ABC RR73" << "VK2ABC" << "" << "Australia" << false;
-    QTest::newRow("73") << "VK2ABC DL1ABC 73" << "DL1ABC" << "" << "Fed. Rep. of Germany" << false;
-    QTest::newRow("compound call") << "CQ PJ4/K1ABC" << "PJ4/K1ABC" << "" << "Bonaire" << true;
-    QTest::newRow("hashed sender") << "W9XYZ <PJ4/K1ABC> RR73" << "PJ4/K1ABC" << "" << "Bonaire" << false;
-    QTest::newRow("unresolved hash") << "K1ABC <...> FN42" << "" << "" << "" << false;
-    QTest::newRow("free text") << "TNX BOB 73 GL" << "" << "" << "" << false;
+    QTest::newRow("CQ with grid") << "CQ VK2ABC QF56"
+                                  << "VK2ABC"
+                                  << "QF56"
+                                  << "Australia" << true;
+    QTest::newRow("CQ DX") << "CQ DX JA1XYZ PM95"
+                           << "JA1XYZ"
+                           << "PM95"
+                           << "Japan" << true;
+    QTest::newRow("CQ POTA without grid") << "CQ POTA W1AW"
+                                          << "W1AW"
+                                          << ""
+                                          << "United States of America" << true;
+    QTest::newRow("answer with grid") << "VK2ABC DL1ABC JO62"
+                                      << "DL1ABC"
+                                      << "JO62"
+                                      << "Fed. Rep. of Germany" << false;
+    QTest::newRow("report") << "DL1ABC VK2ABC -12"
+                            << "VK2ABC"
+                            << ""
+                            << "Australia" << false;
+    QTest::newRow("R report") << "VK2ABC DL1ABC R-08"
+                              << "DL1ABC"
+                              << ""
+                              << "Fed. Rep. of Germany" << false;
+    QTest::newRow("RR73 is no grid") << "DL1ABC VK2ABC RR73"
+                                     << "VK2ABC"
+                                     << ""
+                                     << "Australia" << false;
+    QTest::newRow("73") << "VK2ABC DL1ABC 73"
+                        << "DL1ABC"
+                        << ""
+                        << "Fed. Rep. of Germany" << false;
+    QTest::newRow("compound call") << "CQ PJ4/K1ABC"
+                                   << "PJ4/K1ABC"
+                                   << ""
+                                   << "Bonaire" << true;
+    QTest::newRow("hashed sender") << "W9XYZ <PJ4/K1ABC> RR73"
+                                   << "PJ4/K1ABC"
+                                   << ""
+                                   << "Bonaire" << false;
+    QTest::newRow("unresolved hash") << "K1ABC <...> FN42"
+                                     << ""
+                                     << ""
+                                     << "" << false;
+    QTest::newRow("free text") << "TNX BOB 73 GL"
+                               << ""
+                               << ""
+                               << "" << false;
 }
 
 void TestWsjtxSession::decodesGiveTheSendersGrid()
@@ -204,8 +250,8 @@ void TestWsjtxSession::laterDecodesKeepTheGridAndMoveTheStationUp()
     sendAndWait(wsjtxtest::status(QStringLiteral("WSJT-X"), QString(), QString(), 7074000));
     sendAndWait(wsjtxtest::decode(QStringLiteral("WSJT-X"), QStringLiteral("CQ VK2ABC QF56")));
     m_now = m_now.addSecs(15);
-    sendAndWait(wsjtxtest::decode(QStringLiteral("WSJT-X"), QStringLiteral("CQ JA1XYZ PM95"), -3, 300,
-                                  QStringLiteral("+")));
+    sendAndWait(
+        wsjtxtest::decode(QStringLiteral("WSJT-X"), QStringLiteral("CQ JA1XYZ PM95"), -3, 300, QStringLiteral("+")));
     m_now = m_now.addSecs(15);
     sendAndWait(wsjtxtest::decode(QStringLiteral("WSJT-X"), QStringLiteral("JA1XYZ VK2ABC RR73"), -20));
     const QList<HeardStation>& heard = m_session->heard().stations();
@@ -247,10 +293,16 @@ void TestWsjtxSession::damagedDatagramsChangeNothing()
     sendAndWait(wsjtxtest::decode(QStringLiteral("WSJT-X"), QStringLiteral("CQ JA1XYZ PM95")));
     QSignalSpy worked(m_session.get(), &WsjtxSession::workedChanged);
     QSignalSpy heard(m_session.get(), &WsjtxSession::heardChanged);
-    const QByteArray status = wsjtxtest::status(QStringLiteral("WSJT-X"), QStringLiteral("ZS6ABC"), QStringLiteral("KG33"));
+    const QByteArray status =
+        wsjtxtest::status(QStringLiteral("WSJT-X"), QStringLiteral("ZS6ABC"), QStringLiteral("KG33"));
     const QByteArray decode = wsjtxtest::decode(QStringLiteral("WSJT-X"), QStringLiteral("CQ ZS6ABC KG33"));
     QByteArray longText = decode;
-    longText.replace(QByteArray("\x00\x00\x00\x0e" "CQ ZS6ABC KG33", 18), QByteArray("\x7f\xff\xff\xff" "CQ", 6));
+    longText.replace(QByteArray("\x00\x00\x00\x0e"
+                                "CQ ZS6ABC KG33",
+                                18),
+                     QByteArray("\x7f\xff\xff\xff"
+                                "CQ",
+                                6));
     for (const QByteArray& bad : {status.left(30), decode.left(decode.size() - 3), longText,
                                   QByteArray("\xad\xbc\xcb\xda\x00\x00\x00\x03", 8), QByteArray(512, '\xff')})
         sendAndWait(bad);

@@ -196,7 +196,7 @@ void TestWsjtxWindows::clearMessageEmptiesTheWindow()
 void TestWsjtxWindows::mapMarksShowWhereEachPositionComesFrom()
 {
     QVERIFY(m_session->listener().listen(ListenAddress{QHostAddress::LocalHost, 0}));
-    sendAndWait(wsjtxtest::decode(QStringLiteral("WSJT-X"), QStringLiteral("CQ VK2ABC QF56")));   // sent its grid
+    sendAndWait(wsjtxtest::decode(QStringLiteral("WSJT-X"), QStringLiteral("CQ VK2ABC QF56")));    // sent its grid
     sendAndWait(wsjtxtest::decode(QStringLiteral("WSJT-X"), QStringLiteral("DL1ABC JA1XYZ -05"))); // entity only
     m_now = m_now.addSecs(14 * 60);
     sendAndWait(wsjtxtest::decode(QStringLiteral("WSJT-X"), QStringLiteral("CQ ZS6ABC KG33"))); // new, the others old
@@ -219,8 +219,8 @@ void TestWsjtxWindows::mapMarksShowWhereEachPositionComesFrom()
     const QColor old = at(*vk);
     const QColor fresh = at(*zs);
     QVERIFY2(fresh.red() > 240 && fresh.blue() < 30, qPrintable(fresh.name())); // a filled dot, full strength
-    QVERIFY2(old.blue() > fresh.blue() + 80, qPrintable(old.name()));            // faded towards the map
-    QCOMPARE(at(*ja), QColor(Qt::white)); // a ring: its centre is open
+    QVERIFY2(old.blue() > fresh.blue() + 80, qPrintable(old.name()));           // faded towards the map
+    QCOMPARE(at(*ja), QColor(Qt::white));                                       // a ring: its centre is open
     bool ring = false;
     for (double dx = 1; dx <= 8 && !ring; ++dx)
         ring = at(*ja, dx) != QColor(Qt::white);

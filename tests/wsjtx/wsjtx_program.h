@@ -96,12 +96,12 @@ public:
     static bool configure(const QHostAddress& address, quint16 port, const QString& dxCall, const QString& dxGrid)
     {
         const QByteArray datagram = DatagramWriter(15, WsjtxId)
-                                        .text(QString())              // mode: unchanged
-                                        .value(quint32(0xffffffff))   // frequency tolerance: unchanged
-                                        .text(QString())              // submode
-                                        .boolean(false)               // fast mode
-                                        .value(quint32(0xffffffff))   // T/R period
-                                        .value(quint32(0xffffffff))   // Rx DF
+                                        .text(QString())            // mode: unchanged
+                                        .value(quint32(0xffffffff)) // frequency tolerance: unchanged
+                                        .text(QString())            // submode
+                                        .boolean(false)             // fast mode
+                                        .value(quint32(0xffffffff)) // T/R period
+                                        .value(quint32(0xffffffff)) // Rx DF
                                         .text(dxCall)
                                         .text(dxGrid)
                                         .boolean(false) // generate messages

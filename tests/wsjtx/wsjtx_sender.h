@@ -59,8 +59,8 @@ inline QByteArray heartbeat(const QString& id, const QString& version = QStringL
     return DatagramWriter(0, id).value(quint32(3)).text(version).text(QStringLiteral("")).bytes();
 }
 
-inline QByteArray status(const QString& id, const QString& dxCall, const QString& dxGrid,
-                         quint64 dial = 14074000, const QString& mode = QStringLiteral("FT8"))
+inline QByteArray status(const QString& id, const QString& dxCall, const QString& dxGrid, quint64 dial = 14074000,
+                         const QString& mode = QStringLiteral("FT8"))
 {
     return DatagramWriter(1, id)
         .value(dial)
