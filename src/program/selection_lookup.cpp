@@ -39,8 +39,8 @@ void write(std::FILE* stream, const QString& text)
 QString firstCall(const QString& text)
 {
     // Words are split at anything a call cannot hold; "/" stays (DL/PA1ABC, K1ABC/P).
-    static const QRegularExpression separators(QStringLiteral("[^A-Za-z0-9/]+"));
-    const QStringList words = text.left(MaxSelection).split(separators, Qt::SkipEmptyParts);
+    static const QRegularExpression Separators(QStringLiteral("[^A-Za-z0-9/]+"));
+    const QStringList words = text.left(MaxSelection).split(Separators, Qt::SkipEmptyParts);
     for (QString word : words) {
         // A slash at the end of a sentence ("... DL1ABC/") belongs to no call.
         while (word.endsWith(u'/'))

@@ -11,22 +11,22 @@ namespace {
 // letter and a digit), the call-area digits, and a suffix that ends in a letter.
 const QRegularExpression& baseCall()
 {
-    static const QRegularExpression pattern(
+    static const QRegularExpression Pattern(
         QStringLiteral("^(?:[A-Z]{1,2}|[0-9][A-Z]{1,2}|[A-Z][0-9][A-Z]?)[0-9]{1,4}[A-Z0-9]{0,4}[A-Z]$"));
-    return pattern;
+    return Pattern;
 }
 
 const QRegularExpression& reportPattern()
 {
-    static const QRegularExpression pattern(QStringLiteral("^R?[+-][0-9]{2}$"));
-    return pattern;
+    static const QRegularExpression Pattern(QStringLiteral("^R?[+-][0-9]{2}$"));
+    return Pattern;
 }
 
 // A CQ's modifier: a direction or activity (DX, NA, POTA, TEST) or a frequency in kHz above the band's start.
 const QRegularExpression& cqModifierPattern()
 {
-    static const QRegularExpression pattern(QStringLiteral("^(?:[A-Z]{1,4}|[0-9]{3})$"));
-    return pattern;
+    static const QRegularExpression Pattern(QStringLiteral("^(?:[A-Z]{1,4}|[0-9]{3})$"));
+    return Pattern;
 }
 
 constexpr qsizetype MinCallLength = 3;

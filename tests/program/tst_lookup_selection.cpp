@@ -27,6 +27,8 @@ public:
     QList<Shown> shown;
 
 public slots:
+    // The name of the D-Bus method, as the desktop's notification servers answer it.
+    // NOLINTNEXTLINE(readability-identifier-naming)
     Q_SCRIPTABLE uint Notify(const QString& application, uint replaces, const QString& icon, const QString& summary,
                              const QString& body, const QStringList& actions, const QVariantMap& hints, int timeout)
     {

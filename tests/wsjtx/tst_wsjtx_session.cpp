@@ -279,9 +279,9 @@ void TestWsjtxSession::oldStationsAreForgotten()
     m_session->setHeardMinutes(10);
     QCOMPARE(m_store.values.value(QStringLiteral("Kestrava|WSJT-X|HeardMinutes")), QStringLiteral("10"));
     sendAndWait(wsjtxtest::decode(QStringLiteral("WSJT-X"), QStringLiteral("CQ VK2ABC QF56")));
-    m_now = m_now.addSecs(9 * 60);
+    m_now = m_now.addSecs(qint64{9} * 60);
     sendAndWait(wsjtxtest::decode(QStringLiteral("WSJT-X"), QStringLiteral("CQ JA1XYZ PM95")));
-    m_now = m_now.addSecs(2 * 60);
+    m_now = m_now.addSecs(qint64{2} * 60);
     m_session->setHeardMinutes(10); // forgets at once, as the timer would
     QCOMPARE(m_session->heard().stations().size(), 1);
     QCOMPARE(m_session->heard().stations().first().call, QStringLiteral("JA1XYZ"));

@@ -198,7 +198,7 @@ void TestWsjtxWindows::mapMarksShowWhereEachPositionComesFrom()
     QVERIFY(m_session->listener().listen(ListenAddress{QHostAddress::LocalHost, 0}));
     sendAndWait(wsjtxtest::decode(QStringLiteral("WSJT-X"), QStringLiteral("CQ VK2ABC QF56")));    // sent its grid
     sendAndWait(wsjtxtest::decode(QStringLiteral("WSJT-X"), QStringLiteral("DL1ABC JA1XYZ -05"))); // entity only
-    m_now = m_now.addSecs(14 * 60);
+    m_now = m_now.addSecs(qint64{14} * 60);
     sendAndWait(wsjtxtest::decode(QStringLiteral("WSJT-X"), QStringLiteral("CQ ZS6ABC KG33"))); // new, the others old
     // The world map's frame on a picture of two pixels a degree.
     QImage picture(720, 360, QImage::Format_RGB32);
