@@ -37,9 +37,10 @@ bool WsjtxSession::applySetting()
 
 bool WsjtxSession::changeSetting(const std::optional<ListenAddress>& address)
 {
-    if (m_store)
-        writeListenSetting(*m_store, address);
+    // A setting that cannot be listened on is not kept: the one before stays.
     const bool ok = m_listener.listen(address);
+    if (ok && m_store)
+        writeListenSetting(*m_store, address);
     if (m_listener.isListening())
         m_ageTimer.start();
     else

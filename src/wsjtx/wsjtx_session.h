@@ -34,7 +34,8 @@ public:
 
     // Listens where the stored setting says (or not); false when the socket could not be bound.
     bool applySetting();
-    // Stores a new setting and listens there (nullopt: off).
+    // Listens at a new place (nullopt: off) and stores it; false when it cannot be listened on (the
+    // stored setting is then left as it was).
     bool changeSetting(const std::optional<ListenAddress>& address);
 
     WsjtxListener& listener() { return m_listener; }

@@ -66,6 +66,8 @@ void WsjtxSettingsDialog::showState()
         lines << m_error;
     else if (const std::optional<ListenAddress> address = m_session.listener().address())
         lines << tr("Listening on %1.").arg(address->text());
+    else if (!m_session.listener().errorString().isEmpty()) // the stored setting, at the start
+        lines << tr("Cannot listen on %1.").arg(m_session.listener().errorString());
     else
         lines << tr("Not listening.");
     QStringList senders;

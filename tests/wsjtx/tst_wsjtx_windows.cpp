@@ -100,6 +100,7 @@ void TestWsjtxWindows::settingsDialogSwitchesTheListener_data()
     QTest::newRow("on, IPv6 loopback") << true << "::1" << true << "[::1]:%1";
     QTest::newRow("off") << false << "127.0.0.1" << true << "";
     QTest::newRow("not an address") << true << "my.radio" << false << "unchanged";
+    QTest::newRow("an address of another machine") << true << "192.0.2.1" << false << "unchanged";
 }
 
 void TestWsjtxWindows::settingsDialogSwitchesTheListener()
@@ -123,7 +124,7 @@ void TestWsjtxWindows::settingsDialogSwitchesTheListener()
     QCOMPARE(m_store.values.value(StoredListen), stored.contains(u'%') ? stored.arg(port) : stored);
     QCOMPARE(m_session->listener().isListening(), listen && accepted);
     if (!accepted)
-        QVERIFY(dialog.stateLine()->text().contains(QStringLiteral("my.radio")));
+        QVERIFY2(dialog.stateLine()->text().contains(address), qPrintable(dialog.stateLine()->text()));
     if (listen && accepted)
         QCOMPARE(m_session->listener().boundPort(), port);
 }
