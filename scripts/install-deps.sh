@@ -16,6 +16,8 @@ if [ "${1:-}" = "--test" ]; then
     packages+=(poppler-utils xvfb xauth xclip openbox xdotool x11-apps x11-utils desktop-file-utils appstream lintian man-db)
     # The real WSJT-X sends to the listener; a private session bus carries the desktop notification.
     packages+=(wsjtx dbus-daemon)
+    # --lookup-selection on Wayland: GNOME's compositor nested in Xvfb, wl-clipboard, Qt's Wayland platform.
+    packages+=(mutter wl-clipboard qt6-wayland)
 fi
 if [ "${1:-}" = "--fuzz" ]; then
     packages+=(clang libclang-rt-dev)

@@ -11,7 +11,9 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 
 #include <cstdio>
 
@@ -22,11 +24,32 @@ namespace {
 constexpr qsizetype MaxSelection = 4096;
 // How much of a selection that holds no call the notification quotes.
 constexpr qsizetype QuotedLength = 40;
+constexpr int WaylandPasteWaitMs = 2000;
 
 QString quoted(const QString& text)
 {
     const QString flat = text.simplified();
     return flat.size() > QuotedLength ? flat.left(QuotedLength) + QStringLiteral("…") : flat;
+}
+
+// On Wayland a program without a focused window is shown no selection; wl-paste (wl-clipboard)
+// reads it the way the compositor allows. Empty when it is not installed or gives nothing.
+QString pasteOnWayland(bool primary)
+{
+    const QString program = QStandardPaths::findExecutable(QStringLiteral("wl-paste"));
+    if (program.isEmpty())
+        return QString();
+    QStringList arguments{QStringLiteral("--no-newline"), QStringLiteral("--type"), QStringLiteral("text")};
+    if (primary)
+        arguments.prepend(QStringLiteral("--primary"));
+    QProcess paste;
+    paste.start(program, arguments);
+    if (!paste.waitForFinished(WaylandPasteWaitMs)) {
+        paste.kill();
+        paste.waitForFinished(WaylandPasteWaitMs);
+        return QString();
+    }
+    return paste.exitCode() == 0 ? QString::fromUtf8(paste.readAllStandardOutput().left(MaxSelection)) : QString();
 }
 
 void write(std::FILE* stream, const QString& text)
@@ -109,8 +132,13 @@ int run(const ProgramOptions& options, const ProgramFolder& folder, const Progra
     QString selected;
     if (clipboard->supportsSelection())
         selected = clipboard->text(QClipboard::Selection);
+    const bool wayland = QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+    if (selected.trimmed().isEmpty() && wayland)
+        selected = pasteOnWayland(true);
     if (selected.trimmed().isEmpty())
         selected = clipboard->text(QClipboard::Clipboard);
+    if (selected.trimmed().isEmpty() && wayland)
+        selected = pasteOnWayland(false);
     const Answer answer = lookUp(selected, options, folder, info);
 
     write(stdout, answer.summary + u'\n' + answer.body + u'\n');

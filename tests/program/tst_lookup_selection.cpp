@@ -5,6 +5,7 @@
 #include "program_run.h"
 #include "x_display.h"
 
+#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QElapsedTimer>
@@ -12,6 +13,7 @@
 #include <QObject>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QTemporaryDir>
 #include <QTest>
 
 // The desktop's notification server, as far as a notification needs it.
@@ -49,6 +51,7 @@ private slots:
     void cleanupTestCase();
     void looksUpTheSelectedCall_data();
     void looksUpTheSelectedCall();
+    void looksUpThePrimarySelectionOnWayland();
 
 private:
     // Makes `text` the X selection `selection` ("primary", "clipboard") until the owner is ended.
@@ -209,6 +212,63 @@ void TestLookupSelection::looksUpTheSelectedCall()
     clipboardOwner.kill();
     primaryOwner.waitForFinished(2000);
     clipboardOwner.waitForFinished(2000);
+}
+
+void TestLookupSelection::looksUpThePrimarySelectionOnWayland()
+{
+    // GNOME's compositor, nested in the test's X display, with a keyboard seat and the primary selection.
+    QTemporaryDir runtime;
+    QVERIFY(QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const QString socket = QStringLiteral("kestrava-%1").arg(QCoreApplication::applicationPid());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    environment.insert(QStringLiteral("DISPLAY"), m_display.name());
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    QProcess compositor;
+    compositor.setProcessEnvironment(environment);
+    compositor.setProcessChannelMode(QProcess::MergedChannels);
+    // On the test's own session bus, so that nothing is left behind when it ends.
+    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_busAddress);
+    compositor.setProcessEnvironment(environment);
+    compositor.start(QStringLiteral("mutter"),
+                     {QStringLiteral("--nested"), QStringLiteral("--wayland"), QStringLiteral("--no-x11"),
+                      QStringLiteral("--wayland-display=") + socket});
+    QVERIFY2(compositor.waitForStarted(5000), qPrintable(compositor.errorString()));
+    QTRY_VERIFY2_WITH_TIMEOUT(QFile::exists(runtime.filePath(socket)), qPrintable(compositor.readAll()), 15000);
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.insert(QStringLiteral("WAYLAND_DISPLAY"), socket);
+
+    QProcess copy; // serves the selection until it is ended
+    copy.setProcessEnvironment(environment);
+    copy.start(QStringLiteral("wl-copy"), {QStringLiteral("--primary"), QStringLiteral("--foreground"),
+                                           QStringLiteral("QSO with 3da0xx tonight")});
+    QVERIFY(copy.waitForStarted(5000));
+    QTest::qWait(300);
+
+    ProgramSandbox folder;
+    QVERIFY(folder.isReady());
+    QVERIFY(QFile::copy(QStringLiteral(KESTRAVA_PROGRAM_DIR "/cty.dat"), folder.path(QStringLiteral("cty.dat"))));
+    QProcess program;
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
+    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_busAddress);
+    environment.insert(QStringLiteral("HOME"), folder.homePath());
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), folder.configPath());
+    program.setProcessEnvironment(environment);
+    program.start(folder.executable(), {QStringLiteral("--lookup-selection")});
+    QVERIFY(program.waitForStarted(5000));
+    QTRY_VERIFY_WITH_TIMEOUT(program.state() == QProcess::NotRunning, 15000);
+    const QString out = QString::fromUtf8(program.readAllStandardOutput());
+    QVERIFY2(out.startsWith(QStringLiteral("3DA0XX: Kingdom of Eswatini\n")),
+             qPrintable(out + QString::fromUtf8(program.readAllStandardError())));
+    QCOMPARE(program.exitCode(), 0);
+
+    copy.kill();
+    copy.waitForFinished(2000);
+    compositor.terminate();
+    if (!compositor.waitForFinished(5000)) {
+        compositor.kill();
+        compositor.waitForFinished(2000);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestLookupSelection)
