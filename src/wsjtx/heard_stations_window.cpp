@@ -1,5 +1,6 @@
 #include "wsjtx/heard_stations_window.h"
 
+#include "common/screen_fit.h"
 #include "wsjtx/wsjtx_session.h"
 
 #include <QFont>
@@ -142,12 +143,16 @@ HeardStationsWindow::HeardStationsWindow(WsjtxSession& session, QWidget* parent)
     top->addWidget(new QLabel(tr("Heard in the last"), this));
     top->addWidget(m_minutes);
     top->addStretch();
-    top->addWidget(m_state);
+    m_state->setWordWrap(true);
+    m_state->setMinimumHeight(m_state->fontMetrics().lineSpacing() * 2);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(m_table);
+    layout->addWidget(m_state);
     const QFontMetrics metrics(font());
-    resize(metrics.horizontalAdvance(QLatin1Char('M')) * 72, metrics.height() * 24);
+    // Room for every column at the user's font, never more than the screen has.
+    resize(
+        QSize(metrics.horizontalAdvance(QLatin1Char('M')) * 72, metrics.height() * 24).boundedTo(roomOnScreen(this)));
 
     connect(&m_session, &WsjtxSession::heardChanged, this, &HeardStationsWindow::refresh);
     connect(&m_session, &WsjtxSession::listeningChanged, this, &HeardStationsWindow::showState);

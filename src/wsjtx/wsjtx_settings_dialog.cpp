@@ -27,6 +27,8 @@ WsjtxSettingsDialog::WsjtxSettingsDialog(WsjtxSession& session, QWidget* parent)
                              "or a multicast group such as 239.255.0.1 to share it with other programs"));
     m_port->setRange(1, 65535);
     m_state->setWordWrap(true);
+    // Room for the state and the senders heard, whatever the font.
+    m_state->setMinimumHeight(m_state->fontMetrics().lineSpacing() * 3);
     m_state->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
     const std::optional<ListenAddress> current = m_session.listener().address();
@@ -35,8 +37,14 @@ WsjtxSettingsDialog::WsjtxSettingsDialog(WsjtxSession& session, QWidget* parent)
     m_port->setValue(current ? current->port : DefaultPort);
 
     auto* form = new QFormLayout;
-    form->addRow(tr("&Address:"), m_address);
-    form->addRow(tr("&Port:"), m_port);
+    auto* addressLabel = new QLabel(tr("Address:"), this);
+    auto* portLabel = new QLabel(tr("Port:"), this);
+    addressLabel->setBuddy(m_address);
+    portLabel->setBuddy(m_port);
+    m_address->setAccessibleName(tr("Address"));
+    m_port->setAccessibleName(tr("Port"));
+    form->addRow(addressLabel, m_address);
+    form->addRow(portLabel, m_port);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_listen);
