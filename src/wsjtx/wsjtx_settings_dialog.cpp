@@ -26,6 +26,8 @@ WsjtxSettingsDialog::WsjtxSettingsDialog(WsjtxSession& session, QWidget* parent)
     m_address->setToolTip(tr("The UDP server address set in WSJT-X or JTDX (Settings, Reporting): 127.0.0.1, "
                              "or a multicast group such as 239.255.0.1 to share it with other programs"));
     m_port->setRange(1, 65535);
+    // Room for an IPv6 group address.
+    m_address->setMinimumWidth(m_address->fontMetrics().horizontalAdvance(QStringLiteral("ff02::1:ffff:ffff")) * 3 / 2);
     m_state->setWordWrap(true);
     // Room for the state and the senders heard, whatever the font.
     m_state->setMinimumHeight(m_state->fontMetrics().lineSpacing() * 3);

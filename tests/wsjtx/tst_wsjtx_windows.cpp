@@ -125,6 +125,8 @@ void TestWsjtxWindows::settingsDialogSwitchesTheListener()
     QCOMPARE(m_session->listener().isListening(), listen && accepted);
     if (!accepted)
         QVERIFY2(dialog.stateLine()->text().contains(address), qPrintable(dialog.stateLine()->text()));
+    if (!accepted && !qEnvironmentVariableIsEmpty("KESTRAVA_SHOT"))
+        dialog.grab().save(qEnvironmentVariable("KESTRAVA_SHOT") + QStringLiteral(".settings.png"));
     if (listen && accepted)
         QCOMPARE(m_session->listener().boundPort(), port);
 }
