@@ -258,9 +258,9 @@ void TestLookupSelection::looksUpThePrimarySelectionOnWayland()
     QVERIFY(program.waitForStarted(5000));
     QTRY_VERIFY_WITH_TIMEOUT(program.state() == QProcess::NotRunning, 15000);
     const QString out = QString::fromUtf8(program.readAllStandardOutput());
-    QVERIFY2(out.startsWith(QStringLiteral("3DA0XX: Kingdom of Eswatini\n")),
-             qPrintable(out + QString::fromUtf8(program.readAllStandardError())));
-    QCOMPARE(program.exitCode(), 0);
+    const QString err = QString::fromUtf8(program.readAllStandardError());
+    QVERIFY2(out.startsWith(QStringLiteral("3DA0XX: Kingdom of Eswatini\n")), qPrintable(out + err));
+    QVERIFY2(program.exitCode() == 0, qPrintable(err));
 
     copy.kill();
     copy.waitForFinished(2000);
