@@ -1,6 +1,7 @@
 // Mouse read-out and Calculate paths of the locator map, timed side by side with hamlib's locator
-// routines and with a bare double-precision loop (the floor: the same steps, no texts). Prints the
-// ratios at the end.
+// routines and with a bare double-precision loop (the floor: the same steps, no texts). The read-out
+// measures numbers from a home decoded once; the distance alone is Calculate's CalcDistance, which
+// decodes the home and writes the four result texts each time. Prints the ratios at the end.
 #include "geo/distance.h"
 #include "geo/locator.h"
 
@@ -11,6 +12,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,16 +49,17 @@ const std::vector<std::string>& Targets()
 
 void ReadOut_Kestrava(benchmark::State& st)
 {
+    // As the map window's read-out does it: the home decoded once, then per pointer move the locator of
+    // the place and the distance and azimuth to it as numbers.
     const auto& sweep = Sweep();
-    geo::LocatorState state;
-    state.HomeLocator = kHome;
+    const std::optional<geo::HomePoint> home = geo::decodeHome(kHome);
+    std::string locator;
     std::size_t i = 0;
     for (auto _ : st) {
         const auto& [west, north] = sweep[i++ % sweep.size()];
-        geo::World2Maiden(west, north, state.WorkLocator);
-        geo::CalcDistance(state);
-        benchmark::DoNotOptimize(state.DistanceText.data());
-        benchmark::DoNotOptimize(state.AzimuthText.data());
+        geo::World2Maiden(west, north, locator);
+        const std::optional<geo::Measured> measured = geo::measureFrom(*home, locator);
+        benchmark::DoNotOptimize(measured);
     }
     st.SetItemsProcessed(st.iterations());
 }

@@ -308,6 +308,14 @@ int main(int argc, char** argv)
                     at("WorldPointerMoveWithHome/") / 1e3,
                     at("AzimuthalPointerMove/") / at("WorldPointerMoveWithHome/"));
     }
+    // A pointer move within 1 % of a 60 Hz frame: the read-out texts and the repaint they cause.
+    constexpr double FrameShareNs = 1e9 / 60 / 100;
+    for (const auto& [arg, name] : {std::pair{"0", "world map"}, std::pair{"1", "6000 x 3000 user map"}}) {
+        const double move = reporter.cpuNanoseconds[std::string("PointerMove/") + arg];
+        if (move > 0)
+            std::printf("ratio: pointer move on the %s / 1 %% of a 60 Hz frame (166.7 us), CPU  %.3fx  (goal < 1)\n",
+                        name, move / FrameShareNs);
+    }
     theViewFixture.reset();
     theFixture.reset();
     return 0;

@@ -9,6 +9,10 @@
 //                                           turn, placed at fixed places: no text is measured
 //                                           before the window is shown
 //
+// Built a second time as startup_bare_window_network, which also links Qt Network and makes a
+// local server object before its window (as a program whose one-program socket were Qt Network's
+// would): the difference between the two is what loading Qt Network costs a start.
+//
 // The kinds: label, button, check, radio, group, line, combo (editable, with a few items), text (a
 // plain text box), menu (a pop-up menu of a few entries), status, scroll and plain (a bare QWidget).
 #include <QApplication>
@@ -25,6 +29,10 @@
 #include <QScrollArea>
 #include <QStatusBar>
 #include <QWidget>
+
+#ifdef KESTRAVA_BARE_WITH_NETWORK
+#include <QLocalServer>
+#endif
 
 #include <cstdlib>
 #include <cstring>
@@ -95,6 +103,9 @@ int plainWindow(int widgets, int width, int height)
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
+#ifdef KESTRAVA_BARE_WITH_NETWORK
+    const QLocalServer server;
+#endif
     if (argc == 5 && std::strcmp(argv[1], "--plain") == 0)
         return plainWindow(std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]));
     if (argc < 3)

@@ -340,7 +340,7 @@ std::vector<WindowShape> windowShapes()
     return shapes;
 }
 
-int runBenchmark(int runs)
+int runBenchmark(int runs, const std::string& programPath)
 {
     const std::vector<WindowShape> shapes = windowShapes();
     Display display;
@@ -354,9 +354,10 @@ int runBenchmark(int runs)
     if (!choice.open(QIODevice::WriteOnly) || choice.write("[Halvik]\nStartup=1\n") < 0)
         return 1;
     choice.close();
-    const std::string program = KESTRAVA_PROGRAM_DIR "/kestrava";
+    const std::string program = programPath.empty() ? std::string(KESTRAVA_PROGRAM_DIR "/kestrava") : programPath;
     const std::string self = selfPath();
     const std::string bare = self.substr(0, self.rfind('/') + 1) + "startup_bare_window";
+    const std::string bareWithNetwork = bare + "_network";
     const std::vector<std::string> common{"DISPLAY=" + display.name, "QT_QPA_PLATFORM=xcb"};
     auto with = [&common](const std::string& extra) {
         std::vector<std::string> environment = common;
@@ -384,13 +385,16 @@ int runBenchmark(int runs)
     // labels and buttons.
     const std::string finderSettings = "XDG_CONFIG_HOME=" + finderHome.path().toStdString();
     const std::string mapSettings = "XDG_CONFIG_HOME=" + mapHome.path().toStdString();
-    std::array<Case, 6> cases{{
+    std::vector<std::string> withNetwork = bareOfKinds(shapes[0]);
+    withNetwork.front() = bareWithNetwork;
+    std::array<Case, 7> cases{{
         {"prefix finder", {program}, with(finderSettings), {}},
         {"bare window, same kinds", bareOfKinds(shapes[0]), with(finderSettings), {}},
         {"bare window, fixed places", bareOfPlainWidgets(shapes[0]), with(finderSettings), {}},
         {"locator map", {program}, with(mapSettings), {}},
         {"bare window, same kinds", bareOfKinds(shapes[1]), with(mapSettings), {}},
         {"bare window, fixed places", bareOfPlainWidgets(shapes[1]), with(mapSettings), {}},
+        {"the same, Qt Network loaded", withNetwork, with(finderSettings), {}},
     }};
     for (Case& c : cases)
         timeToMapped(display, c.command, c.environment); // warm-up
@@ -420,6 +424,10 @@ int runBenchmark(int runs)
         std::printf("        beside a bare window of %d labels and buttons at fixed places: %.2fx\n", shape.widgets,
                     median(cases[i].times) / median(cases[i + 2].times));
     }
+    // The one-program socket could be Qt Network's local socket if loading Qt Network cost a start
+    // little: the bare window of the finder's kinds with it loaded, against the same without.
+    std::printf("ratio: a bare window with Qt Network loaded / without  %.3fx  (goal for using it <= 1.03)\n",
+                median(cases[6].times) / median(cases[1].times));
     return 0;
 }
 
@@ -430,9 +438,13 @@ int main(int argc, char** argv)
     if (argc == 2 && std::strcmp(argv[1], "--count") == 0)
         return printCounts(argc, argv);
     int runs = 15;
-    for (int i = 1; i + 1 < argc; ++i)
+    std::string program; // another build of the program to time, e.g. one with a change left out
+    for (int i = 1; i + 1 < argc; ++i) {
         if (std::strcmp(argv[i], "--runs") == 0)
             runs = std::max(1, std::atoi(argv[i + 1]));
+        if (std::strcmp(argv[i], "--program") == 0)
+            program = argv[i + 1];
+    }
     QCoreApplication application(argc, argv);
-    return runBenchmark(runs);
+    return runBenchmark(runs, program);
 }

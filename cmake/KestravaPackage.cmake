@@ -16,8 +16,10 @@ set(CPACK_DEBIAN_PACKAGE_SECTION hamradio)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://www.kestrava.org")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The windows ask for "MS Sans Serif" and "Courier New"; these fonts stand in for them.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation")
+# The windows ask for "MS Sans Serif" and "Courier New"; these fonts stand in for them. In a Wayland
+# session the toolkit's Wayland platform (qt6-wayland) opens the windows, and wl-copy (wl-clipboard)
+# keeps a query's answer on the clipboard where the compositor offers no other way.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation, qt6-wayland, wl-clipboard")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Kestrava holds two tools for radio amateurs, each in a window of its own.
 .
 Quorvel, the prefix finder, lists the DXCC entity, CQ zone and country of a

@@ -5,8 +5,8 @@ set -euo pipefail
 
 # xdg-utils brings xdg-open, the default editor the prefix finder opens country.txt with.
 # libxcb1-dev: the clipboard server asks the X display who owns the clipboard.
-# libfontconfig-dev: a start reads the font configuration while the toolkit starts.
-packages=(g++ cmake ninja-build make ccache qt6-base-dev libxcb1-dev libfontconfig-dev fonts-liberation fonts-dejavu-core xdg-utils)
+# libwayland-dev (with pkg-config): the clipboard server speaks the compositor's data-control protocol.
+packages=(g++ cmake ninja-build make ccache qt6-base-dev libxcb1-dev libwayland-dev pkg-config fonts-liberation fonts-dejavu-core xdg-utils)
 # Packaging: dpkg-shlibdeps (dpkg-dev) and file for the Debian package.
 if [ "${1:-}" = "--package" ] || [ "${1:-}" = "--test" ]; then
     packages+=(dpkg-dev file)
@@ -16,8 +16,8 @@ if [ "${1:-}" = "--test" ]; then
     packages+=(poppler-utils xvfb xauth xclip openbox xdotool x11-apps x11-utils desktop-file-utils appstream lintian man-db)
     # The real WSJT-X sends to the listener; a private session bus carries the desktop notification.
     packages+=(wsjtx dbus-daemon)
-    # --lookup-selection on Wayland: GNOME's compositor nested in Xvfb, wl-clipboard, Qt's Wayland platform.
-    packages+=(mutter wl-clipboard qt6-wayland)
+    # Real Wayland compositors for the Wayland tests, the toolkit's Wayland platform and wl-paste/wl-copy.
+    packages+=(weston xwayland mutter dbus dbus-user-session sway qt6-wayland wl-clipboard util-linux)
 fi
 if [ "${1:-}" = "--fuzz" ]; then
     packages+=(clang libclang-rt-dev)

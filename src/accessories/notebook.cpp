@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QTimer>
 
 namespace {
 
@@ -19,6 +20,14 @@ constexpr int HeightTwips = 5040;
 constexpr int BannerTwips = 375;
 
 QString notebookPath(const AppContext& context) { return context.folder.file(QStringLiteral("noteit.txt")); }
+
+QString notSavedText(const QString& fileName, int error)
+{
+    return QStringLiteral("Notes not saved: %1 could not be written.\nError nr:%2 (%3)")
+        .arg(fileName)
+        .arg(error)
+        .arg(textfile::errorText(error));
+}
 
 } // namespace
 
@@ -45,7 +54,17 @@ Notebook::Notebook(AppContext& context, QWidget* parent)
 
     fitToScreen(this, parent, m_ui.notes);
     loadNotes();
+    m_written = m_ui.notes->toPlainText();
     centreOnOwner(this, parent);
+
+    m_autosave = new QTimer(this);
+    m_autosave->setSingleShot(true);
+    m_autosave->setInterval(AutosaveDelayMs);
+    connect(m_autosave, &QTimer::timeout, this, &Notebook::autosave);
+    connect(m_ui.notes, &QPlainTextEdit::textChanged, this, [this] {
+        if (!m_readOnly && !m_unloaded)
+            m_autosave->start();
+    });
 }
 
 Notebook::~Notebook()
@@ -77,20 +96,45 @@ void Notebook::loadNotes()
                                QString::fromLatin1(accessories::NotebookTooLargeTitle));
 }
 
+int Notebook::writeNotes()
+{
+    const QString text = m_ui.notes->toPlainText();
+    int error = 0;
+    // Written aside and then moved over the old file: a failed write leaves the old notes whole.
+    if (!textfile::writeBytes(notebookPath(m_context), accessories::notebookBytes(text, m_loaded), &error))
+        return error;
+    m_written = text;
+    return 0;
+}
+
+void Notebook::autosave()
+{
+    // A write that fails now is tried again at the next pause, and said when the window closes.
+    if (!m_readOnly && !m_unloaded && m_ui.notes->toPlainText() != m_written)
+        (void)writeNotes();
+}
+
 void Notebook::saveNotes()
 {
     if (m_unloaded)
         return;
     m_unloaded = true;
+    m_autosave->stop();
     if (m_readOnly)
         return; // a file too large to edit stays as it is
-    // Written aside and then moved over the old file: a failed write leaves the old notes whole.
-    // The window closes all the same; nothing is reported.
-    textfile::writeBytes(notebookPath(m_context), accessories::notebookBytes(m_ui.notes->toPlainText(), m_loaded));
+    (void)writeNotes();
 }
 
 void Notebook::done(int result)
 {
-    saveNotes();
+    if (!m_unloaded && !m_readOnly) {
+        m_autosave->stop();
+        if (const int error = writeNotes(); error != 0) {
+            m_context.prompts->warning(this, notSavedText(QFileInfo(notebookPath(m_context)).fileName(), error),
+                                       QStringLiteral("Note-It"));
+            return; // the text stays in the window
+        }
+    }
+    m_unloaded = true;
     QDialog::done(result);
 }

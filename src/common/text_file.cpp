@@ -1,20 +1,19 @@
 #include "common/text_file.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 
 #ifdef Q_OS_UNIX
-#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#else
-#include <QFileInfo>
 #endif
 
 namespace textfile {
@@ -161,7 +160,9 @@ OpenStatus openRegularFile(QFile& file, const QString& path)
                                                                                                 : OpenStatus::Failed;
     struct stat info {};
     if (::fstat(fd, &info) != 0) {
+        const int error = errno;
         ::close(fd);
+        errno = error;
         return OpenStatus::Failed;
     }
     if (!S_ISREG(info.st_mode)) {
@@ -260,19 +261,34 @@ std::optional<Start> readStart(const QString& path, qint64 maxBytes)
     return start;
 }
 
-bool writeBytes(const QString& path, const QByteArray& bytes)
+bool writeBytes(const QString& path, const QByteArray& bytes) { return writeBytes(path, bytes, nullptr); }
+
+bool writeBytes(const QString& path, const QByteArray& bytes, int* error)
 {
-    QSaveFile file(path);
-    if (!openForReplacing(file))
+    auto failed = [error](int number) {
+        if (error)
+            *error = number != 0 ? number : EIO;
         return false;
+    };
+    if (!canReplace(path))
+        return failed(QFileInfo(path).isDir() ? EISDIR : EEXIST);
+    QSaveFile file(path);
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly))
+        return failed(errno);
     // A short write (a full disk, a file size limit) is not always reported by write()
     // or commit(), so the size written aside is checked before it replaces the old file.
+    errno = 0;
     if (file.write(bytes) != bytes.size() || !file.flush() || file.size() != bytes.size()) {
+        const int number = errno != 0 ? errno : ENOSPC;
         file.cancelWriting();
-        return false;
+        return failed(number);
     }
-    return file.commit();
+    errno = 0;
+    return file.commit() || failed(errno);
 }
+
+QString errorText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
 bool writeLines(const QString& path, const QStringList& lines, Encoding encoding)
 {

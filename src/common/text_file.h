@@ -89,6 +89,11 @@ bool openForReplacing(QSaveFile& file);
 // canReplace() allows is replaced; anything else is a failed write.
 bool writeLines(const QString& path, const QStringList& lines, Encoding encoding = Encoding::Utf8);
 bool writeBytes(const QString& path, const QByteArray& bytes);
+// The same, with the system's error number of a failed write in `error` (EISDIR or EEXIST when
+// something that is not a file stands at `path`).
+bool writeBytes(const QString& path, const QByteArray& bytes, int* error);
+// The system's text for an error number ("No space left on device").
+QString errorText(int error);
 
 // Appends one line with CR LF, creating the file when missing. When the file does not
 // end with a line end, one is written first so the new line never joins the last one.

@@ -112,6 +112,11 @@ void WindowPlacement::returnToStored() const
 
 void WindowPlacement::save() const
 {
+    // A Wayland compositor places the windows itself and never tells a program where: the place
+    // the toolkit reports there is only the one asked for (or none), and the place stored from an
+    // X11 session stays as it was.
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        return;
     // A window that stands on no screen leaves the stored place as it was.
     if (!onSomeScreen(m_window->frameGeometry()))
         return;

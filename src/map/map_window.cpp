@@ -73,7 +73,7 @@ void MapWindow::connectControls()
     });
     connect(m_ui.userOption, &QRadioButton::toggled, this, [this](bool on) {
         if (on)
-            showUserMap();
+            chooseUserMap();
     });
     connect(m_ui.selectUserMapsButton, &QPushButton::clicked, this, &MapWindow::selectUserMaps);
     connect(m_ui.resetMapButton, &QPushButton::clicked, this, &MapWindow::resetMap);
@@ -90,8 +90,9 @@ void MapWindow::connectControls()
     for (int index = 0; index < static_cast<int>(m_ui.popupEntries.size()); ++index)
         connect(m_ui.popupEntries[std::size_t(index)], &QAction::triggered, this,
                 [this, index] { runPopupEntry(index); });
+    connect(m_ui.setTargetEntry, &QAction::triggered, this, [this] { setHereAs(m_ui.targetBox); });
+    connect(m_ui.setHomeEntry, &QAction::triggered, this, [this] { setHereAs(m_ui.homeBox); });
     connect(m_viewOptions, &MapViewOptions::changed, this, &MapWindow::viewOptionChanged);
-    connect(m_ui.surface, &MapSurface::pointerLeft, this, [this] { m_ui.headingText->clear(); });
     // A click on the option already chosen still leaves the azimuthal map for it.
     connect(m_ui.worldOption, &QRadioButton::clicked, this, [this] {
         if (m_view->isAzimuthal())
@@ -99,8 +100,16 @@ void MapWindow::connectControls()
     });
     connect(m_ui.userOption, &QRadioButton::clicked, this, [this] {
         if (m_view->isAzimuthal())
-            showUserMap();
+            chooseUserMap();
     });
+    // Off the map the read-out goes back to rest.
+    connect(m_ui.surface, &MapSurface::pointerLeft, this, &MapWindow::showPointerAtRest);
+    // The azimuthal map follows a new home as soon as it is a locator.
+    connect(m_ui.homeBox, &QComboBox::editTextChanged, this, [this] {
+        if (m_view->isAzimuthal())
+            m_homeRestTimer->start();
+    });
+    connect(m_homeRestTimer, &QTimer::timeout, this, &MapWindow::followHomeBox);
     m_ui.logo->installEventFilter(this); // its double-click opens About
     // Qt also reports an editable box as activated when it loses the focus with a text that is in its
     // list; only an entry picked from the list (mouse or keyboard in the open list) runs Calculate.
@@ -253,6 +262,7 @@ bool MapWindow::eventFilter(QObject* watched, QEvent* event)
         if (key != Qt::Key_Return && key != Qt::Key_Enter)
             return false;
         if (box == m_ui.homeBox && !geo::hasLocatorShape(m_ui.targetBox->currentText())) {
+            followHomeBox();
             m_ui.targetBox->setFocus();
             return true;
         }

@@ -93,6 +93,9 @@ public:
     void mapPressed(Qt::MouseButton button, float x, float y);
     // The pop-up menu entry `index` (0 to 10) was chosen.
     void runPopupEntry(int index);
+    // "Set as target here", "Set as home here": the locator where the right button was pressed goes into
+    // `box` (the target or the home box), then Calculate.
+    void setHereAs(QComboBox* box);
     // The captions of the eleven pop-up menu entries for the locator under the pointer.
     static QStringList popupCaptions(const QString& locator);
 
@@ -162,6 +165,8 @@ private:
     // The window size rule for the picture on the surface; the map placed whole or in a scrolling area.
     void applyWindowSizeRule(bool userMap);
     void placeMap(const QRect& place, bool scrolls);
+    // The read-out as before the pointer came over the map (the pointer has left the map or the disc).
+    void showPointerAtRest();
     // map_window.cpp: wires the controls to their handlers, and loads the window.
     void connectControls();
     void load();
@@ -180,6 +185,10 @@ private:
     void showFlatMap();
     void leaveAzimuthalMap();
     void viewOptionChanged(MapViewOptions::Option option, bool on);
+    // The User option chosen: its map, and the map selector where no user map has been chosen yet.
+    void chooseUserMap();
+    // The azimuthal map centred on the home box's text once that is a locator other than its centre.
+    void followHomeBox();
 
     AppContext& m_context;
     MapWindowUi m_ui;
@@ -196,6 +205,12 @@ private:
     static constexpr int FitWidthTwips = 11800;
     float m_clickX = 0;
     float m_clickY = 0;
+    // The locator where the right button was last pressed (empty where the place has none), and the
+    // read-out's texts at that moment, which the menu's entries use after the pointer has gone to the menu.
+    QString m_clickLocator;
+    struct ReadoutTexts {
+        QString longitude, latitude, locator;
+    } m_clickReadout;
     int m_windowWidthTwips = 12050;
     int m_windowHeightTwips = 8075;
     QScrollArea* m_mapArea = nullptr;
@@ -209,6 +224,10 @@ private:
 
     MapViewOptions* m_viewOptions = nullptr;
     MapView* m_view = nullptr;
-    // The home text the azimuthal map was drawn for (empty while another map is shown).
+    // The home text the azimuthal map was drawn for (empty while another map is shown), and the title of
+    // the flat map it replaced.
     QString m_azimuthalHome;
+    QString m_flatTitle;
+    // Runs followHomeBox once the home box's text has rested a moment.
+    QTimer* m_homeRestTimer = nullptr;
 };

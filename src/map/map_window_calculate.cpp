@@ -9,6 +9,7 @@
 #include "map/map_surface.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -83,8 +84,11 @@ void MapWindow::calculate()
     }
     const std::optional<MapMeasurement::Result> shown = targetMissing ? std::nullopt : result;
     showLongPath(shown, sameText);
-    m_view->drawMeasurement(m_measurement.homePosition(),
-                            shown ? std::optional<geo::Position>(shown->target) : std::nullopt,
+    // Pending events run once before the drawing, as they always have; what is drawn was measured
+    // above and is held here, so a read-out that runs meanwhile cannot move it.
+    const geo::Position homePosition = m_measurement.homePosition();
+    QCoreApplication::processEvents();
+    m_view->drawMeasurement(homePosition, shown ? std::optional<geo::Position>(shown->target) : std::nullopt,
                             m_viewOptions->isOn(MapViewOptions::Option::GreatCirclePath));
 
     m_ui.targetBox->setFocus();
@@ -93,10 +97,10 @@ void MapWindow::calculate()
 
 void MapWindow::showPointerPosition(float x, float y)
 {
-    // Off the azimuthal map's disc there is no place to read out.
+    // Off the azimuthal map's disc there is no place to read out: the read-out goes back to rest.
     const std::optional<geo::Position> place = m_view->placeAt(QPointF(x, y));
     if (!place) {
-        showHeading(std::nullopt);
+        showPointerAtRest();
         return;
     }
     m_ui.pointerLongitude->setText(readout::pointerDegrees(place->longitude, QLatin1Char('W'), QLatin1Char('E')));
@@ -127,6 +131,8 @@ void MapWindow::drawAzimuthalMap()
     QString name = m_measurement.home().toUpper();
     if (name.isEmpty())
         name = QStringLiteral("%1, %2").arg(centre.latitude).arg(centre.longitude);
+    if (!m_view->isAzimuthal())
+        m_flatTitle = windowTitle();
     m_azimuthalHome = home;
     m_ui.selectUserMapsButton->setEnabled(m_ui.userOption->isChecked());
     m_view->showAzimuthal(centre, name);

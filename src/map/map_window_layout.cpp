@@ -26,6 +26,7 @@
 #include <QScrollArea>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -43,6 +44,14 @@ constexpr int ControlsHeightTwips = 1440;
 constexpr int ControlsWidthTwips = 12050 - NonClientWidthTwips;
 // The least height of the map area when the screen is too low for the whole map.
 constexpr int LeastMapAreaHeight = 120;
+
+// The read-out's labels before the pointer is over the map, and after it has left it.
+const QString PointerDegreesAtRest = QStringLiteral("0");
+const QString PointerLocatorAtRest = QStringLiteral(" ");
+const QString PointerKilometresAtRest = QStringLiteral("0 Km");
+const QString PointerMilesAtRest = QStringLiteral("0 Miles");
+// How long the home box's text rests before the azimuthal map is centred on it.
+constexpr int HomeRestMs = 250;
 
 const QColor FrameCaptionColour(0, 0, 255);
 const QColor ValueColour(0, 0, 128);
@@ -240,20 +249,20 @@ void MapWindow::buildLayout()
     const int readoutRight = px(1875) - scaled(2);
     m_ui.pointerLongitudeCaption = label(m_ui.pointerFrame, "Label3", QStringLiteral("Longitude:"), 120, 240);
     m_ui.pointerLongitude =
-        label(m_ui.pointerFrame, "Label1", QStringLiteral("0"), 930, 240, ValueColour, false, readoutRight);
+        label(m_ui.pointerFrame, "Label1", PointerDegreesAtRest, 930, 240, ValueColour, false, readoutRight);
     m_ui.pointerLatitudeCaption = label(m_ui.pointerFrame, "Label4", QStringLiteral("Latitude:"), 240, 450);
     m_ui.pointerLatitude =
-        label(m_ui.pointerFrame, "Label2", QStringLiteral("0"), 930, 450, ValueColour, false, readoutRight);
+        label(m_ui.pointerFrame, "Label2", PointerDegreesAtRest, 930, 450, ValueColour, false, readoutRight);
     m_ui.pointerLocatorCaption = label(m_ui.pointerFrame, "Label16", QStringLiteral("Locator:"), 255, 690);
     m_ui.pointerLocator =
-        label(m_ui.pointerFrame, "ToonMaiden", QStringLiteral(" "), 930, 690, ValueColour, false, readoutRight);
+        label(m_ui.pointerFrame, "ToonMaiden", PointerLocatorAtRest, 930, 690, ValueColour, false, readoutRight);
     m_ui.pointerDistanceCaption = label(m_ui.pointerFrame, "Label5", QStringLiteral("Distance"), 170, 930);
     m_ui.pointerDistance =
-        label(m_ui.pointerFrame, "ToonAfstand", QStringLiteral("0 Km"), 930, 930, ValueColour, false, readoutRight);
+        label(m_ui.pointerFrame, "ToonAfstand", PointerKilometresAtRest, 930, 930, ValueColour, false, readoutRight);
     m_ui.pointerDistance->setToolTip(QStringLiteral("Distance from Home"));
     m_ui.fromHomeCaption = label(m_ui.pointerFrame, "Label18", QStringLiteral("from home:"), 0, 1080);
     m_ui.pointerMiles =
-        label(m_ui.pointerFrame, "lblMiles", QStringLiteral("0 Miles"), 930, 1095, ValueColour, false, readoutRight);
+        label(m_ui.pointerFrame, "lblMiles", PointerMilesAtRest, 930, 1095, ValueColour, false, readoutRight);
     // "from home:" is wider than the room the form gives it: it goes inside the frame's border and
     // keeps a gap before its value.
     m_ui.fromHomeCaption->move(std::max(m_ui.pointerFrame->contentsRect().left(),
@@ -406,7 +415,27 @@ void MapWindow::buildViewOptions()
     m_viewOptions->addTo(m_ui.popupMenu);
     m_ui.popupMenu->addSeparator();
     m_ui.popupMenu->addActions(wsjtx::makeWindowActions(this, m_context.windows));
+    // After every other entry: the place where the right button was pressed as the target or the home.
+    m_ui.popupMenu->addSeparator()->setObjectName(QStringLiteral("menuPlaceSeparator"));
+    m_ui.setTargetEntry = m_ui.popupMenu->addAction(QStringLiteral("Set as target here"));
+    m_ui.setTargetEntry->setObjectName(QStringLiteral("menuSetTarget"));
+    m_ui.setHomeEntry = m_ui.popupMenu->addAction(QStringLiteral("Set as home here"));
+    m_ui.setHomeEntry->setObjectName(QStringLiteral("menuSetHome"));
     m_view->setGreyline(m_viewOptions->isOn(MapViewOptions::Option::Greyline));
+    m_homeRestTimer = new QTimer(this);
+    m_homeRestTimer->setObjectName(QStringLiteral("HomeRestTimer"));
+    m_homeRestTimer->setSingleShot(true);
+    m_homeRestTimer->setInterval(HomeRestMs);
+}
+
+void MapWindow::showPointerAtRest()
+{
+    m_ui.pointerLongitude->setText(PointerDegreesAtRest);
+    m_ui.pointerLatitude->setText(PointerDegreesAtRest);
+    m_ui.pointerLocator->setText(PointerLocatorAtRest);
+    m_ui.pointerDistance->setText(PointerKilometresAtRest);
+    m_ui.pointerMiles->setText(PointerMilesAtRest);
+    m_ui.headingText->clear();
 }
 
 void MapWindow::applyWindowSizeRule(bool userMap)

@@ -69,6 +69,8 @@ struct MapWindowUi {
     QLabel* worldPicture = nullptr;              // Picture3: holds the built-in world picture, never shown
     QMenu* popupMenu = nullptr;                  // menuoptions: the map's right-button menu "Options"
     std::array<QAction*, 11> popupEntries{};     // menuopties0-10: its entries
+    QAction* setTargetEntry = nullptr;           // menuSetTarget: "Set as target here", after the view options
+    QAction* setHomeEntry = nullptr;             // menuSetHome: "Set as home here"
     QStatusBar* statusLine = nullptr;            // StatusLine: the one line below the map
     QLabel* headingText = nullptr;               // lblHeading: the heading to the place under the pointer
     QLabel* longPathText = nullptr;              // lblLongPath: the long path of the last Calculate

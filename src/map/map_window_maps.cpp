@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 
 namespace {
 
@@ -156,6 +157,9 @@ void MapWindow::showFlatMap()
 
 void MapWindow::leaveAzimuthalMap()
 {
+    // The title names the flat map again until the map shown names itself.
+    if (m_view->isAzimuthal())
+        setWindowTitle(m_flatTitle);
     m_azimuthalHome.clear();
     if (m_viewOptions->isOn(MapViewOptions::Option::Azimuthal)) {
         const QSignalBlocker quiet(m_viewOptions); // the option is stored off; the map is being shown
@@ -168,4 +172,22 @@ void MapWindow::showAzimuthalMap()
     drawAzimuthalMap();
     if (geo::hasLocatorShape(m_ui.homeBox->currentText()))
         calculate();
+}
+
+void MapWindow::chooseUserMap()
+{
+    showUserMap();
+    // No user map chosen yet: rather than leave the user before an empty map, the selector opens.
+    if (m_context.values.CurrentMap.size() <= 4)
+        selectUserMaps();
+}
+
+void MapWindow::followHomeBox()
+{
+    m_homeRestTimer->stop();
+    const QString home = m_ui.homeBox->currentText();
+    if (!m_view->isAzimuthal() || home.compare(m_azimuthalHome, Qt::CaseInsensitive) == 0)
+        return;
+    if (geo::hasLocatorShape(home, {.atMostSix = true}) && geo::isHomeLocator(home.toStdString()))
+        drawAzimuthalMap();
 }

@@ -94,7 +94,12 @@ void MapWindow::mapPressed(Qt::MouseButton button, float x, float y)
         return;
     m_clickX = x;
     m_clickY = y;
-    const QStringList captions = popupCaptions(m_ui.pointerLocator->text());
+    const std::optional<geo::Position> place = m_view->placeAt(QPointF(x, y));
+    m_clickLocator = place ? m_measurement.readingAt(place->longitude, place->latitude).locator : QString();
+    m_ui.setTargetEntry->setEnabled(!m_clickLocator.isEmpty());
+    m_ui.setHomeEntry->setEnabled(!m_clickLocator.isEmpty());
+    m_clickReadout = {m_ui.pointerLongitude->text(), m_ui.pointerLatitude->text(), m_ui.pointerLocator->text()};
+    const QStringList captions = popupCaptions(m_clickReadout.locator);
     m_ui.popupEntries[3]->setText(captions.at(3));
     m_ui.popupEntries[4]->setText(captions.at(4));
     // Opened without a nested event loop; the chosen entry runs runPopupEntry.
@@ -108,21 +113,29 @@ void MapWindow::runPopupEntry(int index)
         m_view->drawPointerCircle(QPointF(m_clickX, m_clickY));
         const QString end = platformLineEnds(QStringLiteral("\n"));
         QGuiApplication::clipboard()->setText(QStringLiteral("Mouse Pointer World Coordinates") + end +
-                                              QStringLiteral("Longitude=") + m_ui.pointerLongitude->text() + end +
-                                              QStringLiteral("Latitude=") + m_ui.pointerLatitude->text() + end +
-                                              QStringLiteral("Locator=") + m_ui.pointerLocator->text());
+                                              QStringLiteral("Longitude=") + m_clickReadout.longitude + end +
+                                              QStringLiteral("Latitude=") + m_clickReadout.latitude + end +
+                                              QStringLiteral("Locator=") + m_clickReadout.locator);
         m_context.prompts->show(this, QStringLiteral("Mouse pointer World coordinates postition copied to clipboard"),
                                 QStringLiteral("Copy"), Prompts::Icon::None);
         break;
     }
     case 1: copyMapPicture(); break;
-    case 3: m_ui.homeBox->setEditText(m_ui.pointerLocator->text()); break;
-    case 4: m_ui.targetBox->setEditText(m_ui.pointerLocator->text()); break;
+    case 3: m_ui.homeBox->setEditText(m_clickReadout.locator); break;
+    case 4: m_ui.targetBox->setEditText(m_clickReadout.locator); break;
     case 6: resetMap(); break;
     case 8: saveMapScreenshot(); break;
     default: // the separators and "Exit menu"
         break;
     }
+}
+
+void MapWindow::setHereAs(QComboBox* box)
+{
+    if (m_clickLocator.isEmpty())
+        return;
+    box->setEditText(m_clickLocator);
+    calculate();
 }
 
 void MapWindow::openPrefixFinder()

@@ -19,8 +19,16 @@ struct Result {
 };
 
 // Reads `newCty`, checks it (a file that does not parse changes nothing and the message says why),
-// then writes `countryTxt` and `ctyDat` whole, each aside and then over the old file. When either
-// cannot be written, both are left as they were.
+// then replaces `countryTxt` and `ctyDat` as a pair: both new files are written aside in full,
+// then a journal beside them names the two, then each is moved over its old file and the journal
+// removed. When either cannot be written, both are left as they were. An update that was
+// interrupted (the program killed, the machine stopped) is finished first.
 Result updateFromCty(const QString& countryTxt, const QString& ctyDat, const QString& newCty);
+
+// Finishes an update that was interrupted, so that the pair is the old one or the new one, never
+// one of each: when its journal was written, both new files are moved into place; otherwise what
+// it wrote aside is removed. Does nothing while another update runs. Call before the country data
+// is read. Empty when all went well (or there was nothing to do), else why it could not.
+QString finishInterruptedUpdate(const QString& countryTxt, const QString& ctyDat);
 
 } // namespace countryupdate

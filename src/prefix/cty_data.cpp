@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QSet>
 
+#include <cerrno>
 #include <cmath>
 #include <utility>
 
@@ -289,12 +290,14 @@ ParseResult parseBytes(const QByteArray& bytes) { return parse(QString::fromLati
 ParseResult readFile(const QString& path, QByteArray* bytes)
 {
     QFile file;
-    switch (textfile::openRegularFile(file, path)) {
+    const textfile::OpenStatus opened = textfile::openRegularFile(file, path);
+    const int openError = errno; // why the system would not open it
+    switch (opened) {
     case textfile::OpenStatus::Opened: break;
     case textfile::OpenStatus::Missing: return {std::nullopt, QStringLiteral("%1: no such file").arg(path)};
     case textfile::OpenStatus::NotAFile: return {std::nullopt, QStringLiteral("%1: not a file").arg(path)};
     case textfile::OpenStatus::Failed:
-        return {std::nullopt, QStringLiteral("%1: cannot be read (%2)").arg(path, file.errorString())};
+        return {std::nullopt, QStringLiteral("%1: cannot be read (%2)").arg(path, textfile::errorText(openError))};
     }
     if (file.size() > MaxFileBytes)
         return {std::nullopt, QStringLiteral("%1: too large for a country file").arg(path)};

@@ -14,6 +14,7 @@
 #include "common/theme_colours.h"
 #include "common/twips.h"
 #include "common/window_placement.h"
+#include "geo/locator.h"
 #include "prefix/search_methods.h"
 
 #include <QApplication>
@@ -365,7 +366,7 @@ void PrefixFinderWindow::openMap()
         return;
     map->showMapWindow();
     const QString locator = trimBlanks(m_ui.locatorBox->text());
-    if (locator.size() >= 4 && locator.at(2) >= u'0' && locator.at(2) <= u'9') {
+    if (geo::hasLocatorShape(locator, {.digitThird = true})) {
         map->calculateHome(locator.toUpper());
         QCoreApplication::processEvents();
     }

@@ -1,9 +1,15 @@
 #include "common/desktop_services.h"
 #include "common/text_helpers.h"
 #include "program/clipboard_server.h"
+#include "program/program_setup.h"
+#ifdef KESTRAVA_HAVE_DATA_CONTROL
+#include "program/clipboard_data_control.h"
+#endif
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QtGui/qguiapplication_platform.h>
 
@@ -117,14 +123,45 @@ bool serveDetached(const QByteArray& text)
     writeAll(textPipe[1], text.constData(), size_t(text.size()));
     ::close(textPipe[1]);
 
+    bool answered = false;
     bool owned = false;
     pollfd ready{readyPipe[0], POLLIN, 0};
     if (::poll(&ready, 1, OwnershipWaitMs) > 0) {
         char byte = 0;
-        owned = ::read(readyPipe[0], &byte, 1) == 1 && byte == '1';
+        answered = ::read(readyPipe[0], &byte, 1) == 1;
+        owned = answered && byte == '1';
     }
+    // A copy that did not take the clipboard within the wait must not take it later, when this
+    // process has already said it could not: once the report can no longer be delivered it ends,
+    // and one that hangs before it is ended here.
     ::close(readyPipe[0]);
+    if (!answered)
+        ::kill(pid, SIGKILL);
     return owned;
+}
+
+// Hands the text to wl-copy (wl-clipboard), which serves the Wayland clipboard in a process of its
+// own until another program takes it. True when wl-copy ended within the wait, having set it.
+bool copyWithWlCopy(const QByteArray& text)
+{
+    const QString program = QStandardPaths::findExecutable(QStringLiteral("wl-copy"));
+    if (program.isEmpty())
+        return false;
+    QProcess copy;
+    copy.setStandardOutputFile(QProcess::nullDevice());
+    copy.setStandardErrorFile(QProcess::nullDevice());
+    copy.start(program, {});
+    if (!copy.waitForStarted(OwnershipWaitMs))
+        return false;
+    copy.write(text);
+    copy.closeWriteChannel();
+    // wl-copy goes to the background once the compositor gave it the clipboard.
+    if (!copy.waitForFinished(OwnershipWaitMs)) {
+        copy.kill();
+        copy.waitForFinished(OwnershipWaitMs);
+        return false;
+    }
+    return copy.exitStatus() == QProcess::NormalExit && copy.exitCode() == 0;
 }
 
 class DetachedClipboardHandOff : public ClipboardHandOff {
@@ -132,11 +169,18 @@ public:
     bool handOff(const QString& text) override
     {
         const QString platform = QGuiApplication::platformName();
-        const bool clipboardDiesWithOwner =
-            platform == QLatin1String("xcb") || platform.startsWith(QLatin1String("wayland"));
-        if (!clipboardDiesWithOwner || !serveDetached(platformLineEnds(text).toUtf8()))
+        const bool wayland = platform.startsWith(QLatin1String("wayland"));
+        if (platform != QLatin1String("xcb") && !wayland)
             return InProcessClipboardHandOff().handOff(text);
-        return writeStandardOutput(text);
+        // The serving copy takes the clipboard through the compositor's data control, else on the
+        // X display (XWayland's, which the compositor bridges, on a Wayland desktop); else wl-copy.
+        const QByteArray served = platformLineEnds(text).toUtf8();
+        if (serveDetached(served) ||
+            ((wayland || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) && copyWithWlCopy(served)))
+            return writeStandardOutput(text);
+        // The answer still reaches a script; the user learns why nothing can be pasted.
+        std::fprintf(stderr, "%s: the answer could not be put on the clipboard\n", qPrintable(executableName()));
+        return InProcessClipboardHandOff().handOff(text);
     }
 };
 
@@ -216,6 +260,8 @@ ClipboardServerCall clipboardServerCall(int argc, char* argv[])
 
 int runClipboardServer(int argc, char* argv[])
 {
+    // A report the waiting program no longer reads fails instead of ending this copy by a signal.
+    std::signal(SIGPIPE, SIG_IGN);
     const int readyFd = std::atoi(argv[2]);
     QByteArray text;
     char buffer[65536];
@@ -227,6 +273,29 @@ int runClipboardServer(int argc, char* argv[])
             break;
         text.append(buffer, n);
     }
+    // Reports once whether the clipboard is this copy's own. False when the program that waits for
+    // the report is gone (its wait ran out): a copy it gave up on ends instead of serving.
+    const auto report = [readyFd](bool owned) {
+        const char byte = owned ? '1' : '0';
+        const bool delivered = writeAll(readyFd, &byte, 1);
+        ::close(readyFd);
+        return delivered;
+    };
+#ifdef KESTRAVA_HAVE_DATA_CONTROL
+    switch (datacontrol::serve(text, report)) {
+    case datacontrol::Outcome::Lost: return 0;
+    case datacontrol::Outcome::Refused: return 1;
+    case datacontrol::Outcome::NotOffered: break;
+    }
+#endif
+    // Otherwise on the X display: on a Wayland desktop XWayland's, whose clipboard the compositor
+    // shares with its Wayland clients. Never through the toolkit's Wayland clipboard, which a client
+    // without input focus cannot set (while it believes it did).
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+        report(false);
+        return 1;
+    }
+    qputenv("QT_QPA_PLATFORM", "xcb");
     int qtArgc = 1;
     (void)argc;
     QGuiApplication application(qtArgc, argv);
@@ -244,10 +313,7 @@ int runClipboardServer(int argc, char* argv[])
         clipboard->setText(QString::fromUtf8(text));
         owned = ownership.owned(*clipboard);
     }
-    const char byte = owned ? '1' : '0';
-    writeAll(readyFd, &byte, 1);
-    ::close(readyFd);
-    if (!owned)
+    if (!report(owned) || !owned)
         return 1;
     // Serve until the display says the clipboard is no longer ours, whoever took it (another
     // program, a newer query, or nobody after it was emptied).

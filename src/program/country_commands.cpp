@@ -84,6 +84,36 @@ QByteArray json(const entity::Match& match, const std::optional<entity::Heading>
     return QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
 }
 
+// A one-line message as it is shown: a control character in it (a line end, the start of an
+// escape sequence that would drive the terminal), which only an argument can have brought, as
+// \n, \r, \t or \xHH.
+QString shown(const QString& text)
+{
+    QString out;
+    for (const QChar c : text) {
+        const char16_t code = c.unicode();
+        if (code == u'\n')
+            out += QLatin1String("\\n");
+        else if (code == u'\r')
+            out += QLatin1String("\\r");
+        else if (code == u'\t')
+            out += QLatin1String("\\t");
+        else if (code < 0x20 || (code >= 0x7f && code <= 0x9f))
+            out += QStringLiteral("\\x%1").arg(int(code), 2, 16, QLatin1Char('0'));
+        else
+            out += c;
+    }
+    return out;
+}
+
+// The JSON object of a lookup that found nothing, also when it could not look at all.
+QByteArray notFoundJson(const QString& call, const QString& reason)
+{
+    const QJsonObject object{
+        {QStringLiteral("call"), call}, {QStringLiteral("found"), false}, {QStringLiteral("reason"), reason}};
+    return QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
+}
+
 } // namespace
 
 Answer lookup(const ProgramOptions& options, const ProgramFolder& folder, const ProgramInfo& info)
@@ -94,13 +124,18 @@ Answer lookup(const ProgramOptions& options, const ProgramFolder& folder, const 
     // A home given on the command line must be a locator; a stored one that is not gives no heading.
     if (!options.home.isEmpty() && !entity::isHomeLocator(home)) {
         answer.status = UsageExitStatus;
-        answer.err = badUsageText(info, QStringLiteral("--home: '%1' is not a locator").arg(options.home)).toUtf8();
+        const QString why = QStringLiteral("--home: '%1' is not a locator").arg(shown(options.home));
+        answer.err = badUsageText(info, why).toUtf8();
+        if (options.json)
+            answer.out = notFoundJson(options.call, why);
         return answer;
     }
     cty::ParseResult parsed = cty::readFile(folder.file(QString::fromLatin1(cty::CtyFileName)));
     if (!parsed.data) {
         answer.status = DataUnreadable;
-        answer.err = QStringLiteral("%1: %2\n").arg(info.exeName, parsed.error).toUtf8();
+        answer.err = QStringLiteral("%1: %2\n").arg(info.exeName, shown(parsed.error)).toUtf8();
+        if (options.json)
+            answer.out = notFoundJson(options.call, parsed.error);
         return answer;
     }
     const entity::Lookup lookup(std::move(*parsed.data));
@@ -114,7 +149,8 @@ Answer lookup(const ProgramOptions& options, const ProgramFolder& folder, const 
         answer.out = columns(match, heading);
     if (!match.found()) {
         answer.status = NoEntity;
-        answer.err = QStringLiteral("%1: %2\n").arg(info.exeName, entity::describe(match, std::nullopt)).toUtf8();
+        answer.err =
+            QStringLiteral("%1: %2\n").arg(info.exeName, shown(entity::describe(match, std::nullopt))).toUtf8();
     }
     return answer;
 }
@@ -129,7 +165,7 @@ Answer updateCountry(const ProgramOptions& options, const ProgramFolder& folder,
         answer.out = result.message.toUtf8() + '\n';
     } else {
         answer.status = DataUnreadable;
-        answer.err = QStringLiteral("%1: %2\n").arg(info.exeName, result.message).toUtf8();
+        answer.err = QStringLiteral("%1: %2\n").arg(info.exeName, shown(result.message)).toUtf8();
     }
     return answer;
 }

@@ -5,16 +5,21 @@
 #include "app/program_options.h"
 #include "map/map_window.h"
 #include "prefix/prefix_finder_window.h"
+#include "program/activation_token.h"
 #include "program/app_windows.h"
 #include "program/program_setup.h"
 
 #include <QApplication>
 
-void takeHandedStart(AppContext& context, AppWindows& windows, const QStringList& arguments)
+void takeHandedStart(AppContext& context, AppWindows& windows, const QStringList& handed)
 {
+    QStringList arguments = handed;
+    const QString token = activation::takeToken(arguments);
     const ProgramOptions options = parseProgramOptions(arguments);
     if (options.option != ProgramOption::None || isHiddenQuery(options.arguments))
         return;
+    activation::offerToken(token);
+    QWidget* asked = nullptr;
     const StartupDecision decision = decideStartup(argumentText(options.arguments), context.values.StartupChoice);
     if (decision.window == FirstWindow::Map) {
         const bool wasOpen = windows.map() != nullptr;
@@ -23,7 +28,7 @@ void takeHandedStart(AppContext& context, AppWindows& windows, const QStringList
         LocatorMapLink* map = windows.openMap();
         if (wasOpen && !decision.startupArgument.isEmpty())
             map->calculateHome(decision.startupArgument);
-        AppWindows::bringForward(windows.map());
+        asked = windows.map();
     } else {
         const bool wasOpen = windows.finder() != nullptr;
         context.values.StartupArgument = decision.startupArgument;
@@ -31,8 +36,10 @@ void takeHandedStart(AppContext& context, AppWindows& windows, const QStringList
         // A new prefix finder ran the search while it became active; an open one runs it now.
         if (wasOpen && windows.finder())
             windows.finder()->applyStartupArgument();
+        asked = windows.finder();
     }
-    // A dialog that blocks the main windows stays in front of them.
+    // A dialog that blocks the main windows stays in front of them: it is the one activated then.
     if (QWidget* modal = QApplication::activeModalWidget())
-        AppWindows::bringForward(modal);
+        asked = modal;
+    activation::activate(asked);
 }

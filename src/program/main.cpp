@@ -5,8 +5,13 @@
 #include "common/prompts.h"
 #include "common/settings_store.h"
 #include "common/shell.h"
+#include "prefix/country_database.h"
+#include "prefix/country_update.h"
+#include "prefix/cty_data.h"
+#include "program/activation_token.h"
 #include "program/app_windows.h"
 #include "program/clipboard_server.h"
+#include "program/closing_signals.h"
 #include "program/country_commands.h"
 #include "program/handed_start.h"
 #include "program/program_setup.h"
@@ -35,6 +40,16 @@ bool anyWindowOpen()
     const QWidgetList windows = QApplication::topLevelWidgets();
     return std::any_of(windows.cbegin(), windows.cend(), [](const QWidget* w) { return w->isVisible(); });
 }
+// Finishes a country update that was stopped on its way, before the country data is read.
+void finishCountryUpdate(const ProgramFolder& folder, const QString& exeName)
+{
+    const QString problem =
+        countryupdate::finishInterruptedUpdate(folder.file(QString::fromLatin1(quorvel::DatabaseFileName)),
+                                               folder.file(QString::fromLatin1(cty::CtyFileName)));
+    if (!problem.isEmpty())
+        std::fprintf(stderr, "%s: %s\n", qPrintable(exeName), qPrintable(problem));
+}
+
 // --lookup-selection: a toolkit for the selection and the clipboard, but no window.
 int lookUpSelection(int argc, char* argv[], const ProgramOptions& options)
 {
@@ -47,6 +62,7 @@ int lookUpSelection(int argc, char* argv[], const ProgramOptions& options)
     ProgramInfo info;
     info.exeName = executableName();
     const ProgramFolder folder = ProgramFolder::forExecutable(QCoreApplication::applicationDirPath());
+    finishCountryUpdate(folder, info.exeName);
     return selectionlookup::run(options, folder, info);
 }
 } // namespace
@@ -77,6 +93,7 @@ int main(int argc, char* argv[])
         ProgramInfo info;
         info.exeName = executableName();
         const ProgramFolder folder = ProgramFolder::forExecutable(QCoreApplication::applicationDirPath());
+        finishCountryUpdate(folder, info.exeName);
         return countrycommands::print(options.option == ProgramOption::Lookup
                                           ? countrycommands::lookup(options, folder, info)
                                           : countrycommands::updateCountry(options, folder, info));
@@ -86,11 +103,30 @@ int main(int argc, char* argv[])
     if (options.option != ProgramOption::None)
         return answerProgramOption(options, ProgramInfo());
 
+    // One program per user, decided first: the start that takes the lock is the running program
+    // and serves the socket; the others hand their command line to it. The query without a window
+    // runs alone.
+    const bool opensWindow = !isHiddenQuery(options.arguments);
+    const QString handOverSocket = opensWindow ? handover::socketPath() : QString();
+    closingsignals::catchSignals();
+    handover::StartReceiver receiver;
+    handover::Claim claim;
+    if (!handOverSocket.isEmpty())
+        claim = receiver.claim(handOverSocket);
+    auto reportProblem = [&claim](const QString& exeName) {
+        if (!claim.problem.isEmpty())
+            std::fprintf(stderr, "%s: one program per user is off for this start: %s\n", qPrintable(exeName),
+                         qPrintable(claim.problem));
+    };
+
+    // Read before the toolkit takes it: a start that hands over passes it to the running program.
+    const QString activationToken = activation::givenToken();
     chooseHeadlessPlatform(argc, argv);
     beginApplicationStart(argc, argv);
     QApplication application(argc, argv);
     endApplicationStart();
     setUpApplication();
+    closingsignals::watch();
 
     // The arguments left once Qt took its own (-platform and the like).
     QStringList arguments = QCoreApplication::arguments();
@@ -99,18 +135,18 @@ int main(int argc, char* argv[])
     if (remaining.option != ProgramOption::None)
         return answerProgramOption(remaining, ProgramInfo());
 
-    // One program per user: a start that opens a window goes to the program already running, so
-    // that two never write the same notebook and settings. The query without a window runs alone.
-    const bool opensWindow = !isHiddenQuery(remaining.arguments);
-    const QString handOverSocket = opensWindow ? handover::socketPath() : QString();
-    bool removeLeftOverSocket = false;
-    if (!handOverSocket.isEmpty()) {
-        switch (handover::handOver(handOverSocket, arguments, HandOverWaitMs)) {
-        case handover::Outcome::Handed: return 0;
-        case handover::Outcome::NoProgram: removeLeftOverSocket = true; break;
-        case handover::Outcome::NoAnswer: break; // a program that hangs keeps its socket; this one runs alone
-        }
+    if (!handOverSocket.isEmpty() && !claim.running) {
+        if (handover::handOver(handOverSocket, activation::withToken(arguments, activationToken), HandOverWaitMs) ==
+            handover::Outcome::Handed)
+            return 0;
+        // Nobody took it: the running program hangs, is busy, or ended meanwhile (then this start
+        // takes its place).
+        claim = receiver.claim(handOverSocket);
+        if (claim.problem.isEmpty())
+            claim.problem = handover::unusableSocket(handOverSocket);
     }
+    reportProblem(executableName());
+    finishCountryUpdate(ProgramFolder::forExecutable(QCoreApplication::applicationDirPath()), executableName());
 
     IniSettingsStore store(IniSettingsStore::defaultRoot());
     // Where no screen can show a message box, nobody could answer one: messages go to standard error.
@@ -148,12 +184,11 @@ int main(int argc, char* argv[])
     if (ok && closeAfter >= 0)
         QTimer::singleShot(closeAfter, &application, closeWindows);
 
-    handover::StartReceiver receiver(
-        [&context, &windows](const QStringList& handed) { takeHandedStart(context, windows, handed); });
-    if (!handOverSocket.isEmpty())
-        receiver.listen(handOverSocket, removeLeftOverSocket);
+    receiver.setStarted([&context, &windows](const QStringList& handed) { takeHandedStart(context, windows, handed); });
+    // Once the last window has closed, no start is taken that nobody would carry out.
+    QObject::connect(&application, &QCoreApplication::aboutToQuit, &receiver, &handover::StartReceiver::stopServing);
+    receiver.serve();
 
-    giveIconOnceFirstWindowShown();
     splash.start(argumentText(remaining.arguments));
     // The first window is painted: now the application icon's larger sizes.
     QApplication::setWindowIcon(applicationIcon());

@@ -15,31 +15,22 @@
 #include <QPrinterInfo>
 #include <QStandardPaths>
 #include <QStringList>
-#include <QTimer>
 #include <QWidget>
 
 #include <QIcon>
 #include <QPixmap>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
 #ifdef Q_OS_UNIX
 #include <unistd.h>
-#endif
-
-#ifdef Q_OS_LINUX
-#include <sys/resource.h>
-#endif
-
-#if KESTRAVA_HAVE_FONTCONFIG
-#include <fontconfig/fontconfig.h>
 #endif
 
 void nameApplication()
@@ -55,38 +46,7 @@ void setUpApplication()
     // The desktop entry's name, so the desktop finds the menu entry and icon of our windows.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.kestrava.Kestrava"));
     installFontSubstitutes();
-}
-
-namespace {
-
-// Watches the application's events for the first top-level window's show event, which comes
-// before the window's map request goes out, and gives the icon's small sizes on the event loop's
-// next turn, once that request is on its way.
-class FirstShowIcon : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Show && watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow()) {
-            QCoreApplication::instance()->removeEventFilter(this);
-            QTimer::singleShot(0, QCoreApplication::instance(), [] {
-                // An icon given meanwhile (the larger sizes) stays.
-                if (QApplication::windowIcon().isNull())
-                    QApplication::setWindowIcon(smallApplicationIcon());
-            });
-            deleteLater();
-        }
-        return false;
-    }
-};
-
-} // namespace
-
-void giveIconOnceFirstWindowShown()
-{
-    QCoreApplication::instance()->installEventFilter(new FirstShowIcon(QCoreApplication::instance()));
+    QApplication::setWindowIcon(smallApplicationIcon());
 }
 
 bool isHiddenQuery(const QStringList& arguments)
@@ -124,32 +84,8 @@ struct ApplicationStart {
     bool hiddenQuery = false;
     QList<std::pair<QtMsgType, QString>> held;
     QtMessageHandler previous = nullptr;
-    std::jthread fontConfiguration; // ends with the program at the latest
 };
 
-// The first window measures its fonts before it can be shown, and the first measurement reads the
-// system's whole font configuration (its files and caches: the longest single step of a start).
-// Read on a thread of its own, it is ready by the time the application object is made; the toolkit
-// then takes the configuration already read. The query without a window needs no fonts.
-// The thread runs at the lowest priority: while the application object is made, the main thread
-// and the display server it waits on come first, and the reading takes only the time they leave.
-// Should the first measurement come before it is done, fontconfig reads the configuration on the
-// main thread as it would without this thread.
-void prepareFontConfiguration(ApplicationStart& state)
-{
-#if KESTRAVA_HAVE_FONTCONFIG
-    if (!state.hiddenQuery)
-        state.fontConfiguration = std::jthread([] {
-#ifdef Q_OS_LINUX
-            // On Linux a nice value belongs to one thread, named by its thread id.
-            (void)::setpriority(PRIO_PROCESS, id_t(::gettid()), 19);
-#endif
-            FcInit();
-        });
-#else
-    (void)state;
-#endif
-}
 ApplicationStart* start = nullptr;
 
 bool isPlatformOption(const char* argument)
@@ -176,6 +112,23 @@ void restartOffscreen()
 #endif
 }
 
+// Whether the session is a Wayland one whose display the toolkit cannot reach for want of its
+// Wayland platform plugin (Debian's qt6-wayland): none in any of the toolkit's plugin folders.
+bool waylandPluginMissing()
+{
+    const bool waylandSession = !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
+                                qgetenv("XDG_SESSION_TYPE") == "wayland" ||
+                                qgetenv("QT_QPA_PLATFORM").startsWith("wayland");
+    if (!waylandSession)
+        return false;
+    const QStringList folders = QCoreApplication::libraryPaths();
+    return std::none_of(folders.cbegin(), folders.cend(), [](const QString& folder) {
+        return !QDir(folder + QStringLiteral("/platforms"))
+                    .entryList({QStringLiteral("*qwayland*")}, QDir::Files)
+                    .isEmpty();
+    });
+}
+
 void holdStartMessage(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
     (void)context;
@@ -188,6 +141,15 @@ void holdStartMessage(QtMsgType type, const QMessageLogContext& context, const Q
         restartOffscreen();
     const std::string program = start->arguments.empty() ? "kestrava" : start->arguments.front();
     const char* slash = std::strrchr(program.c_str(), '/');
+    if (waylandPluginMissing()) {
+        std::fprintf(stderr,
+                     "%s: cannot open a window: the toolkit's Wayland platform plugin is missing (install the "
+                     "package qt6-wayland) and no X display can be reached (DISPLAY=\"%s\", WAYLAND_DISPLAY=\"%s\")\n",
+                     slash ? slash + 1 : program.c_str(), qgetenv("DISPLAY").constData(),
+                     qgetenv("WAYLAND_DISPLAY").constData());
+        std::fflush(stderr);
+        std::_Exit(NoDisplayExitStatus);
+    }
     std::fprintf(
         stderr, "%s: cannot open a window: no display can be reached (DISPLAY=\"%s\", WAYLAND_DISPLAY=\"%s\")\n",
         slash ? slash + 1 : program.c_str(), qgetenv("DISPLAY").constData(), qgetenv("WAYLAND_DISPLAY").constData());
@@ -215,7 +177,6 @@ void beginApplicationStart(int argc, char* argv[])
         arguments << QString::fromLocal8Bit(argv[i]);
     }
     state.hiddenQuery = isHiddenQuery(arguments);
-    prepareFontConfiguration(state);
     state.previous = qInstallMessageHandler(holdStartMessage);
 }
 

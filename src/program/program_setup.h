@@ -14,8 +14,8 @@ class QWidget;
 // commands that run without a window (QCoreApplication only).
 void nameApplication();
 
-// Names, version and font substitutes of the application; call once after the application
-// object exists. The windows ask for "MS Sans Serif" and "Courier New",
+// Names, version, the small icon and font substitutes of the application; call once after the
+// application object exists. The windows ask for "MS Sans Serif" and "Courier New",
 // which Linux desktops know under other names.
 void setUpApplication();
 
@@ -33,7 +33,6 @@ void chooseHeadlessPlatform(int argc, char* argv[]);
 // cannot start (a display that cannot be reached, a bogus Wayland socket, a platform chosen that
 // has no display), the hidden query starts again on the offscreen platform, and any other start
 // says so in one line on standard error and ends with NoDisplayExitStatus instead of aborting.
-// Meanwhile, a start that opens a window reads the system's font configuration on another thread.
 void beginApplicationStart(int argc, char* argv[]);
 void endApplicationStart();
 
@@ -46,12 +45,6 @@ QIcon applicationIcon();
 // icon the first window appears with. Its larger sizes are given once that window is painted,
 // since decoding them and handing them to the window system would hold up its appearing.
 QIcon smallApplicationIcon();
-// Gives the application the small icon on the event loop's first turn after its first top-level
-// window is shown, at about the time that window is first painted: the window manager reads a
-// window's icon as it maps the window, so an icon given before the first show held up the first
-// window's appearing. An icon given to the application meanwhile is kept. Call once, before any
-// window is shown.
-void giveIconOnceFirstWindowShown();
 
 // The default printer, or null when the system has none.
 std::unique_ptr<QPrinter> makeDefaultPrinter();

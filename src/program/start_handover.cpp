@@ -5,8 +5,6 @@
 #include <QStandardPaths>
 #include <QtEndian>
 
-#include <utility>
-
 namespace handover {
 
 namespace {
@@ -46,6 +44,12 @@ QString socketPath()
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         return {};
     return QDir(folder).filePath(QStringLiteral("org.kestrava.Kestrava.socket"));
+}
+
+QString lockPathFor(const QString& socket)
+{
+    return socket.isEmpty() ? QString()
+                            : QFileInfo(socket).dir().filePath(QStringLiteral("org.kestrava.Kestrava.lock"));
 }
 
 QByteArray encodeStart(const QStringList& arguments)
@@ -95,11 +99,5 @@ std::optional<QStringList> decodeStart(const QByteArray& message)
         return std::nullopt;
     return arguments;
 }
-
-StartReceiver::StartReceiver(std::function<void(const QStringList&)> started, QObject* parent)
-    : QObject(parent), m_started(std::move(started))
-{}
-
-StartReceiver::~StartReceiver() = default;
 
 } // namespace handover

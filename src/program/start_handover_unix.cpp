@@ -1,10 +1,11 @@
-// The start hand-over on Unix: a Unix stream socket, worked with the system's calls and QtCore's
-// socket notifiers, so that the program loads no network library.
+// The start hand-over on Unix: a lock file and a Unix stream socket, worked with the system's calls;
+// the running program serves the socket on a thread of its own, so that the program loads no
+// network library and answers a start even while its first window is being built.
 #include "program/start_handover.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
-#include <QSocketNotifier>
+#include <QMetaObject>
 
 #include <algorithm>
 #include <array>
@@ -14,12 +15,14 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <thread>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace handover {
 
@@ -73,7 +76,7 @@ int newStreamSocket()
     return socket;
 }
 
-// A socket that is closed when it goes out of scope.
+// A descriptor that is closed when it goes out of scope.
 class OwnedSocket {
 public:
     explicit OwnedSocket(int descriptor) : m_descriptor(descriptor) {}
@@ -95,14 +98,15 @@ private:
     int m_descriptor;
 };
 
+int pollFor(qint64 leftMs) { return leftMs < 0 ? -1 : int(std::min<qint64>(leftMs, INT_MAX)); }
+
 // Waits until `socket` is ready for `events` (or has failed or been closed, which the next call
 // on it tells); false when the deadline passes first or waiting fails.
 bool waitFor(int socket, short events, const QDeadlineTimer& deadline)
 {
     for (;;) {
         pollfd entry{socket, events, 0};
-        const qint64 left = deadline.remainingTime();
-        const int ready = ::poll(&entry, 1, left < 0 ? -1 : int(std::min<qint64>(left, INT_MAX)));
+        const int ready = ::poll(&entry, 1, pollFor(deadline.remainingTime()));
         if (ready > 0)
             return true;
         if (ready == 0 || errno != EINTR)
@@ -127,98 +131,29 @@ bool sendAll(int socket, const QByteArray& bytes, const QDeadlineTimer& deadline
     return true;
 }
 
-// How long a start waits before it tries again to reach a program whose queue of starts is full.
+// How long a start waits before it tries again to reach a program that is there but not (yet)
+// listening, or whose queue of starts is full.
 constexpr qint64 ConnectRetryMs = 10;
 
-// One start on its way in: its bytes are gathered until the message is whole, then answered
-// and handed on.
-class StartConnection : public QObject {
-public:
-    StartConnection(int socket, std::function<void(const QStringList&)> started, QObject* parent)
-        : QObject(parent), m_socket(socket), m_started(std::move(started)),
-          m_notifier(new QSocketNotifier(qintptr(socket), QSocketNotifier::Read, this))
-    {
-        connect(m_notifier, &QSocketNotifier::activated, this, &StartConnection::read);
-    }
-    ~StartConnection() override { end(); }
-    StartConnection(const StartConnection&) = delete;
-    StartConnection& operator=(const StartConnection&) = delete;
-    StartConnection(StartConnection&&) = delete;
-    StartConnection& operator=(StartConnection&&) = delete;
+// Whether another process holds the lock at `path`: a program runs whose socket may still be on
+// its way.
+bool lockIsHeld(const QString& path)
+{
+    if (path.isEmpty())
+        return false;
+    const OwnedSocket lock(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+    if (!lock.valid())
+        return false;
+    if (::flock(lock.get(), LOCK_SH | LOCK_NB) == 0)
+        return false;
+    return errno == EWOULDBLOCK;
+}
 
-private:
-    // Gathers what has come, one byte past the limit at most: by then the message is whole, or
-    // says it is too long.
-    void read()
-    {
-        bool ended = false;
-        while (m_received.size() <= MessageLimit) {
-            std::array<char, 4096> chunk{};
-            const size_t room = size_t(std::min<qsizetype>(MessageLimit + 1 - m_received.size(), chunk.size()));
-            const ssize_t got = ::recv(m_socket, chunk.data(), room, 0);
-            if (got > 0) {
-                m_received.append(chunk.data(), qsizetype(got));
-                continue;
-            }
-            if (got < 0 && errno == EINTR)
-                continue;
-            ended = got == 0 || (errno != EAGAIN && errno != EWOULDBLOCK);
-            break;
-        }
-        if (!take() && ended)
-            drop(); // it went before its message was whole
-    }
-
-    // Takes the message once it is whole; a message that is no start ends the connection. True
-    // when the connection is done with.
-    bool take()
-    {
-        const std::optional<qsizetype> size = messageSize(m_received);
-        if (size && *size > MessageLimit) {
-            drop();
-            return true;
-        }
-        if (!size || m_received.size() < *size)
-            return false; // the rest is still on its way
-        const std::optional<QStringList> arguments = decodeStart(m_received.left(*size));
-        if (!arguments) {
-            drop();
-            return true;
-        }
-        // Answer first: the new start ends at once, and what the start does may take its time.
-        const char answer = Taken;
-        (void)::send(m_socket, &answer, 1, MSG_NOSIGNAL);
-        const std::function<void(const QStringList&)> started = m_started;
-        drop();
-        started(*arguments);
-        return true;
-    }
-
-    void drop()
-    {
-        end();
-        deleteLater();
-    }
-
-    void end()
-    {
-        if (m_socket < 0)
-            return;
-        m_notifier->setEnabled(false);
-        ::close(m_socket);
-        m_socket = -1;
-    }
-
-    int m_socket;
-    std::function<void(const QStringList&)> m_started;
-    QSocketNotifier* m_notifier;
-    QByteArray m_received;
-};
-
-// Connects `socket` to `address`, trying again while the program's queue of starts is full (it
-// is there, but busy) until the deadline. Nothing once connected, or the outcome of a start that
-// cannot connect.
-std::optional<Outcome> connectTo(int socket, const sockaddr_un& address, const QDeadlineTimer& deadline)
+// Connects `socket` to `address`, trying again until the deadline while the program is there but
+// busy or still making its socket. Nothing once connected, or the outcome of a start that cannot
+// connect.
+std::optional<Outcome> connectTo(int socket, const sockaddr_un& address, const QString& lock,
+                                 const QDeadlineTimer& deadline)
 {
     while (::connect(socket, asSocketAddress(address), sizeof address) != 0) {
         if (errno == EINTR)
@@ -231,7 +166,8 @@ std::optional<Outcome> connectTo(int socket, const sockaddr_un& address, const Q
             const bool connected = getsockopt(socket, SOL_SOCKET, SO_ERROR, &failure, &size) == 0 && failure == 0;
             return connected ? std::nullopt : std::optional(Outcome::NoProgram);
         }
-        if (errno != EAGAIN)
+        const bool comingUp = (errno == ENOENT || errno == ECONNREFUSED) && lockIsHeld(lock);
+        if (errno != EAGAIN && !comingUp)
             return Outcome::NoProgram; // no socket, or nobody listens at it
         if (deadline.hasExpired())
             return Outcome::NoAnswer;
@@ -241,52 +177,274 @@ std::optional<Outcome> connectTo(int socket, const sockaddr_un& address, const Q
     return std::nullopt;
 }
 
-// The listening socket: it takes each start from the same user, and removes its file when it ends.
-class UnixListener : public QObject {
-public:
-    UnixListener(int socket, QByteArray path, std::function<void(const QStringList&)> started, QObject* parent)
-        : QObject(parent), m_socket(socket), m_path(std::move(path)), m_started(std::move(started)),
-          m_notifier(new QSocketNotifier(qintptr(socket), QSocketNotifier::Read, this))
-    {
-        connect(m_notifier, &QSocketNotifier::activated, this, &UnixListener::accept);
-    }
-    ~UnixListener() override
-    {
-        m_notifier->setEnabled(false);
-        ::close(m_socket);
-        ::unlink(m_path.constData());
-    }
-    UnixListener(const UnixListener&) = delete;
-    UnixListener& operator=(const UnixListener&) = delete;
-    UnixListener(UnixListener&&) = delete;
-    UnixListener& operator=(UnixListener&&) = delete;
+QString reason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
-private:
-    void accept()
+// What stands at a path where the socket should be, in words.
+QString kindOf(mode_t mode)
+{
+    if (S_ISDIR(mode))
+        return QStringLiteral("a folder");
+    if (S_ISREG(mode))
+        return QStringLiteral("a file");
+    if (S_ISFIFO(mode))
+        return QStringLiteral("a pipe");
+    if (S_ISLNK(mode))
+        return QStringLiteral("a link");
+    return QStringLiteral("no socket");
+}
+
+// Why nothing can be served at `path` whatever runs: too long for a socket, or something that is
+// no socket stands there. Empty when a socket could be there.
+QString unusableAt(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    if (!addressOf(name))
+        return QStringLiteral("%1 is too long for a socket").arg(path);
+    struct stat there {};
+    if (::lstat(name.constData(), &there) == 0 && !S_ISSOCK(there.st_mode))
+        return QStringLiteral("%1 is %2, not the program's socket").arg(path, kindOf(there.st_mode));
+    return {};
+}
+
+// One start on its way in: its bytes until the message is whole, and until when it may take.
+struct Incoming {
+    int socket = -1;
+    QByteArray received;
+    QDeadlineTimer deadline;
+};
+
+// Reads what has come, one byte past the limit at most: by then the message is whole, or says it
+// is too long. True when the sender has closed its end (or the connection failed).
+bool readFrom(Incoming& start)
+{
+    while (start.received.size() <= MessageLimit) {
+        std::array<char, 4096> chunk{};
+        const size_t room = size_t(std::min<qsizetype>(MessageLimit + 1 - start.received.size(), chunk.size()));
+        const ssize_t got = ::recv(start.socket, chunk.data(), room, 0);
+        if (got > 0) {
+            start.received.append(chunk.data(), qsizetype(got));
+            continue;
+        }
+        if (got < 0 && errno == EINTR)
+            continue;
+        return got == 0 || (errno != EAGAIN && errno != EWOULDBLOCK);
+    }
+    return false;
+}
+
+} // namespace
+
+// The serving thread and what it serves: the listening socket, the starts on their way in, and
+// a pipe that tells the thread to end.
+struct StartReceiver::Serving {
+    int listener = -1;
+    QByteArray path;
+    std::array<int, 2> wake{-1, -1};
+    std::jthread thread;
+
+    ~Serving()
     {
+        if (thread.joinable()) {
+            const char stop = 0;
+            while (::write(wake[1], &stop, 1) < 0 && errno == EINTR) {
+            }
+            thread.join();
+        }
+        for (int descriptor : wake)
+            if (descriptor >= 0)
+                ::close(descriptor);
+        ::close(listener);
+        ::unlink(path.constData());
+    }
+    Serving() = default;
+    Serving(const Serving&) = delete;
+    Serving& operator=(const Serving&) = delete;
+    Serving(Serving&&) = delete;
+    Serving& operator=(Serving&&) = delete;
+};
+
+namespace {
+
+// The serving thread: takes connections from the same user, at most MaxOpenStarts at once (one
+// more is answered TooBusy), reads each start until its message is whole or CommandWaitMs have
+// passed, answers it and hands its arguments to `take`. Ends when a byte arrives on `wake`.
+void serveStarts(int listener, int wake, const std::function<void(QStringList)>& take)
+{
+    std::vector<Incoming> open;
+    QDeadlineTimer acceptPause; // while the process has no descriptor left, accepting waits
+    auto finish = [&open](std::size_t i) {
+        ::close(open[i].socket);
+        open.erase(open.begin() + std::ptrdiff_t(i));
+    };
+    for (;;) {
+        std::vector<pollfd> watched{{wake, POLLIN, 0}, {listener, short(acceptPause.hasExpired() ? POLLIN : 0), 0}};
+        qint64 wait = acceptPause.hasExpired() ? -1 : acceptPause.remainingTime();
+        for (const Incoming& start : open) {
+            watched.push_back({start.socket, POLLIN, 0});
+            const qint64 left = start.deadline.remainingTime();
+            wait = wait < 0 ? left : std::min(wait, left);
+        }
+        if (::poll(watched.data(), nfds_t(watched.size()), pollFor(wait)) < 0 && errno != EINTR)
+            return;
+        if (watched[0].revents != 0)
+            return;
+        // The starts already open first (their places in `watched` follow the two above).
+        for (std::size_t i = open.size(); i-- > 0;) {
+            Incoming& start = open[i];
+            if (watched[i + 2].revents == 0) {
+                if (start.deadline.hasExpired())
+                    finish(i); // it sent no whole command in time
+                continue;
+            }
+            const bool ended = readFrom(start);
+            const std::optional<qsizetype> size = messageSize(start.received);
+            if (size && *size > MessageLimit) {
+                finish(i);
+                continue;
+            }
+            if (!size || start.received.size() < *size) {
+                if (ended || start.deadline.hasExpired())
+                    finish(i); // it went, or stalled, before its message was whole
+                continue;
+            }
+            const std::optional<QStringList> arguments = decodeStart(start.received.left(*size));
+            // A sender that has closed its end no longer waits for the answer: it went on by
+            // itself (this program was stopped, or too slow), and its start is not carried out.
+            const char answer = Taken;
+            const bool taken = arguments && !ended && start.received.size() == *size &&
+                               ::send(start.socket, &answer, 1, MSG_NOSIGNAL) == 1;
+            finish(i);
+            if (taken)
+                take(*arguments);
+        }
+        if (watched[1].revents == 0)
+            continue;
         for (;;) {
-            const int connection = ::accept(m_socket, nullptr, nullptr);
+            const int connection = ::accept(listener, nullptr, nullptr);
             if (connection < 0) {
                 if (errno == EINTR || errno == ECONNABORTED)
                     continue;
-                return; // none left (or none to take now)
+                if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM)
+                    acceptPause.setRemainingTime(100); // try again once something has been closed
+                break;
             }
             if (!peerIsThisUser(connection) || !neverBlocks(connection)) {
                 ::close(connection);
                 continue;
             }
-            // Its notifier reads what is there already, and the rest as it comes.
-            new StartConnection(connection, m_started, this);
+            if (open.size() >= std::size_t(MaxOpenStarts)) {
+                const char busy = TooBusy;
+                (void)::send(connection, &busy, 1, MSG_NOSIGNAL);
+                ::close(connection);
+                continue;
+            }
+            open.push_back({connection, {}, QDeadlineTimer(CommandWaitMs)});
         }
     }
-
-    int m_socket;
-    QByteArray m_path;
-    std::function<void(const QStringList&)> m_started;
-    QSocketNotifier* m_notifier;
-};
+}
 
 } // namespace
+
+StartReceiver::StartReceiver(QObject* parent) : QObject(parent) {}
+
+StartReceiver::StartReceiver(std::function<void(const QStringList&)> started, QObject* parent)
+    : QObject(parent), m_started(std::move(started))
+{}
+
+StartReceiver::~StartReceiver()
+{
+    m_serving.reset(); // the socket goes before the lock, so the next program finds neither
+    if (m_lock >= 0)
+        ::close(m_lock);
+}
+
+void StartReceiver::stopServing() { m_serving.reset(); }
+
+Claim StartReceiver::claim(const QString& socket)
+{
+    const QString lock = lockPathFor(socket);
+    Claim result;
+    if (m_lock >= 0) {
+        result.running = true;
+        result.serving = m_serving != nullptr;
+        return result;
+    }
+    if (lock.isEmpty() || socket.isEmpty())
+        return result;
+    const QByteArray lockName = QFile::encodeName(lock);
+    OwnedSocket lockFile(::open(lockName.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600));
+    if (!lockFile.valid()) {
+        result.problem = QStringLiteral("%1 cannot be opened (%2)").arg(lock, reason(errno));
+        return result;
+    }
+    struct stat lockInfo {};
+    if (::fstat(lockFile.get(), &lockInfo) != 0 || !S_ISREG(lockInfo.st_mode)) {
+        result.problem = QStringLiteral("%1 is no lock file").arg(lock);
+        return result;
+    }
+    if (::flock(lockFile.get(), LOCK_EX | LOCK_NB) != 0) {
+        if (errno != EWOULDBLOCK)
+            result.problem = QStringLiteral("%1 cannot be locked (%2)").arg(lock, reason(errno));
+        return result; // another program runs
+    }
+    m_lock = lockFile.release();
+    result.running = true;
+
+    result.problem = unusableAt(socket);
+    if (!result.problem.isEmpty())
+        return result;
+    const QByteArray name = QFile::encodeName(socket);
+    const std::optional<sockaddr_un> address = addressOf(name);
+    struct stat there {};
+    if (::lstat(name.constData(), &there) == 0) {
+        // A socket nobody answers at is the one an ended program left; one that answers is not ours.
+        const OwnedSocket probe(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+        if (probe.valid() && ::connect(probe.get(), asSocketAddress(*address), sizeof *address) == 0) {
+            result.problem = QStringLiteral("%1 is in use by another program").arg(socket);
+            return result;
+        }
+        ::unlink(name.constData());
+    }
+    OwnedSocket listener(newStreamSocket());
+    if (!listener.valid() || ::bind(listener.get(), asSocketAddress(*address), sizeof *address) != 0) {
+        result.problem = QStringLiteral("%1 cannot be made (%2)").arg(socket, reason(errno));
+        return result;
+    }
+    // Reaching a socket takes write access to its file: the user's alone.
+    if (::chmod(name.constData(), S_IRUSR | S_IWUSR) != 0 || ::listen(listener.get(), SOMAXCONN) != 0) {
+        result.problem = QStringLiteral("%1 cannot be made (%2)").arg(socket, reason(errno));
+        ::unlink(name.constData());
+        return result;
+    }
+    m_serving = std::make_unique<Serving>();
+    m_serving->listener = listener.release();
+    m_serving->path = name;
+    result.serving = true;
+    return result;
+}
+
+void StartReceiver::serve()
+{
+    if (!m_serving || m_serving->thread.joinable())
+        return;
+    if (::pipe(m_serving->wake.data()) != 0)
+        return;
+    for (int descriptor : m_serving->wake)
+        (void)neverBlocks(descriptor);
+    // Each start taken is carried out on the receiver's own thread, in the order they came.
+    auto take = [this](QStringList arguments) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, arguments = std::move(arguments)] {
+                if (m_serving && m_started)
+                    m_started(arguments);
+            },
+            Qt::QueuedConnection);
+    };
+    m_serving->thread = std::jthread(serveStarts, m_serving->listener, m_serving->wake[0], take);
+}
+
+QString unusableSocket(const QString& path) { return path.isEmpty() ? QString() : unusableAt(path); }
 
 Outcome handOver(const QString& path, const QStringList& arguments, int timeoutMs)
 {
@@ -297,7 +455,7 @@ Outcome handOver(const QString& path, const QStringList& arguments, int timeoutM
     const OwnedSocket socket(newStreamSocket());
     if (!socket.valid())
         return Outcome::NoProgram;
-    if (const std::optional<Outcome> failed = connectTo(socket.get(), *address, deadline))
+    if (const std::optional<Outcome> failed = connectTo(socket.get(), *address, lockPathFor(path), deadline))
         return *failed;
     if (!sendAll(socket.get(), encodeStart(arguments), deadline))
         return Outcome::NoAnswer;
@@ -305,7 +463,7 @@ Outcome handOver(const QString& path, const QStringList& arguments, int timeoutM
         char answer = 0;
         const ssize_t got = ::recv(socket.get(), &answer, 1, 0);
         if (got == 1)
-            return answer == Taken ? Outcome::Handed : Outcome::NoAnswer;
+            return answer == Taken ? Outcome::Handed : answer == TooBusy ? Outcome::Busy : Outcome::NoAnswer;
         if (got == 0)
             return Outcome::NoAnswer; // it closed without taking the start
         if (errno == EINTR)
@@ -313,28 +471,6 @@ Outcome handOver(const QString& path, const QStringList& arguments, int timeoutM
         if ((errno != EAGAIN && errno != EWOULDBLOCK) || !waitFor(socket.get(), POLLIN, deadline))
             return Outcome::NoAnswer;
     }
-}
-
-bool StartReceiver::listen(const QString& path, bool removeLeftOver)
-{
-    delete m_listener;
-    m_listener = nullptr;
-    const QByteArray name = QFile::encodeName(path);
-    const std::optional<sockaddr_un> address = addressOf(name);
-    if (!address)
-        return false;
-    if (removeLeftOver)
-        ::unlink(name.constData());
-    OwnedSocket socket(newStreamSocket());
-    if (!socket.valid() || ::bind(socket.get(), asSocketAddress(*address), sizeof *address) != 0)
-        return false;
-    // Reaching a socket takes write access to its file: the user's alone.
-    if (::chmod(name.constData(), S_IRUSR | S_IWUSR) != 0 || ::listen(socket.get(), SOMAXCONN) != 0) {
-        ::unlink(name.constData());
-        return false;
-    }
-    m_listener = new UnixListener(socket.release(), name, m_started, this);
-    return true;
 }
 
 } // namespace handover

@@ -2,6 +2,7 @@
 #include "accessories/notebook.h"
 #include "app/app_context.h"
 #include "common/prompts.h"
+#include "program_run.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,6 +11,8 @@
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <optional>
 
 class TstNotebook : public QObject {
     Q_OBJECT
@@ -21,7 +24,9 @@ private slots:
     void closingWays_data();
     void closingWays();
     void savedOnlyOnce();
-    void failedWriteClosesQuietly();
+    void failedSaveKeepsTheWindowOpen_data();
+    void failedSaveKeepsTheWindowOpen();
+    void savedWhenTypingPauses();
     void tooLargeOpensReadOnly();
 
 private:
@@ -194,19 +199,65 @@ void TstNotebook::savedOnlyOnce()
     QCOMPARE(readNotes(), QByteArray("later\r\n"));
 }
 
-void TstNotebook::failedWriteClosesQuietly()
+// A save that fails on closing keeps the window open with the reason, and the text in it; once
+// the cause is gone, closing saves it.
+void TstNotebook::failedSaveKeepsTheWindowOpen_data()
 {
-    // A folder where the file should be: it cannot be read and cannot be replaced.
-    QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("noteit.txt")));
+    QTest::addColumn<QString>("cause");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("a folder in its place") << "folder"
+                                           << "Notes not saved: noteit.txt could not be written.\nError nr:21 (Is a "
+                                              "directory)";
+    QTest::newRow("a file-size limit") << "limit"
+                                       << "Notes not saved: noteit.txt could not be written.\nError nr:27 (File too "
+                                          "large)";
+}
+
+void TstNotebook::failedSaveKeepsTheWindowOpen()
+{
+    QFETCH(QString, cause);
+    QFETCH(QString, message);
+    if (cause == "folder")
+        QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("noteit.txt")));
     QPointer<Notebook> notebook = new Notebook(m_context);
     notebook->setAttribute(Qt::WA_DeleteOnClose);
     notebook->show();
-    QVERIFY(notebook->controls().notes->toPlainText().isEmpty());
-    notebook->controls().notes->setPlainText(QStringLiteral("lost"));
+    const QString typed = QString(200, u'x') + QStringLiteral("\nstill here");
+    notebook->controls().notes->setPlainText(typed);
+    {
+        std::optional<FileSizeLimit> limit;
+        if (cause == "limit") {
+            limit.emplace(64);
+            QVERIFY(limit->isSet());
+        }
+        QVERIFY(!notebook->close());
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!notebook.isNull());
+    QVERIFY(notebook->isVisible());
+    QCOMPARE(notebook->controls().notes->toPlainText(), typed);
+    QCOMPARE(m_prompts.shown.size(), 1);
+    QCOMPARE(m_prompts.shown.first().text, message);
+    QCOMPARE(m_prompts.shown.first().title, QStringLiteral("Note-It"));
+
+    if (cause == "folder")
+        QVERIFY(QDir(m_dir->path()).rmdir(QStringLiteral("noteit.txt")));
     QVERIFY(notebook->close());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(notebook.isNull());
-    QVERIFY(QFileInfo(notesPath()).isDir());
+    QCOMPARE(readNotes(), typed.toUtf8().replace("\n", "\r\n"));
+}
+
+// What is typed reaches the file once typing pauses, before the window closes.
+void TstNotebook::savedWhenTypingPauses()
+{
+    Notebook notebook(m_context);
+    notebook.show();
+    QTest::keyClicks(notebook.controls().notes, QStringLiteral("CQ DX"));
+    QCOMPARE(readNotes(), QByteArray("<missing>"));
+    QTRY_COMPARE_WITH_TIMEOUT(readNotes(), QByteArray("CQ DX"), 10 * Notebook::AutosaveDelayMs);
+    QTest::keyClicks(notebook.controls().notes, QStringLiteral(" de DL1ABC"));
+    QTRY_COMPARE_WITH_TIMEOUT(readNotes(), QByteArray("CQ DX de DL1ABC"), 10 * Notebook::AutosaveDelayMs);
     QVERIFY(m_prompts.shown.isEmpty());
 }
 

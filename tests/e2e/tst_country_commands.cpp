@@ -2,10 +2,19 @@
 // display, in a program folder of their own. --lookup answers from cty.dat with the heading from
 // the map's default home; --update-country replaces the data and keeps the user's lines.
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <chrono>
+#include <csignal>
+#include <functional>
+#include <sys/resource.h>
+#include <thread>
 
 namespace {
 
@@ -14,6 +23,9 @@ struct Run {
     QString out;
     QString err;
 };
+
+// A small entity of its own at the end of a newer cty.dat.
+const QByteArray NewEntity = "Zeta Reef:  32:  56:  OC:  -22.00:  -175.00:  -12.0:  Z9Z:\r\n    Z9Z;\r\n";
 
 QByteArray readAll(const QString& path)
 {
@@ -34,15 +46,22 @@ class TestCountryCommands : public QObject {
 
     std::unique_ptr<QTemporaryDir> m_program;
 
-    Run run(const QStringList& arguments)
+    QProcessEnvironment environment() const
     {
-        QProcess process;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
             env.remove(QString::fromLatin1(name));
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_program->filePath(QStringLiteral("config")));
         env.insert(QStringLiteral("XDG_DATA_HOME"), m_program->filePath(QStringLiteral("data")));
-        process.setProcessEnvironment(env);
+        return env;
+    }
+
+    Run run(const QStringList& arguments, const std::function<void()>& inChild = {})
+    {
+        QProcess process;
+        process.setProcessEnvironment(environment());
+        if (inChild)
+            process.setChildProcessModifier(inChild);
         process.start(m_program->filePath(QStringLiteral("kestrava")), arguments);
         Run result;
         if (!process.waitForFinished(30000)) {
@@ -112,6 +131,16 @@ private slots:
         QTest::newRow("home is no locator") << QStringList{"--lookup", "DL1ABC", "--home", "Paris"} << 64 << QString()
                                             << "kestrava: --home: 'Paris' is not a locator\nTry 'kestrava --help' "
                                                "for more information.\n";
+        QTest::newRow("home is no locator, json")
+            << QStringList{"--lookup", "DL1ABC", "--home", "Paris", "--json"} << 64
+            << "{\"call\":\"DL1ABC\",\"found\":false,\"reason\":\"--home: 'Paris' is not a locator\"}\n"
+            << "kestrava: --home: 'Paris' is not a locator\nTry 'kestrava --help' for more information.\n";
+        QTest::newRow("control characters shown escaped") << QStringList{"--lookup", "D\x1b[2J\x07L"} << 1 << QString()
+                                                          << "kestrava: D\\x1b[2J\\x07L: not a call sign\n";
+        QTest::newRow("control characters of the home shown escaped")
+            << QStringList{"--lookup", "DL1ABC", "--home", "JO\x1b]0;x\x07"} << 64 << QString()
+            << "kestrava: --home: 'JO\\x1b]0;x\\x07' is not a locator\nTry 'kestrava --help' for more "
+               "information.\n";
     }
     void lookup()
     {
@@ -135,6 +164,89 @@ private slots:
         QCOMPARE(broken.exitCode, 2);
         QCOMPARE(broken.out, QString());
         QVERIFY2(broken.err.contains(QLatin1String("cty.dat: line 1: not an entity line")), qPrintable(broken.err));
+
+        // With --json, one object says why, also when the data cannot be read.
+        const Run json = run({"--lookup", "DL1ABC", "--json"});
+        QCOMPARE(json.exitCode, 2);
+        QVERIFY2(json.out.startsWith(QLatin1String("{\"call\":\"DL1ABC\",\"found\":false,\"reason\":\"")) &&
+                     json.out.contains(QLatin1String("cty.dat: line 1: not an entity line")) &&
+                     json.out.endsWith(u'\n') && json.out.count(u'\n') == 1,
+                 qPrintable(json.out));
+    }
+
+    // A file-size limit that stops the update is named as the reason, and nothing is changed.
+    void updateStoppedByAFileSizeLimit()
+    {
+        const QString country = m_program->filePath(QStringLiteral("country.txt"));
+        const QString cty = m_program->filePath(QStringLiteral("cty.dat"));
+        const QByteArray countryBefore = readAll(country);
+        const QByteArray ctyBefore = readAll(cty);
+        const QString newer = m_program->filePath(QStringLiteral("newer.dat"));
+        QVERIFY(writeAll(newer, ctyBefore + NewEntity));
+        const Run limited = run({"--update-country", newer}, [] {
+            rlimit limit{};
+            ::getrlimit(RLIMIT_FSIZE, &limit);
+            limit.rlim_cur = rlim_t(100) * 1024;
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        });
+        QCOMPARE(limited.exitCode, 2);
+        QCOMPARE(limited.err, QStringLiteral("kestrava: Nothing was changed: %1 cannot be written (File too large)\n")
+                                  .arg(QFileInfo(country).canonicalFilePath()));
+        QCOMPARE(readAll(country), countryBefore);
+        QCOMPARE(readAll(cty), ctyBefore);
+        QCOMPARE(QDir(m_program->path()).entryList(QDir::Files).size(), 5); // nothing left aside
+    }
+
+    // An update killed at any point leaves, once the next start has run, the old pair or the new
+    // one, never one of each, with the user's line in country.txt either way.
+    void updateKilledAnywhereLeavesOldOrNew()
+    {
+        const QString country = m_program->filePath(QStringLiteral("country.txt"));
+        const QString cty = m_program->filePath(QStringLiteral("cty.dat"));
+        const QByteArray userLine = " 0000 DL0XYZ            DL     14  Fed. Rep. of Germany \r\n";
+        QVERIFY(writeAll(country, readAll(country) + userLine));
+        const QByteArray oldCountry = readAll(country);
+        const QByteArray oldCty = readAll(cty);
+        const QString newer = m_program->filePath(QStringLiteral("newer.dat"));
+        QVERIFY(writeAll(newer, oldCty + NewEntity));
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(run({"--update-country", newer}).exitCode, 0);
+        const qint64 wholeUs = clock.nsecsElapsed() / 1000;
+        const QByteArray newCountry = readAll(country);
+        const QByteArray newCty = readAll(cty);
+        QVERIFY(newCountry.endsWith(userLine) && newCty != oldCty);
+
+        bool ok = false;
+        const int given = qEnvironmentVariableIntValue("KESTRAVA_KILL_RUNS", &ok);
+        const int runs = ok && given > 0 ? given : 60;
+        QRandomGenerator random(20260101);
+        int sawOld = 0;
+        int sawNew = 0;
+        for (int i = 0; i < runs; ++i) {
+            QVERIFY(writeAll(country, oldCountry) && writeAll(cty, oldCty));
+            QProcess update;
+            update.setProcessEnvironment(environment());
+            update.start(m_program->filePath(QStringLiteral("kestrava")), {"--update-country", newer});
+            QVERIFY(update.waitForStarted());
+            const auto delay = std::chrono::microseconds(random.bounded(qint64(wholeUs * 5 / 4) + 1));
+            std::this_thread::sleep_for(delay);
+            ::kill(pid_t(update.processId()), SIGKILL);
+            QVERIFY(update.waitForFinished(30000));
+            // The next start finishes or undoes what was interrupted before it reads the data.
+            QCOMPARE(run({"--lookup", "DL1ABC"}).exitCode, 0);
+            const QByteArray nowCountry = readAll(country);
+            const QByteArray nowCty = readAll(cty);
+            const bool isOld = nowCountry == oldCountry && nowCty == oldCty;
+            const bool isNew = nowCountry == newCountry && nowCty == newCty;
+            QVERIFY2(isOld || isNew,
+                     qPrintable(
+                         QStringLiteral("run %1, killed after %2 us: a mixed pair").arg(i).arg(qint64(delay.count()))));
+            sawOld += isOld ? 1 : 0;
+            sawNew += isNew ? 1 : 0;
+            QCOMPARE(QDir(m_program->path()).entryList(QDir::Files).size(), 5); // nothing left aside
+        }
+        qInfo("%d runs: %d left the old pair, %d the new one", runs, sawOld, sawNew);
     }
 
     void updateCountry()

@@ -9,8 +9,13 @@
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTest>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 class TestProgram : public QObject {
     Q_OBJECT
@@ -172,6 +177,11 @@ private slots:
         QVERIFY(QFile::copy(QStringLiteral(KESTRAVA_PROGRAM_DIR "/country.txt"), program.filePath("country.txt")));
         QLocalServer hung;
         QVERIFY(hung.listen(runtime.filePath("org.kestrava.Kestrava.socket")));
+        // The running program holds the lock beside its socket.
+        const int lock = ::open(QFile::encodeName(runtime.filePath("org.kestrava.Kestrava.lock")).constData(),
+                                O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        QVERIFY(lock >= 0 && ::flock(lock, LOCK_EX | LOCK_NB) == 0);
+        const auto unlock = qScopeGuard([lock] { ::close(lock); });
 
         QProcess process;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 
 namespace {
@@ -65,6 +66,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         CHECK(km >= 0 && km <= 20100);
         const double azimuth = geo::ParseSignedNumber(there.AzimuthText);
         CHECK(azimuth >= 0 && azimuth <= 359);
+    }
+    // The numbers the read-out measures from a decoded home are those the texts say.
+    const std::optional<geo::HomePoint> from = geo::decodeHome(home);
+    std::string work = target;
+    const std::optional<geo::Measured> measured = from ? geo::measureFrom(*from, work) : std::nullopt;
+    CHECK(measured.has_value() == (there.DistanceText != "-1"));
+    CHECK(from.has_value() == geo::isHomeLocator(home));
+    if (measured) {
+        CHECK(geo::SignedIntegerText(measured->kilometres) == there.DistanceText);
+        CHECK(geo::SignedIntegerText(measured->azimuth) == there.AzimuthText);
     }
     if (isCanonical(home) && isCanonical(target)) {
         geo::LocatorState back;

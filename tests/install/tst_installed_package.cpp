@@ -189,6 +189,21 @@ private slots:
         QVERIFY2(!report.contains(QRegularExpression(QStringLiteral("(^|\\s)[EW]: "))), qPrintable(report));
     }
 
+    // A Wayland session needs the toolkit's Wayland platform for the windows and wl-copy for the
+    // query's clipboard where the compositor offers no data control: the package recommends both.
+    void recommendsWhatAWaylandSessionNeeds()
+    {
+        QProcess field;
+        field.start(QStringLiteral("dpkg-deb"), {QStringLiteral("--field"), m_package, QStringLiteral("Recommends")});
+        QVERIFY(field.waitForFinished(30000));
+        QStringList recommended = QString::fromUtf8(field.readAllStandardOutput()).trimmed().split(QLatin1Char(','));
+        for (QString& package : recommended)
+            package = package.trimmed();
+        QVERIFY2(recommended.contains(QStringLiteral("qt6-wayland")), qPrintable(recommended.join(u',')));
+        QVERIFY2(recommended.contains(QStringLiteral("wl-clipboard")), qPrintable(recommended.join(u',')));
+        QVERIFY2(recommended.contains(QStringLiteral("fonts-liberation")), qPrintable(recommended.join(u',')));
+    }
+
     // The package, its changelog, the metainfo's newest release and the manual page all name the
     // version the program is built as.
     void describesThisVersion()

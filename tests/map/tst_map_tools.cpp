@@ -5,8 +5,10 @@
 #include "map_test_env.h"
 
 #include "app/launch_services.h"
+#include "geo/distance.h"
 #include "map/map_files.h"
 #include "map/map_surface.h"
+#include "map/map_view_options.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -20,6 +22,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+
+#include <cmath>
 
 using DrawCall = MapSurface::DrawCall;
 
@@ -57,6 +61,10 @@ private slots:
     void pointerCircleStaysInLaterCopies();
     void paste_data();
     void paste();
+    void setHere_data();
+    void setHere();
+    void setHomeHereRecentresTheAzimuthalMap();
+    void readoutRestsOffTheMap();
     void entriesDoWhatTheButtonsDo();
 
     void toolButtons_data();
@@ -231,9 +239,9 @@ void TestMapTools::rightClickCaptions()
     QCOMPARE(captions,
              QStringList({"Copy current mouspointer position into clipboard", "Copy active map into clipboard", "-",
                           home, target, "-", "Clear screen", "-", "Screenshot", "-", "Exit menu",
-                          // the view options, then the windows of WSJT-X and JTDX
+                          // the view options, the windows of WSJT-X and JTDX, then the place as target or home, last
                           "-", "Greyline", "Great-circle path", "Azimuthal map (centred on home)", "-",
-                          "WSJT-X/JTDX\u2026", "Heard stations\u2026"}));
+                          "WSJT-X/JTDX\u2026", "Heard stations\u2026", "-", "Set as target here", "Set as home here"}));
     w->ui().popupMenu->close();
 }
 
@@ -298,6 +306,117 @@ void TestMapTools::pointerCircleStaysInLaterCopies()
     QCOMPARE(w->ui().surface->drawCalls().first().colour, NearBlack);
     w->resetMap();
     QCOMPARE(w->ui().surface->image(), world);
+}
+
+void TestMapTools::setHere_data()
+{
+    QTest::addColumn<bool>("asHome");
+    QTest::addColumn<QPoint>("pixel");
+    QTest::addColumn<QString>("home");
+    QTest::addColumn<QString>("target");
+    QTest::newRow("target over London") << false << LondonPixel << "JO20"
+                                        << "IO91SM";
+    QTest::newRow("home over London") << true << LondonPixel << "IO91SM"
+                                      << "FN31";
+    // At 90 N there is no locator: both entries are off and nothing changes.
+    QTest::newRow("at 90 N nothing") << false << QPoint(300, 0) << "JO20"
+                                     << "FN31";
+}
+
+void TestMapTools::setHere()
+{
+    QFETCH(bool, asHome);
+    QFETCH(QPoint, pixel);
+    QFETCH(QString, home);
+    QFETCH(QString, target);
+    MapWindow* w = m_env->open();
+    w->ui().homeBox->setEditText(QStringLiteral("JO20"));
+    w->ui().targetBox->setEditText(QStringLiteral("FN31"));
+    rightClick(w, pixel);
+    QAction* entry = asHome ? w->ui().setHomeEntry : w->ui().setTargetEntry;
+    const bool changes = home != QLatin1String("JO20") || target != QLatin1String("FN31");
+    QCOMPARE(w->ui().setTargetEntry->isEnabled(), changes);
+    QCOMPARE(w->ui().setHomeEntry->isEnabled(), changes);
+    // The pointer leaving the map for the menu does not change what the entry takes.
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(w->ui().surface, &leave);
+    entry->trigger(); // as a click on the entry does
+    w->ui().popupMenu->close();
+    QCOMPARE(w->ui().homeBox->currentText(), home);
+    QCOMPARE(w->ui().targetBox->currentText(), target);
+    if (!changes) {
+        QVERIFY(w->ui().surface->drawCalls().isEmpty());
+        QVERIFY(!w->ui().markers->images[0]->isVisible());
+        return;
+    }
+    // Calculate ran: the results of home to target, both in their histories, both marked.
+    geo::LocatorState expected;
+    expected.HomeLocator = home.toStdString();
+    expected.WorkLocator = target.toStdString();
+    geo::CalcDistance(expected);
+    QCOMPARE(w->ui().resultKilometres->text(), QString::fromStdString(expected.DistanceText) + QStringLiteral(" Km"));
+    QCOMPARE(w->ui().resultAzimuth->text(), QString::fromStdString(expected.AzimuthText) + QStringLiteral(" degrees"));
+    QVERIFY(w->historyOf(w->ui().homeBox).contains(home));
+    QVERIFY(w->historyOf(w->ui().targetBox).contains(target));
+    QVERIFY(w->ui().markers->images[0]->isVisible());
+    QVERIFY(w->ui().markers->images[1]->isVisible());
+    QVERIFY(m_env->prompts.shown.isEmpty());
+}
+
+void TestMapTools::setHomeHereRecentresTheAzimuthalMap()
+{
+    MapWindow* w = m_env->open();
+    w->calculateFor(QStringLiteral("JO20"), QStringLiteral("FN31"));
+    w->viewOptions().set(MapViewOptions::Option::Azimuthal, true);
+    // New York on the map centred on JO20, then "Set as home here".
+    const QPointF newYork = w->view().framePosition({73.9F, 40.7F});
+    const QPoint pixel = w->ui().surface->frame().toPixel(newYork).toPoint();
+    rightClick(w, pixel);
+    const QString underPointer = w->ui().pointerLocator->text();
+    QVERIFY2(underPointer.startsWith(QStringLiteral("FN")), qPrintable(underPointer));
+    w->ui().setHomeEntry->trigger();
+    w->ui().popupMenu->close();
+    QCOMPARE(w->ui().homeBox->currentText(), underPointer);
+    QVERIFY2(w->windowTitle().endsWith(QStringLiteral("centred on ") + w->ui().homeBox->currentText()),
+             qPrintable(w->windowTitle()));
+    // The new home is the centre: Calculate marks it in the middle of the disc (the frame is kilometres
+    // from home), and the target FN31 as far from it as the result says.
+    const QList<DrawCall>& calls = w->ui().surface->drawCalls();
+    QVERIFY(!calls.isEmpty());
+    QCOMPARE(calls.first().kind, DrawCall::Kind::Line);
+    QVERIFY2(std::hypot(calls.first().from.x(), calls.first().from.y()) < 5, "home off the centre");
+    const double toTarget = std::hypot(calls.first().to.x(), calls.first().to.y());
+    const double kilometres = w->ui().resultKilometres->text().trimmed().section(u' ', 0, 0).toDouble();
+    QVERIFY(kilometres > 50);
+    QVERIFY2(std::abs(toTarget - kilometres) < 2, qPrintable(QString::number(toTarget)));
+}
+
+void TestMapTools::readoutRestsOffTheMap()
+{
+    MapWindow* w = m_env->open();
+    w->calculateFor(QStringLiteral("JO20"), QStringLiteral("FN31"));
+    const QStringList atRest{w->ui().pointerLongitude->text(), w->ui().pointerLatitude->text(),
+                             w->ui().pointerLocator->text(), w->ui().pointerDistance->text(),
+                             w->ui().pointerMiles->text()};
+    QCOMPARE(atRest, QStringList({"0", "0", " ", "0 Km", "0 Miles"}));
+    rightClick(w, LondonPixel);
+    QCOMPARE(w->ui().pointerLocator->text(), QStringLiteral("IO91SM"));
+    QVERIFY(!w->ui().headingText->text().isEmpty());
+    // The pointer goes off the map (to the menu): the read-out is back at rest, the menu keeps the press's.
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(w->ui().surface, &leave);
+    QCOMPARE(
+        QStringList({w->ui().pointerLongitude->text(), w->ui().pointerLatitude->text(), w->ui().pointerLocator->text(),
+                     w->ui().pointerDistance->text(), w->ui().pointerMiles->text()}),
+        atRest);
+    QVERIFY(w->ui().headingText->text().isEmpty());
+    QCOMPARE(w->ui().popupEntries[3]->text(), QStringLiteral("Paste locator IO91SM into Home-box"));
+    w->ui().popupMenu->close();
+    w->runPopupEntry(4);
+    QCOMPARE(w->ui().targetBox->currentText(), QStringLiteral("IO91SM"));
+    w->runPopupEntry(0);
+    QVERIFY(clipboard()->text().endsWith(QStringLiteral("\nLocator=IO91SM")));
+    QVERIFY(!clipboard()->text().contains(QStringLiteral("Longitude=0\n")));
 }
 
 void TestMapTools::paste_data()

@@ -68,6 +68,7 @@ private slots:
     void storedMapThatIsNoFile_data();
     void storedMapThatIsNoFile();
     void worldAgainAfterAUserMap();
+    void userWithoutAMapOpensTheSelector();
 
 private:
     void shipMaps();
@@ -517,4 +518,33 @@ void TestMapUserMaps::worldAgainAfterAUserMap()
 }
 
 QTEST_MAIN(TestMapUserMaps)
+void TestMapUserMaps::userWithoutAMapOpensTheSelector()
+{
+    shipMaps();
+    MapWindow* w = m_env->open();
+    w->ui().userOption->click();
+    // No user map chosen yet: the selector opens over the empty map, as Select User Maps opens it.
+    QCOMPARE(m_env->windows.requests.size(), 1);
+    QCOMPARE(m_env->windows.requests.last().window, QStringLiteral("mapSelector"));
+    QCOMPARE(m_env->windows.requests.last().owner.data(), w);
+    QCOMPARE(m_env->windows.requests.last().modality, Modality::Modal);
+    // The map picked there is shown at once, with its title.
+    {
+        MapSelector selector(m_env->context, w);
+        selector.show();
+        const auto found = selector.ui().mapList->findItems(QStringLiteral("europe.gif"), Qt::MatchExactly);
+        QCOMPARE(found.size(), 1);
+        selector.ui().mapList->setCurrentItem(found.first());
+        QTest::mouseClick(selector.ui().okButton, Qt::LeftButton);
+    }
+    m_env->windows.closeLast();
+    QCOMPARE(w->windowTitle(), Prefix + QStringLiteral(" Map: Europe"));
+    QCOMPARE(w->view().mapScale(), QList<float>({330, 108, 75, 40}));
+    // With a map chosen, User shows it and opens nothing.
+    w->ui().worldOption->click();
+    w->ui().userOption->click();
+    QCOMPARE(m_env->windows.requests.size(), 1);
+    QCOMPARE(w->windowTitle(), Prefix + QStringLiteral(" Map: Europe"));
+}
+
 #include "tst_map_user_maps.moc"

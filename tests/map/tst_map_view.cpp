@@ -19,6 +19,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
@@ -67,7 +68,11 @@ private slots:
     void azimuthalReadout_data();
     void azimuthalReadout();
     void azimuthalFollowsHome();
+    void azimuthalFollowsTheHomeBox_data();
+    void azimuthalFollowsTheHomeBox();
+    void emptyUserMapAfterAzimuthalNamesTheFlatMap();
     void azimuthalCopySaveAndMenu();
+    void layersLieUnderTheDrawings();
     void azimuthalForHomesAnywhere_data();
     void azimuthalForHomesAnywhere();
     void leavingTheAzimuthalMap();
@@ -106,10 +111,10 @@ void TestMapView::offAtFirst()
     MapWindow* w = m_env->open();
     for (const Option option : {Option::Greyline, Option::GreatCirclePath, Option::Azimuthal})
         QVERIFY(!w->viewOptions().isOn(option));
-    // The three entries follow the eleven of the menu, after a separator of their own (the windows of
-    // WSJT-X and JTDX come after them).
+    // The three entries come after the form's eleven, after a separator of their own (and before the
+    // windows of WSJT-X and JTDX and the entries that take the place under the pointer).
     const QList<QAction*> entries = w->ui().popupMenu->actions();
-    QCOMPARE(entries.size(), 18);
+    QCOMPARE(entries.size(), 21);
     QVERIFY(entries.at(11)->isSeparator());
     QStringList captions;
     for (int i = 12; i < 15; ++i) {
@@ -386,9 +391,13 @@ void TestMapView::azimuthalReadout()
              readout::pointerDegrees(float(place.latitude), QLatin1Char('N'), QLatin1Char('S')));
     QCOMPARE(w->ui().pointerLongitude->text(),
              readout::pointerDegrees(float(-place.longitude), QLatin1Char('W'), QLatin1Char('E')));
-    // Beyond the rim nothing is read out.
+    // Beyond the rim nothing is read out: the read-out is back at rest, as before the pointer came.
     w->showPointerPosition(float(geo::AzimuthalEquidistant::rimKm() * 1.2), 0);
-    QCOMPARE(w->ui().pointerLocator->text(), locator);
+    QCOMPARE(w->ui().pointerLocator->text(), QStringLiteral(" "));
+    QCOMPARE(w->ui().pointerLongitude->text(), QStringLiteral("0"));
+    QCOMPARE(w->ui().pointerLatitude->text(), QStringLiteral("0"));
+    QCOMPARE(w->ui().pointerDistance->text(), QStringLiteral("0 Km"));
+    QCOMPARE(w->ui().pointerMiles->text(), QStringLiteral("0 Miles"));
     QVERIFY(w->ui().headingText->text().isEmpty());
 }
 
@@ -410,6 +419,68 @@ void TestMapView::azimuthalFollowsHome()
     w->resetMap();
     w->calculate();
     QCOMPARE(w->ui().surface->image(), newYork);
+}
+
+void TestMapView::azimuthalFollowsTheHomeBox_data()
+{
+    QTest::addColumn<QString>("home");
+    QTest::addColumn<bool>("enter");
+    QTest::addColumn<QString>("centre"); // empty: still on JO20LL
+    QTest::newRow("a locator typed") << "fn31" << false << "FN31";
+    QTest::newRow("a locator and Enter") << "FN31" << true << "FN31";
+    QTest::newRow("no locator yet") << "FN3" << false << "";
+    QTest::newRow("off the grid") << "ZZ99" << true << "";
+    QTest::newRow("the same home in lower case") << "jo20ll" << false << "";
+}
+
+void TestMapView::azimuthalFollowsTheHomeBox()
+{
+    QFETCH(QString, home);
+    QFETCH(bool, enter);
+    QFETCH(QString, centre);
+    MapWindow* w = openOn(QStringLiteral("azimuthal"));
+    const QString before = w->windowTitle();
+    QVERIFY(before.endsWith(QStringLiteral("centred on JO20LL")));
+    const qsizetype drawn = w->ui().surface->drawCalls().size(); // the home marked by opening the map
+    // Only the home changes; the target box is empty, so Enter moves on to it and calculates nothing.
+    w->ui().homeBox->setFocus();
+    w->ui().homeBox->setEditText(home);
+    if (enter)
+        QTest::keyClick(w->ui().homeBox, Qt::Key_Return);
+    auto* rest = w->findChild<QTimer*>(QStringLiteral("HomeRestTimer"));
+    QVERIFY(rest);
+    if (centre.isEmpty()) {
+        QTest::qWait(rest->interval() + 100);
+        QCOMPARE(w->windowTitle(), before);
+        QCOMPARE(w->ui().surface->drawCalls().size(), drawn); // the same picture: not drawn anew
+        return;
+    }
+    // At once on Enter, after a moment's rest otherwise.
+    if (enter)
+        QVERIFY(w->windowTitle().endsWith(QStringLiteral("centred on ") + centre));
+    QTRY_VERIFY(w->windowTitle().endsWith(QStringLiteral("centred on ") + centre));
+    const geo::LatLon middle = w->view().projection().azimuthal().centre();
+    QVERIFY(std::abs(middle.latitude - 41.5) < 0.05 && std::abs(middle.longitude + 73) < 0.05);
+    // The read-out measures from the new home: 1 000 km east of the centre reads about 1 000 km.
+    w->showPointerPosition(1000, 0);
+    const int shown = w->ui().pointerDistance->text().split(QLatin1Char(' ')).first().toInt();
+    QVERIFY2(std::abs(shown - 1000) < 10, qPrintable(w->ui().pointerDistance->text()));
+    QVERIFY(drawn > 0);
+    QVERIFY(w->ui().surface->drawCalls().isEmpty()); // a new picture, recentred only: Calculate did not run
+}
+
+void TestMapView::emptyUserMapAfterAzimuthalNamesTheFlatMap()
+{
+    MapWindow* w = openOn(QStringLiteral("azimuthal"));
+    QVERIFY(w->windowTitle().contains(QStringLiteral("Azimuthal")));
+    // User without a chosen map: the selector opens and, cancelled, leaves the empty user map, whose
+    // title names the flat map that was shown before, not the azimuthal map.
+    w->ui().userOption->click();
+    QVERIFY(!w->view().isAzimuthal());
+    QCOMPARE(m_env->windows.requests.size(), 1);
+    QCOMPARE(m_env->windows.requests.last().window, QStringLiteral("mapSelector"));
+    m_env->windows.closeLast();
+    QVERIFY2(w->windowTitle().endsWith(QStringLiteral(" Map: World")), qPrintable(w->windowTitle()));
 }
 
 void TestMapView::azimuthalCopySaveAndMenu()
@@ -477,4 +548,48 @@ void TestMapView::leavingTheAzimuthalMap()
 }
 
 QTEST_MAIN(TestMapView)
+// A layer as an overlay (an antenna's beam, say) would use it: a block of colour around London, drawn
+// through whatever projection the map has.
+void TestMapView::layersLieUnderTheDrawings()
+{
+    MapWindow* w = openOn(QStringLiteral("world"));
+    const geo::LatLon london{51.5, -0.1};
+    QColor colour(Qt::magenta);
+    int drawn = 0;
+    w->view().setLayer(QStringLiteral("beam"),
+                       [&](QImage& picture, const MapFrame& frame, const MapProjection& projection) {
+                           ++drawn;
+                           const QPointF at = frame.toPixel(projection.toFrame(london));
+                           QPainter(&picture).fillRect(QRectF(at - QPointF(6, 6), QSizeF(12, 12)), colour);
+                       });
+    const auto pixelAt = [w](geo::LatLon place, QPointF offset = {}) {
+        const QPointF frame = w->view().projection().toFrame(place);
+        return w->ui().surface->image().pixelColor((w->ui().surface->frame().toPixel(frame) + offset).toPoint());
+    };
+    QCOMPARE(pixelAt(london, {4, 4}), colour);
+    // Calculate draws over it: the home's white centre point stands on the block.
+    w->calculateFor(QStringLiteral("IO91WM"), QStringLiteral("FN31"));
+    const QPointF homePixel = w->ui().surface->frame().toPixel(w->view().framePosition({0.125F, 51.52083F}));
+    const QPoint home(int(std::floor(homePixel.x())), int(std::floor(homePixel.y())));
+    QCOMPARE(w->ui().surface->image().pixelColor(home), QColor(Qt::white));
+    QCOMPARE(pixelAt(london, {4, 4}), colour);
+    w->copyMapPicture();
+    QCOMPARE(QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32), w->ui().surface->image());
+    // New data: drawn again under the same drawings.
+    colour = QColor(Qt::cyan);
+    const int before = drawn;
+    w->view().refreshLayers();
+    QCOMPARE(drawn, before + 1);
+    QCOMPARE(pixelAt(london, {4, 4}), colour);
+    QCOMPARE(w->ui().surface->image().pixelColor(home), QColor(Qt::white));
+    // On the azimuthal map it follows that projection.
+    w->viewOptions().set(Option::Azimuthal, true);
+    QVERIFY(w->view().isAzimuthal());
+    QCOMPARE(pixelAt(london, {4, 4}), colour);
+    // An empty drawing removes it: the bare map where it was.
+    w->resetMap();
+    w->view().setLayer(QStringLiteral("beam"), {});
+    QVERIFY(pixelAt(london, {4, 4}) != colour);
+}
+
 #include "tst_map_view.moc"

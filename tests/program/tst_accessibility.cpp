@@ -170,43 +170,6 @@ private slots:
             QCOMPARE(m_window->windowIcon().cacheKey(), QApplication::windowIcon().cacheKey());
         }
     }
-
-    // The first window is shown before the icon is decoded, and has the icon's small sizes by
-    // the event loop's next turn; an icon given to the application meanwhile is kept.
-    void theFirstWindowGetsTheIconOnceShown_data()
-    {
-        QTest::addColumn<bool>("givenMeanwhile");
-        QTest::addColumn<QList<int>>("sizes");
-        QTest::newRow("no icon meanwhile") << false << QList<int>{16, 22, 24, 32, 48, 64};
-        QTest::newRow("the whole icon given meanwhile") << true << QList<int>{16, 22, 24, 32, 48, 64, 128, 256};
-    }
-    void theFirstWindowGetsTheIconOnceShown()
-    {
-        QFETCH(bool, givenMeanwhile);
-        QFETCH(QList<int>, sizes);
-        QApplication::setWindowIcon(QIcon());
-        giveIconOnceFirstWindowShown();
-        m_window = everywindow::make(QStringLiteral("Form1"), m_t->context, nullptr);
-        QVERIFY(QApplication::windowIcon().isNull());
-        m_window->show();
-        QVERIFY(QApplication::windowIcon().isNull());
-        if (givenMeanwhile)
-            QApplication::setWindowIcon(applicationIcon());
-        QTRY_VERIFY(!QApplication::windowIcon().isNull());
-        QCoreApplication::processEvents();
-        QList<int> given;
-        for (const QSize& size : m_window->windowIcon().availableSizes())
-            given << size.width();
-        std::sort(given.begin(), given.end());
-        QCOMPARE(given, sizes);
-
-        // Once only: a later window leaves the icon as it is.
-        const qint64 key = QApplication::windowIcon().cacheKey();
-        QWidget later;
-        later.show();
-        QCoreApplication::processEvents();
-        QCOMPARE(QApplication::windowIcon().cacheKey(), key);
-    }
 };
 
 QTEST_MAIN(TestAccessibility)

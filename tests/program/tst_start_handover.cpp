@@ -17,7 +17,19 @@
 #include <QTest>
 #include <QtEndian>
 
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstring>
 #include <future>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+#include <vector>
 
 Q_DECLARE_METATYPE(handover::Outcome)
 
@@ -33,10 +45,43 @@ handover::Outcome handOverWhileServing(const QString& path, const QStringList& a
     return outcome.get();
 }
 
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 QByteArray withLength(const QByteArray& body)
 {
     const quint32 big = qToBigEndian(quint32(body.size()));
     return QByteArray(reinterpret_cast<const char*>(&big), sizeof big) + body;
+}
+
+// A receiver that claims `path` and serves it; null (and a failed check) when it could not.
+std::unique_ptr<handover::StartReceiver> servingAt(const QString& path, QList<QStringList>* received)
+{
+    auto receiver = std::make_unique<handover::StartReceiver>([received](const QStringList& arguments) {
+        if (received)
+            *received << arguments;
+    });
+    const handover::Claim claim = receiver->claim(path);
+    if (!claim.running || !claim.serving || !claim.problem.isEmpty())
+        return nullptr;
+    receiver->serve();
+    return receiver;
+}
+
+// A socket file that nobody listens at, as a program killed outright leaves it.
+bool leaveSocketBehind(const QString& path)
+{
+    const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray name = QFile::encodeName(path);
+    std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+    const bool bound = ::bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    ::close(socket);
+    return bound;
 }
 
 QWidget* visibleWindow(const char* objectName)
@@ -115,10 +160,10 @@ private slots:
         QTemporaryDir runtime;
         const QString path = runtime.filePath("kestrava.socket");
         QList<QStringList> received;
-        handover::StartReceiver receiver([&received](const QStringList& arguments) { received << arguments; });
-        QVERIFY(receiver.listen(path, false));
+        const auto receiver = servingAt(path, &received);
+        QVERIFY(receiver);
         QCOMPARE(handOverWhileServing(path, {"/RUNLOC", "JO20"}, 5000), handover::Outcome::Handed);
-        QCOMPARE(received, QList<QStringList>{QStringList({"/RUNLOC", "JO20"})});
+        QTRY_COMPARE(received, QList<QStringList>{QStringList({"/RUNLOC", "JO20"})});
         // Only the user may reach it.
         QCOMPARE(QFile::permissions(path) &
                      (QFile::ReadOther | QFile::WriteOther | QFile::ReadGroup | QFile::WriteGroup),
@@ -143,14 +188,13 @@ private slots:
         if (listener == "silent") {
             QVERIFY(silent.listen(path));
         } else if (listener == "left behind") {
-            QFile file(path);
-            QVERIFY(file.open(QIODevice::WriteOnly));
+            QVERIFY(leaveSocketBehind(path));
         }
         QCOMPARE(handOverWhileServing(path, {"DL"}, 300), outcome);
         if (outcome == handover::Outcome::NoProgram) {
             // The next program takes the socket's place.
-            handover::StartReceiver receiver([](const QStringList&) {});
-            QVERIFY(receiver.listen(path, true));
+            const auto receiver = servingAt(path, nullptr);
+            QVERIFY(receiver);
             QCOMPARE(handOverWhileServing(path, {"DL"}, 5000), handover::Outcome::Handed);
         }
     }
@@ -182,8 +226,8 @@ private slots:
         QTemporaryDir runtime;
         const QString path = runtime.filePath("kestrava.socket");
         QList<QStringList> received;
-        handover::StartReceiver receiver([&received](const QStringList& arguments) { received << arguments; });
-        QVERIFY(receiver.listen(path, false));
+        const auto receiver = servingAt(path, &received);
+        QVERIFY(receiver);
 
         QLocalSocket socket;
         socket.connectToServer(path);
@@ -195,31 +239,145 @@ private slots:
         }
         QTRY_VERIFY_WITH_TIMEOUT(socket.bytesAvailable() > 0 || socket.state() == QLocalSocket::UnconnectedState, 5000);
         QCOMPARE(socket.readAll(), taken ? QByteArray(1, handover::Taken) : QByteArray());
+        QCoreApplication::processEvents();
         QCOMPARE(received, taken ? QList<QStringList>{QStringList({"/RUNLOC", "JO20"})} : QList<QStringList>());
     }
 
-    // A program that hangs keeps its socket: the next one runs alone, it does not take the socket
-    // over. A program that ends removes its socket.
+    // Whoever answers at the socket keeps it: a start that holds the lock but finds a live socket
+    // of another program serves nothing and removes nothing. A program that ends removes its
+    // socket and lets the lock go.
     void takesNoSocketThatIsThere()
     {
         QTemporaryDir runtime;
         const QString path = runtime.filePath("kestrava.socket");
-        QLocalServer hung;
-        QVERIFY(hung.listen(path));
-        handover::StartReceiver second([](const QStringList&) {});
-        QVERIFY(!second.listen(path, false));
+        QLocalServer other;
+        QVERIFY(other.listen(path));
+        {
+            handover::StartReceiver second;
+            const handover::Claim claim = second.claim(path);
+            QVERIFY(claim.running);
+            QVERIFY(!claim.serving);
+            QVERIFY2(claim.problem.contains(path), qPrintable(claim.problem));
+        }
         QLocalSocket socket;
         socket.connectToServer(path);
         QVERIFY(socket.waitForConnected(5000));
-        QTRY_VERIFY(hung.hasPendingConnections());
-        hung.close();
+        QTRY_VERIFY(other.hasPendingConnections());
+        other.close();
 
         {
-            handover::StartReceiver receiver([](const QStringList&) {});
-            QVERIFY(receiver.listen(path, true));
+            const auto receiver = servingAt(path, nullptr);
+            QVERIFY(receiver);
             QVERIFY(QFileInfo::exists(path));
+            // Meanwhile the lock is held: another start cannot become the running program.
+            handover::StartReceiver another;
+            QVERIFY(!another.claim(path).running);
         }
         QVERIFY(!QFileInfo::exists(path));
+        handover::StartReceiver next;
+        QVERIFY(next.claim(path).serving);
+    }
+
+    // What stands at the socket's path and is no socket of the program, or a path no socket can
+    // have: the start says so with the path, runs alone, and leaves it as it is.
+    void leavesWhatIsNotItsSocket_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("a folder") << "folder";
+        QTest::newRow("a file") << "file";
+        QTest::newRow("a pipe") << "pipe";
+        QTest::newRow("a path too long for a socket") << "long";
+    }
+    void leavesWhatIsNotItsSocket()
+    {
+        QFETCH(QString, kind);
+        QTemporaryDir runtime;
+        QString path = runtime.filePath("kestrava.socket");
+        if (kind == "folder") {
+            QVERIFY(QDir().mkdir(path));
+        } else if (kind == "file") {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write("notes") == 5);
+        } else if (kind == "pipe") {
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else {
+            const QString deep = runtime.filePath(QString(120, u'd'));
+            QVERIFY(QDir().mkdir(deep));
+            path = QDir(deep).filePath("kestrava.socket");
+        }
+        const QFileInfo before(path);
+        handover::StartReceiver receiver;
+        const handover::Claim claim = receiver.claim(path);
+        QVERIFY(claim.running);
+        QVERIFY(!claim.serving);
+        QVERIFY2(claim.problem.contains(path), qPrintable(claim.problem));
+        QCOMPARE(QFileInfo(path).exists(), before.exists());
+        if (kind == "file")
+            QCOMPARE(readAll(path), QByteArray("notes"));
+        if (kind == "folder")
+            QVERIFY(QFileInfo(path).isDir());
+        if (kind == "pipe")
+            QVERIFY(!QFileInfo(path).isFile() && QFileInfo::exists(path));
+    }
+
+    // Connections that send nothing are closed after a second, and no more than a few are read at
+    // once: one beyond them is told at once that its start cannot be taken, and once the idle ones
+    // are gone a start is taken again.
+    void boundsIdleConnections()
+    {
+        rlimit files{};
+        QCOMPARE(::getrlimit(RLIMIT_NOFILE, &files), 0);
+        constexpr int Idle = 1100;
+        files.rlim_cur = std::min<rlim_t>(files.rlim_max, Idle + 200);
+        QVERIFY(::setrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur >= Idle + 100);
+        QTemporaryDir runtime;
+        const QString path = runtime.filePath("kestrava.socket");
+        QList<QStringList> received;
+        const auto receiver = servingAt(path, &received);
+        QVERIFY(receiver);
+
+        std::vector<int> idle;
+        for (int i = 0; i < Idle; ++i) {
+            const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            const QByteArray name = QFile::encodeName(path);
+            std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+            QVERIFY(socket >= 0);
+            QCOMPARE(::connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+            idle.push_back(socket);
+        }
+        // Each idle connection ends from the program's side: told busy at once, or closed unanswered.
+        int busy = 0;
+        for (const int socket : idle) {
+            pollfd entry{socket, POLLIN, 0};
+            QVERIFY(::poll(&entry, 1, 10000) == 1);
+            char answer = 0;
+            const ssize_t got = ::recv(socket, &answer, 1, 0);
+            QVERIFY(got == 0 || (got == 1 && answer == handover::TooBusy));
+            busy += got == 1 ? 1 : 0;
+            ::close(socket);
+        }
+        QVERIFY2(busy >= Idle - 2 * handover::MaxOpenStarts, qPrintable(QString::number(busy)));
+        QCOMPARE(handOverWhileServing(path, {"DL"}, 5000), handover::Outcome::Handed);
+        QTRY_COMPARE(received, QList<QStringList>{QStringList({"DL"})});
+    }
+
+    // A start whose sender stopped waiting (it gave up on a program that hung and went on by
+    // itself) is not carried out when the program comes back.
+    void dropsAStartWhoseSenderLeft()
+    {
+        QTemporaryDir runtime;
+        const QString path = runtime.filePath("kestrava.socket");
+        QList<QStringList> received;
+        auto receiver = std::make_unique<handover::StartReceiver>(
+            [&received](const QStringList& arguments) { received << arguments; });
+        QVERIFY(receiver->claim(path).serving);
+        // Not serving yet, as a program that hangs: the start waits, gives up, and leaves.
+        QCOMPARE(handover::handOver(path, {"/RUNLOC", "JO20"}, 300), handover::Outcome::NoAnswer);
+        receiver->serve();
+        QCOMPARE(handOverWhileServing(path, {"DL"}, 5000), handover::Outcome::Handed);
+        QTRY_COMPARE(received, QList<QStringList>{QStringList({"DL"})});
     }
 
     // The running prefix finder takes a map start: the map opens with its home calculated.
