@@ -2,7 +2,8 @@
 
 #include "common/settings_store.h"
 
-#include <QAbstractSocket>
+#include <arpa/inet.h>
+#include <netinet/in.h>
 
 namespace wsjtx {
 
@@ -11,12 +12,11 @@ QString application() { return QString::fromLatin1(SettingsApplication); }
 QString section() { return QString::fromLatin1(SettingsSection); }
 } // namespace
 
+ListenAddress ListenAddress::loopback(quint16 port) { return {QStringLiteral("127.0.0.1"), port, false, false}; }
+
 QString ListenAddress::text() const
 {
-    const QString host = address.protocol() == QAbstractSocket::IPv6Protocol
-                             ? QStringLiteral("[%1]").arg(address.toString())
-                             : address.toString();
-    return QStringLiteral("%1:%2").arg(host).arg(port);
+    return QStringLiteral("%1:%2").arg(ipv6 ? QStringLiteral("[%1]").arg(host) : host).arg(port);
 }
 
 std::optional<ListenAddress> parseListenAddress(const QString& text)
@@ -26,7 +26,8 @@ std::optional<ListenAddress> parseListenAddress(const QString& text)
     if (colon <= 0)
         return std::nullopt;
     QString host = trimmed.left(colon);
-    if (host.startsWith(u'[') && host.endsWith(u']'))
+    const bool bracketed = host.startsWith(u'[') && host.endsWith(u']');
+    if (bracketed)
         host = host.mid(1, host.size() - 2);
     else if (host.contains(u':')) // an IPv6 address needs its brackets
         return std::nullopt;
@@ -34,10 +35,21 @@ std::optional<ListenAddress> parseListenAddress(const QString& text)
     const uint port = trimmed.mid(colon + 1).toUInt(&ok);
     if (!ok || port == 0 || port > 65535)
         return std::nullopt;
+    const QByteArray bytes = host.toLatin1();
     ListenAddress result;
-    if (!result.address.setAddress(host) || result.address.isNull())
-        return std::nullopt;
     result.port = quint16(port);
+    char canonical[INET6_ADDRSTRLEN] = {};
+    if (in_addr v4{}; !bracketed && inet_pton(AF_INET, bytes.constData(), &v4) == 1) {
+        inet_ntop(AF_INET, &v4, canonical, sizeof canonical);
+        result.multicast = (ntohl(v4.s_addr) >> 28) == 0xe; // 224.0.0.0/4
+    } else if (in6_addr v6{}; bracketed && inet_pton(AF_INET6, bytes.constData(), &v6) == 1) {
+        inet_ntop(AF_INET6, &v6, canonical, sizeof canonical);
+        result.ipv6 = true;
+        result.multicast = v6.s6_addr[0] == 0xff; // ff00::/8
+    } else {
+        return std::nullopt;
+    }
+    result.host = QString::fromLatin1(canonical);
     return result;
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QHostAddress>
 #include <QString>
 
 #include <optional>
@@ -25,10 +24,14 @@ inline constexpr int DefaultHeardMinutes = 15;
 inline constexpr int MaxHeardMinutes = 24 * 60;
 
 struct ListenAddress {
-    QHostAddress address;
+    QString host; // the address in its usual text ("127.0.0.1", "ff02::1")
     quint16 port = DefaultPort;
+    bool ipv6 = false;
+    bool multicast = false; // a group to join (224.0.0.0/4, ff00::/8)
 
-    bool isMulticast() const { return address.isMulticast(); }
+    // The IPv4 loopback address at `port` (0: a free port of the system's choice).
+    static ListenAddress loopback(quint16 port);
+    bool isMulticast() const { return multicast; }
     // "127.0.0.1:2237", "[ff02::1]:2237": the setting's text.
     QString text() const;
     bool operator==(const ListenAddress& other) const = default;

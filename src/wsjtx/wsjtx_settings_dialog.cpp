@@ -35,7 +35,7 @@ WsjtxSettingsDialog::WsjtxSettingsDialog(WsjtxSession& session, QWidget* parent)
 
     const std::optional<ListenAddress> current = m_session.listener().address();
     m_listen->setChecked(current.has_value());
-    m_address->setText(current ? current->address.toString() : QString::fromLatin1(DefaultAddress));
+    m_address->setText(current ? current->host : QString::fromLatin1(DefaultAddress));
     m_port->setValue(current ? current->port : DefaultPort);
 
     auto* form = new QFormLayout;

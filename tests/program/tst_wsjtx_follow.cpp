@@ -102,7 +102,7 @@ private slots:
         // WSJT-X answers where it sends from: its port is seen when its first datagram comes.
         QTRY_VERIFY_WITH_TIMEOUT(m_windows->wsjtxSession().listener().senderPort(wsjtxtest::WsjtxId) != 0, 30000);
         QCOMPARE(map->ui().targetBox->currentText(), targetBefore);
-        const QHostAddress address = m_windows->wsjtxSession().listener().senderAddress(wsjtxtest::WsjtxId);
+        const QHostAddress address(m_windows->wsjtxSession().listener().senderAddress(wsjtxtest::WsjtxId));
         const quint16 port = m_windows->wsjtxSession().listener().senderPort(wsjtxtest::WsjtxId);
         QVERIFY(wsjtxtest::WsjtxProgram::configure(address, port, QStringLiteral("VK2ABC"), QStringLiteral("QF56")));
         // Within a second of WSJT-X's Status: the finder shows Australia, the map calculates to QF56.

@@ -36,7 +36,7 @@ void TestWsjtxReal::initTestCase()
     m_folder = std::make_unique<ProgramFolder>(m_dir.path());
     m_session = std::make_unique<WsjtxSession>(*m_folder, &m_store);
     // A free port of the system's choice, then WSJT-X is told to send there.
-    QVERIFY(m_session->listener().listen(ListenAddress{QHostAddress::LocalHost, 0}));
+    QVERIFY(m_session->listener().listen(ListenAddress::loopback(0)));
     QVERIFY2(m_wsjtx.start(m_session->listener().boundPort()), qPrintable(m_wsjtx.error()));
 }
 
@@ -54,7 +54,7 @@ void TestWsjtxReal::theDxCallSetInWsjtxIsFollowed()
 {
     QTRY_VERIFY_WITH_TIMEOUT(m_session->listener().senderPort(wsjtxtest::WsjtxId) != 0, 30000);
     QSignalSpy worked(m_session.get(), &WsjtxSession::workedChanged);
-    QVERIFY(wsjtxtest::WsjtxProgram::configure(m_session->listener().senderAddress(wsjtxtest::WsjtxId),
+    QVERIFY(wsjtxtest::WsjtxProgram::configure(QHostAddress(m_session->listener().senderAddress(wsjtxtest::WsjtxId)),
                                                m_session->listener().senderPort(wsjtxtest::WsjtxId),
                                                QStringLiteral("VK2ABC"), QStringLiteral("QF56")));
     QTRY_VERIFY_WITH_TIMEOUT(m_session->worked() && m_session->worked()->call == QLatin1String("VK2ABC") &&

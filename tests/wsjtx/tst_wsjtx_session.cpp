@@ -61,7 +61,7 @@ void TestWsjtxSession::init()
     m_now = QDateTime(QDate(2026, 12, 19), QTime(18, 0), Qt::UTC);
     m_session->setClock([this] { return m_now; });
     // Port 0: the system picks a free one (other tests run at the same time).
-    QVERIFY(m_session->listener().listen(ListenAddress{QHostAddress::LocalHost, 0}));
+    QVERIFY(m_session->listener().listen(ListenAddress::loopback(0)));
     m_port = m_session->listener().boundPort();
     QVERIFY(m_port != 0);
 }
@@ -323,7 +323,7 @@ void TestWsjtxSession::listenersShareAMulticastGroup()
     QVERIFY(probe.bind(QHostAddress::AnyIPv4, 0));
     const quint16 port = probe.localPort();
     probe.close();
-    const ListenAddress group{QHostAddress(QStringLiteral("239.255.71.3")), port};
+    const ListenAddress group = *parseListenAddress(QStringLiteral("239.255.71.3:%1").arg(port));
     WsjtxListener first;
     WsjtxListener second;
     QVERIFY2(first.listen(group), qPrintable(first.errorString()));
@@ -333,7 +333,7 @@ void TestWsjtxSession::listenersShareAMulticastGroup()
     QUdpSocket sender;
     sender.setSocketOption(QAbstractSocket::MulticastLoopbackOption, 1);
     const QByteArray datagram = wsjtxtest::heartbeat(QStringLiteral("WSJT-X"));
-    QCOMPARE(sender.writeDatagram(datagram, group.address, port), datagram.size());
+    QCOMPARE(sender.writeDatagram(datagram, QHostAddress(group.host), port), datagram.size());
     QTRY_COMPARE_WITH_TIMEOUT(firstHeard.count(), 1, 5000);
     QTRY_COMPARE_WITH_TIMEOUT(secondHeard.count(), 1, 5000);
 }

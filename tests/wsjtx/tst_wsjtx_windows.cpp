@@ -133,7 +133,7 @@ void TestWsjtxWindows::settingsDialogSwitchesTheListener()
 
 void TestWsjtxWindows::heardWindowListsNewestFirstAndSorts()
 {
-    QVERIFY(m_session->listener().listen(ListenAddress{QHostAddress::LocalHost, 0}));
+    QVERIFY(m_session->listener().listen(ListenAddress::loopback(0)));
     HeardStationsWindow window(*m_session);
     window.setClock([this] { return m_now; });
     window.show();
@@ -168,7 +168,7 @@ void TestWsjtxWindows::heardWindowListsNewestFirstAndSorts()
 
 void TestWsjtxWindows::clickingAStationHandsItOn()
 {
-    QVERIFY(m_session->listener().listen(ListenAddress{QHostAddress::LocalHost, 0}));
+    QVERIFY(m_session->listener().listen(ListenAddress::loopback(0)));
     HeardStationsWindow window(*m_session);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -187,7 +187,7 @@ void TestWsjtxWindows::clickingAStationHandsItOn()
 
 void TestWsjtxWindows::clearMessageEmptiesTheWindow()
 {
-    QVERIFY(m_session->listener().listen(ListenAddress{QHostAddress::LocalHost, 0}));
+    QVERIFY(m_session->listener().listen(ListenAddress::loopback(0)));
     HeardStationsWindow window(*m_session);
     sendAndWait(wsjtxtest::decode(QStringLiteral("WSJT-X"), QStringLiteral("CQ VK2ABC QF56")));
     QCOMPARE(window.table()->model()->rowCount(), 1);
@@ -198,7 +198,7 @@ void TestWsjtxWindows::clearMessageEmptiesTheWindow()
 
 void TestWsjtxWindows::mapMarksShowWhereEachPositionComesFrom()
 {
-    QVERIFY(m_session->listener().listen(ListenAddress{QHostAddress::LocalHost, 0}));
+    QVERIFY(m_session->listener().listen(ListenAddress::loopback(0)));
     sendAndWait(wsjtxtest::decode(QStringLiteral("WSJT-X"), QStringLiteral("CQ VK2ABC QF56")));    // sent its grid
     sendAndWait(wsjtxtest::decode(QStringLiteral("WSJT-X"), QStringLiteral("DL1ABC JA1XYZ -05"))); // entity only
     m_now = m_now.addSecs(qint64{14} * 60);
