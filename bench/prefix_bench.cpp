@@ -102,6 +102,9 @@ void scanBenchmark(benchmark::State& state, quorvel::Method method, const char* 
 
 void BM_PartialScan(benchmark::State& state) { scanBenchmark(state, quorvel::Method::Partial, "DL"); }
 void BM_ExactScan(benchmark::State& state) { scanBenchmark(state, quorvel::Method::Exact, "DL"); }
+void BM_CompareScan(benchmark::State& state) { scanBenchmark(state, quorvel::Method::Compare, "DL"); }
+void BM_AnyScan(benchmark::State& state) { scanBenchmark(state, quorvel::Method::Any, "DL"); }
+void BM_CallScan(benchmark::State& state) { scanBenchmark(state, quorvel::Method::Call, "DL1ABC"); }
 // The country field, where the characters beyond ASCII are: every line of the UTF-8 database is decoded.
 void BM_CountryScan(benchmark::State& state)
 {
@@ -127,7 +130,7 @@ void BM_PartialScanLatin1(benchmark::State& state)
 }
 
 // The Auto chain of a key nobody holds: the user's method and the five escalation steps, as Find
-// runs it (one read of the file, every method applied to each line).
+// runs it in the search engine (one read of the file, every method applied to each line).
 void BM_AutoChainNothingFound(benchmark::State& state)
 {
     quorvel::FindRequest request;
@@ -200,6 +203,9 @@ void BM_HiddenQueryProcess(benchmark::State& state)
 BENCHMARK(BM_GrepCountFixed)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PartialScan)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ExactScan)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CompareScan)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_AnyScan)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CallScan)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CountryScan)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CountryScanUtf8)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PartialScanUtf8)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -242,9 +248,18 @@ int main(int argc, char** argv)
         return 0;
     for (const auto& [name, text] :
          {std::pair{"BM_PartialScan", "Partial scan DL"}, std::pair{"BM_ExactScan", "Exact scan DL"},
+          std::pair{"BM_CompareScan", "Compare scan DL"}, std::pair{"BM_AnyScan", "Any scan DL"},
+          std::pair{"BM_CallScan", "Call scan DL1ABC"},
           std::pair{"BM_AutoChainStepByStep", "Auto chain, nothing found, six reads"}})
         if (ms.count(name))
             std::printf("%-44s %7.1f ms  %5.2fx grep -c -F (%.1f ms)\n", text, ms[name], ms[name] / grep, grep);
+    // One scan of the database for each method against grep.
+    for (const auto& [name, text] :
+         {std::pair{"BM_ExactScan", "Exact"}, std::pair{"BM_CompareScan", "Compare"},
+          std::pair{"BM_PartialScan", "Partial"}, std::pair{"BM_CallScan", "Call"}, std::pair{"BM_AnyScan", "Any"}})
+        if (ms.count(name))
+            std::printf("ratio: one %s scan of the 1,000,000-line database / grep -c -F  %.2fx  (goal <= 1.0)\n", text,
+                        ms[name] / grep);
     for (const auto& [name, text] : {std::pair{"BM_PartialScanUtf8", "Partial scan DL, UTF-8 database"},
                                      std::pair{"BM_ExactScanUtf8", "Exact scan DL, UTF-8 database"},
                                      std::pair{"BM_PartialScanLatin1", "Partial scan DL, Latin-1 database"},

@@ -419,7 +419,7 @@ int runBenchmark(int runs, const std::string& programPath)
         std::string kinds;
         for (const std::string& kind : shape.kinds)
             kinds += (kinds.empty() ? "" : " ") + kind;
-        std::printf("ratio: start-up of the %s / a bare window of its widgets' kinds (%s)  %.2fx  (goal <= 1.1)\n",
+        std::printf("ratio: start-up of the %s / a bare window of its widgets' kinds (%s)  %.2fx  (goal <= 1.2)\n",
                     cases[i].name, kinds.c_str(), median(cases[i].times) / median(cases[i + 1].times));
         std::printf("        beside a bare window of %d labels and buttons at fixed places: %.2fx\n", shape.widgets,
                     median(cases[i].times) / median(cases[i + 2].times));

@@ -26,7 +26,8 @@ if [ "${1:-}" = "--check" ]; then
     packages+=(clang-format clang-tidy)
 fi
 if [ "${1:-}" = "--bench" ]; then
-    packages+=(libbenchmark-dev libhamlib-dev pkg-config libxcb1-dev xvfb openbox)
+    # python3-pyhamtools: the reference lookup_bench measures --lookup - against.
+    packages+=(libbenchmark-dev libhamlib-dev pkg-config libxcb1-dev xvfb openbox python3-pyhamtools)
 fi
 
 missing=()

@@ -3,6 +3,7 @@
 
 #include "accessories/accessories_logic.h"
 #include "app/app_context.h"
+#include "common/control_builder.h"
 #include "common/theme_colours.h"
 #include "common/twips.h"
 
@@ -17,11 +18,10 @@ namespace {
 constexpr int WidthTwips = 7200;
 constexpr int HeightTwips = 5760;
 
+// A text of the dialog, wrapped, from its top left.
 QLabel* label(QWidget* parent, const char* name, const QString& text, const QColor& colour, const QRect& place)
 {
-    auto* caption = new QLabel(text, parent);
-    caption->setObjectName(QLatin1String(name));
-    caption->setGeometry(place);
+    QLabel* caption = controls::label(parent, name, text, place);
     caption->setWordWrap(true);
     caption->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     // On the dialog's own pale green: the colour as given where it reads there, else a darker one of its hue.
@@ -46,9 +46,7 @@ QLabel* link(QWidget* parent, const char* name, const QString& text, const QRect
 
 QLabel* picture(QWidget* parent, const char* name, const QPixmap& pixmap, const QRect& place)
 {
-    auto* image = new QLabel(parent);
-    image->setObjectName(QLatin1String(name));
-    image->setGeometry(place);
+    QLabel* image = controls::label(parent, name, QString(), place);
     image->setAlignment(Qt::AlignCenter);
     image->setPixmap(pixmap);
     return image;
@@ -186,15 +184,12 @@ void AboutDialog::buildControls()
     m_ui.disclaimer = label(this, "lblDisclaimer", accessories::distributionNotice(), QColor(204, 85, 0),
                             twipsRect(240, 3810, 6720, 1200));
 
-    m_ui.systemInfoButton = new QPushButton(QStringLiteral("&System Info..."), this);
-    m_ui.systemInfoButton->setObjectName(QStringLiteral("cmdSysInfo"));
+    m_ui.systemInfoButton =
+        controls::button(this, "cmdSysInfo", QStringLiteral("&System Info..."), twipsRect(3960, 5040, 1500, 420));
     // Like every dialog button, it takes Enter while it has the focus; otherwise Enter is OK's.
     m_ui.systemInfoButton->setAutoDefault(true);
-    m_ui.systemInfoButton->setGeometry(twipsRect(3960, 5040, 1500, 420));
-    m_ui.okButton = new QPushButton(QStringLiteral("OK"), this);
-    m_ui.okButton->setObjectName(QStringLiteral("cmdOK"));
+    m_ui.okButton = controls::button(this, "cmdOK", QStringLiteral("OK"), twipsRect(5580, 5040, 1380, 420));
     m_ui.okButton->setDefault(true);
-    m_ui.okButton->setGeometry(twipsRect(5580, 5040, 1380, 420));
     setTabOrder(m_ui.okButton, m_ui.systemInfoButton);
 }
 

@@ -62,7 +62,11 @@ Encoding encodingOf(QByteArrayView bytes)
     while (i < n) {
         const unsigned char b = p[i];
         if (b < 0x80) {
-            ++i;
+            // ASCII up to the next byte beyond it, a word at a time.
+            const qsizetype next = firstBeyondAscii(bytes.sliced(i));
+            if (next < 0)
+                break;
+            i += next;
             continue;
         }
         // How many continuation bytes follow, and the range of the first of them.

@@ -1,6 +1,7 @@
 // The converter's controls and where they stand (twips, laid out at the layout factor).
 #include "converter/locator_converter.h"
 
+#include "common/control_builder.h"
 #include "common/theme_colours.h"
 #include "common/twips.h"
 
@@ -35,55 +36,23 @@ QIcon copyPicture()
     return QIcon(pixmap);
 }
 
-QGroupBox* frame(QWidget* parent, const char* name, const QString& caption, const QRect& place)
-{
-    auto* box = new QGroupBox(caption, parent);
-    box->setObjectName(QLatin1String(name));
-    box->setGeometry(place);
-    return box;
-}
-
+// A label; a result label is navy where it reads on the window (a lighter navy on a dark one) and
+// can be selected.
 QLabel* label(QWidget* parent, const char* name, const QString& caption, const QRect& place, bool result = false)
 {
-    auto* text = new QLabel(caption, parent);
-    text->setObjectName(QLatin1String(name));
-    text->setGeometry(place);
+    QLabel* text = controls::label(parent, name, caption, place);
     if (result) {
-        // Navy where it reads on the window, a lighter navy on a dark one.
         themecolours::setTextColour(text, QColor(0, 0, 128));
         text->setTextInteractionFlags(Qt::TextSelectableByMouse);
     }
     return text;
 }
 
-QLineEdit* box(QWidget* parent, const char* name, int maxLength, const QString& tip, const QRect& place)
-{
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(QLatin1String(name));
-    edit->setMaxLength(maxLength);
-    edit->setToolTip(tip);
-    edit->setGeometry(place);
-    return edit;
-}
-
-QComboBox* hemisphere(QWidget* parent, const char* name, const QRect& place)
-{
-    auto* combo = new QComboBox(parent);
-    combo->setObjectName(QLatin1String(name));
-    combo->setEditable(true);
-    // Enter in the box must not add what was typed to the list.
-    combo->setInsertPolicy(QComboBox::NoInsert);
-    combo->setGeometry(place);
-    return combo;
-}
-
+// Enter belongs to the boxes; no button is pressed by it.
 QPushButton* button(QWidget* parent, const char* name, const QString& caption, const QRect& place)
 {
-    auto* push = new QPushButton(caption, parent);
-    push->setObjectName(QLatin1String(name));
-    // Enter belongs to the boxes; no button is pressed by it.
+    QPushButton* push = controls::button(parent, name, caption, place);
     push->setAutoDefault(false);
-    push->setGeometry(place);
     return push;
 }
 
@@ -100,17 +69,17 @@ void LocatorConverter::buildControls()
 {
     setFixedSize(px(WidthTwips), px(HeightTwips));
 
-    m_ui.calculatorFrame = frame(this, "Frame1", QStringLiteral("Maidenhead Locator Calculator/Converter"),
-                                 twipsRect(120, 60, 4200, 4440));
-    m_ui.convertFrame =
-        frame(m_ui.calculatorFrame, "Frame2", QStringLiteral("Convert Locators"), twipsRect(120, 300, 3960, 4020));
+    m_ui.calculatorFrame = controls::frame(this, "Frame1", QStringLiteral("Maidenhead Locator Calculator/Converter"),
+                                           twipsRect(120, 60, 4200, 4440));
+    m_ui.convertFrame = controls::frame(m_ui.calculatorFrame, "Frame2", QStringLiteral("Convert Locators"),
+                                        twipsRect(120, 300, 3960, 4020));
 
-    m_ui.toDecimalFrame = frame(m_ui.convertFrame, "Frame3", QStringLiteral("Maiden to Decimal coordinates"),
-                                twipsRect(120, 300, 3720, 1740));
+    m_ui.toDecimalFrame = controls::frame(m_ui.convertFrame, "Frame3", QStringLiteral("Maiden to Decimal coordinates"),
+                                          twipsRect(120, 300, 3720, 1740));
     m_ui.locatorLabel =
         label(m_ui.toDecimalFrame, "Label1", QStringLiteral("Maidenhead:"), twipsRect(120, 390, 1200, 255));
-    m_ui.locatorBox = box(m_ui.toDecimalFrame, "Text1", 6, QStringLiteral("Maidenhead locator, Example: JO20AW"),
-                          twipsRect(1320, 330, 1140, 330));
+    m_ui.locatorBox = controls::box(m_ui.toDecimalFrame, "Text1", 6, twipsRect(1320, 330, 1140, 330),
+                                    QStringLiteral("Maidenhead locator, Example: JO20AW"));
     m_ui.toDecimalButton =
         button(m_ui.toDecimalFrame, "Command6", QStringLiteral("OK"), twipsRect(3120, 315, 480, 360));
     m_ui.longitudeLabel =
@@ -123,18 +92,18 @@ void LocatorConverter::buildControls()
         label(m_ui.toDecimalFrame, "Label5", QStringLiteral("0°"), twipsRect(1320, 1230, 1680, 255), true);
     m_ui.copyDecimalButton = copyButton(m_ui.toDecimalFrame, "Command10", twipsRect(3120, 1020, 480, 480));
 
-    m_ui.toLocatorFrame = frame(m_ui.convertFrame, "Frame4", QStringLiteral("Decimal Coordinates to Maiden"),
-                                twipsRect(120, 2160, 3720, 1740));
+    m_ui.toLocatorFrame = controls::frame(m_ui.convertFrame, "Frame4", QStringLiteral("Decimal Coordinates to Maiden"),
+                                          twipsRect(120, 2160, 3720, 1740));
     m_ui.longitudeBoxLabel =
         label(m_ui.toLocatorFrame, "Label16", QStringLiteral("Longitude:"), twipsRect(120, 390, 1080, 255));
-    m_ui.longitudeBox = box(m_ui.toLocatorFrame, "Text2", 10, QStringLiteral("Longitude, Example: 4.041"),
-                            twipsRect(1320, 330, 1080, 330));
-    m_ui.eastWestBox = hemisphere(m_ui.toLocatorFrame, "Combo3", twipsRect(2460, 330, 600, 330));
+    m_ui.longitudeBox = controls::box(m_ui.toLocatorFrame, "Text2", 10, twipsRect(1320, 330, 1080, 330),
+                                      QStringLiteral("Longitude, Example: 4.041"));
+    m_ui.eastWestBox = controls::typedList(m_ui.toLocatorFrame, "Combo3", twipsRect(2460, 330, 600, 330));
     m_ui.latitudeBoxLabel =
         label(m_ui.toLocatorFrame, "Label17", QStringLiteral("Latitude:"), twipsRect(120, 780, 1080, 255));
-    m_ui.latitudeBox = box(m_ui.toLocatorFrame, "Text3", 10, QStringLiteral("Latitude, Example: 50.93"),
-                           twipsRect(1320, 720, 1080, 330));
-    m_ui.northSouthBox = hemisphere(m_ui.toLocatorFrame, "Combo4", twipsRect(2460, 720, 600, 330));
+    m_ui.latitudeBox = controls::box(m_ui.toLocatorFrame, "Text3", 10, twipsRect(1320, 720, 1080, 330),
+                                     QStringLiteral("Latitude, Example: 50.93"));
+    m_ui.northSouthBox = controls::typedList(m_ui.toLocatorFrame, "Combo4", twipsRect(2460, 720, 600, 330));
     m_ui.toLocatorButton =
         button(m_ui.toLocatorFrame, "Command7", QStringLiteral("OK"), twipsRect(3120, 315, 480, 735));
     m_ui.locatorResultLabel =
@@ -170,4 +139,8 @@ void LocatorConverter::buildControls()
     m_ui.northSouthBox->lineEdit()->setAccessibleName(QStringLiteral("North or south, typed"));
     m_ui.toLocatorButton->setAccessibleName(QStringLiteral("OK: decimal coordinates to locator"));
     m_ui.copyLocatorButton->setAccessibleName(QStringLiteral("Copy the locator"));
+    // The results are read by what they show (a label's name is its text); their role is the description.
+    m_ui.longitudeResult->setAccessibleDescription(QStringLiteral("Longitude of the locator"));
+    m_ui.latitudeResult->setAccessibleDescription(QStringLiteral("Latitude of the locator"));
+    m_ui.locatorResult->setAccessibleDescription(QStringLiteral("Maidenhead locator of the coordinates"));
 }

@@ -51,6 +51,7 @@ public:
     void showMapWindow() override;
     void calculateHome(const QString& locator) override;
     void calculateTarget(const QString& locator) override;
+    void takeDefaultHome(const QString& locator) override;
 
     // Calculate: checks the home and target boxes, keeps both in their histories, shows distance,
     // azimuth and the target's position, and marks home and target on the map.
@@ -134,10 +135,9 @@ public:
     // The status line below the map and the view options. The status line's height is added
     // below the window size rule's size.
     static constexpr int StatusLineHeight = 20; // pixels at a layout factor of 1
-    // Where the screen has no room for the whole map, the scroll area that shows part of it (none
-    // while the map is shown whole); where it has no room for the controls either, the one that
-    // scrolls the whole window.
-    QScrollArea* mapArea() const { return m_mapArea; }
+    // The room below the controls the map is shown in (in the window, or in the scrolling window).
+    // Where the screen has no room for the controls, the scroll area that scrolls the whole window.
+    QRect mapArea() const { return m_mapArea; }
     QScrollArea* windowArea() const { return m_windowArea; }
     MapViewOptions& viewOptions() const { return *m_viewOptions; }
     // What the map shows: its picture's frame and projection, the marker radius, the layers (the greyline
@@ -150,6 +150,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -162,9 +163,9 @@ private:
     void buildMenu();
     void buildViewOptions();
     void setPictures();
-    // The window size rule for the picture on the surface; the map placed whole or in a scrolling area.
+    // The window size rule for the picture on the surface; the map placed in the room below the controls.
     void applyWindowSizeRule(bool userMap);
-    void placeMap(const QRect& place, bool scrolls);
+    void placeMap();
     // The read-out as before the pointer came over the map (the pointer has left the map or the disc).
     void showPointerAtRest();
     // map_window.cpp: wires the controls to their handlers, and loads the window.
@@ -213,8 +214,12 @@ private:
     } m_clickReadout;
     int m_windowWidthTwips = 12050;
     int m_windowHeightTwips = 8075;
-    QScrollArea* m_mapArea = nullptr;
+    QRect m_mapArea;
     QScrollArea* m_windowArea = nullptr;
+    QSize m_ruleSize;         // the window's size by the rule (the size it opens at)
+    bool m_mapFits = true;    // the screen has room for the map at the rule's size
+    bool m_userSized = false; // the user resized or maximised the window
+    bool m_sizing = false;    // the window is being sized by the rule
     // The encoding the map settings file was read in; it is written back in it.
     textfile::Encoding m_settingsEncoding = textfile::Encoding::Utf8;
     // The settings file was damaged and no copy of it could be kept yet: it is not replaced.

@@ -57,7 +57,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The controls (add_prefix_dialog_layout.cpp), then their wiring.
     void buildControls();
+    void connectControls();
 
     AppContext& m_context;
     AddPrefixControls m_ui;

@@ -7,8 +7,11 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace quorvel {
@@ -60,10 +63,26 @@ template <typename View> inline bool containsUpper(View v, QStringView k)
     return false;
 }
 
+inline std::uint64_t word(const char* p)
+{
+    std::uint64_t w = 0;
+    std::memcpy(&w, p, 8);
+    return w;
+}
+
+// The bytes of `w` that equal those of `pattern`, each marked by its high bit (every equal byte is
+// marked; a byte next to an equal one may be marked too, so each mark is checked).
+inline std::uint64_t equalBytes(std::uint64_t w, std::uint64_t pattern)
+{
+    const std::uint64_t x = w ^ pattern;
+    return (x - 0x0101010101010101ULL) & ~x & 0x8080808080808080ULL;
+}
+
 // The same for bytes read as Latin-1 (ASCII included). No byte upper-cases to an ASCII character
 // other than itself or, for a letter, its lower case, so a key starting with an ASCII character is
-// looked for by its first byte; any other key is compared character by character.
-inline bool containsUpper(QByteArrayView v, QStringView k)
+// looked for by its first byte, eight bytes at a time (a letter with the case bit set in both);
+// any other key is compared character by character.
+Q_ALWAYS_INLINE bool containsUpper(QByteArrayView v, QStringView k)
 {
     const qsizetype n = k.size();
     if (n == 0)
@@ -71,15 +90,43 @@ inline bool containsUpper(QByteArrayView v, QStringView k)
     if (n > v.size())
         return false;
     const char16_t first = k[0].unicode();
-    if (first >= 0x80)
+    if (first >= 0x80 || std::endian::native != std::endian::little)
         return containsUpper<QByteArrayView>(v, k);
     if (first >= u'a' && first <= u'z')
         return false;
-    const char asIs = static_cast<char>(first);
-    const char lower = (first >= u'A' && first <= u'Z') ? static_cast<char>(first + 32) : asIs;
+    const bool letter = first >= u'A' && first <= u'Z';
+    const std::uint64_t caseBit = letter ? 0x2020202020202020ULL : 0;
+    const std::uint64_t pattern = 0x0101010101010101ULL * (letter ? first + 32U : first);
     const char* p = v.data();
-    for (qsizetype i = 0, last = v.size() - n; i <= last; ++i) {
-        if ((p[i] == asIs || p[i] == lower) && equalsUpper(v.sliced(i + 1, n - 1), k.sliced(1)))
+    const qsizetype last = v.size() - n; // the last place the key can start
+    const QStringView rest = k.sliced(1);
+    // Whether the key starts at a place marked in the eight bytes from `from`.
+    const auto found = [&](qsizetype from, std::uint64_t marks) {
+        for (; marks != 0; marks &= marks - 1) {
+            const qsizetype at = from + qsizetype(std::countr_zero(marks) / 8);
+            if (at > last)
+                return false;
+            if ((static_cast<unsigned char>(p[at]) | (letter ? 0x20U : 0U)) == (pattern & 0xFF) &&
+                equalsUpper(v.sliced(at + 1, n - 1), rest))
+                return true;
+        }
+        return false;
+    };
+    qsizetype i = 0;
+    for (; i <= last && i + 8 <= v.size(); i += 8) {
+        if (found(i, equalBytes(word(p + i) | caseBit, pattern)))
+            return true;
+    }
+    // The last places in the eight bytes at the end of the view, the ones already looked at left out.
+    if (i <= last && v.size() >= 8) {
+        const qsizetype from = v.size() - 8;
+        const std::uint64_t marks = equalBytes(word(p + from) | caseBit, pattern);
+        return found(from, marks & (~std::uint64_t(0) << (8 * (i - from))));
+    }
+    const char asIs = static_cast<char>(first);
+    const char lower = letter ? static_cast<char>(first + 32) : asIs;
+    for (; i <= last; ++i) {
+        if ((p[i] == asIs || p[i] == lower) && equalsUpper(v.sliced(i + 1, n - 1), rest))
             return true;
     }
     return false;
@@ -126,7 +173,8 @@ template <typename View> inline bool callPrefix(View v, QStringView k)
 
 // Applies the rule to the view V (at least 2 characters). Returns whether the line matches.
 template <typename View>
-inline bool applyRule(View line, View v, Field field, Method method, QStringView key, qsizetype exactWidth, int& error)
+Q_ALWAYS_INLINE bool applyRule(View line, View v, Field field, Method method, QStringView key, qsizetype exactWidth,
+                               int& error)
 {
     if (field == Field::Prefix) {
         switch (method) {
@@ -262,10 +310,53 @@ template <typename View, typename OnLine> void forEachLine(View text, OnLine&& o
     }
 }
 
+// Whether a CR in `text` stands anywhere but right before an LF. Written as one pass the compiler
+// can do many bytes at a time.
+bool hasLoneCr(QByteArrayView text)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const qsizetype n = text.size();
+    if (n == 0)
+        return false;
+    std::uint8_t lone = p[n - 1] == '\r' ? 1 : 0;
+    for (qsizetype i = 0; i + 1 < n; ++i)
+        lone |= static_cast<std::uint8_t>(static_cast<std::uint8_t>(p[i] == '\r') &
+                                          static_cast<std::uint8_t>(p[i + 1] != '\n'));
+    return lone != 0;
+}
+
+// forEachLine() on bytes: where every CR is part of a CR LF, a line is found by its LF alone.
+template <typename OnLine> void forEachByteLine(QByteArrayView text, OnLine&& onLine)
+{
+    if (hasLoneCr(text)) {
+        forEachLine(text, onLine);
+        return;
+    }
+    const char* p = text.data();
+    const qsizetype n = text.size();
+    qsizetype start = 0;
+    while (start < n) {
+        const void* lf = std::memchr(p + start, '\n', size_t(n - start));
+        const qsizetype end = lf ? static_cast<const char*>(lf) - p : n;
+        const qsizetype lineEnd = (end > start && p[end - 1] == '\r') ? end - 1 : end;
+        if (!onLine(QByteArrayView(p + start, lineEnd - start)))
+            return;
+        start = end + 1;
+    }
+}
+
 // The rules of the entries of `scans` that are still applied, each with its own method, key, result
 // and RememberedMethod (hits add up over several runs of lines). An entry whose rule fails gets
 // result.error and is dropped.
 class Rules {
+    // An entry whose rule is applied, with what the wide view tells about it.
+    struct Applied {
+        MethodScan* scan;
+        std::size_t key; // its key in m_keys
+        bool wideRule;   // the rule is the wide view holding the key
+        bool needsWide;  // the rule finds a line only when the wide view holds the key
+    };
+
 public:
     Rules(Field field, std::span<MethodScan> scans, ScanLimits limits) : m_field(field), m_limits(limits)
     {
@@ -286,6 +377,18 @@ public:
         m_inWide.resize(m_keys.size());
         m_left = m_rules.size();
         m_several = m_rules.size() > 1;
+        for (Applied& rule : m_rules)
+            if (!rule.needsWide)
+                m_notWide.push_back(&rule);
+    }
+
+    // Applies the rules to every line of an ASCII run. Returns whether any rule is left.
+    bool applyAll(QByteArrayView text)
+    {
+        if (m_left == 1 && m_rules.size() == 1)
+            return applyOne(text);
+        forEachByteLine(text, [this](QByteArrayView line) { return apply(line); });
+        return m_left > 0;
     }
 
     // Whether the file is still read: a rule is left, or an entry without a rule, which a read
@@ -293,13 +396,13 @@ public:
     bool reading() const { return m_left > 0 || m_ruleless; }
 
     // Applies every rule left to one line. Returns whether any rule is left.
-    template <typename View> bool apply(View line)
+    template <typename View> Q_ALWAYS_INLINE bool apply(View line)
     {
         return apply(line, [line] { return RecordViews::output(line); });
     }
 
     // The same, with the output view of a hit given by output().
-    template <typename View, typename Output> bool apply(View line, const Output& output)
+    template <typename View, typename Output> Q_ALWAYS_INLINE bool apply(View line, const Output& output)
     {
         if (m_left == 0)
             return false;
@@ -309,8 +412,16 @@ public:
         // With several methods, the key's place in the wide view is looked up once a line for each key.
         if (m_several) {
             const View wide = wideView(line, m_field);
+            bool anywhere = false;
             for (std::size_t k = 0; k < m_keys.size(); ++k)
-                m_inWide[k] = containsUpper(wide, m_keys[k]);
+                anywhere |= (m_inWide[k] = containsUpper(wide, m_keys[k])) != 0;
+            // A line that holds no key is a hit only for the rules that do not need it there; while
+            // every entry remembers a method, such a line changes nothing for the others.
+            if (!anywhere && m_allRemembered) {
+                for (Applied* rule : m_notWide)
+                    applyTo(*rule, line, v, output);
+                return m_left > 0;
+            }
         }
         for (Applied& rule : m_rules) {
             MethodScan& s = *rule.scan;
@@ -333,26 +444,100 @@ public:
             }
             if (!hit)
                 continue;
-            ++s.result.hitCount;
-            s.rememberedMethod = 0;
-            appendHit(s.result, output(), m_limits.output);
+            hitFor(s, output);
         }
+        m_allRemembered = std::all_of(m_rules.begin(), m_rules.end(), [](const Applied& rule) {
+            return rule.scan->result.error != 0 || rule.scan->rememberedMethod != 0;
+        });
         return m_left > 0;
     }
 
 private:
-    // An entry whose rule is applied, with what the wide view tells about it.
-    struct Applied {
-        MethodScan* scan;
-        std::size_t key; // its key in m_keys
-        bool wideRule;   // the rule is the wide view holding the key
-        bool needsWide;  // the rule finds a line only when the wide view holds the key
-    };
+    // One rule on a line that holds none of the keys.
+    template <typename View, typename Output>
+    Q_ALWAYS_INLINE void applyTo(Applied& rule, View line, View v, const Output& output)
+    {
+        MethodScan& s = *rule.scan;
+        if (s.result.error != 0)
+            return;
+        int error = 0;
+        const bool hit = applyRule(line, v, m_field, s.method, m_keys[rule.key], m_limits.exactWidth, error);
+        if (error != 0) {
+            s.result.error = error;
+            --m_left;
+        } else if (hit) {
+            hitFor(s, output);
+            m_allRemembered = false;
+        }
+    }
+
+    // applyAll() for the one rule left, with the rule chosen once for the run.
+    bool applyOne(QByteArrayView text)
+    {
+        MethodScan& s = *m_rules.front().scan;
+        const QStringView k = m_keys.front();
+        const qsizetype width = m_limits.exactWidth;
+        if (m_field == Field::Prefix) {
+            switch (s.method) {
+            case Method::Exact:
+                if (k.size() > width)
+                    break; // the rule fails at the first line it examines
+                return lines(text, s, [k, width](auto, auto v) { return exactPrefix(v, k, width); });
+            case Method::Partial: return lines(text, s, [k](auto, auto v) { return containsUpper(v, k); });
+            case Method::Any:
+                return lines(text, s, [k](auto line, auto) { return containsUpper(RecordViews::widePrefix(line), k); });
+            case Method::Compare: return lines(text, s, [k](auto, auto v) { return startsWithUpper(v, k); });
+            case Method::Call: return lines(text, s, [k](auto, auto v) { return callPrefix(v, k); });
+            }
+        } else {
+            switch (s.method) {
+            case Method::Exact: return lines(text, s, [k](auto, auto v) { return equalsUpper(v, k); });
+            case Method::Partial:
+            case Method::Any: return lines(text, s, [k](auto, auto v) { return containsUpper(v, k); });
+            case Method::Compare: return lines(text, s, [k](auto, auto v) { return startsWithUpper(v, k); });
+            case Method::Call: break;
+            }
+        }
+        forEachByteLine(text, [this](QByteArrayView line) { return apply(line); });
+        return m_left > 0;
+    }
+
+    // The lines of an ASCII run under one rule, RememberedMethod kept at hand.
+    template <typename Rule> bool lines(QByteArrayView text, MethodScan& s, const Rule& rule)
+    {
+        const auto number = static_cast<std::int16_t>(s.method);
+        std::int16_t remembered = s.rememberedMethod;
+        forEachByteLine(text, [&](QByteArrayView line) {
+            const QByteArrayView v = fieldView(line, m_field);
+            if (v.size() < 2)
+                return true;
+            if (remembered == 0)
+                remembered = number;
+            if (rule(line, v)) {
+                hitFor(s, [line] { return RecordViews::output(line); });
+                remembered = 0;
+            }
+            return true;
+        });
+        s.rememberedMethod = remembered;
+        return true;
+    }
+
+    // A hit is rare beside the lines examined: its work stays out of the loop over the lines.
+    template <typename Output> Q_NEVER_INLINE void hitFor(MethodScan& s, const Output& output)
+    {
+        ++s.result.hitCount;
+        s.rememberedMethod = 0;
+        appendHit(s.result, output(), m_limits.output);
+    }
+
     Field m_field;
     ScanLimits m_limits;
     std::vector<QStringView> m_keys; // the different keys of the entries
     std::vector<char> m_inWide;      // for each key: whether the wide view of the line at hand holds it
     std::vector<Applied> m_rules;
+    std::vector<Applied*> m_notWide; // the rules that can find a line whose wide view holds no key
+    bool m_allRemembered = false;    // every entry left remembers a method
     std::size_t m_left = 0;
     bool m_several = false;
     bool m_ruleless = false;
@@ -377,20 +562,29 @@ public:
     // A run of ASCII lines. Returns whether anything is left to find.
     bool ascii(QByteArrayView lines)
     {
-        forEachLine(lines, [this](QByteArrayView line) { return m_rules.apply(line); });
+        m_rules.applyAll(lines);
         return m_rules.reading();
     }
 
     // The rest of the file from `offset` on (its start when 0).
     void rest(QByteArrayView bytes, qint64 offset)
     {
-        if (textfile::encodingOf(bytes) == textfile::Encoding::Latin1) {
+        if (textfile::encodingOf(bytes) == textfile::Encoding::Latin1)
+            ascii(bytes);
+        else
+            utf8(bytes, offset);
+    }
+
+    // A run of lines of a file that is UTF-8 beyond ASCII, starting `offset` bytes into it.
+    void utf8(QByteArrayView bytes, qint64 offset)
+    {
+        if (textfile::isAscii(bytes)) {
             ascii(bytes);
             return;
         }
         if (offset == 0 && bytes.startsWith("\xEF\xBB\xBF"))
             bytes = bytes.sliced(3); // the byte order mark is not part of the text
-        forEachLine(bytes, [this](QByteArrayView line) {
+        forEachByteLine(bytes, [this](QByteArrayView line) {
             const qsizetype beyond = textfile::firstBeyondAscii(line);
             if (beyond < 0)
                 return m_rules.apply(line);
@@ -426,6 +620,28 @@ qsizetype completeLines(QByteArrayView chunk)
     while (i > 0 && chunk[i - 1] != '\n' && chunk[i - 1] != '\r')
         --i;
     return i;
+}
+
+// The encoding textfile gives the content from the bytes `start` on to the end of the device, read
+// ahead in chunks: a UTF-8 sequence never spans a line end, so each run of whole lines is judged
+// alone. Reads until the end or the first run that is not UTF-8; nullopt when a read fails.
+std::optional<textfile::Encoding> encodingAhead(QIODevice& device, QByteArrayView start, qsizetype chunkSize)
+{
+    QByteArray ahead(start.data(), start.size());
+    for (;;) {
+        const qsizetype complete = completeLines(ahead);
+        if (textfile::encodingOf(QByteArrayView(ahead).first(complete)) == textfile::Encoding::Latin1)
+            return textfile::Encoding::Latin1;
+        ahead.remove(0, complete);
+        const qsizetype kept = ahead.size();
+        ahead.resize(kept + std::max<qsizetype>(chunkSize, 1));
+        const qint64 got = device.read(ahead.data() + kept, ahead.size() - kept);
+        if (got < 0)
+            return std::nullopt;
+        ahead.truncate(kept + qsizetype(got));
+        if (got == 0)
+            return textfile::encodingOf(ahead);
+    }
 }
 
 void setError(std::span<MethodScan> scans, int error)
@@ -549,13 +765,14 @@ void scanFileMethods(const QString& path, Field field, std::span<MethodScan> sca
 void scanDeviceMethods(QIODevice& device, Field field, std::span<MethodScan> scans, ScanLimits limits,
                        qsizetype chunkSize)
 {
-    // Read in chunks into one reused buffer and scanned there, whole lines at a time, while the
-    // file is ASCII; from the first chunk beyond ASCII on, the rest is read whole and scanned in the
-    // encoding it turns out to have.
+    // Read in chunks into one reused buffer and scanned there, whole lines at a time. At the first
+    // chunk beyond ASCII the encoding of the rest is told (read ahead, then back to where the
+    // scan stands), and the rest is scanned in it.
     LineScan lines(field, scans, limits);
     QByteArray buffer(std::max<qsizetype>(chunkSize, 1), Qt::Uninitialized);
-    qsizetype kept = 0; // bytes of an unfinished line at the start of the buffer
-    qint64 base = 0;    // where the buffer starts in the file
+    qsizetype kept = 0;                         // bytes of an unfinished line at the start of the buffer
+    qint64 base = 0;                            // where the buffer starts in the file
+    std::optional<textfile::Encoding> encoding; // known once the file has gone beyond ASCII
     for (;;) {
         if (kept == buffer.size())
             buffer.resize(buffer.size() * 2); // a line longer than the buffer
@@ -567,15 +784,27 @@ void scanDeviceMethods(QIODevice& device, Field field, std::span<MethodScan> sca
         }
         const qsizetype filled = kept + qsizetype(got);
         const bool atEnd = got == 0;
-        if (!textfile::isAscii(QByteArrayView(buffer.constData() + kept, qsizetype(got)))) {
-            buffer.truncate(filled);
-            buffer += device.readAll();
-            lines.rest(buffer, base);
-            return;
+        if (!encoding && !textfile::isAscii(QByteArrayView(buffer.constData() + kept, qsizetype(got)))) {
+            if (device.isSequential()) {
+                // No going back: the rest is read whole.
+                buffer.truncate(filled);
+                buffer += device.readAll();
+                lines.rest(buffer, base);
+                return;
+            }
+            encoding = encodingAhead(device, QByteArrayView(buffer.constData(), filled), chunkSize);
+            if (!encoding || !device.seek(base + filled)) {
+                setError(scans, errors::PathFileAccessError);
+                return;
+            }
         }
         const QByteArrayView chunk(buffer.constData(), filled);
         const qsizetype complete = atEnd ? filled : completeLines(chunk);
-        if (!lines.ascii(chunk.first(complete)) || atEnd)
+        if (encoding == textfile::Encoding::Utf8)
+            lines.utf8(chunk.first(complete), base);
+        else if (!lines.ascii(chunk.first(complete)))
+            return;
+        if (atEnd || !lines.reading())
             return;
         kept = filled - complete;
         std::memmove(buffer.data(), buffer.constData() + complete, size_t(kept));

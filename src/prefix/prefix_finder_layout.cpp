@@ -2,6 +2,7 @@
 // by the factor), its caption, tool tip and look.
 #include "prefix/prefix_finder_layout.h"
 
+#include "common/control_builder.h"
 #include "common/theme_colours.h"
 #include "common/twips.h"
 
@@ -35,120 +36,87 @@ QFont prefixFinderOutputFont()
 namespace {
 
 // A button whose picture setPrefixFinderPictures() gives.
-QPushButton* pictureButton(QWidget* parent, const char* name, const QString& caption, const QString& tip)
+QPushButton* pictureButton(QWidget* parent, const char* name, const QString& caption, const QRect& place,
+                           const QString& tip)
 {
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(QLatin1String(name));
-    button->setToolTip(tip);
+    QPushButton* button = controls::button(parent, name, caption, place, tip);
     button->setFocusPolicy(Qt::TabFocus);
     return button;
 }
 
-QRadioButton* option(QWidget* parent, const char* name, const QString& caption, const QString& tip = {})
+// A search box, its text bold.
+QLineEdit* box(QWidget* parent, const char* name, const QString& tip, int maxLength, const QRect& place)
 {
-    auto* button = new QRadioButton(caption, parent);
-    button->setObjectName(QLatin1String(name));
-    if (!tip.isEmpty())
-        button->setToolTip(tip);
-    return button;
-}
-
-QLineEdit* box(QWidget* parent, const char* name, const QString& tip, int maxLength)
-{
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(QLatin1String(name));
-    edit->setToolTip(tip);
-    edit->setMaxLength(maxLength);
+    QLineEdit* edit = controls::box(parent, name, maxLength, place, tip);
     QFont font = edit->font();
     font.setBold(true);
     edit->setFont(font);
     return edit;
 }
 
-void nameForScreenReaders(const PrefixFinderControls& ui);
-} // namespace
-
-PrefixFinderControls buildPrefixFinderControls(QWidget* window, int widthTwips, int heightTwips, int prefixBoxLimit)
+QCheckBox* ticked(QCheckBox* check)
 {
-    PrefixFinderControls ui;
-    // Find frame, top left: the field options with their boxes, and the method options.
-    ui.findFrame = new QGroupBox(QStringLiteral("Find"), window);
-    ui.findFrame->setObjectName(QStringLiteral("Frame1"));
-    ui.findFrame->setGeometry(scaledRect(4, 4, 404, 146));
+    check->setChecked(true);
+    return check;
+}
 
-    ui.searchFieldsFrame = new QGroupBox(QStringLiteral("Find"), ui.findFrame);
-    ui.searchFieldsFrame->setObjectName(QStringLiteral("Frame4"));
-    ui.searchFieldsFrame->setGeometry(scaledRect(8, 18, 236, 124));
-    ui.prefixOption = option(ui.searchFieldsFrame, "Option1", QStringLiteral("PREFIX"));
-    ui.prefixOption->setGeometry(scaledRect(8, 18, 84, 22));
-    ui.prefixBox = box(ui.searchFieldsFrame, "Text1", QStringLiteral("Prefix of a call"), prefixBoxLimit);
-    ui.prefixBox->setGeometry(scaledRect(94, 18, 134, 22));
-    ui.countryOption = option(ui.searchFieldsFrame, "Option2", QStringLiteral("COUNTRY"));
-    ui.countryOption->setGeometry(scaledRect(8, 42, 84, 22));
-    ui.countryBox = box(ui.searchFieldsFrame, "Text2", QStringLiteral("Country"), 40);
-    ui.countryBox->setGeometry(scaledRect(94, 42, 134, 22));
-    ui.locatorOption = option(ui.searchFieldsFrame, "Option7", QStringLiteral("LOCATOR"));
-    ui.locatorOption->setGeometry(scaledRect(8, 66, 84, 22));
-    ui.locatorBox = box(ui.searchFieldsFrame, "Text4", QStringLiteral("IARU (Maidenhead) Locator. Example: JO20AW"), 6);
-    ui.locatorBox->setGeometry(scaledRect(94, 66, 134, 22));
-    ui.findButton = pictureButton(ui.searchFieldsFrame, "Command1", QStringLiteral("&Find"),
+// Find frame, top left: the field options with their boxes, and the method options.
+void buildFindFrame(PrefixFinderControls& ui, QWidget* window, int prefixBoxLimit)
+{
+    ui.findFrame = controls::frame(window, "Frame1", QStringLiteral("Find"), scaledRect(4, 4, 404, 146));
+    ui.searchFieldsFrame = controls::frame(ui.findFrame, "Frame4", QStringLiteral("Find"), scaledRect(8, 18, 236, 124));
+    QWidget* fields = ui.searchFieldsFrame;
+    ui.prefixOption = controls::option(fields, "Option1", QStringLiteral("PREFIX"), scaledRect(8, 18, 84, 22));
+    ui.prefixBox =
+        box(fields, "Text1", QStringLiteral("Prefix of a call"), prefixBoxLimit, scaledRect(94, 18, 134, 22));
+    ui.countryOption = controls::option(fields, "Option2", QStringLiteral("COUNTRY"), scaledRect(8, 42, 84, 22));
+    ui.countryBox = box(fields, "Text2", QStringLiteral("Country"), 40, scaledRect(94, 42, 134, 22));
+    ui.locatorOption = controls::option(fields, "Option7", QStringLiteral("LOCATOR"), scaledRect(8, 66, 84, 22));
+    ui.locatorBox = box(fields, "Text4", QStringLiteral("IARU (Maidenhead) Locator. Example: JO20AW"), 6,
+                        scaledRect(94, 66, 134, 22));
+    ui.findButton = pictureButton(fields, "Command1", QStringLiteral("&Find"), scaledRect(8, 92, 100, 28),
                                   QStringLiteral("Starts searching the entire DXCC database"));
-    ui.findButton->setGeometry(scaledRect(8, 92, 100, 28));
-    ui.mapButton = pictureButton(ui.searchFieldsFrame, "Command7", QStringLiteral("&Varnhold..."),
+    ui.mapButton = pictureButton(fields, "Command7", QStringLiteral("&Varnhold..."), scaledRect(112, 92, 116, 28),
                                  QStringLiteral("Varnhold (find Maidenhead locator, direction and distance)"));
-    ui.mapButton->setGeometry(scaledRect(112, 92, 116, 28));
 
-    ui.methodFrame = new QGroupBox(QStringLiteral("Search Method"), ui.findFrame);
-    ui.methodFrame->setObjectName(QStringLiteral("Frame3"));
-    ui.methodFrame->setGeometry(scaledRect(252, 18, 144, 124));
+    ui.methodFrame =
+        controls::frame(ui.findFrame, "Frame3", QStringLiteral("Search Method"), scaledRect(252, 18, 144, 124));
     // One option per search method, in the rows of the method table.
     auto methods = quorvel::Methods;
     std::ranges::sort(methods, {}, &quorvel::MethodInfo::row);
-    for (const quorvel::MethodInfo& info : methods) {
-        QRadioButton* button =
-            option(ui.methodFrame, info.option, QLatin1String(info.caption), QLatin1String(info.toolTip));
-        button->setGeometry(scaledRect(10, 16 + info.row * 18, 100, 18));
-        ui.methodOptions[quorvel::methodIndex(info.method)] = button;
-    }
+    for (const quorvel::MethodInfo& info : methods)
+        ui.methodOptions[quorvel::methodIndex(info.method)] =
+            controls::option(ui.methodFrame, info.option, QLatin1String(info.caption),
+                             scaledRect(10, 16 + info.row * 18, 100, 18), QLatin1String(info.toolTip));
     const int y = 16 + int(methods.size()) * 18; // the row below the methods
-    ui.autoSearch = new QCheckBox(QStringLiteral("Auto"), ui.methodFrame);
-    ui.autoSearch->setObjectName(QStringLiteral("chkAuto"));
-    ui.autoSearch->setToolTip(QStringLiteral("Auto-Search: Search engine will use all methodes to find"));
-    ui.autoSearch->setGeometry(scaledRect(10, y, 70, 18));
-    ui.autoSearch->setChecked(true);
-    ui.methodPicture = new QLabel(ui.methodFrame);
-    ui.methodPicture->setObjectName(QStringLiteral("Image2"));
-    ui.methodPicture->setGeometry(scaledRect(108, y - 6, 24, 24));
+    ui.autoSearch = ticked(controls::check(ui.methodFrame, "chkAuto", QStringLiteral("Auto"), scaledRect(10, y, 70, 18),
+                                           QStringLiteral("Auto-Search: Search engine will use all methodes to find")));
+    ui.methodPicture = controls::label(ui.methodFrame, "Image2", QString(), scaledRect(108, y - 6, 24, 24));
+}
 
-    // Tools frame, right of the Find frame; the picture at the top right.
-    ui.toolsFrame = new QGroupBox(QStringLiteral("Tools"), window);
-    ui.toolsFrame->setObjectName(QStringLiteral("Frame5"));
-    ui.toolsFrame->setGeometry(scaledRect(412, 4, 181, 146));
-    ui.converterButton = pictureButton(ui.toolsFrame, "Command10", QStringLiteral("Convert locator"),
-                                       QStringLiteral("Locator converter"));
-    ui.converterButton->setGeometry(scaledRect(8, 20, 124, 28));
-    ui.notebookButton =
-        pictureButton(ui.toolsFrame, "Command9", QStringLiteral("Note-It"), QStringLiteral("Your Kestrava NoteBook"));
-    ui.notebookButton->setGeometry(scaledRect(8, 52, 124, 28));
-    ui.manualButton = pictureButton(ui.toolsFrame, "Command2", QString(), QStringLiteral("Help (Quorvel manual)"));
-    ui.manualButton->setGeometry(scaledRect(8, 84, 40, 28));
-    ui.aboutButton = pictureButton(ui.toolsFrame, "Command8", QString(), QStringLiteral("About"));
-    ui.aboutButton->setGeometry(scaledRect(52, 84, 40, 28));
-    ui.showOnStart = new QCheckBox(QStringLiteral("Quorvel on Start"), ui.toolsFrame);
-    ui.showOnStart->setObjectName(QStringLiteral("chkStartup"));
-    ui.showOnStart->setToolTip(QStringLiteral("Show Quorvel on start-up"));
-    ui.showOnStart->setChecked(true);
-    ui.showOnStart->setGeometry(scaledRect(8, 118, 165, 22));
-    ui.aboutPicture = new QLabel(ui.toolsFrame);
-    ui.aboutPicture->setObjectName(QStringLiteral("Image1"));
+// Tools frame, right of the Find frame; the picture at the top right.
+void buildToolsFrame(PrefixFinderControls& ui, QWidget* window)
+{
+    ui.toolsFrame = controls::frame(window, "Frame5", QStringLiteral("Tools"), scaledRect(412, 4, 181, 146));
+    QWidget* tools = ui.toolsFrame;
+    ui.converterButton = pictureButton(tools, "Command10", QStringLiteral("Convert locator"),
+                                       scaledRect(8, 20, 124, 28), QStringLiteral("Locator converter"));
+    ui.notebookButton = pictureButton(tools, "Command9", QStringLiteral("Note-It"), scaledRect(8, 52, 124, 28),
+                                      QStringLiteral("Your Kestrava NoteBook"));
+    ui.manualButton =
+        pictureButton(tools, "Command2", QString(), scaledRect(8, 84, 40, 28), QStringLiteral("Help (Quorvel manual)"));
+    ui.aboutButton = pictureButton(tools, "Command8", QString(), scaledRect(52, 84, 40, 28), QStringLiteral("About"));
+    ui.showOnStart = ticked(controls::check(tools, "chkStartup", QStringLiteral("Quorvel on Start"),
+                                            scaledRect(8, 118, 165, 22), QStringLiteral("Show Quorvel on start-up")));
+    ui.aboutPicture = controls::label(tools, "Image1", QString(), scaledRect(136, 20, 36, 36));
     ui.aboutPicture->setFrameShape(QFrame::Box);
     ui.aboutPicture->setAlignment(Qt::AlignCenter);
-    ui.aboutPicture->setGeometry(scaledRect(136, 20, 36, 36));
+}
 
-    // Output frame, bottom, full width.
-    ui.outputFrame = new QGroupBox(QStringLiteral("Output"), window);
-    ui.outputFrame->setObjectName(QStringLiteral("Frame2"));
-    ui.outputFrame->setGeometry(scaled(4), scaled(152), px(widthTwips - NonClientWidthTwips) - scaled(8), scaled(258));
+// The output box with its column headings, which stand over columns 1, 19, 26 and 30 of the output
+// lines in the output font.
+void buildOutputBox(PrefixFinderControls& ui)
+{
     ui.outputBox = new QPlainTextEdit(ui.outputFrame);
     ui.outputBox->setObjectName(QStringLiteral("Text3"));
     ui.outputBox->setReadOnly(true);
@@ -159,7 +127,6 @@ PrefixFinderControls buildPrefixFinderControls(QWidget* window, int widthTwips, 
     themecolours::setBoxColours(ui.outputBox, themecolours::threeDLight(), Qt::black);
     ui.outputBox->setGeometry(px(120), scaled(32), px(8655), px(2835));
 
-    // The headings stand over columns 1, 19, 26 and 30 of the output lines, in the output font.
     // The advance of a fixed-pitch character is fractional; round each column's own position.
     const QFontMetricsF metrics(ui.outputBox->font());
     const qreal column = metrics.horizontalAdvance(QLatin1Char('M'));
@@ -177,29 +144,45 @@ PrefixFinderControls buildPrefixFinderControls(QWidget* window, int widthTwips, 
     heading(ui.dxccHeading, "Label2", "DXCC", 19);
     heading(ui.cqHeading, "Label4", "CQ", 26);
     heading(ui.countryHeading, "Label3", "COUNTRY", 30);
+}
 
+// Output frame, bottom, full width: the box, and a row of switches and buttons below it.
+void buildOutputFrame(PrefixFinderControls& ui, QWidget* window, int widthTwips)
+{
+    ui.outputFrame =
+        controls::frame(window, "Frame2", QStringLiteral("Output"),
+                        {scaled(4), scaled(152), px(widthTwips - NonClientWidthTwips) - scaled(8), scaled(258)});
+    buildOutputBox(ui);
+    QWidget* output = ui.outputFrame;
     const int row = scaled(32) + px(2835) + scaled(6); // in pixels of the layout
-    ui.userFontSwitch = new QCheckBox(QStringLiteral("Font"), ui.outputFrame);
-    ui.userFontSwitch->setObjectName(QStringLiteral("Check2"));
-    ui.userFontSwitch->setToolTip(QStringLiteral("Switch between default font or user font"));
-    ui.userFontSwitch->setChecked(true);
-    ui.userFontSwitch->setGeometry(scaled(8), row + scaled(4), scaled(52), scaled(22));
-    ui.clearNextOutput = new QCheckBox(QStringLiteral("Clear Next Output"), ui.outputFrame);
-    ui.clearNextOutput->setObjectName(QStringLiteral("Check3"));
-    ui.clearNextOutput->setToolTip(QStringLiteral("Clears the next output"));
-    ui.clearNextOutput->setChecked(true);
-    ui.clearNextOutput->setGeometry(scaled(62), row + scaled(4), scaled(140), scaled(22));
+    ui.userFontSwitch = ticked(controls::check(output, "Check2", QStringLiteral("Font"),
+                                               {scaled(8), row + scaled(4), scaled(52), scaled(22)},
+                                               QStringLiteral("Switch between default font or user font")));
+    ui.clearNextOutput = ticked(controls::check(output, "Check3", QStringLiteral("Clear Next Output"),
+                                                {scaled(62), row + scaled(4), scaled(140), scaled(22)},
+                                                QStringLiteral("Clears the next output")));
     ui.copyButton =
-        pictureButton(ui.outputFrame, "Command4", QStringLiteral("&Copy"), QStringLiteral("Copy Output to Clipboard"));
-    ui.copyButton->setGeometry(scaled(204), row, scaled(66), scaled(28));
+        pictureButton(output, "Command4", QStringLiteral("&Copy"), {scaled(204), row, scaled(66), scaled(28)},
+                      QStringLiteral("Copy Output to Clipboard"));
     ui.printButton =
-        pictureButton(ui.outputFrame, "Command5", QStringLiteral("&Print"), QStringLiteral("Print Output to Printer"));
-    ui.printButton->setGeometry(scaled(274), row, scaled(66), scaled(28));
-    ui.saveSettingsButton = pictureButton(ui.outputFrame, "Command3", QStringLiteral("Save Settings"), QString());
-    ui.saveSettingsButton->setGeometry(scaled(344), row, scaled(116), scaled(28));
-    ui.addEditDxccButton = pictureButton(ui.outputFrame, "Command6", QStringLiteral("Add/Edit DXCC"),
-                                         QStringLiteral("Add a prefix or edit DXCC database"));
-    ui.addEditDxccButton->setGeometry(scaled(464), row, scaled(121), scaled(28));
+        pictureButton(output, "Command5", QStringLiteral("&Print"), {scaled(274), row, scaled(66), scaled(28)},
+                      QStringLiteral("Print Output to Printer"));
+    ui.saveSettingsButton = pictureButton(output, "Command3", QStringLiteral("Save Settings"),
+                                          {scaled(344), row, scaled(116), scaled(28)}, QString());
+    ui.addEditDxccButton =
+        pictureButton(output, "Command6", QStringLiteral("Add/Edit DXCC"), {scaled(464), row, scaled(121), scaled(28)},
+                      QStringLiteral("Add a prefix or edit DXCC database"));
+}
+
+void nameForScreenReaders(const PrefixFinderControls& ui);
+} // namespace
+
+PrefixFinderControls buildPrefixFinderControls(QWidget* window, int widthTwips, int heightTwips, int prefixBoxLimit)
+{
+    PrefixFinderControls ui;
+    buildFindFrame(ui, window, prefixBoxLimit);
+    buildToolsFrame(ui, window);
+    buildOutputFrame(ui, window, widthTwips);
 
     // The entity line: one line of the window's font below the output frame, where the window
     // ended before; the window grows by its height.
@@ -257,9 +240,10 @@ void nameForScreenReaders(const PrefixFinderControls& ui)
     // The picture at the top right opens the About dialog when clicked.
     ui.aboutPicture->setAccessibleName(QStringLiteral("About Kestrava (picture)"));
     ui.methodPicture->setAccessibleName(QStringLiteral("Search method picture"));
-    ui.entityLine->setAccessibleName(QStringLiteral("Entity of the search key"));
-    ui.entityLine->setAccessibleDescription(
-        QStringLiteral("DXCC entity, continent, zones, UTC offset, beam heading and distance from the map's home"));
+    // The entity line is read by what it shows (its whole text, set with it); its role is its description.
+    ui.entityLine->setAccessibleDescription(QStringLiteral(
+        "Entity of the search key: DXCC entity, continent, zones, UTC offset, beam heading and distance from the "
+        "map's home"));
     ui.showOnMapAction->setToolTip(QStringLiteral("Opens the locator map with this entity as target"));
 }
 } // namespace

@@ -185,7 +185,10 @@ void PrefixFinderWindow::applyStartupArgument()
     if (query.method)
         selectMethod(*query.method);
     setPrefixBoxText(query.key);
+    // The hourglass while the database is read.
+    setCursor(Qt::WaitCursor);
     const quorvel::FindResult result = m_engine.search(searchRequest(), query.key);
+    unsetCursor();
     showSearch(result, false);
 
     if (!query.hidden) {
@@ -287,7 +290,9 @@ void PrefixFinderWindow::focusSearchBox(bool selectAll)
 
 void PrefixFinderWindow::findFromUser()
 {
+    setCursor(Qt::WaitCursor);
     const quorvel::FindResult result = m_engine.find(searchRequest());
+    unsetCursor();
     showSearch(result, true);
 }
 

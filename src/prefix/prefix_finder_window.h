@@ -1,5 +1,9 @@
 #pragma once
 
+#include <functional>
+
+class QAction;
+
 #include "common/text_file.h"
 #include "common/window_placement.h"
 #include "prefix/country_database.h"
@@ -92,6 +96,8 @@ public:
     QString mapTargetAt(const QPoint& position);
     // Opens the map window with `locator` as target and runs Calculate.
     void showOnMap(const QString& locator);
+    // The "Your station" dialog, for a home where none is set; `then` gets the home once accepted.
+    void askForStation(std::function<void(const QString&)> then = {});
 
     // The most characters the output box takes; more is "out of memory" (error 7).
     void setOutputBoxLimit(qsizetype limit) { m_outputBoxLimit = limit; }
@@ -147,4 +153,5 @@ private:
     QList<QAction*> m_wsjtxActions;
     // Where "Show on map" of the open context menu points.
     QString m_menuTarget;
+    QAction* m_stationAction = nullptr; // "Your station...", on the entity line and the output box's menu
 };

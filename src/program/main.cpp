@@ -94,6 +94,8 @@ int main(int argc, char* argv[])
         info.exeName = executableName();
         const ProgramFolder folder = ProgramFolder::forExecutable(QCoreApplication::applicationDirPath());
         finishCountryUpdate(folder, info.exeName);
+        if (options.option == ProgramOption::Lookup && options.call == QLatin1String("-"))
+            return countrycommands::lookupStream(options, folder, info);
         return countrycommands::print(options.option == ProgramOption::Lookup
                                           ? countrycommands::lookup(options, folder, info)
                                           : countrycommands::updateCountry(options, folder, info));
@@ -136,14 +138,16 @@ int main(int argc, char* argv[])
         return answerProgramOption(remaining, ProgramInfo());
 
     if (!handOverSocket.isEmpty() && !claim.running) {
-        if (handover::handOver(handOverSocket, activation::withToken(arguments, activationToken), HandOverWaitMs) ==
-            handover::Outcome::Handed)
+        // Where no socket can be, nobody is waited for.
+        const QString unusable = handover::unusableSocket(handOverSocket);
+        if (unusable.isEmpty() && handover::handOver(handOverSocket, activation::withToken(arguments, activationToken),
+                                                     HandOverWaitMs) == handover::Outcome::Handed)
             return 0;
         // Nobody took it: the running program hangs, is busy, or ended meanwhile (then this start
         // takes its place).
         claim = receiver.claim(handOverSocket);
         if (claim.problem.isEmpty())
-            claim.problem = handover::unusableSocket(handOverSocket);
+            claim.problem = unusable;
     }
     reportProblem(executableName());
     finishCountryUpdate(ProgramFolder::forExecutable(QCoreApplication::applicationDirPath()), executableName());

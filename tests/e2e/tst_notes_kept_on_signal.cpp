@@ -78,7 +78,10 @@ private slots:
         QVERIFY(xdotool({"windowactivate", "--sync", notes.section(u'\n', 0, 0)}));
         QVERIFY(xdotool({"type", "--delay", "20", "sked 14.074 FT8"}));
 
-        // Sooner than the notes are written while typing pauses.
+        // Once the program has had a moment to take the keys, and sooner than the notes are written
+        // while typing pauses.
+        QTest::qWait(300);
+        QCOMPARE(readAll(program.filePath("noteit.txt")), QByteArray("<missing>"));
         ::kill(pid_t(kestrava.processId()), signal);
         QVERIFY(kestrava.waitForFinished(30000));
         QCOMPARE(kestrava.exitStatus(), QProcess::NormalExit);

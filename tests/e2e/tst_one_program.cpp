@@ -222,7 +222,7 @@ private slots:
             QCOMPARE(::mkfifo(QFile::encodeName(place.socket()).constData(), 0600), 0);
         const bool existed = QFileInfo::exists(place.socket());
         // Two starts: the one holding the lock, and one that finds no program answering.
-        const auto first = place.start({"DL"}, 3000);
+        const auto first = place.start({"DL"}, 1500);
         QByteArray firstSaid;
         QTRY_VERIFY_WITH_TIMEOUT((firstSaid += first->readAllStandardError()).contains('\n'), 20000);
         const auto second = place.start({"DL"}, 0);
