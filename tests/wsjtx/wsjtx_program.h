@@ -18,9 +18,12 @@
 
 namespace wsjtxtest {
 
-// The configuration name the tests start WSJT-X with; WSJT-X's id in its datagrams.
-inline const QString RigName = QStringLiteral("kestrava-test");
-inline const QString WsjtxId = QStringLiteral("WSJT-X - kestrava-test");
+// The configuration name the tests start WSJT-X with, and WSJT-X's id in its datagrams. WSJT-X
+// keeps one copy per configuration name on the whole machine (a shared memory segment named after
+// it): each test process has a name of its own, so tests running at the same time never wait for
+// each other's WSJT-X.
+inline const QString RigName = QStringLiteral("kestrava-test-%1").arg(::getpid());
+inline const QString WsjtxId = QStringLiteral("WSJT-X - ") + RigName;
 
 class WsjtxProgram {
 public:
