@@ -21,6 +21,7 @@
 
 struct AppContext;
 class QComboBox;
+class MapRotator;
 class QScrollArea;
 
 // Locator map main window (Varnhold): wires the controls to what is measured (MapMeasurement: the home,
@@ -140,6 +141,10 @@ public:
     QRect mapArea() const { return m_mapArea; }
     QScrollArea* windowArea() const { return m_windowArea; }
     MapViewOptions& viewOptions() const { return *m_viewOptions; }
+    // The antenna rotator's entries, status and beam (map_rotator.*).
+    MapRotator& rotator() const { return *m_rotator; }
+    // The home and what Calculate measured.
+    const MapMeasurement& measurement() const { return m_measurement; }
     // What the map shows: its picture's frame and projection, the marker radius, the layers (the greyline
     // with its clock).
     MapView& view() { return *m_view; }
@@ -229,6 +234,7 @@ private:
 
     MapViewOptions* m_viewOptions = nullptr;
     MapView* m_view = nullptr;
+    MapRotator* m_rotator = nullptr;
     // The home text the azimuthal map was drawn for (empty while another map is shown), and the title of
     // the flat map it replaced.
     QString m_azimuthalHome;

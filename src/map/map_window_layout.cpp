@@ -10,6 +10,7 @@
 #include "common/theme_colours.h"
 #include "common/twips.h"
 #include "map/map_markers.h"
+#include "map/map_rotator.h"
 #include "map/map_surface.h"
 
 #include <QAction>
@@ -455,6 +456,8 @@ void MapWindow::buildViewOptions()
     m_homeRestTimer->setObjectName(QStringLiteral("HomeRestTimer"));
     m_homeRestTimer->setSingleShot(true);
     m_homeRestTimer->setInterval(HomeRestMs);
+    // The antenna rotator's entries come after every other one.
+    m_rotator = new MapRotator(*this, m_context.rotator, m_context.store);
 }
 
 void MapWindow::showPointerAtRest()

@@ -7,6 +7,7 @@
 #include "common/map_settings_file.h"
 #include "common/station_dialog.h"
 #include "prefix/cty_data.h"
+#include "prefix/prefix_finder_rotator.h"
 #include "wsjtx/wsjtx_actions.h"
 
 #include <QAction>
@@ -28,12 +29,14 @@ void PrefixFinderWindow::connectEntityLine()
     connect(m_stationAction, &QAction::triggered, this, [this] { askForStation(); });
     m_ui.entityLine->setContextMenuPolicy(Qt::ActionsContextMenu);
     m_ui.entityLine->addAction(m_stationAction);
+    new FinderRotator(*this, m_context.rotator, m_context.store);
     m_wsjtxActions = wsjtx::makeWindowActions(this, m_context.windows);
 }
 
 void PrefixFinderWindow::showEntity()
 {
     m_entityTarget.clear();
+    m_entityBearing.reset();
     if (!m_ui.prefixOption->isChecked()) {
         m_ui.entityLine->clear();
         m_ui.entityLine->setToolTip(QString());
@@ -69,6 +72,8 @@ void PrefixFinderWindow::showEntityOf(const QString& call)
             heading = entity::headingFrom(home, match.longitude, match.latitude);
             noHome = !entity::isHomeLocator(home);
             m_entityTarget = entity::locatorOf(match.longitude, match.latitude);
+            if (heading)
+                m_entityBearing = heading->azimuth;
         }
         // Without a home the line says so and where to set it.
         const QString noHomeNote =

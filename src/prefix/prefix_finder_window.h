@@ -90,6 +90,9 @@ public:
     // The entity line for `call`, whatever the search: the station WSJT-X or JTDX works, a station
     // chosen in the heard list.
     void showEntityOf(const QString& call);
+    // The short-path heading from the map's default home to the entity the entity line shows; nullopt
+    // when it shows none or there is no home.
+    std::optional<double> entityBearing() const { return m_entityBearing; }
     // The target "Show on map" takes for a click at `position` of the output box's viewport: the
     // locator of the entity of the line under it, or, away from any line, of the entity line's
     // entity. Empty when there is neither.
@@ -151,6 +154,7 @@ private:
     QString m_entityTarget;
     // "WSJT-X/JTDX…" and "Heard stations…" in the output box's menu.
     QList<QAction*> m_wsjtxActions;
+    std::optional<double> m_entityBearing;
     // Where "Show on map" of the open context menu points.
     QString m_menuTarget;
     QAction* m_stationAction = nullptr; // "Your station...", on the entity line and the output box's menu

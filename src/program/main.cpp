@@ -18,6 +18,8 @@
 #include "program/selection_lookup.h"
 #include "program/start_handover.h"
 #include "program/startup_form.h"
+#include "program/turn_command.h"
+#include "rotator/rotator_connection.h"
 
 #include <QApplication>
 #include <QPrinter>
@@ -102,6 +104,16 @@ int main(int argc, char* argv[])
     }
     if (options.option == ProgramOption::LookupSelection)
         return lookUpSelection(argc, argv, options);
+    if (options.option == ProgramOption::Turn) {
+        // Turning the antenna needs the network and the settings, but neither a window nor a display.
+        QCoreApplication application(argc, argv);
+        nameApplication();
+        ProgramInfo info;
+        info.exeName = executableName();
+        const ProgramFolder folder = ProgramFolder::forExecutable(QCoreApplication::applicationDirPath());
+        IniSettingsStore store(IniSettingsStore::defaultRoot());
+        return turncommand::run(options, folder, info, store);
+    }
     if (options.option != ProgramOption::None)
         return answerProgramOption(options, ProgramInfo());
 
@@ -169,6 +181,11 @@ int main(int argc, char* argv[])
     context.exitNow = [](int code) { std::_Exit(code); };
     const std::unique_ptr<ClipboardHandOff> clipboardHandOff = makeClipboardHandOff();
     context.clipboardHandOff = clipboardHandOff.get();
+
+    // The antenna rotator, when one is set up: nothing is sent to it before the user asks.
+    RotatorConnection rotator;
+    rotator.configure(RotatorSettings::load(store));
+    context.rotator = &rotator;
 
     AppWindows windows(context);
     context.windows = &windows;
