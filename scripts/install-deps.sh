@@ -14,6 +14,8 @@ fi
 # The test suite also builds the package and checks it and the desktop files with their validators.
 if [ "${1:-}" = "--test" ]; then
     packages+=(poppler-utils xvfb xauth xclip openbox xdotool x11-apps x11-utils desktop-file-utils appstream lintian man-db)
+    # The real WSJT-X sends to the listener; a private session bus carries the desktop notification.
+    packages+=(wsjtx dbus-daemon)
     # Hamlib's rotator daemon rotctld and its dummy rotator: the rotator tests turn it.
     packages+=(libhamlib-utils)
     # Real Wayland compositors for the Wayland tests, the toolkit's Wayland platform and wl-paste/wl-copy.

@@ -113,6 +113,18 @@ ProgramOptions parseProgramOptions(const QStringList& arguments)
         }
         if (options.usageError.isEmpty() && options.call.trimmed().isEmpty())
             options.usageError = QStringLiteral("--lookup needs a call sign");
+    } else if (first == QLatin1String("--lookup-selection")) {
+        options.option = ProgramOption::LookupSelection;
+        for (qsizetype i = 1; i < arguments.size() && options.usageError.isEmpty(); ++i) {
+            if (arguments.at(i) == QLatin1String("--home") && i + 1 < arguments.size() &&
+                !arguments.at(i + 1).startsWith(QLatin1String("--")))
+                options.home = arguments.at(++i);
+            else if (arguments.at(i) == QLatin1String("--home"))
+                options.usageError = QStringLiteral("--home needs a locator");
+            else
+                options.usageError =
+                    QStringLiteral("--lookup-selection takes no argument but --home, not '%1'").arg(arguments.at(i));
+        }
     } else if (first == QLatin1String("--update-country")) {
         options.option = ProgramOption::UpdateCountry;
         if (arguments.size() != 2 || arguments.at(1).isEmpty())
@@ -138,6 +150,7 @@ QString usageText(const ProgramInfo& info)
                        "       %1 /RUNPRE ARGUMENT\n"
                        "       %1 /RUNLOC LOCATOR\n"
                        "       %1 --lookup CALL|- [--home LOCATOR] [--json]\n"
+                       "       %1 --lookup-selection [--home LOCATOR]\n"
                        "       %1 --update-country FILE\n"
                        "       %1 --turn AZIMUTH|LOCATOR|CALL [--long-path] [--home LOCATOR]\n"
                        "                 [--rotator HOST:PORT] [--timeout SECONDS]\n"
@@ -176,6 +189,10 @@ QString usageText(const ProgramInfo& info)
                        "  --json             with --lookup: one JSON object instead of the columns, also\n"
                        "                     with matchedBy (how it was found: \"=3D2AG/P\", \"prefix\n"
                        "                     KH6 of W1X/KH6\") and ambiguous (the rules could not decide)\n"
+                       "  --lookup-selection the entity of the call selected in any program (the\n"
+                       "                     primary selection, else the clipboard) as a desktop\n"
+                       "                     notification and on standard output; bind it to a key\n"
+                       "                     in the desktop's keyboard settings (see the README)\n"
                        "  --update-country FILE\n"
                        "                     take FILE, a newer cty.dat, as the country data: cty.dat\n"
                        "                     is replaced and country.txt made again from it; lines you\n"
@@ -233,6 +250,7 @@ QString usageText(const ProgramInfo& info)
                        "Exit status of --lookup: 0 found, 1 in no entity (not a call, maritime or\n"
                        "aeronautical mobile, an unknown prefix), 2 cty.dat could not be read; of\n"
                        "--lookup -: 0 at the end of the input.\n"
+                       "Exit status of --lookup-selection: as of --lookup.\n"
                        "Exit status of --update-country: 0 updated, 2 nothing was changed (the file\n"
                        "did not parse, or a file could not be written; standard error says why).\n"
                        "Exit status of --turn: 0 the rotator reports the antenna at the target, 1 it\n"

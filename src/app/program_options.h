@@ -10,14 +10,15 @@
 // first argument only, before any window exists; no call-sign prefix begins with "-", so no search
 // is taken for an option. Qt's own options (-platform, -style, ...) pass on to Qt.
 enum class ProgramOption {
-    None,          // no option: the arguments go to the start-up form
-    Help,          // print the usage on standard output and end with status 0
-    Version,       // print the version on standard output and end with status 0
-    Unknown,       // an option we do not know: a hint on standard error, status UsageExitStatus
-    BadUsage,      // a known option used wrongly: usageError and the hint, status UsageExitStatus
-    Lookup,        // --lookup CALL [--home LOCATOR] [--json]: the best entity of CALL
-    UpdateCountry, // --update-country FILE: cty.dat and country.txt from a newer cty.dat
-    Turn,          // --turn AZIMUTH|LOCATOR|CALL [...]: turns the antenna rotator and waits until it is there
+    None,            // no option: the arguments go to the start-up form
+    Help,            // print the usage on standard output and end with status 0
+    Version,         // print the version on standard output and end with status 0
+    Unknown,         // an option we do not know: a hint on standard error, status UsageExitStatus
+    BadUsage,        // a known option used wrongly: usageError and the hint, status UsageExitStatus
+    Lookup,          // --lookup CALL [--home LOCATOR] [--json]: the best entity of CALL
+    UpdateCountry,   // --update-country FILE: cty.dat and country.txt from a newer cty.dat
+    LookupSelection, // --lookup-selection [--home LOCATOR]: the entity of the selected call, as a notification
+    Turn,            // --turn AZIMUTH|LOCATOR|CALL [...]: turns the antenna rotator and waits until it is there
 };
 
 struct ProgramOptions {

@@ -48,4 +48,8 @@ public:
     virtual void openAddPrefix(QWidget* owner, std::function<void()> closed) = 0;
     // The map selector, modal; OK sets the current map. `closed` runs when it has been closed.
     virtual void openMapSelector(QWidget* owner, std::function<void()> closed) = 0;
+    // "WSJT-X/JTDX…": where the program listens to WSJT-X and JTDX; modal.
+    virtual void openWsjtxSettings(QWidget* owner) = 0;
+    // The heard stations; one window, brought forward when asked for again.
+    virtual void openHeardStations(QWidget* owner) = 0;
 };

@@ -1,5 +1,6 @@
 // The map window's controls: where each stands, its caption, tool tip, colour and font.
 #include "map/map_window_layout.h"
+#include "wsjtx/wsjtx_actions.h"
 
 #include "map/map_window.h"
 
@@ -442,6 +443,8 @@ void MapWindow::buildViewOptions()
     whole->setShortcut(QKeySequence(Qt::Key_Home));
     whole->setShortcutContext(Qt::WidgetShortcut); // the map takes the key itself
     connect(whole, &QAction::triggered, m_ui.surface, &MapSurface::showWholeMap);
+    m_ui.popupMenu->addSeparator();
+    m_ui.popupMenu->addActions(wsjtx::makeWindowActions(this, m_context.windows));
     // After every other entry: the place where the right button was pressed as the target or the home.
     m_ui.popupMenu->addSeparator()->setObjectName(QStringLiteral("menuPlaceSeparator"));
     m_ui.setTargetEntry = m_ui.popupMenu->addAction(QStringLiteral("Set as target here"));

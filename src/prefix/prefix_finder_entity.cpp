@@ -8,6 +8,7 @@
 #include "common/station_dialog.h"
 #include "prefix/cty_data.h"
 #include "prefix/prefix_finder_rotator.h"
+#include "wsjtx/wsjtx_actions.h"
 
 #include <QAction>
 #include <QFontMetrics>
@@ -29,6 +30,7 @@ void PrefixFinderWindow::connectEntityLine()
     m_ui.entityLine->setContextMenuPolicy(Qt::ActionsContextMenu);
     m_ui.entityLine->addAction(m_stationAction);
     new FinderRotator(*this, m_context.rotator, m_context.store);
+    m_wsjtxActions = wsjtx::makeWindowActions(this, m_context.windows);
 }
 
 void PrefixFinderWindow::showEntity()
@@ -41,6 +43,12 @@ void PrefixFinderWindow::showEntity()
         m_ui.entityLine->setAccessibleName(QString());
         return;
     }
+    showEntityOf(m_engine.key());
+}
+
+void PrefixFinderWindow::showEntityOf(const QString& call)
+{
+    m_entityTarget.clear();
     QString error;
     const entity::Lookup* lookup = m_entities.get(m_context.folder.file(QString::fromLatin1(cty::CtyFileName)), &error);
     QString text;
@@ -49,7 +57,7 @@ void PrefixFinderWindow::showEntity()
     if (!lookup) {
         text = QStringLiteral("No entity: %1").arg(error);
     } else {
-        const entity::Match match = lookup->findKey(m_engine.key());
+        const entity::Match match = lookup->findKey(call);
         // A key that is no call and no prefix gets no line rather than a country it is not in.
         if (match.outcome == entity::Outcome::NotACall) {
             m_ui.entityLine->clear();
@@ -118,6 +126,8 @@ void PrefixFinderWindow::showOutputMenu(const QPoint& position)
     menu->addSeparator();
     menu->addAction(m_ui.showOnMapAction);
     menu->addAction(m_stationAction);
+    menu->addSeparator();
+    menu->addActions(m_wsjtxActions);
     m_ui.showOnMapAction->setEnabled(!m_menuTarget.isEmpty());
     menu->popup(m_ui.outputBox->viewport()->mapToGlobal(position));
 }

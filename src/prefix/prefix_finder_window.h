@@ -12,6 +12,7 @@ class QAction;
 #include "prefix/prefix_finder_layout.h"
 #include "prefix/search_engine.h"
 
+#include <QList>
 #include <QWidget>
 
 #include <cstdint>
@@ -86,6 +87,9 @@ public:
     // entity of the search key from cty.dat, with heading and distance from the map's default
     // home; after a search of a country or locator it is empty.
     void showEntity();
+    // The entity line for `call`, whatever the search: the station WSJT-X or JTDX works, a station
+    // chosen in the heard list.
+    void showEntityOf(const QString& call);
     // The short-path heading from the map's default home to the entity the entity line shows; nullopt
     // when it shows none or there is no home.
     std::optional<double> entityBearing() const { return m_entityBearing; }
@@ -148,6 +152,8 @@ private:
     entity::LookupCache m_entities;
     // The locator of the entity the entity line shows; empty when it shows none.
     QString m_entityTarget;
+    // "WSJT-X/JTDX…" and "Heard stations…" in the output box's menu.
+    QList<QAction*> m_wsjtxActions;
     std::optional<double> m_entityBearing;
     // Where "Show on map" of the open context menu points.
     QString m_menuTarget;

@@ -9,8 +9,34 @@
 #include "map/map_window.h"
 #include "prefix/add_prefix_dialog.h"
 #include "prefix/prefix_finder_window.h"
+#include "program/wsjtx_follower.h"
+#include "wsjtx/heard_stations_window.h"
+#include "wsjtx/wsjtx_settings_dialog.h"
 
 #include <QWidget>
+
+AppWindows::AppWindows(AppContext& context)
+    : m_context(context), m_wsjtx(std::make_unique<WsjtxFollower>(context, *this))
+{}
+
+AppWindows::~AppWindows() = default;
+
+wsjtx::WsjtxSession& AppWindows::wsjtxSession() { return m_wsjtx->session(); }
+
+void AppWindows::openWsjtxSettings(QWidget* owner)
+{
+    showCompanion(new wsjtx::WsjtxSettingsDialog(m_wsjtx->session(), owner), Modality::Modal);
+}
+
+void AppWindows::openHeardStations(QWidget* owner)
+{
+    (void)owner; // a window of its own: it stays open when the window that asked for it closes
+    if (bringForward(m_heard))
+        return;
+    m_heard = new wsjtx::HeardStationsWindow(m_wsjtx->session());
+    QObject::connect(m_heard, &wsjtx::HeardStationsWindow::stationChosen, m_wsjtx.get(), &WsjtxFollower::showStation);
+    showCompanion(m_heard, Modality::Modeless);
+}
 
 void AppWindows::openFinder()
 {
@@ -36,6 +62,7 @@ LocatorMapLink* AppWindows::openMap()
             if (window)
                 window->activate();
         });
+        m_wsjtx->mapOpened(m_map);
     }
     return m_map;
 }

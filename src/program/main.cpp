@@ -16,6 +16,7 @@
 #include "program/handed_start.h"
 #include "program/hidden_query.h"
 #include "program/program_setup.h"
+#include "program/selection_lookup.h"
 #include "program/start_handover.h"
 #include "program/startup_form.h"
 #include "program/turn_command.h"
@@ -50,6 +51,22 @@ void finishCountryUpdate(const ProgramFolder& folder, const QString& exeName)
                                                folder.file(QString::fromLatin1(cty::CtyFileName)));
     if (!problem.isEmpty())
         std::fprintf(stderr, "%s: %s\n", qPrintable(exeName), qPrintable(problem));
+}
+
+// --lookup-selection: a toolkit for the selection and the clipboard, but no window.
+int lookUpSelection(int argc, char* argv[], const ProgramOptions& options)
+{
+    // Without any display the selection is empty: the answer says so instead of the toolkit ending the program.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
+    nameApplication();
+    ProgramInfo info;
+    info.exeName = executableName();
+    const ProgramFolder folder = ProgramFolder::forExecutable(QCoreApplication::applicationDirPath());
+    finishCountryUpdate(folder, info.exeName);
+    return selectionlookup::run(options, folder, info);
 }
 } // namespace
 
@@ -86,6 +103,8 @@ int main(int argc, char* argv[])
                                           ? countrycommands::lookup(options, folder, info)
                                           : countrycommands::updateCountry(options, folder, info));
     }
+    if (options.option == ProgramOption::LookupSelection)
+        return lookUpSelection(argc, argv, options);
     if (options.option == ProgramOption::Turn) {
         // Turning the antenna needs the network and the settings, but neither a window nor a display.
         QCoreApplication application(argc, argv);

@@ -13,6 +13,9 @@
 #include "map/map_window.h"
 #include "prefix/add_prefix_dialog.h"
 #include "prefix/prefix_finder_window.h"
+#include "wsjtx/heard_stations_window.h"
+#include "wsjtx/wsjtx_session.h"
+#include "wsjtx/wsjtx_settings_dialog.h"
 
 #include <QStringList>
 #include <QWidget>
@@ -22,11 +25,12 @@ namespace everywindow {
 // The windows by their fixed names; the dialogs are made for an owner window.
 inline QStringList names()
 {
-    return {QStringLiteral("Form1"),        QStringLiteral("Form4"),
-            QStringLiteral("Form2"),        QStringLiteral("LocatorConverter"),
-            QStringLiteral("NoteIt"),       QStringLiteral("Help"),
-            QStringLiteral("frmAbout"),     QStringLiteral("Form5"),
-            QStringLiteral("StationDialog")};
+    return {QStringLiteral("Form1"),         QStringLiteral("Form4"),
+            QStringLiteral("Form2"),         QStringLiteral("LocatorConverter"),
+            QStringLiteral("NoteIt"),        QStringLiteral("Help"),
+            QStringLiteral("frmAbout"),      QStringLiteral("Form5"),
+            QStringLiteral("StationDialog"), QStringLiteral("WsjtxSettings"),
+            QStringLiteral("HeardStations")};
 }
 
 // Makes the window `name`; a dialog belongs to `owner`. The caller deletes it (before the owner).
@@ -51,6 +55,11 @@ inline QWidget* make(const QString& name, AppContext& context, QWidget* owner)
                                  context.info.version(), owner);
     if (name == QLatin1String("Form5"))
         return new MapSelector(context, owner);
+    // The windows of WSJT-X and JTDX, over a session that goes with their owner.
+    if (name == QLatin1String("WsjtxSettings"))
+        return new wsjtx::WsjtxSettingsDialog(*new wsjtx::WsjtxSession(context.folder, context.store, owner), owner);
+    if (name == QLatin1String("HeardStations"))
+        return new wsjtx::HeardStationsWindow(*new wsjtx::WsjtxSession(context.folder, context.store, owner), owner);
     return nullptr;
 }
 

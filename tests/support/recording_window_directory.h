@@ -23,8 +23,8 @@ public:
 
 // Records every window a window asks for instead of opening it, so window tests never block
 // in a dialog. A request names the window ("finder", "map", "converter", "notebook", "manual",
-// "about", "addPrefix", "mapSelector"), its owner, its modality and the manual selector; the
-// start-up argument at that moment is kept too (the first window consumes it).
+// "about", "addPrefix", "mapSelector", "wsjtxSettings", "heardStations"), its owner, its modality and the manual
+// selector; the start-up argument at that moment is kept too (the first window consumes it).
 class RecordingWindowDirectory : public WindowDirectory {
 public:
     struct Request {
@@ -46,6 +46,11 @@ public:
     void openAbout(QWidget* owner, Modality modality) override;
     void openAddPrefix(QWidget* owner, std::function<void()> closed) override;
     void openMapSelector(QWidget* owner, std::function<void()> closed) override;
+    void openWsjtxSettings(QWidget* owner) override { record(QStringLiteral("wsjtxSettings"), owner, Modality::Modal); }
+    void openHeardStations(QWidget* owner) override
+    {
+        record(QStringLiteral("heardStations"), owner, Modality::Modeless);
+    }
 
     // The windows asked for, in order.
     QStringList names() const;
