@@ -594,16 +594,22 @@ private:
             const qsizetype lastStart = m_keyStarts[key];
             qsizetype done = -1; // the start of the last line given to the rules
             forEachUpperByte(text, m_keys[key][0].unicode(), [&](qsizetype at) {
+                // The line around `at`, found eight bytes at a time (at most as far back as a hit
+                // can have the character).
                 const qsizetype bound = std::max<qsizetype>(0, at - lastStart);
                 if (bound > 0 && !holdsLineEnd(p, bound - 1, at))
                     return; // the line starts before the place of any hit
                 qsizetype start = at;
+                while (start - 8 >= bound && !holdsLineEnd(p, start - 8, start))
+                    start -= 8;
                 while (start > bound && !isLineEnd(p[start - 1]))
                     --start;
                 if ((start > 0 && !isLineEnd(p[start - 1])) || at - start < first || start == done)
                     return;
                 done = start;
                 qsizetype end = at;
+                while (end + 8 <= text.size() && !holdsLineEnd(p, end, end + 8))
+                    end += 8;
                 while (end < text.size() && !isLineEnd(p[end]))
                     ++end;
                 const QByteArrayView line = text.sliced(start, end - start);
