@@ -61,9 +61,10 @@ fuzz:
 	cmake --build build-fuzz -j $(JOBS) --target kestrava_fuzzers
 	./scripts/run-fuzzers.sh build-fuzz $(FUZZ_SECONDS)
 
-# On a headless desktop-sized screen: the windows keep their whole size, as on a desktop.
+# On a headless desktop-sized screen: the windows keep their whole size, as on a desktop; beside it a
+# screen at 200 % for the map drawn at its pixels.
 screenshots: build
-	QT_QPA_PLATFORM=offscreen:configfile=$(CURDIR)/tests/support/screens/1920x1080.json \
+	QT_QPA_PLATFORM=offscreen:configfile=$(CURDIR)/tests/support/screens/1920x1080+2x.json \
 		./$(BUILD)/bin/kestrava-screenshots docs/screenshots
 
 # Style: `make format` rewrites the sources after .clang-format, `make format-check` fails on any

@@ -19,13 +19,17 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -195,6 +199,32 @@ void GreylineRedraw(benchmark::State& st)
     }
 }
 
+// The greyline's floor: the same pixels (the world map's, with Calculate's drawings) copied and every one
+// shaded by one fixed amount toward the night, with the same repaint of the surface.
+void PlainShading(benchmark::State& st)
+{
+    MapWindow* window = theViewFixture->greyline.get();
+    MapSurface* surface = window->ui().surface;
+    const QImage bare = surface->image();
+    constexpr int Weight = 115; // of 256: the night's 0.45
+    const QRgb night = qRgb(8, 16, 56);
+    for (auto _ : st) {
+        QImage picture = bare.copy();
+        for (int y = 0; y < picture.height(); ++y) {
+            auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
+            for (int x = 0; x < picture.width(); ++x) {
+                const QRgb p = row[x];
+                row[x] = qRgb(qRed(p) + (((qRed(night) - qRed(p)) * Weight) >> 8),
+                              qGreen(p) + (((qGreen(night) - qGreen(p)) * Weight) >> 8),
+                              qBlue(p) + (((qBlue(night) - qBlue(p)) * Weight) >> 8));
+            }
+        }
+        benchmark::DoNotOptimize(picture.constBits());
+        surface->update();
+        QCoreApplication::processEvents();
+    }
+}
+
 void AzimuthalNewHome(benchmark::State& st)
 {
     MapWindow* window = theViewFixture->azimuthal.get();
@@ -231,9 +261,114 @@ void AzimuthalPointerMove(benchmark::State& st) { pointerMoves(st, theViewFixtur
 void WorldPointerMoveWithHome(benchmark::State& st) { pointerMoves(st, theViewFixture->world.get()); }
 
 BENCHMARK(GreylineRedraw)->Unit(benchmark::kMillisecond);
+BENCHMARK(PlainShading)->Unit(benchmark::kMillisecond);
 BENCHMARK(AzimuthalNewHome)->Unit(benchmark::kMillisecond);
 BENCHMARK(AzimuthalPointerMove)->Unit(benchmark::kMicrosecond);
 BENCHMARK(WorldPointerMoveWithHome)->Unit(benchmark::kMicrosecond);
+
+// A map window of a 1920 x 1080 screen's size: a zoom step (in and out again by a quarter) and a resize
+// of the window by 20 pixels each way, on the world map and on the azimuthal map, each with its repaint; the floor is
+// the same surface with a picture that is only filled with one colour, zoomed and resized alike. And a pointer move on
+// the world map in a window maximised on a 1920 x 1080 screen at 200 % (3840 x 2160 pixels).
+struct ScreenFixture {
+    QTemporaryDir folder;
+    MemorySettingsStore store;
+    RecordingPrompts prompts;
+    RecordingShell shell;
+    AppContext context;
+    std::unique_ptr<MapWindow> world;
+    std::unique_ptr<MapWindow> azimuthal;
+    std::unique_ptr<MapWindow> floor;
+    std::unique_ptr<MapWindow> sharp; // on the screen at 200 %
+
+    static constexpr QSize Full{1920, 1080};
+    static constexpr QSize Less{1900, 1060};
+
+    ScreenFixture()
+    {
+        context.folder = ProgramFolder(folder.path());
+        context.store = &store;
+        context.prompts = &prompts;
+        context.shell = &shell;
+        world = std::make_unique<MapWindow>(context);
+        world->calculateFor(QStringLiteral("JO20"), QStringLiteral("FN31"));
+        azimuthal = std::make_unique<MapWindow>(context);
+        azimuthal->calculateFor(QStringLiteral("JO20"), QStringLiteral("FN31"));
+        azimuthal->viewOptions().set(MapViewOptions::Option::Azimuthal, true);
+        floor = std::make_unique<MapWindow>(context);
+        floor->ui().surface->setDrawnPicture(Full, [](const QRectF&, QSize size, qreal ratio) {
+            QImage picture(size * ratio, QImage::Format_RGB32);
+            picture.setDevicePixelRatio(ratio);
+            picture.fill(QColor(0xa9, 0xcb, 0xe6));
+            return picture;
+        });
+        // Windows of the screen's size: the map fills the room below the controls.
+        for (MapWindow* window : {world.get(), azimuthal.get(), floor.get()})
+            window->resize(Full);
+        sharp = std::make_unique<MapWindow>(context);
+        const QList<QScreen*> screens = QGuiApplication::screens();
+        if (screens.size() > 1 && screens.at(1)->devicePixelRatio() == 2) {
+            sharp->setScreen(screens.at(1));
+            sharp->move(screens.at(1)->geometry().topLeft());
+            sharp->showMaximized();
+            sharp->showWorldMap();
+            sharp->calculateFor(QStringLiteral("JO20"), QStringLiteral("FN31"));
+        }
+        QCoreApplication::processEvents();
+    }
+};
+
+std::unique_ptr<ScreenFixture> theScreenFixture;
+
+MapWindow* screenWindowOf(const benchmark::State& st)
+{
+    switch (st.range(0)) {
+    case 0: return theScreenFixture->world.get();
+    case 1: return theScreenFixture->azimuthal.get();
+    default: return theScreenFixture->floor.get();
+    }
+}
+
+void ZoomStep(benchmark::State& st)
+{
+    MapSurface* surface = screenWindowOf(st)->ui().surface;
+    const QPointF middle = QRectF(surface->contentsRect()).center();
+    surface->zoomAt(middle, 2);
+    bool in = true;
+    for (auto _ : st) {
+        surface->zoomAt(middle, in ? 1.25 : 0.8);
+        in = !in;
+        QCoreApplication::processEvents();
+    }
+    surface->showWholeMap();
+}
+
+void Resize(benchmark::State& st)
+{
+    MapWindow* window = screenWindowOf(st);
+    bool full = false;
+    for (auto _ : st) {
+        window->resize(full ? ScreenFixture::Full : ScreenFixture::Less);
+        full = !full;
+        QCoreApplication::processEvents();
+    }
+    window->resize(ScreenFixture::Full);
+}
+
+void SharpPointerMove(benchmark::State& st)
+{
+    MapWindow* window = theScreenFixture->sharp.get();
+    if (window->ui().surface->image().devicePixelRatio() != 2) {
+        st.SkipWithError("no screen at 200 %");
+        return;
+    }
+    pointerMoves(st, window);
+}
+
+// Argument 0: the world map, 1: the azimuthal map, 2: the floor.
+BENCHMARK(ZoomStep)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(Resize)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(SharpPointerMove)->Unit(benchmark::kMicrosecond);
 
 // Console output as usual, plus the time per call of each benchmark for the ratios.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -265,9 +400,19 @@ public:
 
 int main(int argc, char** argv)
 {
-    // The windows render offscreen unless the caller chose a platform.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The windows render offscreen unless the caller chose a platform: on a 1920 x 1080 screen and,
+    // beside it, a 1920 x 1080 screen at 200 %.
+    QTemporaryDir screensFolder;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        const QString screens = screensFolder.filePath(QStringLiteral("screens.json"));
+        QFile file(screens);
+        if (file.open(QIODevice::WriteOnly))
+            file.write(R"({"screens": [
+                {"name": "first", "x": 0, "y": 0, "width": 1920, "height": 1080, "logicalDpi": 96, "dpr": 1},
+                {"name": "sharp", "x": 1920, "y": 0, "width": 1920, "height": 1080, "logicalDpi": 96, "dpr": 2}]})");
+        file.close();
+        qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + screens).toLocal8Bit());
+    }
     QApplication application(argc, argv);
     // Repetitions run in random order, so that a busy spell on a shared machine slows every path alike.
     std::vector<char*> arguments(argv, argv + argc);
@@ -278,6 +423,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&count, arguments.data());
     theFixture = std::make_unique<Fixture>();
     theViewFixture = std::make_unique<ViewFixture>();
+    theScreenFixture = std::make_unique<ScreenFixture>();
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
@@ -308,6 +454,43 @@ int main(int argc, char** argv)
                     at("WorldPointerMoveWithHome/") / 1e3,
                     at("AzimuthalPointerMove/") / at("WorldPointerMoveWithHome/"));
     }
+    for (const auto& [what, ns] :
+         {std::pair{"wall-clock", reporter.nanoseconds}, std::pair{"CPU", reporter.cpuNanoseconds}}) {
+        auto at = [&ns = ns](const std::string& key) { return ns.count(key) ? ns.at(key) : 0.0; };
+        if (at("GreylineRedraw/") == 0 || at("PlainShading/") == 0)
+            continue;
+        std::printf("%-10s greyline redraw %6.2f ms / plain shading of the same pixels %6.2f ms\n", what,
+                    at("GreylineRedraw/") / 1e6, at("PlainShading/") / 1e6);
+        if (std::string(what) == "CPU")
+            std::printf("ratio: greyline redraw / plain shading of the same pixels, CPU time: %.2fx (goal <= 3)\n",
+                        at("GreylineRedraw/") / at("PlainShading/"));
+    }
+    for (const auto& [what, ns] :
+         {std::pair{"wall-clock", reporter.nanoseconds}, std::pair{"CPU", reporter.cpuNanoseconds}}) {
+        auto at = [&ns = ns](const std::string& key) { return ns.count(key) ? ns.at(key) : 0.0; };
+        if (at("ZoomStep/2") == 0 || at("Resize/2") == 0)
+            continue;
+        std::printf("%-10s map at 1920 x 1080: zoom step world %6.2f ms, azimuthal %6.2f ms; resize world %6.2f ms, "
+                    "azimuthal %6.2f ms (goal < 16.7 ms); floor (a picture only filled) zoom %5.2f ms, resize %5.2f "
+                    "ms\n",
+                    what, at("ZoomStep/0") / 1e6, at("ZoomStep/1") / 1e6, at("Resize/0") / 1e6, at("Resize/1") / 1e6,
+                    at("ZoomStep/2") / 1e6, at("Resize/2") / 1e6);
+        std::printf("%-10s pointer move on the world map filling a 1920 x 1080 screen at 200 %%: %6.1f us (goal < 167 "
+                    "us, 1 %% of a 60 Hz frame)\n",
+                    what, at("SharpPointerMove/") / 1e3);
+    }
+    const auto& wall = reporter.nanoseconds;
+    auto wallAt = [&wall](const std::string& key) { return wall.count(key) ? wall.at(key) : 0.0; };
+    if (wallAt("ZoomStep/2") > 0) {
+        const double slowest =
+            std::max({wallAt("ZoomStep/0"), wallAt("ZoomStep/1"), wallAt("Resize/0"), wallAt("Resize/1")});
+        std::printf("ratio: slowest zoom step or resize at 1920 x 1080 (%.1f ms) / a 60 Hz frame  %.2fx  (goal < 1; "
+                    "floor %.1f ms)\n",
+                    slowest / 1e6, slowest / (1e9 / 60), std::max(wallAt("ZoomStep/2"), wallAt("Resize/2")) / 1e6);
+    }
+    if (wallAt("SharpPointerMove/") > 0)
+        std::printf("ratio: pointer move on a full-screen map at 200 %% / 1 %% of a 60 Hz frame  %.2fx  (goal < 1)\n",
+                    wallAt("SharpPointerMove/") / (1e9 / 6000));
     // A pointer move within 1 % of a 60 Hz frame: the read-out texts and the repaint they cause.
     constexpr double FrameShareNs = 1e9 / 60 / 100;
     for (const auto& [arg, name] : {std::pair{"0", "world map"}, std::pair{"1", "6000 x 3000 user map"}}) {
@@ -316,6 +499,7 @@ int main(int argc, char** argv)
             std::printf("ratio: pointer move on the %s / 1 %% of a 60 Hz frame (166.7 us), CPU  %.3fx  (goal < 1)\n",
                         name, move / FrameShareNs);
     }
+    theScreenFixture.reset();
     theViewFixture.reset();
     theFixture.reset();
     return 0;

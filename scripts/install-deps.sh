@@ -14,6 +14,8 @@ fi
 # The test suite also builds the package and checks it and the desktop files with their validators.
 if [ "${1:-}" = "--test" ]; then
     packages+=(poppler-utils xvfb xauth xclip openbox xdotool x11-apps x11-utils desktop-file-utils appstream lintian man-db)
+    # Hamlib's rotator daemon rotctld and its dummy rotator: the rotator tests turn it.
+    packages+=(libhamlib-utils)
     # Real Wayland compositors for the Wayland tests, the toolkit's Wayland platform and wl-paste/wl-copy.
     packages+=(weston xwayland mutter dbus dbus-user-session sway qt6-wayland wl-clipboard util-linux)
 fi
@@ -24,7 +26,8 @@ if [ "${1:-}" = "--check" ]; then
     packages+=(clang-format clang-tidy)
 fi
 if [ "${1:-}" = "--bench" ]; then
-    packages+=(libbenchmark-dev libhamlib-dev pkg-config libxcb1-dev xvfb openbox)
+    # python3-pyhamtools: the reference lookup_bench measures --lookup - against.
+    packages+=(libbenchmark-dev libhamlib-dev pkg-config libxcb1-dev xvfb openbox python3-pyhamtools)
 fi
 
 missing=()

@@ -10,6 +10,7 @@
 
 class ClipboardHandOff;
 class Prompts;
+class RotatorConnection;
 class QPrinter;
 class QString;
 class QWidget;
@@ -28,6 +29,8 @@ struct AppContext {
     Prompts* prompts = nullptr;
     Shell* shell = nullptr;
     WindowDirectory* windows = nullptr;
+    // The antenna rotator both windows turn; null: none (no entries, nothing drawn).
+    RotatorConnection* rotator = nullptr;
     // Where the hidden prefix query leaves its answer (the clipboard after the program ended,
     // and standard output); null means this process's own clipboard.
     ClipboardHandOff* clipboardHandOff = nullptr;

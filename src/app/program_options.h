@@ -17,17 +17,22 @@ enum class ProgramOption {
     BadUsage,      // a known option used wrongly: usageError and the hint, status UsageExitStatus
     Lookup,        // --lookup CALL [--home LOCATOR] [--json]: the best entity of CALL
     UpdateCountry, // --update-country FILE: cty.dat and country.txt from a newer cty.dat
+    Turn,          // --turn AZIMUTH|LOCATOR|CALL [...]: turns the antenna rotator and waits until it is there
 };
 
 struct ProgramOptions {
     ProgramOption option = ProgramOption::None;
-    QString unknownOption; // the option as given, for the hint
-    QString usageError;    // what is wrong with a known option ("--lookup needs a call sign")
-    QStringList arguments; // what the start-up form gets ("--" before it is taken away)
-    QString call;          // --lookup's call
-    QString home;          // --home's locator; empty: the map's default home
-    bool json = false;     // --json
-    QString file;          // --update-country's cty.dat
+    QString unknownOption;  // the option as given, for the hint
+    QString usageError;     // what is wrong with a known option ("--lookup needs a call sign")
+    QStringList arguments;  // what the start-up form gets ("--" before it is taken away)
+    QString call;           // --lookup's call
+    QString home;           // --home's locator; empty: the map's default home
+    bool json = false;      // --json
+    QString file;           // --update-country's cty.dat
+    QString turnTarget;     // --turn's azimuth, locator or call
+    bool longPath = false;  // --long-path
+    QString rotator;        // --rotator's HOST:PORT; empty: the one set up, else rotctld's default
+    int timeoutSeconds = 0; // --timeout; 0: the default
 };
 
 // Exit status for an option we do not know (EX_USAGE). The hidden prefix query keeps 0, 1
@@ -36,6 +41,8 @@ constexpr int UsageExitStatus = 64;
 // Exit status of a start that needs a window where no display can be reached (EX_UNAVAILABLE is
 // taken by nothing else here; 3 keeps to the small numbers scripts test for).
 constexpr int NoDisplayExitStatus = 3;
+// How long --turn waits by default: a slow rotator (about 1 degree a second) turns a full circle in it.
+constexpr int TurnTimeoutSeconds = 400;
 
 // Reads the program's arguments (without the program's own path).
 ProgramOptions parseProgramOptions(const QStringList& arguments);

@@ -16,6 +16,9 @@ public:
     virtual void calculateHome(const QString& locator) = 0;
     // Puts `locator` into the target box and runs Calculate from the home in the home box.
     virtual void calculateTarget(const QString& locator) = 0;
+    // Takes `locator`, just made the default home in the map settings file, as its default home and
+    // puts it into the home box (nothing is calculated).
+    virtual void takeDefaultHome(const QString& locator) = 0;
 };
 
 // Whether a companion window blocks its owner until it is closed.

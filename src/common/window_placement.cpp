@@ -1,5 +1,6 @@
 #include "common/window_placement.h"
 
+#include "common/screen_fit.h"
 #include "common/twips.h"
 
 #include <QGuiApplication>
@@ -65,8 +66,14 @@ WindowPlacement::WindowPlacement(QWidget* window, std::int32_t& leftTwips, std::
 void centreOnScreen(QWidget* window)
 {
     if (const QScreen* screen = window->screen()) {
+        // In the middle of the screen, but with its title bar and borders (as the desktop will frame
+        // it, before it has) inside the screen where they fit.
         const QRect area = screen->availableGeometry();
-        window->move(area.center() - QPoint(window->width() / 2, window->height() / 2));
+        const QSize outer = window->size() + (area.size() - roomOnScreen(window));
+        QPoint place = area.center() - QPoint(window->width() / 2, window->height() / 2);
+        place.setX(std::max(area.left(), std::min(place.x(), area.right() + 1 - outer.width())));
+        place.setY(std::max(area.top(), std::min(place.y(), area.bottom() + 1 - outer.height())));
+        window->move(place);
     }
 }
 

@@ -139,4 +139,8 @@ void LocatorConverter::buildControls()
     m_ui.northSouthBox->lineEdit()->setAccessibleName(QStringLiteral("North or south, typed"));
     m_ui.toLocatorButton->setAccessibleName(QStringLiteral("OK: decimal coordinates to locator"));
     m_ui.copyLocatorButton->setAccessibleName(QStringLiteral("Copy the locator"));
+    // The results are read by what they show (a label's name is its text); their role is the description.
+    m_ui.longitudeResult->setAccessibleDescription(QStringLiteral("Longitude of the locator"));
+    m_ui.latitudeResult->setAccessibleDescription(QStringLiteral("Latitude of the locator"));
+    m_ui.locatorResult->setAccessibleDescription(QStringLiteral("Maidenhead locator of the coordinates"));
 }

@@ -9,6 +9,9 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <thread>
+#include <utility>
+#include <vector>
 
 namespace mapdrawings {
 namespace {
@@ -61,11 +64,15 @@ int shaded(int channel, int toward, double amount)
 // How far a place is shaded, from the sine of the sun's elevation there: soft steps at sunset and at
 // the end of civil twilight. Within 11° of the horizon the elevation is taken as its sine in radians
 // (off by less than 0.012° at 6°, a thousandth of a pixel); beyond, it is broad day or deep night.
+// Above DayFrom (the sine of the elevation) a place is in the day, below NightTo in the whole night.
+constexpr double DayFrom = (geo::SunriseElevation + EdgeDegrees / 2) * Degree;
+constexpr double NightTo = (geo::CivilTwilightElevation - EdgeDegrees / 2) * Degree;
+
 double shadeFor(double sinElevation)
 {
-    if (sinElevation > 0.2)
+    if (sinElevation >= DayFrom)
         return 0;
-    if (sinElevation < -0.2)
+    if (sinElevation <= NightTo)
         return NightShade;
     const double elevation = sinElevation / Degree;
     auto step = [](double below, double edge) { return std::clamp((edge - below) / EdgeDegrees + 0.5, 0.0, 1.0); };
@@ -145,6 +152,79 @@ const AzimuthalGrid& gridFor(geo::LatLon home)
     return grid;
 }
 
+// The place of each pixel of a picture of the azimuthal map around `home` as a unit vector, for any part
+// of the map at any size: `pixels` is the picture's frame (kilometres over the picture's own pixels).
+// `each(x, y, v)` is called for each pixel on the disc, the rows shared among a few threads (a
+// full-screen map has two million pixels); it may write to the picture's row y only.
+template <typename Each> void forEachDiscPixel(const MapFrame& pixels, geo::LatLon home, const Each& each)
+{
+    const geo::Vector3 c = geo::unitVector(home);
+    const double phi = home.latitude * Degree, lambda = home.longitude * Degree;
+    const geo::Vector3 east{-std::sin(lambda), std::cos(lambda), 0};
+    const geo::Vector3 north{-std::sin(phi) * std::cos(lambda), -std::sin(phi) * std::sin(lambda), std::cos(phi)};
+    // sin and cos of the angle from the centre in 8192 steps to the rim, between which they are taken
+    // as straight (off by less than a metre on the ground).
+    constexpr int Steps = 8192;
+    static const auto Table = [] {
+        std::vector<std::pair<double, double>> table(Steps + 2);
+        for (int i = 0; i < Steps + 2; ++i) {
+            const double angle = std::min(1.0, double(i) / Steps) * std::numbers::pi;
+            table[std::size_t(i)] = {std::sin(angle), std::cos(angle)};
+        }
+        return table;
+    }();
+    const double rim = geo::AzimuthalEquidistant::rimKm();
+    const double toStep = Steps / rim;
+    const double rimSquared = rim * rim;
+    const int width = pixels.pixels().width(), height = pixels.pixels().height();
+    const double xStep = pixels.width() / width, yStep = pixels.height() / height;
+    auto rows = [&](int from, int to) {
+        for (int y = from; y < to; ++y) {
+            const double up = -(pixels.top() + (y + 0.5) * yStep);
+            for (int x = 0; x < width; ++x) {
+                const double right = pixels.left() + (x + 0.5) * xStep;
+                const double rhoSquared = right * right + up * up;
+                if (rhoSquared > rimSquared)
+                    continue;
+                const double rho = std::sqrt(rhoSquared);
+                const double at = rho * toStep;
+                const auto i = static_cast<std::size_t>(at);
+                const double f = at - static_cast<double>(i);
+                const auto& [sin0, cos0] = Table[i];
+                const auto& [sin1, cos1] = Table[i + 1];
+                const double sinC = sin0 + f * (sin1 - sin0), cosC = cos0 + f * (cos1 - cos0);
+                const double along = rho > 0 ? sinC / rho : 0;
+                const double a = along * right, b = along * up;
+                each(x, y,
+                     geo::Vector3{c.x * cosC + east.x * a + north.x * b, c.y * cosC + east.y * a + north.y * b,
+                                  c.z * cosC + east.z * a + north.z * b});
+            }
+        }
+    };
+    const int threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 8);
+    if (threads == 1 || std::size_t(width) * std::size_t(height) < 200000) {
+        rows(0, height);
+        return;
+    }
+    std::vector<std::thread> workers;
+    const int band = (height + threads - 1) / threads;
+    for (int t = 1; t < threads; ++t)
+        workers.emplace_back(rows, std::min(height, t * band), std::min(height, (t + 1) * band));
+    rows(0, std::min(height, band));
+    for (std::thread& worker : workers)
+        worker.join();
+}
+
+// Land or sea at a place given as a unit vector.
+bool onLand(const QImage& mask, double vx, double vy, double vz)
+{
+    const double latitude = fastAtan2(vz, std::sqrt(vx * vx + vy * vy)) / Degree;
+    const double longitude = fastAtan2(vy, vx) / Degree;
+    const int mx = std::clamp(static_cast<int>((longitude + 180) * MaskWidth / 360), 0, MaskWidth - 1);
+    const int my = std::clamp(static_cast<int>((90 - latitude) * MaskHeight / 180), 0, MaskHeight - 1);
+    return mask.constBits()[std::size_t(my) * std::size_t(mask.bytesPerLine()) + std::size_t(mx)] != 0;
+}
+
 void shadePixel(QRgb& pixel, double amount)
 {
     if (amount <= 0)
@@ -152,6 +232,30 @@ void shadePixel(QRgb& pixel, double amount)
     pixel = qRgb(shaded(qRed(pixel), Night.red(), amount), shaded(qGreen(pixel), Night.green(), amount),
                  shaded(qBlue(pixel), Night.blue(), amount));
 }
+
+// Shades the pixels of one picture. Neighbouring pixels of a map mostly share their colour and their
+// shading (the whole night's), so the last colour shaded is kept with its result.
+class Shading {
+public:
+    void apply(QRgb& pixel, double sinElevation)
+    {
+        if (sinElevation >= DayFrom)
+            return;
+        const double amount = shadeFor(sinElevation);
+        if (pixel != m_in || amount != m_amount) {
+            m_in = pixel;
+            m_amount = amount;
+            m_out = pixel;
+            shadePixel(m_out, amount);
+        }
+        pixel = m_out;
+    }
+
+private:
+    QRgb m_in = 0;
+    double m_amount = -1;
+    QRgb m_out = 0;
+};
 
 // Text with a light halo, readable over land, sea and lines alike.
 void haloText(QPainter& painter, QPointF baseline, const QString& text, const QFont& font)
@@ -255,7 +359,7 @@ void drawFrameLines(QImage& picture, const MapFrame& frame, const QList<QPolygon
     painter.setRenderHint(QPainter::Antialiasing);
     QPen pen(colour, widthPixels, dotted ? Qt::DotLine : Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
     painter.setPen(pen);
-    const QRectF inside(QPointF(0, 0), QSizeF(picture.size()));
+    const QRectF inside(QPointF(0, 0), picture.deviceIndependentSize());
     for (const double shift : flat ? std::vector<double>{-360, 0, 360} : std::vector<double>{0}) {
         for (const QPolygonF& line : lines) {
             QPolygonF pixels;
@@ -274,48 +378,58 @@ void drawGreyline(QImage& picture, const MapFrame& frame, const MapProjection& p
     if (picture.format() != QImage::Format_RGB32 && picture.format() != QImage::Format_ARGB32)
         picture = picture.convertToFormat(QImage::Format_RGB32);
     const int width = picture.width(), height = picture.height();
+    // The shading goes over the picture's own pixels, which on a screen of a higher ratio are smaller
+    // than the frame's (logical) ones; the lines and the sun are drawn in logical pixels.
+    const MapFrame pixels(frame.left(), frame.top(), frame.width(), frame.height(), picture.size());
     const double sinDeclination = std::sin(sun.declination * Degree);
     const double cosDeclination = std::cos(sun.declination * Degree);
+    Shading shading;
 
     if (!projection.isAzimuthal()) {
         // A plate carrée: the hour angle's cosine depends on the column, the latitude on the row.
         std::vector<double> cosHourAngle(static_cast<std::size_t>(width));
         for (int x = 0; x < width; ++x) {
-            const double longitude = frame.toFrame(QPointF(x + 0.5, 0)).x() - 360;
+            const double longitude = pixels.toFrame(QPointF(x + 0.5, 0)).x() - 360;
             cosHourAngle[std::size_t(x)] = std::cos((longitude - sun.subsolarLongitude) * Degree);
         }
         for (int y = 0; y < height; ++y) {
-            const double latitude = std::clamp(180 - frame.toFrame(QPointF(0, y + 0.5)).y(), -90.0, 90.0);
+            const double latitude = std::clamp(180 - pixels.toFrame(QPointF(0, y + 0.5)).y(), -90.0, 90.0);
             const double a = std::sin(latitude * Degree) * sinDeclination;
             const double b = std::cos(latitude * Degree) * cosDeclination;
             auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
-            for (int x = 0; x < width; ++x) {
-                shadePixel(row[x], shadeFor(a + b * cosHourAngle[std::size_t(x)]));
-            }
+            // A row wholly in the day is left as it is.
+            if (a - std::abs(b) >= DayFrom)
+                continue;
+            for (int x = 0; x < width; ++x)
+                shading.apply(row[x], a + b * cosHourAngle[std::size_t(x)]);
         }
     } else {
-        // The azimuthal map's own picture: every pixel's place is in the grid of its home.
         const geo::Vector3 s = geo::unitVector({sun.subsolarLatitude, sun.subsolarLongitude});
-        const bool ownPicture = picture.size() == QSize(azimuthalmap::Width, azimuthalmap::Height);
+        const bool ownPicture = picture.size() == QSize(azimuthalmap::Width, azimuthalmap::Height) &&
+                                frame.left() == azimuthalmap::frame().left() &&
+                                frame.width() == azimuthalmap::frame().width();
         const geo::LatLon home = projection.azimuthal().centre();
+        if (!ownPicture) {
+            // Part of the map or another size: each row's shading kept apart, the rows shared among
+            // threads, the picture made its own before they write to it.
+            uchar* bits = picture.bits();
+            const auto stride = static_cast<std::size_t>(picture.bytesPerLine());
+            std::vector<Shading> shadings(std::size_t(picture.height()));
+            forEachDiscPixel(pixels, home, [&](int x, int y, const geo::Vector3& v) {
+                auto* row = reinterpret_cast<QRgb*>(bits + std::size_t(y) * stride);
+                shadings[std::size_t(y)].apply(row[x], v.x * s.x + v.y * s.y + v.z * s.z);
+            });
+        }
+        // The azimuthal map's own picture: every pixel's place is in the grid of its home.
         const AzimuthalGrid* grid = ownPicture ? &gridFor(home) : nullptr;
-        for (int y = 0; y < height; ++y) {
+        for (int y = 0; grid && y < height; ++y) {
             auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
             for (int x = 0; x < width; ++x) {
-                geo::Vector3 v;
-                if (grid) {
-                    const std::size_t k = std::size_t(y) * std::size_t(width) + std::size_t(x);
-                    v = {grid->x[k], grid->y[k], grid->z[k]};
-                    if (v.x == 0 && v.y == 0 && v.z == 0)
-                        continue; // off the disc
-                } else {
-                    const QPointF at = frame.toFrame(QPointF(x + 0.5, y + 0.5));
-                    const std::optional<geo::Vector3> place = projection.azimuthal().inverseVector({at.x(), -at.y()});
-                    if (!place)
-                        continue;
-                    v = *place;
-                }
-                shadePixel(row[x], shadeFor(v.x * s.x + v.y * s.y + v.z * s.z));
+                const std::size_t k = std::size_t(y) * std::size_t(width) + std::size_t(x);
+                const geo::Vector3 v{grid->x[k], grid->y[k], grid->z[k]};
+                if (v.x == 0 && v.y == 0 && v.z == 0)
+                    continue; // off the disc
+                shading.apply(row[x], v.x * s.x + v.y * s.y + v.z * s.z);
             }
         }
     }
@@ -332,7 +446,7 @@ void drawGreyline(QImage& picture, const MapFrame& frame, const MapProjection& p
         projection.isAzimuthal() ? std::vector<double>{0} : std::vector<double>{-360, 0, 360};
     for (const double shift : shifts) {
         const QPointF centre = frame.toPixel(projection.toFrame(subsolar) + QPointF(shift, 0));
-        if (!QRectF(-10, -10, width + 20, height + 20).contains(centre))
+        if (!QRectF(QPointF(-10, -10), picture.deviceIndependentSize() + QSizeF(20, 20)).contains(centre))
             continue;
         painter.setPen(QPen(SunOutline, 1.2, Qt::SolidLine, Qt::RoundCap));
         for (int ray = 0; ray < 8; ++ray) {
@@ -439,6 +553,108 @@ QImage azimuthalPicture(geo::LatLon home, const QString& homeName)
         degreesText(antipode.latitude, 'N', 'S') + QStringLiteral(", ") + degreesText(antipode.longitude, 'E', 'W');
     haloText(painter, QPointF(Width - 10 - metrics.horizontalAdvance(rim), Height - 26), rim, small);
     haloText(painter, QPointF(Width - 10 - metrics.horizontalAdvance(where), Height - 12), where, small);
+    return picture;
+}
+
+QImage azimuthalView(geo::LatLon home, const QString& homeName, const QRectF& view, QSize size, qreal ratio)
+{
+    using namespace azimuthalmap;
+    if (view == QRectF(0, 0, Width, Height) && size == QSize(Width, Height) && ratio == 1.0)
+        return azimuthalPicture(home, homeName);
+    const QSize devicePixels(std::max(1, static_cast<int>(std::lround(size.width() * ratio))),
+                             std::max(1, static_cast<int>(std::lround(size.height() * ratio))));
+    QImage picture(devicePixels, QImage::Format_RGB32);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Outside);
+
+    // The part shown as a frame in kilometres, over the logical pixels and over the picture's own.
+    const MapFrame whole = azimuthalmap::frame();
+    const double kmX = whole.width() / Width, kmY = whole.height() / Height;
+    const MapFrame frame(whole.left() + view.left() * kmX, whole.top() + view.top() * kmY, view.width() * kmX,
+                         view.height() * kmY, size);
+    const MapFrame pixels(frame.left(), frame.top(), frame.width(), frame.height(), devicePixels);
+    const double scale = size.width() / view.width(); // logical pixels to a pixel of the natural map
+    const MapProjection projection = MapProjection::centredOn(home);
+
+    // Sea and land, pixel by pixel.
+    const QImage& mask = landMask();
+    const QRgb sea = Sea.rgb(), land = Land.rgb();
+    uchar* bits = picture.bits();
+    const auto stride = static_cast<std::size_t>(picture.bytesPerLine());
+    forEachDiscPixel(pixels, home, [&](int x, int y, const geo::Vector3& v) {
+        reinterpret_cast<QRgb*>(bits + std::size_t(y) * stride)[x] = onLand(mask, v.x, v.y, v.z) ? land : sea;
+    });
+
+    // Coastlines and borders, projected once for a home.
+    static geo::LatLon linesHome{1000, 1000};
+    static QList<QPolygonF> borders, coasts;
+    if (linesHome.latitude != home.latitude || linesHome.longitude != home.longitude) {
+        borders.clear();
+        coasts.clear();
+        const WorldLines& lines = builtInWorldLines();
+        for (const WorldLines::Line& line : lines.borders)
+            borders << frameLines(line, projection);
+        for (const WorldLines::Line& line : lines.coastlines)
+            coasts << frameLines(line, projection);
+        linesHome = home;
+    }
+    drawFrameLines(picture, frame, borders, Border, 0.6, false, false);
+    drawFrameLines(picture, frame, coasts, Coast, 0.7, false, false);
+
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QPointF centre = frame.toPixel(QPointF(0, 0));
+    const double rim = RimPixels * scale;
+    const double pixelKm = azimuthalmap::kmPerPixel() / scale;
+    QColor gridColour = Grid;
+    gridColour.setAlphaF(0.45F);
+    painter.setPen(QPen(gridColour, 0.8));
+    painter.setBrush(Qt::NoBrush);
+    for (int bearing = 0; bearing < 360; bearing += SpokeDegrees) {
+        const QPointF direction(std::sin(bearing * Degree), -std::cos(bearing * Degree));
+        painter.drawLine(centre, centre + direction * rim);
+    }
+    for (double ring = RingKm; ring < geo::AzimuthalEquidistant::rimKm(); ring += RingKm)
+        painter.drawEllipse(centre, ring / pixelKm, ring / pixelKm);
+    painter.setPen(QPen(Grid, 1.4));
+    painter.drawEllipse(centre, rim, rim);
+
+    // The labels keep their size at any zoom: the degrees outside the rim, the distances along 15°.
+    const QFont small = labelFont(10);
+    const QFontMetricsF metrics(small);
+    const QRectF visible(QPointF(-40, -20), QSizeF(size) + QSizeF(80, 40));
+    for (int bearing = 0; bearing < 360; bearing += SpokeDegrees) {
+        const QString text = QString::number(bearing) + QChar(0x00B0);
+        const QPointF direction(std::sin(bearing * Degree), -std::cos(bearing * Degree));
+        const QPointF at = centre + direction * (rim + 11);
+        if (visible.contains(at))
+            haloText(painter, QPointF(at.x() - metrics.horizontalAdvance(text) / 2, at.y() + metrics.ascent() / 2 - 1),
+                     text, small);
+    }
+    for (double ring = RingKm; ring < geo::AzimuthalEquidistant::rimKm() - RingKm / 2; ring += RingKm) {
+        const QString text = readout::groupedNumber(static_cast<long long>(ring)) + QStringLiteral(" km");
+        const QPointF direction(std::sin(15 * Degree), -std::cos(15 * Degree));
+        const QPointF at = centre + direction * (ring / pixelKm);
+        if (visible.contains(at))
+            haloText(painter, QPointF(at.x() + 2, at.y() - 2), text, small);
+    }
+
+    // What the map is, in the corners of the part shown.
+    const QFont title = labelFont(12, true);
+    haloText(painter, QPointF(10, 20), QStringLiteral("Azimuthal equidistant map"), title);
+    haloText(painter, QPointF(10, 36), QStringLiteral("Centre: ") + homeName, small);
+    haloText(painter, QPointF(10, 50),
+             QStringLiteral("Home ") + degreesText(home.latitude, 'N', 'S') + QStringLiteral(", ") +
+                 degreesText(home.longitude, 'E', 'W'),
+             small);
+    haloText(painter, QPointF(10, 64), QStringLiteral("Rings every 2 500 km"), small);
+    const geo::LatLon antipode{-home.latitude, std::remainder(home.longitude + 180, 360.0)};
+    const QString rimText = QStringLiteral("Rim: the antipode");
+    const QString where =
+        degreesText(antipode.latitude, 'N', 'S') + QStringLiteral(", ") + degreesText(antipode.longitude, 'E', 'W');
+    haloText(painter, QPointF(size.width() - 10 - metrics.horizontalAdvance(rimText), size.height() - 26), rimText,
+             small);
+    haloText(painter, QPointF(size.width() - 10 - metrics.horizontalAdvance(where), size.height() - 12), where, small);
     return picture;
 }
 

@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QList>
 #include <QPolygonF>
+#include <QRectF>
 #include <QString>
 
 // What the map window's options draw: the azimuthal map's picture, the greyline over any map, the
@@ -32,6 +33,10 @@ const WorldLines& builtInWorldLines();
 // coastlines and borders, range rings every 2 500 km with their distances, bearing spokes every 30°
 // labelled in degrees, and the rim, which is the antipode. `homeName` names the centre in the corner.
 QImage azimuthalPicture(geo::LatLon home, const QString& homeName);
+// The part `view` of that map (in its picture's pixels), `size` logical pixels large at `ratio`: the
+// picture above for the whole map at its size and a ratio of 1, drawn for the part shown otherwise,
+// its lines and labels at their own widths and sizes whatever the zoom.
+QImage azimuthalView(geo::LatLon home, const QString& homeName, const QRectF& view, QSize size, qreal ratio);
 
 // Night over a map: the part of the earth where the sun is below the horizon darkened, the civil
 // twilight (sun 0.833° to 6° below) half as much, the terminator drawn as a line and the sun over the

@@ -47,12 +47,20 @@ MapMarkers::MapMarkers(MapSurface* surface) : QObject(surface), m_surface(surfac
         timer->setInterval(BlinkIntervalMs);
     connect(homeTimer, &QTimer::timeout, this, &MapMarkers::blinkHome);
     connect(targetTimer, &QTimer::timeout, this, &MapMarkers::blinkTarget);
+    // Zoomed, moved or resized, the map shows its places elsewhere: the markers follow them.
+    connect(surface, &MapSurface::viewChanged, this, [this] {
+        for (std::size_t marker = 0; marker < m_places.size(); ++marker) {
+            m_surface->centreOn(images[marker], m_places[marker]);
+            images[marker + 2]->move(images[marker]->pos());
+        }
+    });
 }
 
 void MapMarkers::mark(int marker, QPointF framePosition)
 {
     QLabel* image = images[std::size_t(marker)];
     QLabel* overlay = images[std::size_t(marker) + 2];
+    m_places[std::size_t(marker)] = framePosition;
     m_surface->centreOn(image, framePosition);
     image->show();
     overlay->move(image->pos());

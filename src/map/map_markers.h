@@ -48,4 +48,5 @@ private:
     void blink(QTimer* timer, QLabel* overlay, Blink& state);
 
     MapSurface* m_surface;
+    std::array<QPointF, 2> m_places{}; // the frame positions home and target were marked at
 };

@@ -1,14 +1,17 @@
 #pragma once
 
 #include "map/map_frame.h"
+#include "map/map_viewport.h"
 
 #include <QColor>
 #include <QFrame>
 #include <QImage>
 #include <QList>
+#include <QPen>
 #include <QPolygonF>
 
 #include <functional>
+#include <optional>
 
 // The map surface (Picture1): a picture with a user coordinate frame that keeps everything drawn on it.
 // It sizes itself to its picture (plus its sunken border) and reports the pointer in frame units.
@@ -17,10 +20,40 @@ class MapSurface : public QFrame {
 public:
     explicit MapSurface(QWidget* parent = nullptr);
 
-    // Puts a picture on the surface; what was drawn before disappears with the old picture.
+    // Puts a picture on the surface; what was drawn before disappears with the old picture. A picture
+    // made for the screen's device pixel ratio is shown pixel for pixel; any other keeps its logical
+    // size and is scaled smoothly to the screen's pixels.
     void setPicture(const QImage& picture);
-    // The picture with everything drawn on it.
+    // A picture drawn for the part of the map shown: `natural` is its size unzoomed (logical pixels),
+    // `draw` makes the part `view` of it (in those pixels), `size` logical pixels large, at `ratio`.
+    using Renderer = std::function<QImage(const QRectF& view, QSize size, qreal ratio)>;
+    void setDrawnPicture(QSize natural, Renderer draw);
+    // The picture with everything drawn on it, at the screen's pixels (its devicePixelRatio set).
     const QImage& image() const { return m_image; }
+    // The size of the picture shown in the surface's (logical) pixels, which the frame maps onto.
+    QSize pictureSize() const;
+
+    // The part of the map shown and its size. The map is drawn again for each change, with every
+    // drawing made on it; viewChanged() follows.
+    const MapViewport& viewport() const { return m_viewport; }
+    // The surface's size with the picture at its own size: the picture and the border around it.
+    QSize naturalSize() const;
+    // The room the map has; the surface takes it, its border around it. A picture put on the
+    // surface takes its own size again.
+    void setDisplaySize(QSize size);
+    void zoomAt(QPointF widgetPosition, double factor);
+    void panBy(QPointF widgetDelta);
+    void showWholeMap();
+    // What the wheel and the + and - keys zoom around: the pointer, or a fixed frame position (the
+    // azimuthal map's home). A new picture zooms around the pointer.
+    void setZoomCentre(std::optional<QPointF> frame);
+    // The factor of one zoom step (a notch of the wheel, a + key).
+    static constexpr double ZoomStep = 1.25;
+    // `picture` as the surface shows it on a screen of `devicePixelRatio`.
+    static QImage forScreen(const QImage& picture, qreal devicePixelRatio);
+
+    // The picture as it is without anything drawn on it.
+    void clearDrawings();
 
     // The user coordinate frame, applied in the order height, width, top, left.
     void setScale(double left, double top, double width, double height);
@@ -66,6 +99,10 @@ signals:
     void doubleClicked();
     // The pointer has left the surface.
     void pointerLeft();
+    // Another part of the map is shown, or at another size: frame positions lie elsewhere on the surface.
+    void viewChanged();
+    // A new picture is shown, whole and at its own size.
+    void pictureChanged();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -73,7 +110,10 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     bool overPicture(QPointF widgetPosition) const;
@@ -81,10 +121,22 @@ private:
     void updatePixels(QRectF pixels);
     // Draws one drawing onto the picture.
     void paint(const DrawCall& call);
+    QPen linePen(const QColor& colour) const;
+    QPointF zoomPoint(QPointF pointer) const;
+    // How far the pointer moves with the left button held before the map moves with it.
+    static constexpr double DragStart = 3;
     // The picture made again: the bare picture, the underlay, every drawing.
     void compose();
+    // The bare picture drawn again for the viewport and the screen, then composed.
+    void render();
+    void fitToDisplay();
 
-    QImage m_bare;  // the picture as it was put on the surface
+    Renderer m_renderer;
+    std::optional<QPointF> m_zoomCentre;
+    std::optional<QPointF> m_dragFrom; // where the left button was pressed or the map last moved to
+    bool m_dragging = false;
+    MapViewport m_viewport;
+    QImage m_bare;  // the picture as it was put on the surface, for the part shown
     QImage m_image; // the picture with everything drawn on it
     Underlay m_underlay;
     double m_left = MapFrame::WorldLeft;

@@ -3,6 +3,7 @@
 #include "geo/great_circle.h"
 #include "map/map_drawings.h"
 #include "map/map_markers.h"
+#include "map/map_pictures.h"
 #include "map/map_surface.h"
 
 #include <QDateTime>
@@ -44,17 +45,30 @@ void MapView::showFlat(const QImage& picture, float left, float top, float width
 {
     m_projection = MapProjection::flat();
     m_azimuthalPicture = QImage();
+    m_world = false;
     if (!picture.isNull())
         m_surface->setPicture(picture);
     setFrame(left, top, width, height);
     m_markerRadius = markerRadius;
 }
 
+void MapView::showWorld(const QImage& builtIn)
+{
+    m_projection = MapProjection::flat();
+    m_azimuthalPicture = QImage();
+    m_world = true;
+    mappictures::showWorldMap(*m_surface, builtIn);
+    setFrame(float(MapFrame::WorldLeft), float(MapFrame::WorldTop), float(MapFrame::WorldWidth),
+             float(MapFrame::WorldHeight));
+    m_markerRadius = MapFrame::WorldMarkerRadius;
+}
+
 void MapView::showAzimuthal(geo::LatLon centre, const QString& name)
 {
     m_projection = MapProjection::centredOn(centre);
+    m_world = false;
     m_azimuthalPicture = mapdrawings::azimuthalPicture(centre, name);
-    m_surface->setPicture(m_azimuthalPicture);
+    mappictures::showAzimuthalMap(*m_surface, centre, name, m_azimuthalPicture);
     const MapFrame frame = azimuthalmap::frame();
     setFrame(float(frame.left()), float(frame.top()), float(frame.width()), float(frame.height()));
     m_markerRadius = MapFrame::markerRadiusFor(m_width);
@@ -62,8 +76,8 @@ void MapView::showAzimuthal(geo::LatLon centre, const QString& name)
 
 void MapView::reset(const QImage& picture)
 {
-    if (isAzimuthal())
-        m_surface->setPicture(m_azimuthalPicture);
+    if (isAzimuthal() || m_world)
+        m_surface->clearDrawings(); // the program's own maps stay as they are shown, zoomed or not
     else if (!picture.isNull())
         m_surface->setPicture(picture);
     m_markers->hideAll();

@@ -36,6 +36,9 @@ public:
     // A flat map (the world map or a user map): its picture, its frame (left, top, width, height) and the
     // radius of the marker circles in frame units along x. A null picture keeps the one shown.
     void showFlat(const QImage& picture, float left, float top, float width, float height, float markerRadius);
+    // The built-in world map, drawn for the part and size shown and the screen's pixels (`builtIn` is
+    // the shipped picture, shown as it is at its own size at 100 %).
+    void showWorld(const QImage& builtIn);
     // The azimuthal map centred on `centre`, named `name` in its corner.
     void showAzimuthal(geo::LatLon centre, const QString& name);
     // Reset Map: `picture` (the azimuthal map's own picture while it is shown; a null picture keeps the
@@ -82,7 +85,8 @@ private:
     float m_width = float(MapFrame::WorldWidth);
     float m_height = float(MapFrame::WorldHeight);
     float m_markerRadius = MapFrame::WorldMarkerRadius;
-    QImage m_azimuthalPicture; // the azimuthal map's bare picture, for Reset Map
+    QImage m_azimuthalPicture; // the azimuthal map's bare picture at its own size
+    bool m_world = false;      // the built-in world map is shown
     std::vector<std::pair<QString, Layer>> m_layers;
     std::function<geo::UnixSeconds()> m_clock;
 };

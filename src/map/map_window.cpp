@@ -32,9 +32,9 @@ MapWindow::MapWindow(AppContext& context, QWidget* parent)
 {
     setObjectName(QStringLiteral("Form4"));
     setAttribute(Qt::WA_DeleteOnClose);
-    // A fixed single border that keeps the minimise and maximise buttons.
-    setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+    // A window that opens at the size rule's size and can be resized and maximised.
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                   Qt::WindowCloseButtonHint);
     buildLayout();
     buildMenu();
     buildViewOptions();
@@ -80,6 +80,11 @@ void MapWindow::connectControls()
     connect(m_ui.copyResultsButton, &QPushButton::clicked, this, &MapWindow::copyResults);
     connect(m_ui.copyMapButton, &QPushButton::clicked, this, &MapWindow::copyMapPicture);
     connect(m_ui.saveMapButton, &QPushButton::clicked, this, &MapWindow::saveMapScreenshot);
+    // A new picture takes the room the window gives the map.
+    connect(m_ui.surface, &MapSurface::pictureChanged, this, [this] {
+        if (!m_mapArea.isEmpty())
+            placeMap();
+    });
     connect(m_ui.surface, &MapSurface::mousePressed, this,
             [this](QPointF frame, Qt::MouseButton button) { mapPressed(button, float(frame.x()), float(frame.y())); });
     connect(m_ui.finderButton, &QPushButton::clicked, this, &MapWindow::openPrefixFinder);
@@ -210,6 +215,12 @@ void MapWindow::calculateHome(const QString& locator)
 {
     m_ui.homeBox->setEditText(locator);
     calculate();
+}
+
+void MapWindow::takeDefaultHome(const QString& locator)
+{
+    m_ui.homeBox->setEditText(locator);
+    makeHomeDefault();
 }
 
 void MapWindow::calculateTarget(const QString& locator)

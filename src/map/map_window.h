@@ -21,6 +21,7 @@
 
 struct AppContext;
 class QComboBox;
+class MapRotator;
 class QScrollArea;
 
 // Locator map main window (Varnhold): wires the controls to what is measured (MapMeasurement: the home,
@@ -51,6 +52,7 @@ public:
     void showMapWindow() override;
     void calculateHome(const QString& locator) override;
     void calculateTarget(const QString& locator) override;
+    void takeDefaultHome(const QString& locator) override;
 
     // Calculate: checks the home and target boxes, keeps both in their histories, shows distance,
     // azimuth and the target's position, and marks home and target on the map.
@@ -134,12 +136,15 @@ public:
     // The status line below the map and the view options. The status line's height is added
     // below the window size rule's size.
     static constexpr int StatusLineHeight = 20; // pixels at a layout factor of 1
-    // Where the screen has no room for the whole map, the scroll area that shows part of it (none
-    // while the map is shown whole); where it has no room for the controls either, the one that
-    // scrolls the whole window.
-    QScrollArea* mapArea() const { return m_mapArea; }
+    // The room below the controls the map is shown in (in the window, or in the scrolling window).
+    // Where the screen has no room for the controls, the scroll area that scrolls the whole window.
+    QRect mapArea() const { return m_mapArea; }
     QScrollArea* windowArea() const { return m_windowArea; }
     MapViewOptions& viewOptions() const { return *m_viewOptions; }
+    // The antenna rotator's entries, status and beam (map_rotator.*).
+    MapRotator& rotator() const { return *m_rotator; }
+    // The home and what Calculate measured.
+    const MapMeasurement& measurement() const { return m_measurement; }
     // What the map shows: its picture's frame and projection, the marker radius, the layers (the greyline
     // with its clock).
     MapView& view() { return *m_view; }
@@ -150,6 +155,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -162,9 +168,9 @@ private:
     void buildMenu();
     void buildViewOptions();
     void setPictures();
-    // The window size rule for the picture on the surface; the map placed whole or in a scrolling area.
+    // The window size rule for the picture on the surface; the map placed in the room below the controls.
     void applyWindowSizeRule(bool userMap);
-    void placeMap(const QRect& place, bool scrolls);
+    void placeMap();
     // The read-out as before the pointer came over the map (the pointer has left the map or the disc).
     void showPointerAtRest();
     // map_window.cpp: wires the controls to their handlers, and loads the window.
@@ -213,8 +219,12 @@ private:
     } m_clickReadout;
     int m_windowWidthTwips = 12050;
     int m_windowHeightTwips = 8075;
-    QScrollArea* m_mapArea = nullptr;
+    QRect m_mapArea;
     QScrollArea* m_windowArea = nullptr;
+    QSize m_ruleSize;         // the window's size by the rule (the size it opens at)
+    bool m_mapFits = true;    // the screen has room for the map at the rule's size
+    bool m_userSized = false; // the user resized or maximised the window
+    bool m_sizing = false;    // the window is being sized by the rule
     // The encoding the map settings file was read in; it is written back in it.
     textfile::Encoding m_settingsEncoding = textfile::Encoding::Utf8;
     // The settings file was damaged and no copy of it could be kept yet: it is not replaced.
@@ -224,6 +234,7 @@ private:
 
     MapViewOptions* m_viewOptions = nullptr;
     MapView* m_view = nullptr;
+    MapRotator* m_rotator = nullptr;
     // The home text the azimuthal map was drawn for (empty while another map is shown), and the title of
     // the flat map it replaced.
     QString m_azimuthalHome;

@@ -9,6 +9,7 @@
 #include "common/theme_colours.h"
 #include "common/twips.h"
 #include "map/map_markers.h"
+#include "map/map_rotator.h"
 #include "map/map_surface.h"
 
 #include <QAction>
@@ -22,6 +23,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QStatusBar>
 #include <QStyle>
@@ -66,27 +68,33 @@ QFont boldFont()
 // control keeps the style's greyed text.
 void setTextColour(QWidget* widget, const QColor& colour) { themecolours::setTextColour(widget, colour); }
 
-// The picture of the erase buttons: a waste bin with its lid, drawn to be recognised at button size.
+// The picture of the erase buttons: a waste bin with its lid, drawn to be recognised at button size,
+// for screens at 100 %, 200 % and 300 %.
 QIcon binPicture()
 {
-    QPixmap pixmap(16, 16);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QColor outline(40, 40, 40);
-    painter.setPen(QPen(outline, 1));
-    painter.setBrush(QColor(150, 150, 150));
-    // Handle and lid.
-    painter.drawRect(QRectF(6.5, 1.5, 3, 1.5));
-    painter.drawRect(QRectF(2.5, 3.5, 11, 2));
-    // Body, narrowing to the bottom, with its ribs.
-    const QPointF body[] = {{3.5, 6.5}, {12.5, 6.5}, {11.5, 14.5}, {4.5, 14.5}};
-    painter.setBrush(QColor(200, 200, 200));
-    painter.drawPolygon(body, 4);
-    for (const double x : {6.0, 8.0, 10.0})
-        painter.drawLine(QPointF(x, 8), QPointF(x, 13));
-    painter.end();
-    return QIcon(pixmap);
+    QIcon icon;
+    for (const int ratio : {1, 2, 3}) {
+        QPixmap pixmap(16 * ratio, 16 * ratio);
+        pixmap.setDevicePixelRatio(ratio);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QColor outline(40, 40, 40);
+        painter.setPen(QPen(outline, 1));
+        painter.setBrush(QColor(150, 150, 150));
+        // Handle and lid.
+        painter.drawRect(QRectF(6.5, 1.5, 3, 1.5));
+        painter.drawRect(QRectF(2.5, 3.5, 11, 2));
+        // Body, narrowing to the bottom, with its ribs.
+        const QPointF body[] = {{3.5, 6.5}, {12.5, 6.5}, {11.5, 14.5}, {4.5, 14.5}};
+        painter.setBrush(QColor(200, 200, 200));
+        painter.drawPolygon(body, 4);
+        for (const double x : {6.0, 8.0, 10.0})
+            painter.drawLine(QPointF(x, 8), QPointF(x, 13));
+        painter.end();
+        icon.addPixmap(pixmap);
+    }
+    return icon;
 }
 
 // Puts a caption at the height of the middle of the box it names.
@@ -95,10 +103,11 @@ void centreOn(QWidget* caption, const QWidget* box)
     caption->move(caption->x(), box->y() + (box->height() - caption->height()) / 2);
 }
 
-// The program logo: a small globe with its grid and the program's name.
-QPixmap logoPicture(QSize size)
+// The program logo: a small globe with its grid and the program's name, drawn at the screen's pixels.
+QPixmap logoPicture(QSize size, qreal devicePixelRatio)
 {
-    QPixmap pixmap(size);
+    QPixmap pixmap(size * devicePixelRatio);
+    pixmap.setDevicePixelRatio(devicePixelRatio);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -350,6 +359,21 @@ void MapWindow::nameForScreenReaders()
     // The logo opens the About dialog on a double-click; the map reads out the pointer's place.
     m_ui.logo->setAccessibleName(QStringLiteral("Varnhold logo"));
     m_ui.surface->setAccessibleName(QStringLiteral("Map"));
+    // The labels that show a value are read by the value (a label's name is its text); what the value
+    // is goes into the description.
+    const std::pair<QLabel*, const char*> values[] = {
+        {m_ui.resultKilometres, "Distance to the target, kilometres"},
+        {m_ui.resultMiles, "Distance to the target, miles"},
+        {m_ui.resultAzimuth, "Azimuth to the target"},
+        {m_ui.resultLongitude, "Longitude of the target"},
+        {m_ui.resultLatitude, "Latitude of the target"},
+        {m_ui.pointerLongitude, "Longitude of the pointer"},
+        {m_ui.pointerLatitude, "Latitude of the pointer"},
+        {m_ui.pointerLocator, "Locator under the pointer"},
+        {m_ui.pointerDistance, "Distance of the pointer from home, kilometres"},
+        {m_ui.pointerMiles, "Distance of the pointer from home, miles"}};
+    for (const auto& [label, role] : values)
+        label->setAccessibleDescription(QString::fromLatin1(role));
 }
 
 void MapWindow::buildMenu()
@@ -372,7 +396,7 @@ void MapWindow::setPictures()
     for (const auto& [button, picture] : m_stylePictures)
         button->setIcon(style()->standardIcon(picture));
     m_stylePictures.clear();
-    m_ui.logo->setPixmap(logoPicture(m_ui.logo->size()));
+    m_ui.logo->setPixmap(logoPicture(m_ui.logo->size(), m_ui.logo->devicePixelRatioF()));
 }
 
 QStringList MapWindow::popupCaptions(const QString& locator)
@@ -400,10 +424,10 @@ void MapWindow::buildViewOptions()
     m_ui.statusLine->setSizeGripEnabled(false);
     m_ui.headingText = new QLabel(m_ui.statusLine);
     m_ui.headingText->setObjectName(QStringLiteral("lblHeading"));
-    m_ui.headingText->setAccessibleName(QStringLiteral("Heading to the pointer"));
+    m_ui.headingText->setAccessibleDescription(QStringLiteral("Heading to the pointer"));
     m_ui.longPathText = new QLabel(m_ui.statusLine);
     m_ui.longPathText->setObjectName(QStringLiteral("lblLongPath"));
-    m_ui.longPathText->setAccessibleName(QStringLiteral("Long path of the result"));
+    m_ui.longPathText->setAccessibleDescription(QStringLiteral("Long path of the result"));
     m_ui.longPathText->setContentsMargins(0, 0, scaled(6), 0);
     m_ui.headingText->setContentsMargins(scaled(4), 0, 0, 0);
     m_ui.statusLine->addWidget(m_ui.headingText, 1);
@@ -412,6 +436,12 @@ void MapWindow::buildViewOptions()
 
     m_viewOptions = new MapViewOptions(m_context.store, this);
     m_viewOptions->addTo(m_ui.popupMenu);
+    // Back to the whole map from a zoom; the Home key on the map does the same.
+    QAction* whole = m_ui.popupMenu->addAction(QStringLiteral("Whole map"));
+    whole->setObjectName(QStringLiteral("menuWholeMap"));
+    whole->setShortcut(QKeySequence(Qt::Key_Home));
+    whole->setShortcutContext(Qt::WidgetShortcut); // the map takes the key itself
+    connect(whole, &QAction::triggered, m_ui.surface, &MapSurface::showWholeMap);
     // After every other entry: the place where the right button was pressed as the target or the home.
     m_ui.popupMenu->addSeparator()->setObjectName(QStringLiteral("menuPlaceSeparator"));
     m_ui.setTargetEntry = m_ui.popupMenu->addAction(QStringLiteral("Set as target here"));
@@ -423,6 +453,8 @@ void MapWindow::buildViewOptions()
     m_homeRestTimer->setObjectName(QStringLiteral("HomeRestTimer"));
     m_homeRestTimer->setSingleShot(true);
     m_homeRestTimer->setInterval(HomeRestMs);
+    // The antenna rotator's entries come after every other one.
+    m_rotator = new MapRotator(*this, m_context.rotator, m_context.store);
 }
 
 void MapWindow::showPointerAtRest()
@@ -437,8 +469,8 @@ void MapWindow::showPointerAtRest()
 
 void MapWindow::applyWindowSizeRule(bool userMap)
 {
-    const int pictureWidth = m_ui.surface->width() * TwipsPerPixel;
-    const int pictureHeight = m_ui.surface->height() * TwipsPerPixel;
+    const int pictureWidth = m_ui.surface->naturalSize().width() * TwipsPerPixel;
+    const int pictureHeight = m_ui.surface->naturalSize().height() * TwipsPerPixel;
     if (pictureWidth > FitWidthTwips) {
         m_windowWidthTwips = pictureWidth + WindowExtraWidthTwips;
         m_windowHeightTwips = pictureHeight + WindowExtraHeightTwips;
@@ -458,43 +490,61 @@ void MapWindow::applyWindowSizeRule(bool userMap)
     const int lowest = std::min(map.height(), scaled(LeastMapAreaHeight));
     const QSize area(std::min(map.width(), width),
                      std::max(lowest, std::min(map.height(), room.height() - controlsHeight - statusHeight)));
-    placeMap(QRect(QPoint(0, controlsHeight), area), area != map);
     const QSize content(width, controlsHeight + area.height() + statusHeight);
-    if (m_ui.statusLine)
-        m_ui.statusLine->setGeometry(0, controlsHeight + area.height(), width, statusHeight);
-    // Where even the controls do not fit, the whole window scrolls.
-    if (m_windowArea) {
-        m_windowArea->widget()->setFixedSize(content);
-        setFixedSize(content.boundedTo(room));
-        m_windowArea->resize(size());
+    m_ruleSize = content;
+    m_mapFits = area == map;
+    // Where even the controls do not fit, the whole window scrolls, at a fixed size.
+    const QSize least(px(ControlsWidthTwips), controlsHeight + lowest + statusHeight);
+    if (m_windowArea || least.width() > room.width() || least.height() > room.height()) {
+        m_sizing = true;
+        m_mapArea = QRect(QPoint(0, controlsHeight), area);
+        placeMap();
+        if (m_windowArea) {
+            m_windowArea->widget()->setFixedSize(content);
+            setFixedSize(content.boundedTo(room));
+            m_windowArea->resize(size());
+        } else {
+            setFixedSize(content);
+            m_windowArea = fitWindowTo(this, room);
+        }
+        m_sizing = false;
         return;
     }
-    setFixedSize(content);
-    m_windowArea = fitWindowTo(this, room);
+    // The window opens at the rule's size and may be resized and maximised; a window the user has
+    // sized keeps its size when another map is shown.
+    setMinimumSize(least);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    if (!m_userSized && size() != content) {
+        m_sizing = true;
+        resize(content);
+        m_sizing = false;
+    }
+    m_mapArea = QRect(0, controlsHeight, this->width(), this->height() - controlsHeight - statusHeight);
+    placeMap();
 }
 
-void MapWindow::placeMap(const QRect& place, bool scrolls)
+void MapWindow::placeMap()
 {
+    // At the rule's size, with room for the whole map, the map is shown as it is; otherwise it fills
+    // the room below the controls (smaller than its picture where the screen has less room).
     MapSurface* surface = m_ui.surface;
-    if (!scrolls) {
-        if (m_mapArea) {
-            m_mapArea->takeWidget();
-            surface->setParent(m_mapArea->parentWidget());
-            surface->show();
-            m_mapArea->hide();
-        }
-        surface->move(place.topLeft());
+    const int border = surface->frameWidth();
+    const bool asItIs = m_mapFits && size() == m_ruleSize;
+    const QSize room = (m_mapArea.size() - QSize(2 * border, 2 * border)).expandedTo(QSize(1, 1));
+    surface->setDisplaySize(asItIs ? surface->viewport().natural().toSize() : room);
+    surface->move(m_mapArea.topLeft());
+    if (m_ui.statusLine)
+        m_ui.statusLine->setGeometry(0, m_mapArea.bottom() + 1, m_mapArea.width(), scaled(StatusLineHeight));
+}
+
+void MapWindow::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (m_windowArea || m_ruleSize.isEmpty() || minimumSize() == maximumSize())
         return;
-    }
-    if (!m_mapArea) {
-        m_mapArea = new QScrollArea(surface->parentWidget());
-        m_mapArea->setObjectName(QStringLiteral("MapArea"));
-        m_mapArea->setFrameShape(QFrame::NoFrame);
-        m_mapArea->setFocusPolicy(Qt::NoFocus);
-        m_mapArea->setAccessibleName(QStringLiteral("Map area"));
-    }
-    if (m_mapArea->widget() != surface)
-        m_mapArea->setWidget(surface); // the pointer read-out stays the surface's own: it scrolls with it
-    m_mapArea->setGeometry(place);
-    m_mapArea->show();
+    if (!m_sizing)
+        m_userSized = size() != m_ruleSize;
+    const int controlsHeight = px(ControlsHeightTwips);
+    m_mapArea = QRect(0, controlsHeight, width(), height() - controlsHeight - scaled(StatusLineHeight));
+    placeMap();
 }

@@ -37,9 +37,8 @@ void MapWindow::showWorldMap()
 {
     leaveAzimuthalMap();
     m_ui.selectUserMapsButton->setEnabled(false);
-    m_view->showFlat(m_ui.worldPicture->pixmap().toImage(), float(MapFrame::WorldLeft), float(MapFrame::WorldTop),
-                     float(MapFrame::WorldWidth), float(MapFrame::WorldHeight), MapFrame::WorldMarkerRadius);
-    if (m_ui.surface->width() * TwipsPerPixel > FitWidthTwips)
+    m_view->showWorld(m_ui.worldPicture->pixmap().toImage());
+    if (m_ui.surface->naturalSize().width() * TwipsPerPixel > FitWidthTwips)
         applyWindowSizeRule(false);
     setWindowTitle(m_titlePrefix + QStringLiteral(" Map: World"));
     if (geo::hasLocatorShape(m_ui.homeBox->currentText()))

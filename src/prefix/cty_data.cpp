@@ -121,8 +121,10 @@ Header readHeader(QStringView line, int lineNo)
     return {std::move(entity), {}};
 }
 
-// One alias token: [=]TEXT followed by overrides in any order. Empty error on success.
-QString readAlias(QStringView token, Alias& alias)
+// One alias token: [=]TEXT followed by overrides in any order. Empty error on success. Its text
+// is made only when there is no filter or the filter keeps it (the version call is always kept);
+// `kept` says which.
+QString readAlias(QStringView token, Alias& alias, const AliasFilter& keep = {}, bool* kept = nullptr)
 {
     qsizetype i = 0;
     if (token.startsWith(u'=')) {
@@ -134,7 +136,13 @@ QString readAlias(QStringView token, Alias& alias)
         ++i;
     if (i == textStart)
         return QStringLiteral("\"%1\" is no prefix or call").arg(token.left(40));
-    alias.text = token.sliced(textStart, i - textStart).toString().toUpper();
+    const QStringView text = token.sliced(textStart, i - textStart);
+    const bool wanted =
+        !keep || keep(text) || (alias.exactCall && text.size() == 11 && text.startsWith(QLatin1String("VER")));
+    if (kept)
+        *kept = wanted;
+    if (wanted)
+        alias.text = text.toString().toUpper();
     while (i < token.size()) {
         const QChar open = token[i];
         const QChar close = open == u'('   ? u')'
@@ -164,10 +172,11 @@ QString readAlias(QStringView token, Alias& alias)
             if (!o.latitude || !o.longitude)
                 return QStringLiteral("\"%1\": position override is not <latitude/longitude>").arg(token.left(40));
         } else if (open == u'{') {
-            if (!Continents.contains(inside.toString()))
+            if (!Continents.contains(inside))
                 return QStringLiteral("\"%1\": continent override is none of AF, AN, AS, EU, NA, OC, SA")
                     .arg(token.left(40));
-            o.continent = inside.toString();
+            if (wanted)
+                o.continent = inside.toString();
         } else {
             const auto offset = number(inside, MaxUtcOffset);
             if (!offset)
@@ -179,57 +188,70 @@ QString readAlias(QStringView token, Alias& alias)
     return {};
 }
 
-// The alias list of one entity as read so far: the trimmed lines joined, and where each line began.
+// The alias list of the entity at hand, read line by line as the lines come, each line looked at
+// once. A piece of an alias that a line ends in (lines as published end after a comma) is joined
+// to the next line's text, as if the lines were one.
 struct PendingAliases {
-    QString text;
-    QList<std::pair<qsizetype, int>> lineStarts; // offset in text, line number
-
-    int lineOf(qsizetype offset) const
-    {
-        int line = lineStarts.isEmpty() ? 0 : lineStarts.first().second;
-        for (const auto& [start, number] : lineStarts) {
-            if (start > offset)
-                break;
-            line = number;
-        }
-        return line;
-    }
+    QString carry; // an alias not yet ended by ',' or ';'
+    int carryLine = 0;
+    QString error; // the list's first fault, told once the list has ended
+    const AliasFilter* keep = nullptr;
 };
 
-// Splits the finished alias list (without its ';') into aliases of entity `index`.
-QString readAliases(const PendingAliases& pending, qsizetype index, CtyData& data)
+void readOneAlias(QStringView raw, int lineNo, qsizetype index, PendingAliases& pending, CtyData& data)
+{
+    const QStringView token = raw.trimmed();
+    if (token.isEmpty() || !pending.error.isEmpty())
+        return;
+    Alias alias;
+    alias.entity = index;
+    alias.line = lineNo;
+    bool kept = true;
+    const QString error = readAlias(token, alias, *pending.keep, &kept);
+    if (!error.isEmpty()) {
+        pending.error = at(alias.line) + error;
+        return;
+    }
+    if (!kept)
+        return;
+    if (alias.exactCall && alias.text.startsWith(QLatin1String("VER")) && alias.text.size() == 11)
+        data.version = alias.text.sliced(3);
+    data.aliases.append(std::move(alias));
+}
+
+// One line of the list (trimmed, without the ';' that may end it) of the entity that will have `index`.
+void readAliasLine(QStringView text, int lineNo, qsizetype index, PendingAliases& pending, CtyData& data)
 {
     qsizetype start = 0;
-    const QStringView text(pending.text);
-    while (start <= text.size()) {
-        qsizetype comma = text.indexOf(u',', start);
-        if (comma < 0)
-            comma = text.size();
-        const QStringView raw = text.sliced(start, comma - start);
-        const QStringView token = raw.trimmed();
-        if (!token.isEmpty()) {
-            Alias alias;
-            alias.entity = index;
-            alias.line = pending.lineOf(start);
-            const QString error = readAlias(token, alias);
-            if (!error.isEmpty())
-                return at(alias.line) + error;
-            if (alias.exactCall && alias.text.startsWith(QLatin1String("VER")) && alias.text.size() == 11)
-                data.version = alias.text.sliced(3);
-            data.aliases.append(std::move(alias));
+    for (qsizetype comma = text.indexOf(u','); comma >= 0; comma = text.indexOf(u',', start)) {
+        const QStringView piece = text.sliced(start, comma - start);
+        if (pending.carry.isEmpty()) {
+            readOneAlias(piece, lineNo, index, pending, data);
+        } else {
+            pending.carry += piece;
+            readOneAlias(pending.carry, pending.carryLine, index, pending, data);
+            pending.carry.clear();
         }
         start = comma + 1;
     }
-    return {};
+    const QStringView rest = text.sliced(start);
+    if (!rest.isEmpty()) {
+        if (pending.carry.isEmpty())
+            pending.carryLine = lineNo;
+        pending.carry += rest;
+    }
 }
 
 } // namespace
 
-ParseResult parse(QStringView text)
+ParseResult parse(QStringView text, const AliasFilter& keep)
 {
     CtyData data;
+    if (!keep)
+        data.aliases.reserve(text.count(u',') + text.count(u';'));
     std::optional<Entity> current;
     PendingAliases pending;
+    pending.keep = &keep;
     int lineNo = 0;
     qsizetype pos = 0;
     while (pos < text.size()) {
@@ -253,6 +275,7 @@ ParseResult parse(QStringView text)
                 return {std::nullopt, header.error};
             current = std::move(header.entity);
             pending = {};
+            pending.keep = &keep;
             continue;
         }
         if (!isBlank(line.front()))
@@ -260,21 +283,21 @@ ParseResult parse(QStringView text)
                     at(lineNo) + QStringLiteral("new entity before the alias list of \"%1\" (line %2) ended with ';'")
                                      .arg(current->name)
                                      .arg(current->line)};
-        pending.lineStarts.append({pending.text.size(), lineNo});
-        pending.text += trimmed;
-        const qsizetype semicolon = pending.text.indexOf(u';');
-        if (semicolon < 0)
-            continue;
-        if (semicolon != pending.text.size() - 1)
+        const qsizetype semicolon = trimmed.indexOf(u';');
+        if (semicolon >= 0 && semicolon != trimmed.size() - 1)
             return {std::nullopt,
                     at(lineNo) +
                         QStringLiteral("text after the ';' that ends the alias list of \"%1\"").arg(current->name)};
-        pending.text.chop(1);
+        const qsizetype index = data.entities.size();
+        readAliasLine(semicolon < 0 ? trimmed : trimmed.chopped(1), lineNo, index, pending, data);
+        if (semicolon < 0)
+            continue;
+        if (!pending.carry.isEmpty())
+            readOneAlias(pending.carry, pending.carryLine, index, pending, data);
+        if (!pending.error.isEmpty())
+            return {std::nullopt, pending.error};
         data.entities.append(std::move(*current));
         current.reset();
-        const QString error = readAliases(pending, data.entities.size() - 1, data);
-        if (!error.isEmpty())
-            return {std::nullopt, error};
     }
     if (current)
         return {std::nullopt, at(lineNo) + QStringLiteral("the alias list of \"%1\" (line %2) has no closing ';'")
@@ -287,7 +310,7 @@ ParseResult parse(QStringView text)
 
 ParseResult parseBytes(const QByteArray& bytes) { return parse(QString::fromLatin1(bytes)); }
 
-ParseResult readFile(const QString& path, QByteArray* bytes)
+ParseResult readFile(const QString& path, QByteArray* bytes, const AliasFilter& keep)
 {
     QFile file;
     const textfile::OpenStatus opened = textfile::openRegularFile(file, path);
@@ -306,7 +329,7 @@ ParseResult readFile(const QString& path, QByteArray* bytes)
         return {std::nullopt, QStringLiteral("%1: cannot be read (%2)").arg(path, file.errorString())};
     if (bytes)
         *bytes = content;
-    ParseResult result = parseBytes(content);
+    ParseResult result = parse(QString::fromLatin1(content), keep);
     if (!result.data)
         result.error = path + QStringLiteral(": ") + result.error;
     return result;

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <functional>
 #include <optional>
 
 // AD1C's country file cty.dat, read whole: every entity with its zones, continent, reference
@@ -64,10 +65,15 @@ struct ParseResult {
     QString error;
 };
 
+// Which aliases to keep, by their text (as written, any case); every alias is kept without one.
+// The others are still read and checked, but not kept: a program that asks about one call needs
+// only the few aliases that bear on it.
+using AliasFilter = std::function<bool(QStringView)>;
+
 // Reads the text of a cty.dat. Line ends may be CR LF, CR or LF; blank lines are skipped. Every
 // field is checked (zones, continent, position, offset, overrides); the first fault ends the
 // reading with an error naming its line.
-ParseResult parse(QStringView text);
+ParseResult parse(QStringView text, const AliasFilter& keep = {});
 
 // The file's bytes, decoded as Latin-1 (cty.dat is ASCII; this is how the country tool reads it).
 ParseResult parseBytes(const QByteArray& bytes);
@@ -75,7 +81,7 @@ ParseResult parseBytes(const QByteArray& bytes);
 // Reads the file at `path`. A file that cannot be read (missing, not a regular file, no
 // permission, larger than MaxFileBytes) gives an error that says so. `bytes`, when given, gets
 // what was read.
-ParseResult readFile(const QString& path, QByteArray* bytes = nullptr);
+ParseResult readFile(const QString& path, QByteArray* bytes = nullptr, const AliasFilter& keep = {});
 
 // cty.dat is about 300 kB; a file far beyond that is refused unread.
 inline constexpr qint64 MaxFileBytes = qint64{64} * 1024 * 1024;

@@ -14,17 +14,18 @@ namespace entity {
 
 namespace {
 
-// Suffixes that say how a station operates, not where: portable, mobile, low power, a second
-// or third licence holder's station, a lighthouse. They never move the station.
-bool staysWhereItIs(const QString& part)
-{
-    static const QStringList Suffixes = {QStringLiteral("P"), QStringLiteral("M"), QStringLiteral("QRP"),
-                                         QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("LH")};
-    return Suffixes.contains(part);
-}
-
 bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 bool isLetter(QChar c) { return c >= u'A' && c <= u'Z'; }
+bool allLetters(QStringView text) { return std::all_of(text.begin(), text.end(), isLetter); }
+
+// The longest suffix of a call (special-event calls carry up to seven characters), the longest
+// other part of a compound call, and the most parts.
+constexpr qsizetype MaxSuffix = 7;
+constexpr qsizetype MaxOtherPart = 5;
+constexpr qsizetype MaxParts = 4;
+
+// Suffixes that say how a station operates, not where (rule 5): low power, a beacon, a lighthouse.
+bool isOperatingWord(QStringView part) { return part == u"QRP" || part == u"QRPP" || part == u"BCN" || part == u"LH"; }
 
 // The call with its call-area digit (its last digit) replaced by `digit`; a call without a digit
 // gets it appended.
@@ -50,6 +51,62 @@ bool kg4InTheUsa(const QString& call)
 std::string toStd(const QString& text) { return text.toLatin1().toStdString(); }
 
 } // namespace
+
+bool isCallShaped(QStringView text)
+{
+    // Prefix lengths: one letter, two characters with a letter, or a digit and two letters (3DA0).
+    for (qsizetype length = 1; length <= 3; ++length) {
+        if (text.size() < length + 2)
+            return false;
+        const QStringView prefix = text.first(length);
+        const bool prefixFits = length == 1   ? isLetter(prefix[0])
+                                : length == 2 ? (isLetter(prefix[0]) || isDigit(prefix[0])) &&
+                                                    (isLetter(prefix[1]) || isDigit(prefix[1])) &&
+                                                    (isLetter(prefix[0]) || isLetter(prefix[1]))
+                                              : isDigit(prefix[0]) && isLetter(prefix[1]) && isLetter(prefix[2]);
+        if (!prefixFits || !isDigit(text[length]))
+            continue;
+        const QStringView suffix = text.sliced(length + 1);
+        if (suffix.size() <= MaxSuffix && isLetter(suffix.back()) &&
+            std::all_of(suffix.begin(), suffix.end(), [](QChar c) { return isLetter(c) || isDigit(c); }))
+            return true;
+    }
+    return false;
+}
+
+QString howFound(const Match& match)
+{
+    if (!match.found())
+        return {};
+    if (match.matchedBy.startsWith(u'='))
+        return match.matchedBy;
+    return QStringLiteral("prefix %1 of %2").arg(match.matchedBy, match.call);
+}
+
+cty::AliasFilter aliasesBearingOn(const QString& call)
+{
+    // An alias bears on the answer when it is a prefix of the call, of one of its parts, or of a
+    // part moved into the call area of a lone digit; or when it is an exact call that begins with
+    // the call's first part, itself or moved (the call with some of its parts: 3D2AG/P, W1AW/KG4).
+    const QString whole = call.trimmed().toUpper();
+    const QStringList parts = whole.split(u'/');
+    QStringList prefixed = parts;
+    QStringList starts{parts.front()};
+    for (const QString& digit : parts) {
+        if (digit.size() != 1 || !isDigit(digit.front()))
+            continue;
+        for (const QString& part : parts)
+            prefixed << inCallArea(part, digit.front());
+        starts << inCallArea(parts.front(), digit.front());
+    }
+    prefixed << whole;
+    return [prefixed, starts](QStringView alias) {
+        return std::any_of(prefixed.cbegin(), prefixed.cend(),
+                           [alias](const QString& text) { return text.startsWith(alias, Qt::CaseInsensitive); }) ||
+               std::any_of(starts.cbegin(), starts.cend(),
+                           [alias](const QString& text) { return alias.startsWith(text, Qt::CaseInsensitive); });
+    };
+}
 
 QString locatorOf(double longitudeWest, double latitude)
 {
@@ -85,33 +142,199 @@ std::optional<Heading> headingFrom(const QString& home, double longitudeWest, do
     return heading;
 }
 
+namespace {
+// The place of a call character in the length table, -1 for another.
+int characterIndex(QChar c)
+{
+    if (c >= u'A' && c <= u'Z')
+        return c.unicode() - u'A';
+    if (c >= u'0' && c <= u'9')
+        return 26 + c.unicode() - u'0';
+    return c == u'/' ? 36 : -1;
+}
+
+// The entry of `text` in the length table: by its first character and its second (one past the
+// characters for a text of one), -1 when a character is none of a call's.
+qsizetype lengthSlot(QStringView text, int characters)
+{
+    const int first = text.isEmpty() ? -1 : characterIndex(text[0]);
+    const int second = text.size() < 2 ? characters : characterIndex(text[1]);
+    return first < 0 || second < 0 ? -1 : qsizetype(first) * (characters + 1) + second;
+}
+
+quint32 lengthBit(qsizetype length) { return quint32{1} << std::min<qsizetype>(length, 31); }
+} // namespace
+
 Lookup::Lookup(cty::CtyData data) : m_data(std::move(data))
 {
-    for (qsizetype i = 0; i < m_data.aliases.size(); ++i) {
+    const qsizetype calls = std::count_if(m_data.aliases.cbegin(), m_data.aliases.cend(),
+                                          [](const cty::Alias& alias) { return alias.exactCall; });
+    m_calls.reserve(calls);
+    // About twelve bits for each call.
+    m_callSieve.assign(std::size_t(std::max<qsizetype>(64, calls * 12 / 64 + 1)), 0);
+    m_prefixes.reserve(m_data.aliases.size() - calls);
+    m_packedPrefixes.reserve(m_data.aliases.size() - calls);
+    // From the last to the first, so that of two aliases of one text the first in the file stays.
+    for (qsizetype i = m_data.aliases.size() - 1; i >= 0; --i) {
         const cty::Alias& alias = m_data.aliases.at(i);
-        QHash<QString, qsizetype>& table = alias.exactCall ? m_calls : m_prefixes;
-        if (!table.contains(alias.text))
-            table.insert(alias.text, i);
-        if (!alias.exactCall)
+        (alias.exactCall ? m_calls : m_prefixes).insert(alias.text, i);
+        if (!alias.exactCall && alias.text.size() <= PackedLength) {
+            quint64 packed = 0;
+            bool callCharacters = true;
+            for (const QChar c : alias.text) {
+                const int index = characterIndex(c);
+                callCharacters = callCharacters && index >= 0;
+                packed = packed * 38 + quint64(index + 1);
+            }
+            if (callCharacters)
+                m_packedPrefixes.insert(packed, i);
+        }
+        if (alias.exactCall) {
+            const quint64 hash = callHash(alias.text);
+            const std::size_t bits = m_callSieve.size() * 64;
+            for (const quint64 bit : {hash % bits, (hash >> 32) % bits})
+                m_callSieve[std::size_t(bit / 64)] |= quint64{1} << (bit % 64);
+        }
+        if (!alias.exactCall) {
             m_longestPrefix = std::max(m_longestPrefix, alias.text.size());
+            notePrefixLength(alias.text);
+        }
     }
+    // An entity's primary prefix names it even where its list does not hold it (3D2/C, CE9).
+    const qsizetype listed = m_data.aliases.size();
+    for (qsizetype e = 0; e < m_data.entities.size(); ++e) {
+        const QString primary = m_data.entities.at(e).primaryPrefix.toUpper();
+        if (m_primaries.contains(primary))
+            continue;
+        const auto own = m_prefixes.constFind(primary);
+        if (own != m_prefixes.cend() && m_data.aliases.at(*own).entity == e) {
+            m_primaries.insert(primary, *own);
+            continue;
+        }
+        cty::Alias entityItself;
+        entityItself.text = primary;
+        entityItself.entity = e;
+        entityItself.line = m_data.entities.at(e).line;
+        notePrefixLength(entityItself.text);
+        m_primaryAliases.append(std::move(entityItself));
+        m_primaries.insert(primary, listed + m_primaryAliases.size() - 1);
+    }
+}
+
+void Lookup::notePrefixLength(QStringView text)
+{
+    const qsizetype slot = lengthSlot(text, CallCharacters);
+    if (slot >= 0)
+        m_prefixLengths[std::size_t(slot)] |= lengthBit(text.size());
+}
+
+bool Lookup::mayBePrefix(QStringView text) const
+{
+    const qsizetype slot = lengthSlot(text, CallCharacters);
+    return slot >= 0 && (m_prefixLengths[std::size_t(slot)] & lengthBit(text.size())) != 0;
+}
+
+const cty::Alias& Lookup::aliasAt(qsizetype index) const
+{
+    const qsizetype listed = m_data.aliases.size();
+    return index < listed ? m_data.aliases.at(index) : m_primaryAliases.at(index - listed);
+}
+
+const cty::Alias* Lookup::placeAlias(QStringView part) const
+{
+    // The part's characters looked up in place, without a copy.
+    const QString text = QString::fromRawData(part.data(), part.size());
+    if (mayBePrefix(part)) {
+        if (const auto it = m_prefixes.constFind(text); it != m_prefixes.cend())
+            return &m_data.aliases.at(*it);
+        if (const auto it = m_primaries.constFind(text); it != m_primaries.cend())
+            return &aliasAt(*it);
+    }
+    // Such a prefix and a call-area digit (VE3, SM3); not the digit alone.
+    if (part.size() >= 2 && isDigit(part.back()) && mayBePrefix(part.chopped(1))) {
+        const QString stem = QString::fromRawData(part.data(), part.size() - 1);
+        if (const auto it = m_prefixes.constFind(stem); it != m_prefixes.cend())
+            return &m_data.aliases.at(*it);
+        if (const auto it = m_primaries.constFind(stem); it != m_primaries.cend())
+            return &aliasAt(*it);
+    }
+    return nullptr;
+}
+
+bool Lookup::isPlacePrefix(QStringView part) const { return placeAlias(part) != nullptr; }
+
+qsizetype Lookup::entityOf(const QString& text, bool wholeCall) const
+{
+    if (wholeCall) {
+        if (const cty::Alias* exact = exactCall(text))
+            return exact->entity;
+    }
+    const cty::Alias* alias = placeAlias(text);
+    if (!alias)
+        alias = longestPrefix(text, wholeCall);
+    return alias ? alias->entity : -1;
+}
+
+quint64 Lookup::callHash(QStringView text)
+{
+    // FNV-1a over the characters.
+    quint64 hash = 14695981039346656037ULL;
+    for (const QChar c : text) {
+        hash ^= c.unicode();
+        hash *= 1099511628211ULL;
+    }
+    return hash;
+}
+
+bool Lookup::mayBeExactCall(QStringView text) const
+{
+    const quint64 hash = callHash(text);
+    const std::size_t bits = m_callSieve.size() * 64;
+    for (const quint64 bit : {hash % bits, (hash >> 32) % bits}) {
+        if ((m_callSieve[std::size_t(bit / 64)] & (quint64{1} << (bit % 64))) == 0)
+            return false;
+    }
+    return true;
 }
 
 const cty::Alias* Lookup::exactCall(const QString& call) const
 {
+    if (!mayBeExactCall(call))
+        return nullptr;
     const auto it = m_calls.constFind(call);
     return it == m_calls.cend() ? nullptr : &m_data.aliases.at(*it);
 }
 
 const cty::Alias* Lookup::longestPrefix(const QString& text, bool wholeCall) const
 {
+    // The packed form of each beginning of the text, as far as it is call characters.
+    std::array<quint64, PackedLength + 1> packed{};
+    qsizetype packedUpTo = 0;
+    while (packedUpTo < std::min(text.size(), PackedLength)) {
+        const int index = characterIndex(text[packedUpTo]);
+        if (index < 0)
+            break;
+        packed[std::size_t(packedUpTo + 1)] = packed[std::size_t(packedUpTo)] * 38 + quint64(index + 1);
+        ++packedUpTo;
+    }
     for (qsizetype length = std::min(text.size(), m_longestPrefix); length > 0; --length) {
-        const auto it = m_prefixes.constFind(text.left(length));
-        if (it == m_prefixes.cend())
+        if (!mayBePrefix(QStringView(text).first(length)))
             continue;
-        if (wholeCall && it.key() == QLatin1String("KG4") && kg4InTheUsa(text))
+        qsizetype index = -1;
+        if (length <= packedUpTo) {
+            const auto it = m_packedPrefixes.constFind(packed[std::size_t(length)]);
+            if (it != m_packedPrefixes.cend())
+                index = *it;
+        } else {
+            const auto it = m_prefixes.constFind(QString::fromRawData(text.constData(), length));
+            if (it != m_prefixes.cend())
+                index = *it;
+        }
+        if (index < 0)
             continue;
-        return &m_data.aliases.at(*it);
+        if (wholeCall && length == 3 && text.startsWith(QLatin1String("KG4")) && kg4InTheUsa(text))
+            continue;
+        return &m_data.aliases.at(index);
     }
     return nullptr;
 }
@@ -126,6 +349,7 @@ Match Lookup::matchOf(const QString& call, const QString& lookedUp, const cty::A
     match.lookedUp = lookedUp;
     match.matchedBy = alias.exactCall ? u'=' + alias.text : alias.text;
     match.entity = &entity;
+    match.alias = &alias;
     match.cqZone = o.cqZone.value_or(entity.cqZone);
     match.ituZone = o.ituZone.value_or(entity.ituZone);
     match.continent = o.continent.value_or(entity.continent);
@@ -140,60 +364,154 @@ Match Lookup::find(const QString& given) const
     Match none;
     none.call = given.trimmed().toUpper();
     none.lookedUp = none.call;
+    none.outcome = Outcome::NotACall;
     const QString& call = none.call;
     const bool callCharacters =
         std::all_of(call.begin(), call.end(), [](QChar c) { return isLetter(c) || isDigit(c) || c == u'/'; });
-    QStringList parts = call.split(u'/', Qt::SkipEmptyParts);
-    if (!callCharacters || parts.isEmpty()) {
-        none.outcome = Outcome::NotACall;
+    if (call.isEmpty() || !callCharacters)
         return none;
-    }
+    // Rule 2: an exact call wins, even one of a shape the rules would not take.
     if (const cty::Alias* exact = exactCall(call))
         return matchOf(call, call, *exact);
+    // A call of one part (most calls): rules 3 and 8 alone.
+    if (!call.contains(u'/')) {
+        if (!isCallShaped(call))
+            return none;
+        const cty::Alias* alias = longestPrefix(call, true);
+        if (!alias) {
+            none.outcome = Outcome::NoEntity;
+            return none;
+        }
+        return matchOf(call, call, *alias);
+    }
 
-    // Whatever follows the call: at sea or in the air no entity holds the station; the portable
-    // suffixes leave it where it is.
-    for (qsizetype i = 1; i < parts.size(); ++i) {
+    // Rule 3: the shape. The call is the first part of a call's shape that is no place prefix
+    // (K1A/CE0Y: CE0Y has the shape of a call but names Easter Island), else the first of that shape.
+    QStringList parts = call.split(u'/');
+    if (parts.size() > MaxParts)
+        return none;
+    qsizetype home = -1;
+    for (qsizetype i = 0; i < parts.size() && home < 0; ++i) {
+        if (isCallShaped(parts.at(i)) && !isPlacePrefix(parts.at(i)))
+            home = i;
+    }
+    for (qsizetype i = 0; i < parts.size() && home < 0; ++i) {
+        if (isCallShaped(parts.at(i)))
+            home = i;
+    }
+    if (home < 0)
+        return none;
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        if (i != home && (parts.at(i).isEmpty() || parts.at(i).size() > MaxOtherPart))
+            return none;
+    }
+
+    // Rule 4: at sea or in the air no entity holds the station.
+    for (qsizetype i = home + 1; i < parts.size(); ++i) {
         if (parts.at(i) == QLatin1String("MM") || parts.at(i) == QLatin1String("AM")) {
             none.outcome = parts.at(i) == QLatin1String("MM") ? Outcome::MobileAtSea : Outcome::MobileInTheAir;
             return none;
         }
     }
-    for (qsizetype i = parts.size() - 1; i > 0; --i) {
-        if (staysWhereItIs(parts.at(i)))
+    // Rule 5: the operating suffixes go; rule 2 again for what is left.
+    const QString homeCall = parts.at(home);
+    bool removed = false;
+    for (qsizetype i = parts.size() - 1; i > home; --i) {
+        const QString& part = parts.at(i);
+        if (part.size() == 1
+                ? isLetter(part.front())
+                : isOperatingWord(part) || (part.size() >= 3 && allLetters(part) && !isPlacePrefix(part))) {
             parts.removeAt(i);
+            removed = true;
+        }
     }
-    if (parts.size() < QStringView(call).count(u'/') + 1) {
+    if (removed) {
         if (const cty::Alias* exact = exactCall(parts.join(u'/')))
             return matchOf(call, parts.join(u'/'), *exact);
     }
-    // A lone digit after the call moves it into that call area.
+    // Rule 6: a lone digit after the call moves it into that call area.
     std::optional<QChar> areaDigit;
-    for (qsizetype i = parts.size() - 1; i > 0; --i) {
+    for (qsizetype i = parts.size() - 1; i > home; --i) {
         if (parts.at(i).size() == 1 && isDigit(parts.at(i).front())) {
-            areaDigit = parts.at(i).front();
+            if (!areaDigit)
+                areaDigit = parts.at(i).front();
             parts.removeAt(i);
         }
     }
 
-    QString lookedUp;
-    bool wholeCall = true;
     if (parts.size() == 1) {
-        lookedUp = areaDigit ? inCallArea(parts.front(), *areaDigit) : parts.front();
-    } else {
-        // Of a compound call, the shorter part is the location (KH6/W1ABC, W1ABC/KH6, DL/EA8ABC);
-        // of two parts of one length the first.
-        lookedUp = *std::min_element(parts.cbegin(), parts.cend(),
-                                     [](const QString& a, const QString& b) { return a.size() < b.size(); });
-        wholeCall = false;
+        // Rule 8 (and 9 when the digit takes the call into another entity).
+        const QString lookedUp = areaDigit ? inCallArea(homeCall, *areaDigit) : homeCall;
+        none.lookedUp = lookedUp;
+        const cty::Alias* alias = lookedUp == call ? nullptr : exactCall(lookedUp);
+        if (!alias)
+            alias = longestPrefix(lookedUp, true);
+        if (!alias) {
+            none.outcome = Outcome::NoEntity;
+            return none;
+        }
+        Match match = matchOf(call, lookedUp, *alias);
+        if (areaDigit) {
+            // The digit is part of the prefix that places the call without it (KH6ABC: KH6), and
+            // the new digit names another entity: a new place, or the same licence's mainland?
+            const cty::Alias* before = exactCall(homeCall);
+            if (!before)
+                before = longestPrefix(homeCall, true);
+            match.ambiguous =
+                before && before->entity != alias->entity && !before->exactCall && isDigit(before->text.back());
+        }
+        return match;
     }
+
+    // Rule 7: the one part that is a place prefix; rule 9: else the shorter part.
+    qsizetype place = -1;
+    int places = 0;
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        if (i != home && isPlacePrefix(parts.at(i))) {
+            ++places;
+            if (place < 0)
+                place = i;
+        }
+    }
+    bool ambiguous = false;
+    if (places != 1) {
+        place = 0;
+        for (qsizetype i = 1; i < parts.size(); ++i) {
+            if (parts.at(i).size() < parts.at(place).size())
+                place = i;
+        }
+        const qsizetype first = entityOf(parts.front(), home == 0);
+        for (qsizetype i = 1; i < parts.size(); ++i)
+            ambiguous = ambiguous || entityOf(parts.at(i), i == home) != first;
+    }
+    const QString& lookedUp = parts.at(place);
     none.lookedUp = lookedUp;
-    if (wholeCall) {
-        if (const cty::Alias* exact = exactCall(lookedUp))
-            return matchOf(call, lookedUp, *exact);
+    const cty::Alias* alias = placeAlias(lookedUp);
+    if (!alias)
+        alias = longestPrefix(lookedUp, false);
+    if (!alias) {
+        none.outcome = Outcome::NoEntity;
+        return none;
     }
-    if (const cty::Alias* prefix = longestPrefix(lookedUp, wholeCall))
-        return matchOf(call, lookedUp, *prefix);
+    Match match = matchOf(call, lookedUp, *alias);
+    match.ambiguous = ambiguous;
+    return match;
+}
+
+Match Lookup::findKey(const QString& key) const
+{
+    const QString text = key.trimmed().toUpper();
+    const bool prefixShaped =
+        !text.isEmpty() && text.size() <= MaxOtherPart &&
+        std::all_of(text.begin(), text.end(), [](QChar c) { return isLetter(c) || isDigit(c); }) &&
+        std::any_of(text.begin(), text.end(), isLetter);
+    if (!prefixShaped || exactCall(text) || isCallShaped(text))
+        return find(text);
+    if (const cty::Alias* alias = placeAlias(text))
+        return matchOf(text, text, *alias);
+    Match none;
+    none.call = text;
+    none.lookedUp = text;
     none.outcome = Outcome::NoEntity;
     return none;
 }
@@ -237,6 +555,50 @@ const Lookup* LookupCache::get(const QString& path, QString* error)
     return m_lookup.get();
 }
 
+namespace {
+// How much of the entity line to give, from everything (0) to the entity alone.
+enum class Detail { All, NoUtc, NoZones, NoContinent, NoDistance, NoLongPath, NoHeading, EntityOnly };
+
+QString describeWith(const Match& match, const std::optional<Heading>& heading, Detail detail)
+{
+    const cty::Entity& e = *match.entity;
+    const auto keeps = [detail](Detail droppedFrom) { return detail < droppedFrom; };
+    QString text = match.call + QStringLiteral(": ") + e.name;
+    if (keeps(Detail::EntityOnly))
+        text += QStringLiteral(" (%1)").arg(quorvel::designation(e.primaryPrefix, e.dxcc));
+    if (match.ambiguous)
+        text += QStringLiteral(" (ambiguous)");
+    if (keeps(Detail::NoContinent))
+        text += QStringLiteral(" \u00b7 ") + match.continent;
+    if (keeps(Detail::NoZones))
+        text += QStringLiteral(" \u00b7 CQ %1 \u00b7 ITU %2").arg(match.cqZone).arg(match.ituZone);
+    if (keeps(Detail::NoUtc))
+        text += QStringLiteral(" \u00b7 ") + cty::utcOffsetText(match.utcOffset);
+    if (heading && keeps(Detail::NoHeading)) {
+        text += QStringLiteral(" \u00b7 %1\u00b0").arg(heading->azimuth);
+        if (keeps(Detail::NoLongPath))
+            text += QStringLiteral(" (LP %1\u00b0)").arg(heading->longPath.azimuth);
+        if (keeps(Detail::NoDistance))
+            text += QStringLiteral(" \u00b7 %1 km from %2").arg(heading->kilometres).arg(heading->home);
+    }
+    return text;
+}
+} // namespace
+
+QString describeWithin(const Match& match, const std::optional<Heading>& heading,
+                       const std::function<bool(const QString&)>& fits)
+{
+    if (!match.found())
+        return describe(match, heading);
+    QString text;
+    for (int detail = int(Detail::All); detail <= int(Detail::EntityOnly); ++detail) {
+        text = describeWith(match, heading, Detail(detail));
+        if (fits(text))
+            break;
+    }
+    return text;
+}
+
 QString describe(const Match& match, const std::optional<Heading>& heading)
 {
     switch (match.outcome) {
@@ -246,21 +608,7 @@ QString describe(const Match& match, const std::optional<Heading>& heading)
     case Outcome::MobileInTheAir: return QStringLiteral("%1: aeronautical mobile, in no DXCC entity").arg(match.call);
     case Outcome::NotACall: return QStringLiteral("%1: not a call sign").arg(match.call);
     }
-    const cty::Entity& e = *match.entity;
-    const QString designation = quorvel::designation(e.primaryPrefix, e.dxcc);
-    QString text = QStringLiteral("%1: %2 (%3) \u00b7 %4 \u00b7 CQ %5 \u00b7 ITU %6 \u00b7 %7")
-                       .arg(match.call, e.name, designation, match.continent)
-                       .arg(match.cqZone)
-                       .arg(match.ituZone)
-                       .arg(cty::utcOffsetText(match.utcOffset));
-    if (heading) {
-        text += QStringLiteral(" \u00b7 %1\u00b0 (LP %2\u00b0) \u00b7 %3 km from %4")
-                    .arg(heading->azimuth)
-                    .arg(heading->longPath.azimuth)
-                    .arg(heading->kilometres)
-                    .arg(heading->home);
-    }
-    return text;
+    return describeWith(match, heading, Detail::All);
 }
 
 } // namespace entity

@@ -7,14 +7,46 @@
 #include <QHash>
 #include <QString>
 
+#include <array>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
-// Which entity a call sign is in, by the rules careful loggers use, over a cty.dat read whole:
-// an exact call wins; otherwise the longest matching prefix; of a compound call the part that
-// names a location; portable suffixes leave the station where it is; a lone digit after the
-// call replaces its call-area digit; maritime and aeronautical mobiles are in no entity.
-// Also the beam heading and distance from a home locator to the entity. Pure QtCore.
+// Which entity a call sign is in, over a cty.dat read whole, and the beam heading and distance
+// from a home locator to it. Pure QtCore.
+//
+// How a call is read, rule by rule, with the reason for each:
+//  1. Upper case, blanks around it ignored; only letters, digits and '/' (anything else is no call).
+//  2. An exact call of cty.dat (=CALL) wins, for the whole call and then for the call without its
+//     operating suffixes (rule 5): the file names those stations one by one because their prefix
+//     would put them elsewhere (3D2AG/P is Rotuma, W1AW/KG4 Guantanamo Bay).
+//  3. The shape of an amateur call is checked before any prefix is looked up, so that a word or a
+//     serial number never gets a country: one part is a call, a prefix of one or two characters
+//     (or a digit and two letters, as 3DA), at least one of them a letter, then one digit, then up
+//     to seven characters ending in a letter (DL1ABC, 2E0ABC, 3DA0RS, special-event calls as
+//     DP44N44T); every other part is at most five letters and digits; at most four parts.
+//     INVALID, ABC, ABC/1, AB1234, ABC12AA are no calls.
+//  4. /MM and /AM after the call: maritime and aeronautical mobiles are in no entity.
+//  5. Operating suffixes after the call leave the station where it is: every single letter (/P, /M,
+//     /A, /B, /R, /E, /J: portable, mobile, rover, second operator, beacon ...), /QRP, /QRPP, /BCN,
+//     /LH, and any suffix of three or more letters that is not a place prefix (rule 7): a word
+//     says nothing about the place (DH1TW/NOT is no American, OK1ABC/LGT no Norwegian).
+//  6. A lone digit after the call moves it into that call area (W1ABC/4 is W4ABC, UA3ABC/9 is in
+//     Asiatic Russia): the call's last digit is replaced.
+//  7. A part names the place only when it is a place prefix: listed whole in cty.dat (KH6, VP2M),
+//     an entity's primary prefix (CE0Y), or one of those followed by a call-area digit (VE3, SM3).
+//     A part is never a place because a longer word begins with a prefix (UNI is not Kazakhstan).
+//     Of a compound call the one part that is a place prefix is the place (N1A/VP2M is Montserrat,
+//     W1X/KH6 Hawaii, K1A/CE0Y Easter Island, DL/EA8ABC Germany).
+//  8. A call alone is looked up by its longest prefix in cty.dat (KG4 is Guantanamo Bay only with
+//     exactly two letters after it: KG4AB, not KG4ABC).
+//  9. Where the rules cannot decide, the answer follows them and says it is ambiguous: when no
+//     part or more than one is a place prefix, the shorter part is the place (9H5A/C6A: the
+//     Bahamas); when a lone digit moves the call into another entity and the prefix that placed
+//     the call without it ends in its digit (KH6ABC/4: Midway by the call area, or a station of
+//     Hawaii on the mainland? UA3ABC/9 is plainly in Asiatic Russia).
+// Every answer says how it was found (howFound()): "=3D2AG/P", "prefix KH6 of W1X/KH6".
 namespace entity {
 
 enum class Outcome {
@@ -22,7 +54,7 @@ enum class Outcome {
     NoEntity,       // no prefix of the file matches
     MobileAtSea,    // .../MM: maritime mobile, in no entity
     MobileInTheAir, // .../AM: aeronautical mobile, in no entity
-    NotACall,       // empty, or characters a call cannot hold
+    NotACall,       // not the shape of an amateur call (rules 1 and 3)
 };
 
 // The best entity for one call, with the overrides of the alias that decided already applied.
@@ -32,12 +64,14 @@ struct Match {
     QString lookedUp;  // what was looked up: the call, or the location part, after the rules ("W4ABC", "KH6")
     QString matchedBy; // the prefix that matched, or "=CALL" for an exact call
     const cty::Entity* entity = nullptr;
+    const cty::Alias* alias = nullptr; // the alias that decided: the values below are its and its entity's
     int cqZone = 0;
     int ituZone = 0;
     QString continent;
-    double latitude = 0;  // degrees north-positive
-    double longitude = 0; // degrees WEST-positive
-    double utcOffset = 0; // hours, local = UTC + offset
+    double latitude = 0;    // degrees north-positive
+    double longitude = 0;   // degrees WEST-positive
+    double utcOffset = 0;   // hours, local = UTC + offset
+    bool ambiguous = false; // the rules could not decide; the answer is the one they give (rule 9)
 
     bool found() const { return outcome == Outcome::Found; }
 };
@@ -63,6 +97,17 @@ std::optional<Heading> headingFrom(const QString& home, double longitudeWest, do
 // distance routine measures from.
 bool isHomeLocator(const QString& home);
 
+// Whether `text` (upper case) has the shape of an amateur call: rule 3 above.
+bool isCallShaped(QStringView text);
+
+// How the match was found, for scripts and the entity line's tip: "=3D2AG/P" for an exact call,
+// "prefix KH6 of W1X/KH6" for a prefix; empty when nothing was found.
+QString howFound(const Match& match);
+
+// The aliases of cty.dat that can bear on the answer for `call`: read with this filter, the file
+// gives a Lookup whose find(call) answers as one of the whole file does.
+cty::AliasFilter aliasesBearingOn(const QString& call);
+
 // Looks up calls in one cty.dat.
 class Lookup {
 public:
@@ -70,8 +115,16 @@ public:
 
     const cty::CtyData& data() const { return m_data; }
 
-    // The best entity for `call` (any case, blanks around it ignored).
+    // The best entity for `call` (any case, blanks around it ignored), by the rules above.
     Match find(const QString& call) const;
+
+    // The entity of a search key of the prefix finder: a call as find() reads it, or a prefix
+    // alone ("DL", "VK9X"), which names an entity when it is a place prefix (rule 7). A key that is
+    // neither is NotACall; a prefix that names no entity is NoEntity.
+    Match findKey(const QString& key) const;
+
+    // Whether `part` is a place prefix (rule 7).
+    bool isPlacePrefix(QStringView part) const;
 
     // The entity of one country.txt record, from its prefix and DXCC columns: the prefix's own
     // entry when it belongs to the entity the DXCC column names (with its overrides), else that
@@ -84,11 +137,33 @@ private:
     const cty::Alias* longestPrefix(const QString& text, bool wholeCall) const;
     const cty::Alias* exactCall(const QString& call) const;
     Match matchOf(const QString& call, const QString& lookedUp, const cty::Alias& alias) const;
+    // The entity index a part names by its longest prefix, or -1.
+    qsizetype entityOf(const QString& text, bool wholeCall) const;
+    const cty::Alias* placeAlias(QStringView part) const;
+    // An alias of the file, or past them one made for a primary prefix the file does not list.
+    const cty::Alias& aliasAt(qsizetype index) const;
 
     cty::CtyData m_data;
     QHash<QString, qsizetype> m_prefixes; // alias index by text, the first in the file wins
     QHash<QString, qsizetype> m_calls;
+    QHash<QString, qsizetype> m_primaries; // aliasAt() index by an entity's primary prefix, upper case
+    QList<cty::Alias> m_primaryAliases;
     qsizetype m_longestPrefix = 0;
+    // Which lengths the prefixes and primary prefixes have, by their first two characters: bit n for
+    // n characters (bit 31 for 31 or more). Most lengths are never looked up at all.
+    static constexpr int CallCharacters = 37; // A-Z, 0-9, '/'
+    std::array<quint32, std::size_t{CallCharacters} * (CallCharacters + 1)> m_prefixLengths{};
+    void notePrefixLength(QStringView text);
+    // The prefixes of at most PackedLength call characters again, each packed into one number (a
+    // digit of base 38 a character), so that the longest prefix of a call is found by numbers.
+    static constexpr qsizetype PackedLength = 12;
+    QHash<quint64, qsizetype> m_packedPrefixes;
+    // A sieve over the exact calls (two bits of each call's hash set): most calls are none of them,
+    // and the sieve says so without a look into the table of twenty thousand.
+    std::vector<quint64> m_callSieve;
+    static quint64 callHash(QStringView text);
+    bool mayBeExactCall(QStringView text) const;
+    bool mayBePrefix(QStringView text) const;
 };
 
 // A Lookup of the cty.dat at a path, read again when the file changes (a country update).
@@ -109,5 +184,11 @@ private:
 // "DL1ABC: Fed. Rep. of Germany (DL) · EU · CQ 14 · ITU 28 · UTC+1 · 54° (LP 234°) · 612 km from JO20";
 // without a heading the part from the azimuth on is left out. A call in no entity says so.
 QString describe(const Match& match, const std::optional<Heading>& heading);
+
+// The line of describe() as far as it fits (`fits` says whether a text does): the parts are left out
+// from the least important on — UTC offset, zones, continent, distance, long path, heading, prefix —
+// and the entity always stays. Without any that fits, the shortest (the caller cuts it).
+QString describeWithin(const Match& match, const std::optional<Heading>& heading,
+                       const std::function<bool(const QString&)>& fits);
 
 } // namespace entity

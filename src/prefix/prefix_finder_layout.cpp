@@ -240,9 +240,10 @@ void nameForScreenReaders(const PrefixFinderControls& ui)
     // The picture at the top right opens the About dialog when clicked.
     ui.aboutPicture->setAccessibleName(QStringLiteral("About Kestrava (picture)"));
     ui.methodPicture->setAccessibleName(QStringLiteral("Search method picture"));
-    ui.entityLine->setAccessibleName(QStringLiteral("Entity of the search key"));
-    ui.entityLine->setAccessibleDescription(
-        QStringLiteral("DXCC entity, continent, zones, UTC offset, beam heading and distance from the map's home"));
+    // The entity line is read by what it shows (its whole text, set with it); its role is its description.
+    ui.entityLine->setAccessibleDescription(QStringLiteral(
+        "Entity of the search key: DXCC entity, continent, zones, UTC offset, beam heading and distance from the "
+        "map's home"));
     ui.showOnMapAction->setToolTip(QStringLiteral("Opens the locator map with this entity as target"));
 }
 } // namespace

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <functional>
+
+class QAction;
+
 #include "common/text_file.h"
 #include "common/window_placement.h"
 #include "prefix/country_database.h"
@@ -82,12 +86,17 @@ public:
     // entity of the search key from cty.dat, with heading and distance from the map's default
     // home; after a search of a country or locator it is empty.
     void showEntity();
+    // The short-path heading from the map's default home to the entity the entity line shows; nullopt
+    // when it shows none or there is no home.
+    std::optional<double> entityBearing() const { return m_entityBearing; }
     // The target "Show on map" takes for a click at `position` of the output box's viewport: the
     // locator of the entity of the line under it, or, away from any line, of the entity line's
     // entity. Empty when there is neither.
     QString mapTargetAt(const QPoint& position);
     // Opens the map window with `locator` as target and runs Calculate.
     void showOnMap(const QString& locator);
+    // The "Your station" dialog, for a home where none is set; `then` gets the home once accepted.
+    void askForStation(std::function<void(const QString&)> then = {});
 
     // The most characters the output box takes; more is "out of memory" (error 7).
     void setOutputBoxLimit(qsizetype limit) { m_outputBoxLimit = limit; }
@@ -139,6 +148,8 @@ private:
     entity::LookupCache m_entities;
     // The locator of the entity the entity line shows; empty when it shows none.
     QString m_entityTarget;
+    std::optional<double> m_entityBearing;
     // Where "Show on map" of the open context menu points.
     QString m_menuTarget;
+    QAction* m_stationAction = nullptr; // "Your station...", on the entity line and the output box's menu
 };

@@ -27,14 +27,16 @@ QStringList withToken(const QStringList& arguments, const QString& token);
 QString takeToken(QStringList& arguments);
 
 // Hands `token` to the platform for the next window activation: on Wayland the toolkit activates a
-// window with the token it finds in XDG_ACTIVATION_TOKEN, and takes it away as it uses it. Call it
-// before the handed start opens or raises any window.
+// window with the token it finds in XDG_ACTIVATION_TOKEN, and takes it away as it uses it; on X11
+// the activation completes the handed start's startup notification. Call it before the handed
+// start opens or raises any window.
 void offerToken(const QString& token);
 
 // Brings `window` to the front and asks for the focus, with the token offered before. Where the
 // compositor refuses (no token, an unknown or stale one, a compositor that knows no activation), the
 // window asks for the user's attention instead: it is marked urgent, a task bar shows it. A token
-// left unused is withdrawn, so that no program this one starts inherits it.
+// left unused is withdrawn, so that no program this one starts inherits it. On X11 the desktop is
+// told that the start with that startup-notification id is done (its busy cursor ends).
 void activate(QWidget* window);
 
 } // namespace activation

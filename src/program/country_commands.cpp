@@ -13,7 +13,18 @@
 #include <QJsonObject>
 #include <QStringList>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <optional>
+#include <vector>
+
+#ifdef Q_OS_UNIX
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+#endif
 
 namespace countrycommands {
 
@@ -62,7 +73,8 @@ QByteArray json(const entity::Match& match, const std::optional<entity::Heading>
         return QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
     }
     object.insert(QStringLiteral("lookedUp"), match.lookedUp);
-    object.insert(QStringLiteral("matchedBy"), match.matchedBy);
+    object.insert(QStringLiteral("matchedBy"), entity::howFound(match));
+    object.insert(QStringLiteral("ambiguous"), match.ambiguous);
     object.insert(QStringLiteral("entity"), match.entity->name);
     object.insert(QStringLiteral("prefix"), match.entity->primaryPrefix.toUpper());
     object.insert(QStringLiteral("dxcc"), match.entity->dxcc);
@@ -83,6 +95,97 @@ QByteArray json(const entity::Match& match, const std::optional<entity::Heading>
     }
     return QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
 }
+
+// The home of the headings: --home, else the locator map's default home. Empty when there is none;
+// nullopt when --home is given but is no locator.
+std::optional<QString> homeOf(const ProgramOptions& options, const ProgramFolder& folder)
+{
+    const QString home =
+        options.home.isEmpty() ? defaultHomeFrom(folder.file(MapSettingsFile::FileName)) : options.home.trimmed();
+    // A home given on the command line must be a locator; a stored one that is not gives no heading.
+    if (!options.home.isEmpty() && !entity::isHomeLocator(home))
+        return std::nullopt;
+    return home;
+}
+
+QString shown(const QString& text);
+
+// The answer to one call: its line (columns or JSON) on standard output, or with `reasonLine` a line
+// of the call and the reason when it is in no entity (the stream's answer).
+QByteArray answerFor(const entity::Match& match, const QString& home, bool asJson, bool reasonLine)
+{
+    std::optional<entity::Heading> heading;
+    if (match.found() && !home.isEmpty())
+        heading = entity::headingFrom(home, match.longitude, match.latitude);
+    if (asJson)
+        return json(match, heading);
+    if (match.found())
+        return columns(match, heading);
+    if (reasonLine)
+        // A line that is no call may hold anything: its control characters are shown, never sent on.
+        return (shown(match.call) + u'\t' + entity::describe(match, std::nullopt).mid(match.call.size() + 2)).toUtf8() +
+               '\n';
+    return {};
+}
+
+// Writes all of `bytes` to standard output; false when it cannot be written (a closed pipe).
+bool writeOut(QByteArray& bytes)
+{
+#ifdef Q_OS_UNIX
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(STDOUT_FILENO, bytes.constData() + done, std::size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += n;
+    }
+    bytes.clear();
+    return true;
+#else
+    const bool written =
+        std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stdout) == std::size_t(bytes.size()) &&
+        std::fflush(stdout) == 0;
+    bytes.clear();
+    return written;
+#endif
+}
+
+// Whether standard input has more to read at once (no wait).
+bool inputWaiting()
+{
+#ifdef Q_OS_UNIX
+    pollfd in{STDIN_FILENO, POLLIN, 0};
+    return ::poll(&in, 1, 0) > 0;
+#else
+    return false;
+#endif
+}
+
+// Reads what standard input has, at most `size` bytes, waiting for it; 0 at its end, -1 on an error.
+qsizetype readIn(char* buffer, qsizetype size)
+{
+#ifdef Q_OS_UNIX
+    for (;;) {
+        const ssize_t n = ::read(STDIN_FILENO, buffer, std::size_t(size));
+        if (n < 0 && errno == EINTR)
+            continue;
+        return n;
+    }
+#else
+    // One line at a time, so that an answer never waits for the next line.
+    if (!std::fgets(buffer, int(size), stdin))
+        return std::ferror(stdin) ? -1 : 0;
+    return qsizetype(std::strlen(buffer));
+#endif
+}
+
+// Answers held back while more input is already there, up to this many bytes.
+constexpr qsizetype OutputBatch = qsizetype{64} * 1024;
+constexpr qsizetype InputChunk = qsizetype{64} * 1024;
+// The longest line read as it is; a call has a few characters.
+constexpr qsizetype MaxLineBytes = 256;
 
 // A one-line message as it is shown: a control character in it (a line end, the start of an
 // escape sequence that would drive the terminal), which only an argument can have brought, as
@@ -116,13 +219,88 @@ QByteArray notFoundJson(const QString& call, const QString& reason)
 
 } // namespace
 
+int lookupStream(const ProgramOptions& options, const ProgramFolder& folder, const ProgramInfo& info)
+{
+    Answer failed;
+    const std::optional<QString> home = homeOf(options, folder);
+    if (!home) {
+        failed.status = UsageExitStatus;
+        failed.err = badUsageText(info, QStringLiteral("--home: '%1' is not a locator").arg(options.home)).toUtf8();
+        return print(failed);
+    }
+    cty::ParseResult parsed = cty::readFile(folder.file(QString::fromLatin1(cty::CtyFileName)));
+    if (!parsed.data) {
+        failed.status = DataUnreadable;
+        failed.err = QStringLiteral("%1: %2\n").arg(info.exeName, parsed.error).toUtf8();
+        return print(failed);
+    }
+    // The program ends when the stream does: the lookup's thirty thousand strings are left to the
+    // end of the process rather than freed one by one.
+    const entity::Lookup& lookup = *new entity::Lookup(std::move(*parsed.data));
+    // Every column after the call comes from the alias that decided (its values, its entity's, the
+    // heading to it), so each alias's columns are made once.
+    QHash<const cty::Alias*, QByteArray> columnsAfterCall;
+    QByteArray pending;    // input not yet ended by a line end
+    bool overlong = false; // the line being read was too long and is answered already
+    QByteArray out;
+    std::vector<char> buffer(static_cast<std::size_t>(InputChunk));
+    const auto answerLine = [&](QByteArrayView line) {
+        if (line.endsWith('\r'))
+            line.chop(1);
+        const entity::Match match = lookup.find(QString::fromUtf8(line));
+        if (options.json || !match.found() || !match.alias) {
+            out += answerFor(match, *home, options.json, true);
+            return;
+        }
+        auto known = columnsAfterCall.constFind(match.alias);
+        if (known == columnsAfterCall.cend())
+            known = columnsAfterCall.insert(match.alias,
+                                            answerFor(match, *home, false, true).sliced(match.call.toUtf8().size()));
+        // A call found is ASCII.
+        const qsizetype at = out.size();
+        out.resize(at + match.call.size());
+        std::transform(match.call.cbegin(), match.call.cend(), out.data() + at,
+                       [](QChar c) { return char(c.unicode()); });
+        out += *known;
+    };
+    for (;;) {
+        // Nothing is held back while the program waits for more input.
+        if (!out.isEmpty() && (out.size() >= OutputBatch || !inputWaiting()) && !writeOut(out))
+            return DataUnreadable;
+        const qsizetype n = readIn(buffer.data(), InputChunk);
+        if (n < 0)
+            return DataUnreadable;
+        if (n == 0)
+            break;
+        pending.append(buffer.data(), n);
+        qsizetype start = 0;
+        for (qsizetype end = pending.indexOf('\n'); end >= 0; end = pending.indexOf('\n', start)) {
+            if (overlong)
+                overlong = false; // the end of a line already answered
+            else
+                answerLine(QByteArrayView(pending).sliced(start, end - start));
+            start = end + 1;
+        }
+        pending.remove(0, start);
+        // A line far longer than any call is answered by its beginning, and the rest of it is not
+        // kept: input without line ends never fills the memory.
+        if (!overlong && pending.size() > MaxLineBytes) {
+            answerLine(QByteArrayView(pending).first(MaxLineBytes));
+            overlong = true;
+        }
+        if (overlong)
+            pending.clear();
+    }
+    if (!pending.isEmpty())
+        answerLine(pending);
+    return writeOut(out) ? Found : DataUnreadable;
+}
+
 Answer lookup(const ProgramOptions& options, const ProgramFolder& folder, const ProgramInfo& info)
 {
     Answer answer;
-    const QString home =
-        options.home.isEmpty() ? defaultHomeFrom(folder.file(MapSettingsFile::FileName)) : options.home.trimmed();
-    // A home given on the command line must be a locator; a stored one that is not gives no heading.
-    if (!options.home.isEmpty() && !entity::isHomeLocator(home)) {
+    const std::optional<QString> home = homeOf(options, folder);
+    if (!home) {
         answer.status = UsageExitStatus;
         const QString why = QStringLiteral("--home: '%1' is not a locator").arg(shown(options.home));
         answer.err = badUsageText(info, why).toUtf8();
@@ -130,7 +308,9 @@ Answer lookup(const ProgramOptions& options, const ProgramFolder& folder, const 
             answer.out = notFoundJson(options.call, why);
         return answer;
     }
-    cty::ParseResult parsed = cty::readFile(folder.file(QString::fromLatin1(cty::CtyFileName)));
+    // One call needs only the aliases that bear on it.
+    cty::ParseResult parsed = cty::readFile(folder.file(QString::fromLatin1(cty::CtyFileName)), nullptr,
+                                            entity::aliasesBearingOn(options.call));
     if (!parsed.data) {
         answer.status = DataUnreadable;
         answer.err = QStringLiteral("%1: %2\n").arg(info.exeName, shown(parsed.error)).toUtf8();
@@ -140,13 +320,7 @@ Answer lookup(const ProgramOptions& options, const ProgramFolder& folder, const 
     }
     const entity::Lookup lookup(std::move(*parsed.data));
     const entity::Match match = lookup.find(options.call);
-    std::optional<entity::Heading> heading;
-    if (match.found() && !home.isEmpty())
-        heading = entity::headingFrom(home, match.longitude, match.latitude);
-    if (options.json)
-        answer.out = json(match, heading);
-    else if (match.found())
-        answer.out = columns(match, heading);
+    answer.out = answerFor(match, *home, options.json, false);
     if (!match.found()) {
         answer.status = NoEntity;
         answer.err =

@@ -30,6 +30,13 @@ inline constexpr int DataUnreadable = 2;
 // --json) and says why on standard error.
 Answer lookup(const ProgramOptions& options, const ProgramFolder& folder, const ProgramInfo& info);
 
+// --lookup -: the calls on standard input, one a line, each answered by one line on standard output
+// in the same order: the columns (or with options.json the JSON object) of lookup(), or for a call in
+// no entity its call and the reason, separated by a tab. Answers are written as soon as no more input
+// is waiting (a program can talk to it line by line) and gathered while input keeps coming.
+// 0 at the end of the input, 2 when cty.dat cannot be read or standard output not written.
+int lookupStream(const ProgramOptions& options, const ProgramFolder& folder, const ProgramInfo& info);
+
 // Replaces cty.dat in `folder` with options.file and makes country.txt again (see country_update.h).
 // 0 when updated, 2 when nothing was changed.
 Answer updateCountry(const ProgramOptions& options, const ProgramFolder& folder, const ProgramInfo& info);

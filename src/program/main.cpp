@@ -17,6 +17,8 @@
 #include "program/program_setup.h"
 #include "program/start_handover.h"
 #include "program/startup_form.h"
+#include "program/turn_command.h"
+#include "rotator/rotator_connection.h"
 
 #include <QApplication>
 #include <QPrinter>
@@ -77,9 +79,21 @@ int main(int argc, char* argv[])
         info.exeName = executableName();
         const ProgramFolder folder = ProgramFolder::forExecutable(QCoreApplication::applicationDirPath());
         finishCountryUpdate(folder, info.exeName);
+        if (options.option == ProgramOption::Lookup && options.call == QLatin1String("-"))
+            return countrycommands::lookupStream(options, folder, info);
         return countrycommands::print(options.option == ProgramOption::Lookup
                                           ? countrycommands::lookup(options, folder, info)
                                           : countrycommands::updateCountry(options, folder, info));
+    }
+    if (options.option == ProgramOption::Turn) {
+        // Turning the antenna needs the network and the settings, but neither a window nor a display.
+        QCoreApplication application(argc, argv);
+        nameApplication();
+        ProgramInfo info;
+        info.exeName = executableName();
+        const ProgramFolder folder = ProgramFolder::forExecutable(QCoreApplication::applicationDirPath());
+        IniSettingsStore store(IniSettingsStore::defaultRoot());
+        return turncommand::run(options, folder, info, store);
     }
     if (options.option != ProgramOption::None)
         return answerProgramOption(options, ProgramInfo());
@@ -148,6 +162,11 @@ int main(int argc, char* argv[])
     context.exitNow = [](int code) { std::_Exit(code); };
     const std::unique_ptr<ClipboardHandOff> clipboardHandOff = makeClipboardHandOff();
     context.clipboardHandOff = clipboardHandOff.get();
+
+    // The antenna rotator, when one is set up: nothing is sent to it before the user asks.
+    RotatorConnection rotator;
+    rotator.configure(RotatorSettings::load(store));
+    context.rotator = &rotator;
 
     AppWindows windows(context);
     context.windows = &windows;

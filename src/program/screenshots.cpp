@@ -12,6 +12,7 @@
 #include "common/shell.h"
 #include "common/text_file.h"
 #include "converter/locator_converter.h"
+#include "map/map_surface.h"
 #include "map/map_window.h"
 #include "prefix/prefix_finder_window.h"
 #include "program/app_windows.h"
@@ -21,12 +22,14 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QImageWriter>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSaveFile>
+#include <QScreen>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -153,6 +156,34 @@ int main(int argc, char* argv[])
     map->blinkHomeMarker();
     map->blinkTargetMarker();
     ok = save(map, out + QStringLiteral("/locator-map-azimuthal.png")) && ok;
+
+    // The world map maximised on the screen, zoomed in on Europe by four notches of the wheel; then the
+    // window at its own size on a screen at 200 % beside it, where the map is drawn at its pixels.
+    map->viewOptions().set(MapViewOptions::Option::Azimuthal, false);
+    map->showMaximized();
+    QCoreApplication::processEvents();
+    map->ui().surface->zoomAt(QPointF(map->ui().surface->contentsRect().topLeft()) +
+                                  map->ui().surface->frame().toPixel(QPointF(360 + 10, 180 - 50)),
+                              MapSurface::ZoomStep * MapSurface::ZoomStep * MapSurface::ZoomStep *
+                                  MapSurface::ZoomStep);
+    map->blinkHomeMarker();
+    map->blinkTargetMarker();
+    ok = save(map, out + QStringLiteral("/locator-map-maximised.png")) && ok;
+    map->showNormal();
+    map->ui().surface->showWholeMap();
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    if (screens.size() > 1 && screens.at(1)->devicePixelRatio() == 2) {
+        map->viewOptions().set(MapViewOptions::Option::Greyline, false);
+        map->setScreen(screens.at(1));
+        map->move(screens.at(1)->availableGeometry().topLeft() + QPoint(40, 40));
+        QCoreApplication::processEvents();
+        map->calculateFor(QStringLiteral("JO20"), QStringLiteral("FN31"));
+        map->blinkHomeMarker();
+        map->blinkTargetMarker();
+        ok = save(map, out + QStringLiteral("/locator-map-2x.png")) && ok;
+    } else {
+        std::fprintf(stderr, "no screen at 200 %%: locator-map-2x.png not written\n");
+    }
 
     for (const auto& shown : prompts.shown)
         std::fprintf(stderr, "message: %s (%s)\n", qPrintable(shown.text), qPrintable(shown.title));

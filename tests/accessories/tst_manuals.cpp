@@ -213,7 +213,8 @@ void TstManuals::commandLineExamples()
         // A command that runs without a window: read as the program reads it, and used rightly.
         const ProgramOptions options = parseProgramOptions(arguments.split(u' ', Qt::SkipEmptyParts));
         QVERIFY2(options.option == ProgramOption::Lookup || options.option == ProgramOption::UpdateCountry ||
-                     options.option == ProgramOption::Help || options.option == ProgramOption::Version,
+                     options.option == ProgramOption::Turn || options.option == ProgramOption::Help ||
+                     options.option == ProgramOption::Version,
                  qPrintable(arguments));
         return;
     }

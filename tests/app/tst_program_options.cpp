@@ -94,6 +94,50 @@ private slots:
         QTEST(options.usageError, "error");
     }
 
+    // --turn takes its options in any order; a negative azimuth is a target, not an option.
+    void readsTurn_data()
+    {
+        using L = QStringList;
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<ProgramOption>("option");
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<bool>("longPath");
+        QTest::addColumn<QString>("home");
+        QTest::addColumn<QString>("rotator");
+        QTest::addColumn<int>("timeout");
+        QTest::addColumn<QString>("error");
+        const QString none;
+        QTest::newRow("azimuth") << L{"--turn", "292"} << ProgramOption::Turn << "292" << false << none << none << 0
+                                 << none;
+        QTest::newRow("negative azimuth")
+            << L{"--turn", "-68"} << ProgramOption::Turn << "-68" << false << none << none << 0 << none;
+        QTest::newRow("every option") << L{"--turn", "--long-path", "VK2ABC",    "--rotator", "shack:4533",
+                                           "--home", "JO20",        "--timeout", "90"}
+                                      << ProgramOption::Turn << "VK2ABC" << true << "JO20"
+                                      << "shack:4533" << 90 << none;
+        QTest::newRow("no target") << L{"--turn", "--long-path"} << ProgramOption::BadUsage << none << true << none
+                                   << none << 0 << "--turn needs an azimuth, a locator or a call sign";
+        QTest::newRow("rotator without address") << L{"--turn", "10", "--rotator"} << ProgramOption::BadUsage << "10"
+                                                 << false << none << none << 0 << "--rotator needs HOST:PORT";
+        QTest::newRow("time-out not a number")
+            << L{"--turn", "10", "--timeout", "soon"} << ProgramOption::BadUsage << "10" << false << none << none << 0
+            << "--timeout: 'soon' is not a number of seconds from 1 to 86400";
+        QTest::newRow("unknown option") << L{"--turn", "10", "-x"} << ProgramOption::BadUsage << "10" << false << none
+                                        << none << 0 << "unrecognized option '-x' after --turn";
+    }
+    void readsTurn()
+    {
+        QFETCH(QStringList, arguments);
+        const ProgramOptions options = parseProgramOptions(arguments);
+        QTEST(options.option, "option");
+        QTEST(options.turnTarget, "target");
+        QTEST(options.longPath, "longPath");
+        QTEST(options.home, "home");
+        QTEST(options.rotator, "rotator");
+        QTEST(options.timeoutSeconds, "timeout");
+        QTEST(options.usageError, "error");
+    }
+
     void usageNamesTheProgramAndItsVersion()
     {
         ProgramInfo info;

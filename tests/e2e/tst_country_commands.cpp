@@ -56,13 +56,16 @@ class TestCountryCommands : public QObject {
         return env;
     }
 
-    Run run(const QStringList& arguments, const std::function<void()>& inChild = {})
+    Run run(const QStringList& arguments, const std::function<void()>& inChild = {},
+            const QByteArray& input = QByteArray())
     {
         QProcess process;
         process.setProcessEnvironment(environment());
         if (inChild)
             process.setChildProcessModifier(inChild);
         process.start(m_program->filePath(QStringLiteral("kestrava")), arguments);
+        process.write(input);
+        process.closeWriteChannel();
         Run result;
         if (!process.waitForFinished(30000)) {
             process.kill();
@@ -105,14 +108,15 @@ private slots:
                                     << "W1ABC/4\tUnited States of America\tK\tNA\t5\t8\t-5\t37.60\t-91.87\tEM47BO\t"
                                        "FN31PR\t260\t1698\t80\t38302\n"
                                     << QString();
-        QTest::newRow("json") << QStringList{"--lookup", "KH6/W1ABC", "--json"} << 0
-                              << "{\"call\":\"KH6/W1ABC\",\"continent\":\"OC\",\"cqZone\":31,\"dxcc\":true,"
-                                 "\"entity\":\"Hawaii\",\"found\":true,\"home\":\"JO20\",\"ituZone\":61,"
-                                 "\"latitude\":21.12,\"locator\":\"BL11GC\",\"longPath\":{\"azimuth\":162,"
-                                 "\"kilometres\":28139},\"longitude\":-157.48,\"lookedUp\":\"KH6\","
-                                 "\"matchedBy\":\"KH6\",\"prefix\":\"KH6\",\"shortPath\":{\"azimuth\":342,"
-                                 "\"kilometres\":11861},\"utcOffset\":-10}\n"
-                              << QString();
+        QTest::newRow("json")
+            << QStringList{"--lookup", "KH6/W1ABC", "--json"} << 0
+            << "{\"ambiguous\":false,\"call\":\"KH6/W1ABC\",\"continent\":\"OC\",\"cqZone\":31,\"dxcc\":true,"
+               "\"entity\":\"Hawaii\",\"found\":true,\"home\":\"JO20\",\"ituZone\":61,"
+               "\"latitude\":21.12,\"locator\":\"BL11GC\",\"longPath\":{\"azimuth\":162,"
+               "\"kilometres\":28139},\"longitude\":-157.48,\"lookedUp\":\"KH6\","
+               "\"matchedBy\":\"prefix KH6 of KH6/W1ABC\",\"prefix\":\"KH6\",\"shortPath\":{\"azimuth\":342,"
+               "\"kilometres\":11861},\"utcOffset\":-10}\n"
+            << QString();
         QTest::newRow("maritime mobile") << QStringList{"--lookup", "W1ABC/MM"} << 1 << QString()
                                          << "kestrava: W1ABC/MM: maritime mobile, in no DXCC entity\n";
         QTest::newRow("maritime mobile, json")
@@ -122,6 +126,30 @@ private slots:
             << QStringList{"--lookup", "Q1ABC", "--json"} << 1
             << "{\"call\":\"Q1ABC\",\"found\":false,\"reason\":\"no entity in cty.dat has this prefix\"}\n"
             << "kestrava: Q1ABC: no entity in cty.dat has this prefix\n";
+        QTest::newRow("not a call sign") << QStringList{"--lookup", "ABC12AA"} << 1 << QString()
+                                         << "kestrava: ABC12AA: not a call sign\n";
+        QTest::newRow("not a call sign, json")
+            << QStringList{"--lookup", "invalid", "--json"} << 1
+            << "{\"call\":\"INVALID\",\"found\":false,\"reason\":\"not a call sign\"}\n"
+            << "kestrava: INVALID: not a call sign\n";
+        QTest::newRow("ambiguous, json")
+            << QStringList{"--lookup", "KH6ABC/4", "--json", "--home", "JO20"} << 0
+            << "{\"ambiguous\":true,\"call\":\"KH6ABC/4\",\"continent\":\"OC\",\"cqZone\":31,\"dxcc\":true,"
+               "\"entity\":\"Midway Island\",\"found\":true,\"home\":\"JO20\",\"ituZone\":61,"
+               "\"latitude\":28.2,\"locator\":\"AL18HE\",\"longPath\":{\"azimuth\":182,"
+               "\"kilometres\":28744},\"longitude\":-177.37,\"lookedUp\":\"KH4ABC\","
+               "\"matchedBy\":\"prefix KH4 of KH6ABC/4\",\"prefix\":\"KH4\",\"shortPath\":{\"azimuth\":2,"
+               "\"kilometres\":11256},\"utcOffset\":-11}\n"
+            << QString();
+        QTest::newRow("exact call, json")
+            << QStringList{"--lookup", "3D2AG/P", "--json", "--home", "JO20"} << 0
+            << "{\"ambiguous\":false,\"call\":\"3D2AG/P\",\"continent\":\"OC\",\"cqZone\":32,\"dxcc\":true,"
+               "\"entity\":\"Rotuma Island\",\"found\":true,\"home\":\"JO20\",\"ituZone\":56,"
+               "\"latitude\":-12.48,\"locator\":\"RH87MM\",\"longPath\":{\"azimuth\":192,"
+               "\"kilometres\":24284},\"longitude\":177.08,\"lookedUp\":\"3D2AG/P\","
+               "\"matchedBy\":\"=3D2AG/P\",\"prefix\":\"3D2/R\",\"shortPath\":{\"azimuth\":12,"
+               "\"kilometres\":15716},\"utcOffset\":12}\n"
+            << QString();
         QTest::newRow("no call") << QStringList{"--lookup", "--json"} << 64 << QString()
                                  << "kestrava: --lookup needs a call sign\nTry 'kestrava --help' for more "
                                     "information.\n";
@@ -247,6 +275,80 @@ private slots:
             QCOMPARE(QDir(m_program->path()).entryList(QDir::Files).size(), 5); // nothing left aside
         }
         qInfo("%d runs: %d left the old pair, %d the new one", runs, sawOld, sawNew);
+    }
+
+    // --lookup -: one answer a line, in the order of the calls, whatever each answer is; blank
+    // lines and CR LF line ends as a script may send them; the last line without its line end.
+    void lookupStream_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<QString>("out");
+
+        QTest::newRow("columns") << QStringList{"--lookup", "-", "--home", "JO20"}
+                                 << QByteArray("dl1abc\nW1ABC/MM\r\nINVALID\n\nQ1ABC\nKH6/W1ABC")
+                                 << "DL1ABC\tFed. Rep. of Germany\tDL\tEU\t14\t28\t1\t51.00\t10.00\tJO51AA\t"
+                                    "JO20\t78\t362\t258\t39638\n"
+                                    "W1ABC/MM\tmaritime mobile, in no DXCC entity\n"
+                                    "INVALID\tnot a call sign\n"
+                                    "\tnot a call sign\n"
+                                    "Q1ABC\tno entity in cty.dat has this prefix\n"
+                                    "KH6/W1ABC\tHawaii\tKH6\tOC\t31\t61\t-10\t21.12\t-157.48\tBL11GC\t"
+                                    "JO20\t342\t11861\t162\t28139\n";
+        QTest::newRow("json") << QStringList{"--json", "--lookup", "-"}.mid(1) + QStringList{"--json"}
+                              << QByteArray("ABC/1\n")
+                              << "{\"call\":\"ABC/1\",\"found\":false,\"reason\":\"not a call sign\"}\n";
+        QTest::newRow("no input") << QStringList{"--lookup", "-"} << QByteArray() << QString();
+        // What a line that is no call holds is echoed with its control characters shown: a tab never
+        // makes a column, an escape sequence never reaches the terminal.
+        QTest::newRow("control characters") << QStringList{"--lookup", "-"} << QByteArray("a\tb\x1b[31m\n")
+                                            << QStringLiteral("A\\tB\\x1b[31M\tnot a call sign\n");
+        // A line far too long for a call (a file that is no list of calls) is answered once by its
+        // beginning, and the stream goes on after it.
+        QTest::newRow("overlong line") << QStringList{"--lookup", "-"}
+                                       << QByteArray(1'000'000, 'A') + "\nW1X/KH6\n" + QByteArray(300, 'b')
+                                       << QString(256, u'A') +
+                                              "\tnot a call sign\n"
+                                              "W1X/KH6\tHawaii\tKH6\tOC\t31\t61\t-10\t21.12\t-157.48\tBL11GC\t"
+                                              "JO20\t342\t11861\t162\t28139\n" +
+                                              QString(256, u'B') + "\tnot a call sign\n";
+    }
+    void lookupStream()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QByteArray, input);
+        const Run result = run(arguments, {}, input);
+        QCOMPARE(result.exitCode, 0);
+        QTEST(result.out, "out");
+        QCOMPARE(result.err, QString());
+    }
+
+    // A logger talks to it through two pipes, a line at a time: each answer comes before the next
+    // call is sent, so none is held back while the program waits for input.
+    void lookupStreamAnswersEachLineAtOnce()
+    {
+        QProcess process;
+        process.setProcessEnvironment(environment());
+        process.start(m_program->filePath(QStringLiteral("kestrava")), {"--lookup", "-"});
+        QVERIFY(process.waitForStarted());
+        QByteArray answers;
+        for (const char* call : {"EA8ABC/P\n", "N1A/VP2M\n", "AB1234\n"}) {
+            process.write(call);
+            const qsizetype before = answers.size();
+            while (!answers.sliced(before).contains('\n')) {
+                QVERIFY2(process.waitForReadyRead(10000), call);
+                answers += process.readAllStandardOutput();
+            }
+        }
+        process.closeWriteChannel();
+        QVERIFY(process.waitForFinished(10000));
+        answers += process.readAllStandardOutput();
+        QCOMPARE(process.exitCode(), 0);
+        const QList<QByteArray> lines = answers.split('\n');
+        QCOMPARE(lines.size(), 4);
+        QVERIFY2(lines.at(0).startsWith("EA8ABC/P\tCanary Islands\t"), lines.at(0).constData());
+        QVERIFY2(lines.at(1).startsWith("N1A/VP2M\tMontserrat\t"), lines.at(1).constData());
+        QCOMPARE(lines.at(2), QByteArray("AB1234\tnot a call sign"));
     }
 
     void updateCountry()

@@ -13,6 +13,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -100,16 +101,20 @@ private slots:
         // XWayland's clipboard reaches Wayland clients through the compositor's bridge, which
         // takes the new owner's offer a moment after the X server told it.
         QTest::addColumn<bool>("bridged");
+        // The other program that takes the clipboard: wl-copy, or an X client (xclip) where weston
+        // 10's bridge does not always hand a Wayland client's clipboard on to X just after it
+        // passed one from X to Wayland (the X clipboard then stays the query's, still served).
+        QTest::addColumn<QString>("taker");
         QTest::newRow("weston: wl-copy") << Compositor::Weston << "wayland"
-                                         << "kestrava:0 wl-copy:1" << false;
+                                         << "kestrava:0 wl-copy:1" << false << "wl-copy";
         QTest::newRow("mutter: wl-copy") << Compositor::Mutter << "wayland"
-                                         << "kestrava:0 wl-copy:1" << false;
+                                         << "kestrava:0 wl-copy:1" << false << "wl-copy";
         QTest::newRow("sway: data control") << Compositor::Sway << "wayland"
-                                            << "kestrava:1 wl-copy:0" << false;
+                                            << "kestrava:1 wl-copy:0" << false << "wl-copy";
         QTest::newRow("mutter with XWayland (GNOME): X clipboard") << Compositor::MutterXWayland << "wayland"
-                                                                   << "kestrava:1 wl-copy:0" << true;
+                                                                   << "kestrava:1 wl-copy:0" << true << "wl-copy";
         QTest::newRow("weston, only XWayland: X clipboard") << Compositor::WestonXWayland << "xcb"
-                                                            << "kestrava:1 wl-copy:0" << true;
+                                                            << "kestrava:1 wl-copy:0" << true << "xclip";
     }
 
     // Two queries in a row leave the second answer on the clipboard and one process that serves
@@ -120,8 +125,11 @@ private slots:
         QFETCH(QString, platform);
         QFETCH(QString, serving);
         QFETCH(bool, bridged);
+        QFETCH(QString, taker);
         if (const QString missing = WaylandSession::missingTools(compositor); !missing.isEmpty())
             QSKIP(qPrintable(missing));
+        if (QStandardPaths::findExecutable(taker).isEmpty())
+            QSKIP(qPrintable(taker + QStringLiteral(" is missing (make test installs it)")));
         WaylandSession session(compositor);
         QVERIFY2(session.failure().isEmpty(), qPrintable(session.failure()));
         if (compositor == Compositor::WestonXWayland || compositor == Compositor::MutterXWayland)
@@ -152,10 +160,26 @@ private slots:
         // The first answer's server left when the second took the clipboard.
         QVERIFY2(waitFor([&] { return servers(tag) == serving; }, 3000), qPrintable(servers(tag)));
 
-        QCOMPARE(session.runClient(QStringLiteral("wl-copy"), {}, "other"), QByteArray());
+        if (taker == QLatin1String("xclip")) {
+            QProcess xclip;
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(QStringLiteral("DISPLAY"), session.xwaylandDisplay());
+            xclip.setProcessEnvironment(environment);
+            // xclip serves the clipboard from the background until the X server ends with the session.
+            xclip.setStandardOutputFile(QProcess::nullDevice());
+            xclip.start(taker, {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-i")});
+            QVERIFY(xclip.waitForStarted());
+            xclip.write("other");
+            xclip.closeWriteChannel();
+            QVERIFY(xclip.waitForFinished());
+        } else {
+            QCOMPARE(session.runClient(taker, {}, "other"), QByteArray());
+        }
         QVERIFY2(waitFor([&] { return servers(tag) == QLatin1String("kestrava:0 wl-copy:0"); }, 10000),
                  qPrintable(servers(tag)));
-        QCOMPARE(session.runClient(QStringLiteral("wl-paste"), {QStringLiteral("--no-newline")}), QByteArray("other"));
+        QVERIFY(waitFor(
+            [&] { return session.runClient(QStringLiteral("wl-paste"), {QStringLiteral("--no-newline")}) == "other"; },
+            bridged ? 3000 : 0));
     }
 
     void answerWithoutAClipboard_data()
@@ -190,7 +214,9 @@ private slots:
         QCOMPARE(run.exitCode, exitCode);
         QCOMPARE(run.out, out);
         QCOMPARE(run.err, QStringLiteral("kestrava: the answer could not be put on the clipboard\n"));
-        QCOMPARE(servers(tag), QStringLiteral("kestrava:0 wl-copy:0"));
+        // The copy that tried ends right after its report (a sanitized one after its leak check).
+        QVERIFY2(waitFor([&] { return servers(tag) == QLatin1String("kestrava:0 wl-copy:0"); }, 3000),
+                 qPrintable(servers(tag)));
     }
 
     // A compositor that does not answer within the wait (stopped here): the copy that would serve

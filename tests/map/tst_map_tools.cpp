@@ -239,8 +239,8 @@ void TestMapTools::rightClickCaptions()
     QCOMPARE(captions,
              QStringList({"Copy current mouspointer position into clipboard", "Copy active map into clipboard", "-",
                           home, target, "-", "Clear screen", "-", "Screenshot", "-", "Exit menu",
-                          // the view options, then the place as target or home, last
-                          "-", "Greyline", "Great-circle path", "Azimuthal map (centred on home)", "-",
+                          // the view options and the whole map, then the place as target or home, last
+                          "-", "Greyline", "Great-circle path", "Azimuthal map (centred on home)", "Whole map", "-",
                           "Set as target here", "Set as home here"}));
     w->ui().popupMenu->close();
 }

@@ -61,7 +61,7 @@ private slots:
     void unreadablePictureKeepsThePrevious();
     void windowSizeRule_data();
     void windowSizeRule();
-    void mapLargerThanTheScreenScrolls();
+    void mapLargerThanTheScreenShownSmaller();
     void resetMapWhileBlinking();
     void resetMapOnAUserMap();
     void choiceSurvivesARestart();
@@ -381,35 +381,38 @@ void TestMapUserMaps::windowSizeRule()
                    (windowTwips.height() - MapWindow::NonClientHeightTwips) / 15 + MapWindow::StatusLineHeight));
 }
 
-void TestMapUserMaps::mapLargerThanTheScreenScrolls()
+void TestMapUserMaps::mapLargerThanTheScreenShownSmaller()
 {
     writeMap(QStringLiteral("big.bmp"), QSize(2400, 1500), {"", "", "330", "", "108", "", "40", "", "75", "", "Big"});
     MapWindow* w = m_env->open();
     const QRect controls = w->ui().toolsFrame->geometry();
     w->ui().userOption->click();
     choose(w, QStringLiteral("big.bmp"));
-    // The rule asks for a window as large as the map; the window stays within the screen and the
-    // map area scrolls the whole picture below the controls, which stay where they were.
+    // The rule asks for a window as large as the map; the window stays within the screen with its
+    // frame, and the whole map is shown smaller in the room below the controls, which stay where they
+    // were, with the status line below it and nothing that scrolls.
     QCOMPARE(QSize(w->windowWidthTwips(), w->windowHeightTwips()), QSize(2404 * 15 + 80, 1504 * 15 + 1910));
     const QRect screen = w->screen()->availableGeometry();
     QVERIFY(w->frameGeometry().width() <= screen.width() && w->frameGeometry().height() <= screen.height());
-    QScrollArea* area = w->mapArea();
-    QVERIFY(area && area->isVisibleTo(w));
     QVERIFY(!w->windowArea());
-    QCOMPARE(area->widget(), w->ui().surface);
-    QCOMPARE(w->ui().surface->size(), QSize(2404, 1504));
+    QVERIFY(w->findChildren<QScrollArea*>().isEmpty());
+    MapSurface* surface = w->ui().surface;
+    QCOMPARE(surface->geometry(), w->mapArea());
     QCOMPARE(w->ui().toolsFrame->geometry(), controls);
-    QCOMPARE(area->geometry().bottom() + 1, w->ui().statusLine->y());
+    QCOMPARE(surface->geometry().bottom() + 1, w->ui().statusLine->y());
     QCOMPARE(w->ui().statusLine->geometry().bottom() + 1, w->height());
+    QVERIFY(w->ui().statusLine->isVisibleTo(w));
+    const QSize shown = surface->contentsRect().size();
+    const double scale = std::min(shown.width() / 2400.0, shown.height() / 1500.0);
+    QVERIFY(scale < 1);
+    QCOMPARE(surface->viewport().scale(), scale);
 
-    // Scrolled to its far corner, the pointer over the picture's last pixel reads out that place.
-    area->horizontalScrollBar()->setValue(area->horizontalScrollBar()->maximum());
-    area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
-    const QPointF position = QPointF(2399.5, 1499.5) + QPointF(w->ui().surface->contentsRect().topLeft());
-    QVERIFY(area->viewport()->rect().contains(w->ui().surface->mapTo(area->viewport(), position.toPoint())));
-    QMouseEvent move(QEvent::MouseMove, position, w->ui().surface->mapToGlobal(position), Qt::NoButton, Qt::NoButton,
+    // The pointer over the picture's last pixel, where the smaller map shows it, reads out that place.
+    const QPointF offset((shown.width() - 2400 * scale) / 2, (shown.height() - 1500 * scale) / 2);
+    const QPointF position = QPointF(surface->contentsRect().topLeft()) + offset + QPointF(2399.5, 1499.5) * scale;
+    QMouseEvent move(QEvent::MouseMove, position, surface->mapToGlobal(position), Qt::NoButton, Qt::NoButton,
                      Qt::NoModifier);
-    QCoreApplication::sendEvent(w->ui().surface, &move);
+    QCoreApplication::sendEvent(surface, &move);
     QVERIFY2(std::abs(degreesOf(w->ui().pointerLongitude->text()) - (330 + 75.0 * 2399.5 / 2400 - 360)) < 0.05,
              qPrintable(w->ui().pointerLongitude->text()));
     QVERIFY2(std::abs(degreesOf(w->ui().pointerLatitude->text()) - (180 - 108 - 40.0 * 1499.5 / 1500)) < 0.05,

@@ -111,10 +111,11 @@ void TestMapView::offAtFirst()
     MapWindow* w = m_env->open();
     for (const Option option : {Option::Greyline, Option::GreatCirclePath, Option::Azimuthal})
         QVERIFY(!w->viewOptions().isOn(option));
-    // The three entries come after the form's eleven, after a separator of their own (and before the
-    // entries that take the place under the pointer).
+    // The three entries come after the form's eleven, after a separator of their own, with Whole map
+    // after them (and before the entries that take the place under the pointer).
     const QList<QAction*> entries = w->ui().popupMenu->actions();
-    QCOMPARE(entries.size(), 18);
+    QCOMPARE(entries.size(), 19);
+    QCOMPARE(entries.at(15)->text(), QStringLiteral("Whole map"));
     QVERIFY(entries.at(11)->isSeparator());
     QStringList captions;
     for (int i = 12; i < 15; ++i) {

@@ -523,8 +523,8 @@ void TestMapWindow::windowSizeRule()
     QCOMPARE(w->ui().surface->contentsRect().size(), QSize(794, 407));
     QCOMPARE(w->ui().surface->geometry(), QRect(0, 96, 798, 411));
     QCOMPARE(w->size(), QSize(798, 507 + MapWindow::StatusLineHeight));
-    QCOMPARE(w->minimumSize(), w->maximumSize()); // not resizable by dragging
-    w->ui().worldOption->click();                 // applying the world map again keeps the size
+    QVERIFY(w->maximumSize().width() > w->width()); // it opens at this size and can be made larger
+    w->ui().worldOption->click();                   // applying the world map again keeps the size
     QCOMPARE(w->size(), QSize(798, 507 + MapWindow::StatusLineHeight));
     QCOMPARE(w->windowTitle(), QStringLiteral("Kestrava 1.0 |- Varnhold -| Map: World"));
 }

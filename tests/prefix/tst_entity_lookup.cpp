@@ -19,6 +19,10 @@ private slots:
     void initTestCase();
     void bestEntity_data();
     void bestEntity();
+    void compoundCallRules_data();
+    void compoundCallRules();
+    void searchKeyOfTheFinder_data();
+    void searchKeyOfTheFinder();
     void noEntity_data();
     void noEntity();
     void overridesOfTheDecidingAlias();
@@ -54,7 +58,6 @@ void TestEntityLookup::bestEntity_data()
     };
     row("plain call", "DL1ABC", "Fed. Rep. of Germany", "DL1ABC", "DL", 14, 28, "EU");
     row("lower case and blanks", "  dl1abc ", "Fed. Rep. of Germany", "DL1ABC", "DL", 14, 28, "EU");
-    row("bare prefix", "DL", "Fed. Rep. of Germany", "DL", "DL", 14, 28, "EU");
     row("lighthouse is no Norway", "DL1ABC/LH", "Fed. Rep. of Germany", "DL1ABC", "DL", 14, 28, "EU");
     row("portable", "EA8ABC/P", "Canary Islands", "EA8ABC", "EA8", 33, 36, "AF");
     row("mobile", "EA8ABC/M", "Canary Islands", "EA8ABC", "EA8", 33, 36, "AF");
@@ -93,6 +96,164 @@ void TestEntityLookup::bestEntity()
     QTEST(match.cqZone, "cq");
     QTEST(match.ituZone, "itu");
     QTEST(match.continent, "continent");
+}
+
+// The rules for compound calls (entity_lookup.h), one row a case, each from where it was found:
+// the call-sign cases of other loggers' public test suites run on the same cty.dat (pyhamtools'
+// test_callinfo.py, Tlf's test_getctydata.c, the DJ1YFK dxcc test calls as listed with its PHP port
+// AndreasK79/dxcc-lookup), and calls operators reported answered wrongly ("reported"). An empty
+// entity is no entity: `how` then holds the reason.
+void TestEntityLookup::compoundCallRules_data()
+{
+    QTest::addColumn<QString>("call");
+    QTest::addColumn<QString>("entity");
+    QTest::addColumn<bool>("ambiguous");
+    QTest::addColumn<QString>("how");
+
+    const auto row = [](const char* source, const char* call, const char* entity, bool ambiguous, const char* how) {
+        QTest::addRow("%s: %s", source, call)
+            << QString::fromLatin1(call) << QString::fromLatin1(entity) << ambiguous << QString::fromLatin1(how);
+    };
+    const char* const germany = "Fed. Rep. of Germany";
+    const char* const czech = "Czech Republic";
+    const char* const usa = "United States of America";
+    const char* const noCall = "not a call sign";
+
+    // Rule 2: exact calls, whole and without their operating suffixes.
+    row("pyhamtools", "VK9DLX/NOT", "Lord Howe Island", false, "=VK9DLX");
+    row("DJ1YFK", "KH0CW", usa, false, "=KH0CW");
+    row("Tlf", "ET3AA/YOTA", "Ethiopia", false, "=ET3AA/YOTA");
+    // Rule 3: the shape of a call.
+    row("reported", "INVALID", "", false, noCall);
+    row("reported", "ABC", "", false, noCall);
+    row("reported", "ABC/1", "", false, noCall);
+    row("reported", "AB1234", "", false, noCall);
+    row("reported", "ABC12AA", "", false, noCall);
+    row("pyhamtools", "QRM", "", false, noCall);
+    row("pyhamtools", "OZ/JO85", "", false, noCall);
+    // Club Log lists 7QAA as an exception; cty.dat does not, and without a digit after its prefix
+    // it is no amateur call.
+    row("pyhamtools", "7QAA", "", false, noCall);
+    row("pyhamtools", "DP44N44T", germany, false, "prefix DP of DP44N44T");
+    row("pyhamtools", "8J1H90T", "Japan", false, "prefix 8J of 8J1H90T");
+    row("pyhamtools", "TI5N5BEK", "Costa Rica", false, "prefix TI of TI5N5BEK");
+    row("DJ1YFK", "2M0SQL/P", "Scotland", false, "prefix 2M of 2M0SQL/P");
+    row("DJ1YFK", "SO1FH", "Poland", false, "prefix SO of SO1FH");
+    // Rule 4: in no entity.
+    row("pyhamtools", "DH1TW/MM", "", false, "maritime mobile, in no DXCC entity");
+    row("pyhamtools", "DH1TW/AM", "", false, "aeronautical mobile, in no DXCC entity");
+    row("DJ1YFK", "TF/DL2NWK/MM", "", false, "maritime mobile, in no DXCC entity");
+    // Rule 5: operating suffixes.
+    row("reported", "W8LR/R", usa, false, "prefix W8 of W8LR/R");
+    row("DJ1YFK", "W8LR/R", usa, false, "prefix W8 of W8LR/R");
+    row("reported", "OK1ABC/R", czech, false, "prefix OK of OK1ABC/R");
+    row("reported", "OK1ABC/E", czech, false, "prefix OK of OK1ABC/E");
+    row("pyhamtools", "DH1TW/QRPP", germany, false, "prefix DH of DH1TW/QRPP");
+    row("pyhamtools", "DH1TW/BCN", germany, false, "prefix DH of DH1TW/BCN");
+    row("pyhamtools", "DH1TW/B", germany, false, "prefix DH of DH1TW/B");
+    row("pyhamtools", "DH1TW/LH", germany, false, "prefix DH of DH1TW/LH");
+    row("pyhamtools", "DH1TW/NOT", germany, false, "prefix DH of DH1TW/NOT");
+    row("pyhamtools", "DH1TW/UNI", germany, false, "prefix DH of DH1TW/UNI");
+    row("pyhamtools", "DH1TW/BUX", germany, false, "prefix DH of DH1TW/BUX");
+    row("reported", "OK1ABC/LGT", czech, false, "prefix OK of OK1ABC/LGT");
+    row("pyhamtools", "SV8GXQ/P/QRP", "Greece", false, "prefix SV of SV8GXQ/P/QRP");
+    row("Tlf", "LA3BB/QRP", "Norway", false, "prefix LA of LA3BB/QRP");
+    row("DJ1YFK", "OZ1ALS/A", "Denmark", false, "prefix OZ of OZ1ALS/A");
+    row("DJ1YFK", "K1KW/M", usa, false, "prefix K of K1KW/M");
+    // Rule 6: a lone digit.
+    row("pyhamtools", "DH1TW/5", germany, false, "prefix DH of DH1TW/5");
+    row("pyhamtools", "7N1PRD/0", "Japan", false, "prefix 7N of 7N1PRD/0");
+    row("DJ1YFK", "N6TR/7", usa, false, "prefix N7 of N6TR/7");
+    row("DJ1YFK", "RV0AL/0/P", "Asiatic Russia", false, "prefix RV0A of RV0AL/0/P");
+    row("Tlf", "K32A/4", usa, false, "prefix K of K32A/4");
+    // Rule 7: the part that is a place prefix.
+    row("reported", "N1A/VP2M", "Montserrat", false, "prefix VP2M of N1A/VP2M");
+    row("reported", "W1X/KH6", "Hawaii", false, "prefix KH6 of W1X/KH6");
+    row("reported", "K1A/CE0Y", "Easter Island", false, "prefix CE0Y of K1A/CE0Y");
+    row("pyhamtools", "HC2AO/DL", germany, false, "prefix DL of HC2AO/DL");
+    row("pyhamtools", "DL/HC2AO", germany, false, "prefix DL of DL/HC2AO");
+    row("Tlf", "DJ/PA3LM", germany, false, "prefix DJ of DJ/PA3LM");
+    row("Tlf", "DJ0LN/PA/P", "Netherlands", false, "prefix PA of DJ0LN/PA/P");
+    row("Tlf", "R3A/PA", "Netherlands", false, "prefix PA of R3A/PA");
+    row("DJ1YFK", "VE3EY/VP9", "Bermuda", false, "prefix VP9 of VE3EY/VP9");
+    row("DJ1YFK", "VP2V/AA7V", "British Virgin Islands", false, "prefix VP2V of VP2V/AA7V");
+    row("DJ1YFK", "KZ1H/PP", "Brazil", false, "prefix PP of KZ1H/PP");
+    row("DJ1YFK", "TF/DL2NWK/P", "Iceland", false, "prefix TF of TF/DL2NWK/P");
+    row("DJ1YFK", "OH/DJ1YFK", "Finland", false, "prefix OH of OH/DJ1YFK");
+    row("pyhamtools", "SM3/DH1TW/P", "Sweden", false, "prefix SM of SM3/DH1TW/P");
+    // Rule 8: the longest prefix.
+    row("DJ1YFK", "VP2MDG", "Montserrat", false, "prefix VP2M of VP2MDG");
+    row("DJ1YFK", "VP2EY", "Anguilla", false, "prefix VP2E of VP2EY");
+    row("DJ1YFK", "VP2VI", "British Virgin Islands", false, "prefix VP2V of VP2VI");
+    row("DJ1YFK", "FT8WW", "Crozet Island", false, "prefix FT8W of FT8WW");
+    row("DJ1YFK", "LA1K", "Norway", false, "prefix LA of LA1K");
+    // Rule 9: decided by the rules, and said to be ambiguous.
+    row("pyhamtools", "9H5A/C6A", "Bahamas", true, "prefix C6 of 9H5A/C6A");
+    row("pyhamtools", "C6A/9H5A", "Bahamas", true, "prefix C6 of C6A/9H5A");
+    row("reported", "KH6ABC/4", "Midway Island", true, "prefix KH4 of KH6ABC/4");
+    row("reported", "UA3ABC/9", "Asiatic Russia", false, "prefix UA9 of UA3ABC/9");
+    QTest::newRow("reported: DL1ABC 20 times")
+        << QStringLiteral("DL1ABC").repeated(20) << QString() << false << QString::fromLatin1(noCall);
+}
+
+void TestEntityLookup::compoundCallRules()
+{
+    QFETCH(QString, call);
+    QFETCH(QString, entity);
+    QFETCH(QString, how);
+    const entity::Match match = m_lookup->find(call);
+    // Read with only the aliases that bear on the call (as --lookup reads it), the same answer.
+    cty::ParseResult few =
+        cty::readFile(QStringLiteral(KESTRAVA_DATA_DIR "/cty.dat"), nullptr, entity::aliasesBearingOn(call));
+    QVERIFY2(few.data, qPrintable(few.error));
+    QVERIFY(few.data->aliases.size() < m_lookup->data().aliases.size() / 10);
+    const entity::Lookup fewLookup(std::move(*few.data));
+    const entity::Match same = fewLookup.find(call);
+    QCOMPARE(same.outcome, match.outcome);
+    QCOMPARE(entity::describe(same, std::nullopt), entity::describe(match, std::nullopt));
+    QCOMPARE(entity::howFound(same), entity::howFound(match));
+    QCOMPARE(same.ambiguous, match.ambiguous);
+    if (entity.isEmpty()) {
+        QVERIFY2(!match.found(), qPrintable(entity::describe(match, std::nullopt)));
+        QCOMPARE(entity::describe(match, std::nullopt), match.call + QStringLiteral(": ") + how);
+        QVERIFY(entity::howFound(match).isEmpty());
+        return;
+    }
+    QVERIFY2(match.found(), qPrintable(entity::describe(match, std::nullopt)));
+    QCOMPARE(match.entity->name, entity);
+    QTEST(match.ambiguous, "ambiguous");
+    QCOMPARE(entity::howFound(match), how);
+    // The mark on the entity line.
+    QCOMPARE(entity::describe(match, std::nullopt).contains(QLatin1String("(ambiguous)")), match.ambiguous);
+}
+
+// A search key of the prefix finder may be a prefix alone: it names the entity it is a place prefix
+// of, and nothing else (no country because a longer word begins with a prefix).
+void TestEntityLookup::searchKeyOfTheFinder_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<entity::Outcome>("outcome");
+    QTest::addColumn<QString>("entity");
+
+    QTest::newRow("primary prefix") << "dl" << entity::Outcome::Found << "Fed. Rep. of Germany";
+    QTest::newRow("listed prefix") << "KH6" << entity::Outcome::Found << "Hawaii";
+    QTest::newRow("listed prefix of a call's shape") << "VK9X" << entity::Outcome::Found << "Christmas Island";
+    QTest::newRow("prefix and call-area digit") << "SM3" << entity::Outcome::Found << "Sweden";
+    QTest::newRow("entity known by exact calls only") << "3D2/C" << entity::Outcome::NotACall << "";
+    QTest::newRow("no such prefix") << "VP2" << entity::Outcome::NoEntity << "";
+    QTest::newRow("a word of three letters") << "ABC" << entity::Outcome::NoEntity << "";
+    QTest::newRow("a call") << "W1ABC/4" << entity::Outcome::Found << "United States of America";
+    QTest::newRow("a longer word") << "INVALID" << entity::Outcome::NotACall << "";
+    QTest::newRow("a serial") << "AB1234" << entity::Outcome::NotACall << "";
+}
+
+void TestEntityLookup::searchKeyOfTheFinder()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, entity);
+    const entity::Match match = m_lookup->findKey(key);
+    QTEST(match.outcome, "outcome");
+    QCOMPARE(match.found() ? match.entity->name : QString(), entity);
 }
 
 void TestEntityLookup::noEntity_data()

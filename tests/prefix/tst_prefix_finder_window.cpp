@@ -3,8 +3,10 @@
 #include "app/app_context.h"
 #include "app/window_directory.h"
 #include "common/clipboard_handoff.h"
+#include "common/map_settings_file.h"
 #include "common/prompts.h"
 #include "common/settings_store.h"
+#include "common/station_dialog.h"
 #include "common/text_file.h"
 #include "prefix/prefix_finder_window.h"
 #include "test_context.h"
@@ -856,22 +858,30 @@ private slots:
         QTest::addColumn<QString>("key");
         QTest::addColumn<QByteArray>("home");
         QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("how");
         const QByteArray jo20 = "JO20";
         QTest::newRow("call with home")
             << "prefix"
             << "dl1abc" << jo20
             << QStringLiteral("DL1ABC: Fed. Rep. of Germany (DL) \u00b7 EU \u00b7 CQ 14 \u00b7 ITU 28 \u00b7 UTC+1 "
-                              "\u00b7 78\u00b0 (LP 258\u00b0) \u00b7 362 km from JO20");
+                              "\u00b7 78\u00b0 (LP 258\u00b0) \u00b7 362 km from JO20")
+            << QStringLiteral("prefix DL of DL1ABC");
         QTest::newRow("no default home")
             << "prefix"
             << "W1ABC/4" << QByteArray()
-            << QStringLiteral("W1ABC/4: United States of America (K) \u00b7 NA \u00b7 CQ 5 \u00b7 ITU 8 \u00b7 UTC-5");
+            << QStringLiteral("W1ABC/4: United States of America (K) \u00b7 NA \u00b7 CQ 5 \u00b7 ITU 8 \u00b7 UTC-5 "
+                              "\u00b7 no home locator set (right-click: Your station...)")
+            << QStringLiteral("prefix W of W1ABC/4");
         QTest::newRow("at sea") << "prefix"
-                                << "W1ABC/MM" << jo20 << QStringLiteral("W1ABC/MM: maritime mobile, in no DXCC entity");
+                                << "W1ABC/MM" << jo20 << QStringLiteral("W1ABC/MM: maritime mobile, in no DXCC entity")
+                                << QString();
         QTest::newRow("no entity") << "prefix"
-                                   << "Q1ABC" << jo20 << QStringLiteral("Q1ABC: no entity in cty.dat has this prefix");
+                                   << "Q1ABC" << jo20 << QStringLiteral("Q1ABC: no entity in cty.dat has this prefix")
+                                   << QString();
         QTest::newRow("country search") << "country"
-                                        << "GERMANY" << jo20 << QString();
+                                        << "GERMANY" << jo20 << QString() << QString();
+        QTest::newRow("not a call") << "prefix"
+                                    << "AB1234" << jo20 << QString() << QString();
     }
     void entityLine()
     {
@@ -892,8 +902,22 @@ private slots:
         } else {
             find(window().controls().prefixBox, key);
         }
-        QTEST(window().controls().entityLine->text(), "text");
-        QCOMPARE(window().controls().entityLine->toolTip(), window().controls().entityLine->text());
+        // The whole line to a screen reader and in the tip (with how the entity was found); shown,
+        // what fits of it at the window's width, its parts in their order, the least important left out.
+        QLabel* entityLine = window().controls().entityLine;
+        QTEST(entityLine->accessibleName(), "text");
+        const QString line = entityLine->accessibleName();
+        const QString shown = entityLine->text();
+        QVERIFY2(entityLine->fontMetrics().horizontalAdvance(shown) <= entityLine->contentsRect().width(),
+                 qPrintable(shown));
+        QCOMPARE(shown.section(u':', 0, 0), line.section(u':', 0, 0));
+        qsizetype from = 0;
+        for (const QString& part : shown.split(QStringLiteral(" \u00b7 "))) {
+            from = line.indexOf(part, from);
+            QVERIFY2(from >= 0, qPrintable(part + QStringLiteral(" of ") + shown));
+        }
+        QFETCH(QString, how);
+        QCOMPARE(window().controls().entityLine->toolTip(), how.isEmpty() ? line : line + u'\n' + how);
     }
 
     void entityLineWithoutCtyDat()
@@ -904,12 +928,64 @@ private slots:
         QVERIFY(window().mapTargetAt(QPoint(1, 1)).isEmpty());
     }
 
+    // A fresh install has no home: the entity line says so, and Show on map asks for the home in
+    // "Your station" first (checked as the map checks a home), makes it the map's default home and
+    // only then opens the map; cancelled, nothing opens.
+    void showOnMapAsksForTheHomeFirst()
+    {
+        m_t->copyData(QStringLiteral("cty.dat"));
+        m_t->copyData(QStringLiteral("country.txt"));
+        window().show();
+        find(window().controls().prefixBox, QStringLiteral("DL1ABC"));
+        QLabel* entityLine = window().controls().entityLine;
+        QVERIFY2(entityLine->text().endsWith(QLatin1String("no home locator set (right-click: Your station...)")),
+                 qPrintable(entityLine->text()));
+        const auto stationDialog = [this] { return window().findChild<StationDialog*>(); };
+
+        window().showOnMap(QStringLiteral("JO51AA"));
+        QVERIFY(stationDialog());
+        QVERIFY(stationDialog()->isModal());
+        QVERIFY(stationDialog()->locatorBox()->text().isEmpty());
+        stationDialog()->reject();
+        QTRY_VERIFY(!stationDialog());
+        QVERIFY(m_t->windows.map.calls.isEmpty());
+        QVERIFY(!QFile::exists(m_t->path(QStringLiteral("Varnhold.ini"))));
+
+        window().showOnMap(QStringLiteral("JO51AA"));
+        QVERIFY(stationDialog());
+        stationDialog()->callBox()->setText(QStringLiteral("on4abc"));
+        stationDialog()->locatorBox()->setText(QStringLiteral("JO2"));
+        stationDialog()->accept();
+        QCOMPARE(m_t->prompts.shown.size(), 1);
+        QCOMPARE(m_t->prompts.shown[0].title, QStringLiteral("Invalid Home Locator"));
+        QVERIFY(m_t->prompts.shown[0].text.startsWith(QLatin1String("Invallid locator!")));
+        QVERIFY(stationDialog() && stationDialog()->isVisible());
+        QVERIFY(m_t->windows.map.calls.isEmpty());
+
+        stationDialog()->locatorBox()->setText(QStringLiteral("jo20"));
+        stationDialog()->accept();
+        QCOMPARE(m_t->windows.map.calls,
+                 (QStringList{QStringLiteral("show"), QStringLiteral("home JO20"), QStringLiteral("target JO51AA")}));
+        QCOMPARE(defaultHomeFrom(m_t->path(QStringLiteral("Varnhold.ini"))), QStringLiteral("JO20"));
+        QCOMPARE(m_t->store.read(QStringLiteral("Kestrava"), QStringLiteral("Station"), QStringLiteral("Call")),
+                 std::optional<QString>(QStringLiteral("ON4ABC")));
+        // The entity line measures from the new home at once, and Show on map asks no more.
+        QVERIFY2(entityLine->accessibleName().endsWith(QLatin1String("362 km from JO20")),
+                 qPrintable(entityLine->accessibleName()));
+        m_t->windows.map.calls.clear();
+        window().showOnMap(QStringLiteral("JO51AA"));
+        QVERIFY(!stationDialog() || !stationDialog()->isVisible());
+        QCOMPARE(m_t->windows.map.calls, (QStringList{QStringLiteral("show"), QStringLiteral("target JO51AA")}));
+    }
+
     // "Show on map" in the output box's context menu: the entity of the line under the pointer, or
     // away from the lines the entity line's, as the map's target, then Calculate.
     void showOnMap()
     {
         m_t->copyData(QStringLiteral("cty.dat"));
         m_t->copyData(QStringLiteral("country.txt"));
+        m_t->write(QStringLiteral("Varnhold.ini"), ";VARNHOLD, locator map settings of Kestrava version 1.0.2\r\n"
+                                                   "[Default home]\r\nJO20\r\n[Default Target]\r\n\r\n");
         window().show();
         window().controls().methodOption(quorvel::Method::Compare)->setChecked(true);
         find(window().controls().prefixBox, QStringLiteral("VP2"));

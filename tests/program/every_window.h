@@ -6,6 +6,8 @@
 #include "accessories/manual_viewer.h"
 #include "accessories/notebook.h"
 #include "app/app_context.h"
+#include "common/map_settings_file.h"
+#include "common/station_dialog.h"
 #include "converter/locator_converter.h"
 #include "map/map_selector.h"
 #include "map/map_window.h"
@@ -20,10 +22,11 @@ namespace everywindow {
 // The windows by their fixed names; the dialogs are made for an owner window.
 inline QStringList names()
 {
-    return {QStringLiteral("Form1"),    QStringLiteral("Form4"),
-            QStringLiteral("Form2"),    QStringLiteral("LocatorConverter"),
-            QStringLiteral("NoteIt"),   QStringLiteral("Help"),
-            QStringLiteral("frmAbout"), QStringLiteral("Form5")};
+    return {QStringLiteral("Form1"),        QStringLiteral("Form4"),
+            QStringLiteral("Form2"),        QStringLiteral("LocatorConverter"),
+            QStringLiteral("NoteIt"),       QStringLiteral("Help"),
+            QStringLiteral("frmAbout"),     QStringLiteral("Form5"),
+            QStringLiteral("StationDialog")};
 }
 
 // Makes the window `name`; a dialog belongs to `owner`. The caller deletes it (before the owner).
@@ -43,6 +46,9 @@ inline QWidget* make(const QString& name, AppContext& context, QWidget* owner)
         return new ManualViewer(context, owner);
     if (name == QLatin1String("frmAbout"))
         return new AboutDialog(context, owner);
+    if (name == QLatin1String("StationDialog"))
+        return new StationDialog(*context.prompts, context.store, context.folder.file(MapSettingsFile::FileName),
+                                 context.info.version(), owner);
     if (name == QLatin1String("Form5"))
         return new MapSelector(context, owner);
     return nullptr;

@@ -3,6 +3,7 @@
 // another control of the same kind in the window. Walks the windows' accessibility trees as an
 // assistive tool does (KESTRAVA_LIST_CONTROLS=1 lists what it finds).
 #include "every_window.h"
+#include "map/map_surface.h"
 #include "program/program_setup.h"
 #include "test_context.h"
 
@@ -11,8 +12,11 @@
 #include <QApplication>
 #include <QGroupBox>
 #include <QIcon>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <algorithm>
@@ -153,6 +157,79 @@ private slots:
             QVERIFY2(!seen.contains(key), qPrintable(QStringLiteral("another control has the name of ") + where));
             seen.insert(key);
         }
+    }
+
+    // A label that shows a value is read by the value it shows, after a search and after a
+    // Calculate: its accessible name holds its text, and what the value is stands in its
+    // accessible description, which never is the value itself.
+    void valueLabelsAreReadByTheirValues()
+    {
+        m_t->copyData(QStringLiteral("cty.dat"));
+        m_t->write(QStringLiteral("Varnhold.ini"), ";VARNHOLD, locator map settings of Kestrava version 1.0.2\r\n"
+                                                   "[Default home]\r\nJO20\r\n[Default Target]\r\n\r\n");
+        QList<QPair<QString, const QWidget*>> values; // what it is, the label
+        const auto readsItsValue = [](const QWidget* label, const QString& shown) {
+            QAccessibleInterface* node = QAccessible::queryAccessibleInterface(const_cast<QWidget*>(label));
+            const QString name = node->text(QAccessible::Name);
+            const QString description = node->text(QAccessible::Description);
+            return !shown.trimmed().isEmpty() && name.contains(shown) && !description.isEmpty() &&
+                   !description.contains(shown);
+        };
+
+        auto* finder = new PrefixFinderWindow(m_t->context);
+        m_window = finder;
+        finder->show();
+        QVERIFY(QTest::qWaitForWindowExposed(finder));
+        finder->controls().prefixBox->setText(QStringLiteral("DL1ABC"));
+        finder->findFromUser();
+        const QLabel* entityLine = finder->controls().entityLine;
+        QVERIFY2(entityLine->text().startsWith(QLatin1String("DL1ABC: Fed. Rep. of Germany")),
+                 qPrintable(entityLine->text()));
+        // The line shows what fits; a screen reader hears the whole line, every part shown among it.
+        for (const QString& part : entityLine->text().split(QStringLiteral(" \u00b7 ")))
+            QVERIFY2(readsItsValue(entityLine, part),
+                     qPrintable(part + QStringLiteral(" / ") + entityLine->accessibleName()));
+        QVERIFY(entityLine->accessibleName().contains(QLatin1String("362 km from JO20")));
+        // The found count is the caption of the output frame, which names it.
+        QGroupBox* output = finder->controls().outputFrame;
+        QVERIFY2(output->title().contains(QRegularExpression(QStringLiteral("\\d"))), qPrintable(output->title()));
+        QCOMPARE(QAccessible::queryAccessibleInterface(output)->text(QAccessible::Name), output->title());
+        delete m_window.data();
+
+        auto* map = new MapWindow(m_t->context);
+        m_window = map;
+        map->show();
+        QVERIFY(QTest::qWaitForWindowExposed(map));
+        map->activate();
+        map->calculateFor(QStringLiteral("JO20"), QStringLiteral("FN31PR"));
+        const int border = map->ui().surface->frameWidth();
+        QTest::mouseMove(map->ui().surface, QPoint(border + 397, border + 100));
+        QTRY_VERIFY(map->ui().pointerLocator->text().startsWith(QLatin1String("JN05")));
+        for (const QLabel* label :
+             {map->ui().resultKilometres, map->ui().resultMiles, map->ui().resultAzimuth, map->ui().resultLongitude,
+              map->ui().resultLatitude, map->ui().pointerLongitude, map->ui().pointerLatitude, map->ui().pointerLocator,
+              map->ui().pointerDistance, map->ui().pointerMiles, map->ui().headingText, map->ui().longPathText})
+            QVERIFY2(
+                readsItsValue(label, label->text()),
+                qPrintable(label->objectName() + QStringLiteral(": ") + label->text() + QStringLiteral(" / ") +
+                           QAccessible::queryAccessibleInterface(const_cast<QLabel*>(label))->text(QAccessible::Name)));
+        delete m_window.data();
+
+        QWidget owner;
+        auto* converter = new LocatorConverter(m_t->context, &owner);
+        m_window = converter;
+        converter->show();
+        converter->controls().locatorBox->setText(QStringLiteral("FN31PR"));
+        converter->controls().toDecimalButton->click();
+        converter->controls().longitudeBox->setText(QStringLiteral("4.041"));
+        converter->controls().latitudeBox->setText(QStringLiteral("50.93"));
+        converter->controls().toLocatorButton->click();
+        QCOMPARE(converter->controls().longitudeResult->text(), QStringLiteral("72.70834W"));
+        for (const QLabel* label : {converter->controls().longitudeResult, converter->controls().latitudeResult,
+                                    converter->controls().locatorResult})
+            QVERIFY2(readsItsValue(label, label->text()), qPrintable(label->objectName() + u' ' + label->text()));
+        QVERIFY(converter->controls().locatorResult->text() != QLatin1String("none"));
+        delete m_window.data();
     }
 
     // The program's own icon on both windows, in every size of the icon theme.

@@ -340,6 +340,22 @@ private slots:
         // The map window with the longest results it shows.
         if (auto* map = qobject_cast<MapWindow*>(window.data()))
             map->calculateFor(QStringLiteral("JO20AW"), QStringLiteral("RF80LL"));
+        // The prefix finder with a long entity line: what fits of it is shown, the whole line is in its
+        // tip and read to a screen reader.
+        if (auto* finder = qobject_cast<PrefixFinderWindow*>(window.data())) {
+            m_t->copyData(QStringLiteral("cty.dat"));
+            m_t->write(QStringLiteral("Varnhold.ini"), ";VARNHOLD, locator map settings of Kestrava version 1.0.2\r\n"
+                                                       "[Default home]\r\nJO20\r\n[Default Target]\r\n\r\n");
+            finder->controls().prefixBox->setText(QStringLiteral("KH6ABC/4"));
+            finder->findFromUser();
+            const QLabel* line = finder->controls().entityLine;
+            const QString whole = QStringLiteral("KH6ABC/4: Midway Island (KH4) (ambiguous) \u00b7 OC \u00b7 CQ 31 "
+                                                 "\u00b7 ITU 61 \u00b7 UTC-11 \u00b7 2\u00b0 (LP 182\u00b0) \u00b7 "
+                                                 "11256 km from JO20");
+            QCOMPARE(line->accessibleName(), whole);
+            QVERIFY(line->toolTip().startsWith(whole + u'\n'));
+            QVERIFY2(line->text().startsWith(QLatin1String("KH6ABC/4: Midway Island")), qPrintable(line->text()));
+        }
         if (qEnvironmentVariableIsSet("KESTRAVA_SAVE_PICTURES"))
             window->grab().save(
                 m_pictures +

@@ -17,6 +17,7 @@ public:
     void showMapWindow() override { calls << QStringLiteral("show"); }
     void calculateHome(const QString& locator) override { calls << QStringLiteral("calculate ") + locator; }
     void calculateTarget(const QString& locator) override { calls << QStringLiteral("target ") + locator; }
+    void takeDefaultHome(const QString& locator) override { calls << QStringLiteral("home ") + locator; }
     QStringList calls;
 };
 

@@ -1,0 +1,222 @@
+#include "map/world_map_painter.h"
+
+#include "geo/great_circle.h"
+#include "map/map_drawings.h"
+#include "map/world_lines.h"
+
+#include <QFont>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
+
+namespace worldmappainter {
+namespace {
+
+// Around the world where the room is wider or higher than the map.
+const QColor Outside(0xf4, 0xf2, 0xec);
+
+// Pen widths and the names' look, in logical pixels, as the built-in picture has them.
+constexpr double CoastWidth = 0.6;
+constexpr double BorderWidth = 0.5;
+constexpr double GridOpacity = 0.45;
+constexpr double LabelOpacity = 0.8;
+constexpr int LabelPixels = 8;
+constexpr double LabelRight = 3; // from the field's left grid line to the name
+constexpr double LabelDown = 9;  // from the field's top grid line to the name's baseline
+// The Maidenhead fields: 18 x 18, 20° of longitude and 10° of latitude.
+constexpr int Fields = 18;
+constexpr double FieldLongitude = 20;
+constexpr double FieldLatitude = 10;
+
+// Logical pixel positions of places on the drawn part of the plate carrée.
+class Placement {
+public:
+    Placement(QSize size, const QRectF& area)
+        : m_area(area), m_xScale(size.width() / area.width()), m_yScale(size.height() / area.height())
+    {}
+    double x(double longitude) const { return (360 + longitude - m_area.left()) * m_xScale; }
+    double y(double latitude) const { return (180 - latitude - m_area.top()) * m_yScale; }
+    QPointF at(const geo::LatLon& p) const { return {x(p.longitude), y(p.latitude)}; }
+
+private:
+    QRectF m_area;
+    double m_xScale;
+    double m_yScale;
+};
+
+// A line of the map as longitude and latitude, with the rectangle it lies in.
+struct Piece {
+    std::vector<geo::LatLon> points;
+    QRectF bounds; // longitude, latitude
+};
+
+Piece pieceOf(std::vector<geo::LatLon> points)
+{
+    double west = 180, east = -180, south = 90, north = -90;
+    for (const geo::LatLon& p : points) {
+        west = std::min(west, p.longitude);
+        east = std::max(east, p.longitude);
+        south = std::min(south, p.latitude);
+        north = std::max(north, p.latitude);
+    }
+    return {std::move(points), QRectF(QPointF(west, south), QPointF(east, north))};
+}
+
+// The program's lines ready for the flat map, made once: the open lines cut where they cross the 180°
+// meridian (they are drawn on the sphere), every line with its rectangle.
+struct FlatLines {
+    std::vector<Piece> land, coastlines, borders;
+};
+
+const FlatLines& flatLines()
+{
+    static const FlatLines Lines = [] {
+        const WorldLines& lines = mapdrawings::builtInWorldLines();
+        FlatLines flat;
+        for (const WorldLines::Line& ring : lines.land)
+            flat.land.push_back(pieceOf(ring));
+        auto cut = [](const std::vector<WorldLines::Line>& open, std::vector<Piece>& into) {
+            for (const WorldLines::Line& line : open)
+                for (std::vector<geo::LatLon>& piece : geo::splitAtAntimeridian(line))
+                    if (piece.size() >= 2)
+                        into.push_back(pieceOf(std::move(piece)));
+        };
+        cut(lines.coastlines, flat.coastlines);
+        cut(lines.borders, flat.borders);
+        return flat;
+    }();
+    return Lines;
+}
+
+// The pieces that reach into `visible` (longitude, latitude) as a path on the map; what lies wholly
+// outside the part drawn is left out.
+QPainterPath pathOf(const std::vector<Piece>& pieces, const QRectF& visible, const Placement& place, bool closed)
+{
+    QPainterPath path;
+    for (const Piece& piece : pieces) {
+        if (!piece.bounds.adjusted(-0.01, -0.01, 0.01, 0.01).intersects(visible))
+            continue;
+        QPolygonF polygon;
+        polygon.reserve(qsizetype(piece.points.size()));
+        for (const geo::LatLon& p : piece.points)
+            polygon << place.at(p);
+        if (closed)
+            path.addPolygon(polygon);
+        else {
+            path.moveTo(polygon.first());
+            for (qsizetype i = 1; i < polygon.size(); ++i)
+                path.lineTo(polygon.at(i));
+        }
+    }
+    return path;
+}
+
+// A grid line's logical position: the left (upper) edge of the device pixel that holds the boundary,
+// so that the line covers whole device pixels and the pixel under it is that of the boundary.
+double onDevicePixel(double logical, qreal ratio) { return std::floor(logical * ratio) / ratio; }
+
+} // namespace
+
+QImage draw(QSize size, qreal devicePixelRatio, const QRectF& area)
+{
+    const QSize pixels(static_cast<int>(std::lround(size.width() * devicePixelRatio)),
+                       static_cast<int>(std::lround(size.height() * devicePixelRatio)));
+    QImage picture(pixels, QImage::Format_RGB32);
+    picture.setDevicePixelRatio(devicePixelRatio);
+    picture.fill(Outside);
+    if (picture.isNull())
+        return picture;
+    const Placement place(size, area);
+    const FlatLines& lines = flatLines();
+    // The part drawn in longitude and latitude, a degree wider for the pens.
+    const QRectF visible(QPointF(area.left() - 360 - 1, 180 - area.bottom() - 1),
+                         QPointF(area.right() - 360 + 1, 180 - area.top() + 1));
+
+    // The world; beyond its edges (a map smaller than the room it has) is neither land nor sea.
+    QPainter painter(&picture);
+    const QRectF world = QRectF(QPointF(place.x(-180), place.y(90)), QPointF(place.x(180), place.y(-90)))
+                             .intersected(QRectF(QPointF(0, 0), QSizeF(size)));
+    painter.fillRect(world, mapdrawings::Sea);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setClipRect(world);
+
+    // Land: the rings are cut at the 180° meridian and filled with the odd-even rule.
+    QPainterPath land = pathOf(lines.land, visible, place, true);
+    land.setFillRule(Qt::OddEvenFill);
+    painter.fillPath(land, mapdrawings::Land);
+
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(mapdrawings::Border, BorderWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.drawPath(pathOf(lines.borders, visible, place, false));
+    painter.setPen(QPen(mapdrawings::Coast, CoastWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.drawPath(pathOf(lines.coastlines, visible, place, false));
+
+    // The field grid, one logical pixel wide on whole device pixels, without antialiasing.
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    QColor grid = mapdrawings::Grid;
+    grid.setAlphaF(float(GridOpacity));
+    const double width = size.width(), height = size.height();
+    const qreal ratio = devicePixelRatio;
+    for (int i = 1; i < Fields; ++i) {
+        const double x = onDevicePixel(place.x(-180 + FieldLongitude * i), ratio);
+        const double y = onDevicePixel(place.y(-90 + FieldLatitude * i), ratio);
+        if (x >= 0 && x < width)
+            painter.fillRect(QRectF(x, 0, 1, height), grid);
+        if (y >= 0 && y < height)
+            painter.fillRect(QRectF(0, y, width, 1), grid);
+    }
+
+    // The field names in the upper left corner of each field.
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(LabelPixels);
+    font.setBold(true);
+    painter.setFont(font);
+    QColor label = mapdrawings::Label;
+    label.setAlphaF(float(LabelOpacity));
+    painter.setPen(label);
+    const QRectF nameRoom(-3 * LabelPixels, -LabelPixels, width + 3 * LabelPixels, height + 2 * LabelPixels);
+    for (int f = 0; f < Fields; ++f) {
+        const double x = onDevicePixel(place.x(-180 + FieldLongitude * f), ratio) + LabelRight;
+        for (int g = 0; g < Fields; ++g) {
+            const double top = onDevicePixel(place.y(-90 + FieldLatitude * (g + 1)), ratio);
+            const QPointF baseline(x, top + LabelDown);
+            if (!nameRoom.contains(baseline))
+                continue;
+            const QString name = QString(QChar(u'A' + f)) + QChar(u'A' + g);
+            painter.drawText(baseline, name);
+        }
+    }
+    return picture;
+}
+
+QImage view(const QImage& builtIn, const QRectF& view, QSize size, qreal devicePixelRatio)
+{
+    if (view == QRectF(0, 0, Width, Height) && size == QSize(Width, Height))
+        return naturalSize(devicePixelRatio, builtIn);
+    const QRectF whole = wholeWorld();
+    const double x = whole.width() / Width, y = whole.height() / Height;
+    return draw(
+        size, devicePixelRatio,
+        QRectF(whole.left() + view.left() * x, whole.top() + view.top() * y, view.width() * x, view.height() * y));
+}
+
+QImage naturalSize(qreal devicePixelRatio, const QImage& builtIn)
+{
+    if (devicePixelRatio == 1.0 || devicePixelRatio <= 0)
+        return builtIn;
+    static QMutex lock;
+    static QImage kept;
+    const QMutexLocker locked(&lock);
+    if (kept.isNull() || kept.devicePixelRatio() != devicePixelRatio)
+        kept = draw(QSize(Width, Height), devicePixelRatio);
+    return kept;
+}
+
+} // namespace worldmappainter
