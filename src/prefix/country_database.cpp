@@ -345,6 +345,94 @@ template <typename OnLine> void forEachByteLine(QByteArrayView text, OnLine&& on
     }
 }
 
+inline bool isLineEnd(char c) { return c == '\n' || c == '\r'; }
+
+// Whether the bytes from `from` to `to` hold a CR or an LF, eight at a time.
+bool holdsLineEnd(const char* p, qsizetype from, qsizetype to)
+{
+    const auto inWord = [p](qsizetype at) {
+        const std::uint64_t w = word(p + at);
+        return (equalBytes(w, 0x0A0A0A0A0A0A0A0AULL) | equalBytes(w, 0x0D0D0D0D0D0D0D0DULL)) != 0;
+    };
+    if (to - from < 8)
+        return std::any_of(p + from, p + to, isLineEnd);
+    for (; from + 8 <= to; from += 8) {
+        if (inWord(from))
+            return true;
+    }
+    return from < to && inWord(to - 8);
+}
+
+// Calls onPlace(at) for every place in `bytes` (ASCII or Latin-1) whose byte upper-cases to the
+// ASCII character c, in order: the places of c and, for a letter, of its lower case, each found by
+// memchr and looked up again only once passed (no other byte upper-cases to c).
+template <typename OnPlace> void forEachUpperByte(QByteArrayView bytes, char16_t c, OnPlace&& onPlace)
+{
+    const char* p = bytes.data();
+    const qsizetype n = bytes.size();
+    const auto next = [p, n](char b, qsizetype from) {
+        const void* at = std::memchr(p + from, b, size_t(n - from));
+        return at ? static_cast<const char*>(at) - p : n;
+    };
+    const char asIs = static_cast<char>(c);
+    const bool letter = c >= u'A' && c <= u'Z';
+    const char lower = static_cast<char>(c + 32);
+    qsizetype atAsIs = next(asIs, 0);
+    qsizetype atLower = letter ? next(lower, 0) : n;
+    while (atAsIs < n || atLower < n) {
+        if (atAsIs < atLower) {
+            onPlace(atAsIs);
+            atAsIs = next(asIs, atAsIs + 1);
+        } else {
+            onPlace(atLower);
+            atLower = next(lower, atLower + 1);
+        }
+    }
+}
+
+// The start of the last line of `text` with at least `size` characters (size > 0). Lines end as
+// forEachLine() ends them: every run of characters without CR and LF is a line.
+qsizetype lastLineOfSize(QByteArrayView text, qsizetype size)
+{
+    const char* p = text.data();
+    qsizetype end = text.size();
+    while (end > 0) {
+        while (end > 0 && isLineEnd(p[end - 1]))
+            --end;
+        qsizetype start = end;
+        while (start > 0 && !isLineEnd(p[start - 1]))
+            --start;
+        if (end - start >= size)
+            return start;
+        end = start;
+    }
+    return -1;
+}
+
+// The last place in a line (counted from 0) where a hit of the rule can have the key's first
+// character; every hit has it at or after the start of the field's view. nullopt where the rule can
+// hit without it (an empty key), where it is not looked for byte by byte (a key starting beyond
+// ASCII) and for Exact with a prefix key too long, which fails.
+std::optional<qsizetype> lastKeyStart(Field field, Method method, QStringView key, qsizetype exactWidth)
+{
+    if (key.isEmpty() || key[0].unicode() >= 0x80)
+        return std::nullopt;
+    const bool prefix = field == Field::Prefix;
+    const qsizetype first = (prefix ? record::PrefixColumn : record::CountryColumn) - 1;
+    const auto within = [&](qsizetype width) { return first + std::max<qsizetype>(0, width - key.size()); };
+    switch (method) {
+    case Method::Exact:
+        if (prefix && key.size() > exactWidth)
+            return std::nullopt;
+        return first;
+    case Method::Compare: return first;
+    case Method::Call: return first + 1; // the first or the second character of the prefix
+    case Method::Partial: return within(prefix ? record::PrefixWidth : record::CountryWidth);
+    case Method::Any: return within(prefix ? record::WidePrefixWidth : record::CountryWidth);
+    }
+    return std::nullopt;
+}
+
 // The rules of the entries of `scans` that are still applied, each with its own method, key, result
 // and RememberedMethod (hits add up over several runs of lines). An entry whose rule fails gets
 // result.error and is dropped.
@@ -355,6 +443,11 @@ class Rules {
         std::size_t key; // its key in m_keys
         bool wideRule;   // the rule is the wide view holding the key
         bool needsWide;  // the rule finds a line only when the wide view holds the key
+        // For applyAtKeys(): RememberedMethod and the hits before the run, and whether the last line
+        // of the run examined was a hit.
+        std::int16_t rememberedBefore = 0;
+        std::int32_t hitsBefore = 0;
+        bool hitAtLast = false;
     };
 
 public:
@@ -380,14 +473,25 @@ public:
         for (Applied& rule : m_rules)
             if (!rule.needsWide)
                 m_notWide.push_back(&rule);
+        // Where each key's first character can stand in a hit of its rules; any rule without such a
+        // place makes the runs go line by line.
+        m_keyStarts.assign(m_keys.size(), 0);
+        m_byKey = !m_rules.empty();
+        for (const Applied& rule : m_rules) {
+            const std::optional<qsizetype> last =
+                lastKeyStart(field, rule.scan->method, m_keys[rule.key], limits.exactWidth);
+            m_byKey = m_byKey && last.has_value();
+            m_keyStarts[rule.key] = std::max(m_keyStarts[rule.key], last.value_or(0));
+        }
     }
 
     // Applies the rules to every line of an ASCII run. Returns whether any rule is left.
     bool applyAll(QByteArrayView text)
     {
-        if (m_left == 1 && m_rules.size() == 1)
-            return applyOne(text);
-        forEachByteLine(text, [this](QByteArrayView line) { return apply(line); });
+        if (m_byKey)
+            applyAtKeys(text);
+        else
+            forEachByteLine(text, [this](QByteArrayView line) { return apply(line); });
         return m_left > 0;
     }
 
@@ -471,56 +575,70 @@ private:
         }
     }
 
-    // applyAll() for the one rule left, with the rule chosen once for the run.
-    bool applyOne(QByteArrayView text)
+    // applyAll() where every rule hits a line only where its key's first character stands at a known
+    // place: the run is searched for the first character of each key as a whole, and only a line
+    // holding it there is cut out and given to the rules of that key, each line once. Line by line
+    // as apply() goes, a rule's RememberedMethod ends at 0 when the last line examined (a view of at
+    // least two characters) is a hit, and at its method otherwise.
+    void applyAtKeys(QByteArrayView text)
     {
-        MethodScan& s = *m_rules.front().scan;
-        const QStringView k = m_keys.front();
-        const qsizetype width = m_limits.exactWidth;
-        if (m_field == Field::Prefix) {
-            switch (s.method) {
-            case Method::Exact:
-                if (k.size() > width)
-                    break; // the rule fails at the first line it examines
-                return lines(text, s, [k, width](auto, auto v) { return exactPrefix(v, k, width); });
-            case Method::Partial: return lines(text, s, [k](auto, auto v) { return containsUpper(v, k); });
-            case Method::Any:
-                return lines(text, s, [k](auto line, auto) { return containsUpper(RecordViews::widePrefix(line), k); });
-            case Method::Compare: return lines(text, s, [k](auto, auto v) { return startsWithUpper(v, k); });
-            case Method::Call: return lines(text, s, [k](auto, auto v) { return callPrefix(v, k); });
-            }
-        } else {
-            switch (s.method) {
-            case Method::Exact: return lines(text, s, [k](auto, auto v) { return equalsUpper(v, k); });
-            case Method::Partial:
-            case Method::Any: return lines(text, s, [k](auto, auto v) { return containsUpper(v, k); });
-            case Method::Compare: return lines(text, s, [k](auto, auto v) { return startsWithUpper(v, k); });
-            case Method::Call: break;
-            }
+        const qsizetype first = (m_field == Field::Prefix ? record::PrefixColumn : record::CountryColumn) - 1;
+        const qsizetype last = lastLineOfSize(text, first + 2); // the last line examined
+        for (Applied& rule : m_rules) {
+            rule.rememberedBefore = rule.scan->rememberedMethod;
+            rule.hitsBefore = rule.scan->result.hitCount;
+            rule.hitAtLast = false;
         }
-        forEachByteLine(text, [this](QByteArrayView line) { return apply(line); });
-        return m_left > 0;
-    }
-
-    // The lines of an ASCII run under one rule, RememberedMethod kept at hand.
-    template <typename Rule> bool lines(QByteArrayView text, MethodScan& s, const Rule& rule)
-    {
-        const auto number = static_cast<std::int16_t>(s.method);
-        std::int16_t remembered = s.rememberedMethod;
-        forEachByteLine(text, [&](QByteArrayView line) {
-            const QByteArrayView v = fieldView(line, m_field);
-            if (v.size() < 2)
-                return true;
-            if (remembered == 0)
-                remembered = number;
-            if (rule(line, v)) {
-                hitFor(s, [line] { return RecordViews::output(line); });
-                remembered = 0;
-            }
-            return true;
-        });
-        s.rememberedMethod = remembered;
-        return true;
+        const char* p = text.data();
+        for (std::size_t key = 0; key < m_keys.size(); ++key) {
+            const qsizetype lastStart = m_keyStarts[key];
+            qsizetype done = -1; // the start of the last line given to the rules
+            forEachUpperByte(text, m_keys[key][0].unicode(), [&](qsizetype at) {
+                // The line around `at`, found eight bytes at a time (at most as far back as a hit
+                // can have the character).
+                const qsizetype bound = std::max<qsizetype>(0, at - lastStart);
+                if (bound > 0 && !holdsLineEnd(p, bound - 1, at))
+                    return; // the line starts before the place of any hit
+                qsizetype start = at;
+                while (start - 8 >= bound && !holdsLineEnd(p, start - 8, start))
+                    start -= 8;
+                while (start > bound && !isLineEnd(p[start - 1]))
+                    --start;
+                if ((start > 0 && !isLineEnd(p[start - 1])) || at - start < first || start == done)
+                    return;
+                done = start;
+                qsizetype end = at;
+                while (end + 8 <= text.size() && !holdsLineEnd(p, end, end + 8))
+                    end += 8;
+                while (end < text.size() && !isLineEnd(p[end]))
+                    ++end;
+                const QByteArrayView line = text.sliced(start, end - start);
+                if (line.size() < first + 2)
+                    return;
+                const QByteArrayView v = fieldView(line, m_field);
+                for (Applied& rule : m_rules) {
+                    int error = 0;
+                    if (rule.key == key &&
+                        applyRule(line, v, m_field, rule.scan->method, m_keys[key], m_limits.exactWidth, error)) {
+                        hitFor(*rule.scan, [line] { return RecordViews::output(line); });
+                        rule.hitAtLast = start == last;
+                    }
+                }
+            });
+        }
+        if (last < 0)
+            return; // no line examined, nothing changed
+        for (Applied& rule : m_rules) {
+            MethodScan& s = *rule.scan;
+            if (rule.hitAtLast)
+                s.rememberedMethod = 0;
+            else if (s.result.hitCount > rule.hitsBefore || rule.rememberedBefore == 0)
+                s.rememberedMethod = static_cast<std::int16_t>(s.method);
+            else
+                s.rememberedMethod = rule.rememberedBefore;
+        }
+        m_allRemembered = std::all_of(m_rules.begin(), m_rules.end(),
+                                      [](const Applied& rule) { return rule.scan->rememberedMethod != 0; });
     }
 
     // A hit is rare beside the lines examined: its work stays out of the loop over the lines.
@@ -536,8 +654,10 @@ private:
     std::vector<QStringView> m_keys; // the different keys of the entries
     std::vector<char> m_inWide;      // for each key: whether the wide view of the line at hand holds it
     std::vector<Applied> m_rules;
-    std::vector<Applied*> m_notWide; // the rules that can find a line whose wide view holds no key
-    bool m_allRemembered = false;    // every entry left remembers a method
+    std::vector<Applied*> m_notWide;    // the rules that can find a line whose wide view holds no key
+    std::vector<qsizetype> m_keyStarts; // for each key: the last place its first character can have in a hit
+    bool m_byKey = false;               // every rule has such a place: runs are searched by key
+    bool m_allRemembered = false;       // every entry left remembers a method
     std::size_t m_left = 0;
     bool m_several = false;
     bool m_ruleless = false;

@@ -492,6 +492,100 @@ private slots:
         }
     }
 
+    void searchByKeyLikeLineByLine_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("keys");
+        const QByteArray fixture = [] {
+            QFile file(QStringLiteral(KESTRAVA_FIXTURES_DIR "/prefix/country.txt"));
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        }();
+        const QStringList fixtureKeys{QStringLiteral("DL"), QStringLiteral("D"),       QStringLiteral("9A2"),
+                                      QStringLiteral("K"),  QStringLiteral("L1X"),     QStringLiteral("GERMANY"),
+                                      QStringLiteral("#1"), QStringLiteral("EA 14 S"), QStringLiteral(" ")};
+        QTest::newRow("fixture") << fixture << fixtureKeys;
+        QTest::newRow("fixture, lines ending in LF") << QByteArray(fixture).replace("\r\n", "\n") << fixtureKeys;
+        QTest::newRow("fixture, lines ending in CR, no end at the end")
+            << QByteArray(fixture).replace("\r\n", "\r").chopped(1) << fixtureKeys;
+        // The key just inside and just outside the columns each rule compares: the prefix view ends
+        // at column 23, the wide view at 32, the country view at 105.
+        const QByteArray edges = " 0000 ABCDEFGHIJKLMNOPQ QR     ZZ  x\r\n"
+                                 " 0000 ABCDEFGHIJKLMNOPQRSTUVWXYZ\r\n"
+                                 " 0000Q \r\n"
+                                 "QQ\r\n"
+                                 " 0000 QQ\r\n"
+                                 " 0000 Q\r\n"
+                                 " 0000  QQ\r\n"
+                                 " 0000 Q 1\r\n"
+                                 " 0000 qq qq qq\r\n"
+                                 " 0000 XX                XX     01  " +
+                                 QByteArray(68, 'x') + "QQ\r\n" + " 0000 XX                XX     01  " +
+                                 QByteArray(69, 'x') + "QQ\r\n" + " 0000 XX                XX     01  QQ\r\n";
+        QTest::newRow("edges of the views")
+            << edges
+            << QStringList{QStringLiteral("PQ"),  QStringLiteral("QR"), QStringLiteral("Q"),  QStringLiteral("QQ"),
+                           QStringLiteral("ZZ"),  QStringLiteral("Z"),  QStringLiteral("Q1"), QStringLiteral("XQQ"),
+                           QStringLiteral("XXQ"), QStringLiteral("A")};
+        // A line too short to be examined after the last hit, and one after the last line examined.
+        QTest::newRow("short lines at the end")
+            << QByteArray(" 0000 DL                DL     14  Germany\r\n 0000 D\r\n\r\n 0000 DL1\r\n 0000 \r\nD")
+            << QStringList{QStringLiteral("DL"), QStringLiteral("D"), QStringLiteral("DL1")};
+        QTest::newRow("only short lines") << QByteArray(" 0000 D\r\nD\n\r 0000 D") << QStringList{QStringLiteral("D")};
+    }
+    void searchByKeyLikeLineByLine()
+    {
+        // A run of ASCII lines is searched for where the keys stand; the hits, their order and output,
+        // and each remembered method are those of the scan that applies each method to every line, one
+        // method at a time, for one method alone and for several with two keys in one read.
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, keys);
+        const QString text = QString::fromLatin1(bytes);
+        const auto lineByLine = [&](Field f, Method m, const QString& k, std::int16_t remembered) {
+            const ScanResult result = scan(text, f, m, k, remembered, 100);
+            return std::pair{result, remembered};
+        };
+        const auto same = [](const ScanResult& a, const ScanResult& b) {
+            return sameResult(a, b) && a.shown == b.shown;
+        };
+        for (const Field f : {Field::Prefix, Field::Country}) {
+            for (qsizetype i = 0; i < keys.size(); ++i) {
+                const QString& k = keys[i];
+                const QString& other = keys[(i + 1) % keys.size()];
+                std::vector<MethodScan> together;
+                for (const Method m : AllMethods) {
+                    for (const std::int16_t before : {std::int16_t(0), std::int16_t(m)}) {
+                        const auto [expected, remembered] = lineByLine(f, m, k, before);
+                        std::int16_t rememberedBytes = before;
+                        const ScanResult bytesScan = scanBytes(bytes, f, m, k, rememberedBytes, 100);
+                        const QByteArray what =
+                            QStringLiteral("field %1, method %2, key '%3'").arg(int(f)).arg(int(m)).arg(k).toUtf8();
+                        QVERIFY2(same(bytesScan, expected), what.constData());
+                        QCOMPARE(rememberedBytes, remembered);
+                    }
+                    // The first method with this key, the others with the next (as Auto's Finds may).
+                    together.push_back({m, {}, 0, together.empty() ? k : other});
+                }
+                for (const qsizetype chunk : {qsizetype(7), ReadChunkSize}) {
+                    std::vector<MethodScan> scans = together;
+                    QBuffer device;
+                    device.setData(bytes);
+                    QVERIFY(device.open(QIODevice::ReadOnly));
+                    scanDeviceMethods(device, f, scans, ScanLimits{100, record::ExactWidth}, chunk);
+                    for (const MethodScan& s : scans) {
+                        const auto [expected, remembered] = lineByLine(f, s.method, s.key, 0);
+                        QVERIFY2(same(s.result, expected), qPrintable(QStringLiteral("together: field %1, method "
+                                                                                     "%2, key '%3', chunk %4")
+                                                                          .arg(int(f))
+                                                                          .arg(int(s.method))
+                                                                          .arg(s.key)
+                                                                          .arg(chunk)));
+                        QCOMPARE(s.rememberedMethod, remembered);
+                    }
+                }
+            }
+        }
+    }
+
     void awkwardDatabases_data()
     {
         QTest::addColumn<QString>("kind");
