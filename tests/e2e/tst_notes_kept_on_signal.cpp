@@ -3,6 +3,8 @@
 // text is in noteit.txt afterwards.
 //
 // The test starts itself again inside xvfb-run with openbox running; that inner run does the work.
+#include "under_openbox.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -99,29 +101,10 @@ private slots:
         for (const char* tool : {"xvfb-run", "openbox", "xdotool", "xprop"})
             if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
                 QSKIP(qPrintable(QStringLiteral("needs %1 (scripts/install-deps.sh --test installs it)").arg(tool)));
-        const QString script = QStringLiteral(
-            "openbox > /dev/null 2>&1 &\n"
-            "wm=$!\n"
-            "for i in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; "
-            "sleep 0.1; done\n"
-            // Openbox announces itself a moment before it manages new windows.
-            "sleep 1\n"
-            "\"$@\"\n"
-            "status=$?\n"
-            "kill $wm\n"
-            "exit $status\n");
-        QProcess process;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QLatin1String(InnerRun), QStringLiteral("1"));
-        process.setProcessEnvironment(env);
-        process.setProcessChannelMode(QProcess::MergedChannels);
-        process.start(QStringLiteral("xvfb-run"),
-                      {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1280x1024x24"),
-                       QStringLiteral("sh"), QStringLiteral("-c"), script, QStringLiteral("sh"),
-                       QCoreApplication::applicationFilePath()});
-        QVERIFY(process.waitForFinished(240000));
-        const QString out = QString::fromUtf8(process.readAll());
-        QVERIFY2(process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0, qPrintable(out));
+        const OpenboxRun run = runUnderOpenbox(env, QStringLiteral("1280x1024"), 240000);
+        QVERIFY2(run.succeeded, qPrintable(run.output));
     }
 };
 

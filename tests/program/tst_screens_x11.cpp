@@ -5,6 +5,8 @@
 //
 // The test starts itself again inside xvfb-run with openbox running, once for each screen; that inner
 // run does the work.
+#include "under_openbox.h"
+
 #include "every_window.h"
 #include "map/map_surface.h"
 #include "map/map_window.h"
@@ -157,30 +159,12 @@ private slots:
         for (const char* tool : {"xvfb-run", "openbox", "xprop"})
             if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
                 QFAIL(qPrintable(QStringLiteral("needs %1 (scripts/install-deps.sh --test installs it)").arg(tool)));
-        const QString script = QStringLiteral(
-            "openbox > /dev/null 2>&1 &\n"
-            "wm=$!\n"
-            "for i in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; "
-            "sleep 0.1; done\n"
-            "sleep 1\n"
-            "\"$@\"\n"
-            "status=$?\n"
-            "kill $wm\n"
-            "exit $status\n");
-        QProcess process;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         env.insert(QStringLiteral("QT_SCALE_FACTOR"), scale);
         env.insert(QLatin1String(InnerRun), QStringLiteral("1"));
-        process.setProcessEnvironment(env);
-        process.setProcessChannelMode(QProcess::MergedChannels);
-        process.start(QStringLiteral("xvfb-run"),
-                      {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 %1x24").arg(screen),
-                       QStringLiteral("sh"), QStringLiteral("-c"), script, QStringLiteral("sh"),
-                       QCoreApplication::applicationFilePath()});
-        QVERIFY(process.waitForFinished(120000));
-        const QString out = QString::fromUtf8(process.readAll());
-        QVERIFY2(process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0, qPrintable(out));
+        const OpenboxRun run = runUnderOpenbox(env, screen, 120000);
+        QVERIFY2(run.succeeded, qPrintable(run.output));
     }
 };
 
