@@ -3,6 +3,7 @@
 
 #include "app/app_context.h"
 #include "common/picture_file.h"
+#include "common/station_dialog.h"
 #include "common/text_boxes.h"
 #include "common/text_helpers.h"
 #include "geo/locator.h"
@@ -97,6 +98,7 @@ void MapWindow::connectControls()
                 [this, index] { runPopupEntry(index); });
     connect(m_ui.setTargetEntry, &QAction::triggered, this, [this] { setHereAs(m_ui.targetBox); });
     connect(m_ui.setHomeEntry, &QAction::triggered, this, [this] { setHereAs(m_ui.homeBox); });
+    connect(m_ui.stationEntry, &QAction::triggered, this, &MapWindow::askForStation);
     connect(m_viewOptions, &MapViewOptions::changed, this, &MapWindow::viewOptionChanged);
     // A click on the option already chosen still leaves the azimuthal map for it.
     connect(m_ui.worldOption, &QRadioButton::clicked, this, [this] {
@@ -221,6 +223,15 @@ void MapWindow::takeDefaultHome(const QString& locator)
 {
     m_ui.homeBox->setEditText(locator);
     makeHomeDefault();
+}
+
+void MapWindow::askForStation()
+{
+    auto* dialog =
+        new StationDialog(*m_context.prompts, m_context.store, settingsPath(), m_context.info.version(), this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QDialog::accepted, this, [this, dialog] { takeDefaultHome(dialog->home()); });
+    dialog->open();
 }
 
 void MapWindow::calculateTarget(const QString& locator)

@@ -98,6 +98,9 @@ public:
     // "Set as target here", "Set as home here": the locator where the right button was pressed goes into
     // `box` (the target or the home box), then Calculate.
     void setHereAs(QComboBox* box);
+    // "Your station...": the call sign and home locator asked for; the home accepted becomes the
+    // default home (in the home box and Varnhold.ini), as the prefix finder's dialog makes it.
+    void askForStation();
     // The captions of the eleven pop-up menu entries for the locator under the pointer.
     static QStringList popupCaptions(const QString& locator);
 

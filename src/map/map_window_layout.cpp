@@ -451,6 +451,9 @@ void MapWindow::buildViewOptions()
     m_ui.setTargetEntry->setObjectName(QStringLiteral("menuSetTarget"));
     m_ui.setHomeEntry = m_ui.popupMenu->addAction(QStringLiteral("Set as home here"));
     m_ui.setHomeEntry->setObjectName(QStringLiteral("menuSetHome"));
+    // The operator's call sign and home: the map's default home, the one home of both windows.
+    m_ui.stationEntry = m_ui.popupMenu->addAction(QStringLiteral("Your station..."));
+    m_ui.stationEntry->setObjectName(QStringLiteral("menuYourStation"));
     m_view->setGreyline(m_viewOptions->isOn(MapViewOptions::Option::Greyline));
     m_homeRestTimer = new QTimer(this);
     m_homeRestTimer->setObjectName(QStringLiteral("HomeRestTimer"));

@@ -71,6 +71,7 @@ struct MapWindowUi {
     std::array<QAction*, 11> popupEntries{};     // menuopties0-10: its entries
     QAction* setTargetEntry = nullptr;           // menuSetTarget: "Set as target here", after the view options
     QAction* setHomeEntry = nullptr;             // menuSetHome: "Set as home here"
+    QAction* stationEntry = nullptr;             // menuYourStation: "Your station..."
     QStatusBar* statusLine = nullptr;            // StatusLine: the one line below the map
     QLabel* headingText = nullptr;               // lblHeading: the heading to the place under the pointer
     QLabel* longPathText = nullptr;              // lblLongPath: the long path of the last Calculate

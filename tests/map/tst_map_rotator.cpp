@@ -133,7 +133,7 @@ private slots:
         QTest::mouseRelease(w->ui().surface, Qt::RightButton, {}, widgetPointOf(w->ui().surface, LondonPixel));
         QVERIFY(w->ui().popupMenu->isVisible());
         const QStringList captions = captionsOf(w->ui().popupMenu);
-        QCOMPARE(captions.mid(captions.indexOf(QStringLiteral("Set as home here")) + 1),
+        QCOMPARE(captions.mid(captions.indexOf(QStringLiteral("Your station...")) + 1),
                  (QStringList{"-", "Turn antenna here", "Turn antenna here (long path)", "Stop antenna", "Park antenna",
                               "Rotator\u2026"}));
         QSignalSpy turning(m_rotator.get(), &RotatorConnection::turning);

@@ -5,6 +5,8 @@
 #include "map_test_env.h"
 
 #include "app/launch_services.h"
+#include "common/map_settings_file.h"
+#include "common/station_dialog.h"
 #include "geo/distance.h"
 #include "map/map_files.h"
 #include "map/map_surface.h"
@@ -18,6 +20,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
@@ -65,6 +68,7 @@ private slots:
     void setHere();
     void setHomeHereRecentresTheAzimuthalMap();
     void readoutRestsOffTheMap();
+    void yourStationBecomesTheDefaultHome();
     void entriesDoWhatTheButtonsDo();
 
     void toolButtons_data();
@@ -240,9 +244,10 @@ void TestMapTools::rightClickCaptions()
              QStringList({"Copy current mouspointer position into clipboard", "Copy active map into clipboard", "-",
                           home, target, "-", "Clear screen", "-", "Screenshot", "-", "Exit menu",
                           // the view options and the whole map, the windows of WSJT-X and JTDX, then the place as
-                          // target or home, last
+                          // target or home and the operator's station, last
                           "-", "Greyline", "Great-circle path", "Azimuthal map (centred on home)", "Whole map", "-",
-                          "WSJT-X/JTDX\u2026", "Heard stations\u2026", "-", "Set as target here", "Set as home here"}));
+                          "WSJT-X/JTDX\u2026", "Heard stations\u2026", "-", "Set as target here", "Set as home here",
+                          "Your station..."}));
     w->ui().popupMenu->close();
 }
 
@@ -390,6 +395,40 @@ void TestMapTools::setHomeHereRecentresTheAzimuthalMap()
     const double kilometres = w->ui().resultKilometres->text().trimmed().section(u' ', 0, 0).toDouble();
     QVERIFY(kilometres > 50);
     QVERIFY2(std::abs(toTarget - kilometres) < 2, qPrintable(QString::number(toTarget)));
+}
+
+// "Your station..." at the end of the menu: the home accepted there is the map's default home, in the
+// home box and in Varnhold.ini at once, checked as a home is; cancelled, nothing changes.
+void TestMapTools::yourStationBecomesTheDefaultHome()
+{
+    MapWindow* w = m_env->open();
+    w->show();
+    const auto dialog = [w] { return w->findChild<StationDialog*>(); };
+    w->ui().stationEntry->trigger();
+    QVERIFY(dialog());
+    dialog()->locatorBox()->setText(QStringLiteral("FN31"));
+    dialog()->reject();
+    QTRY_VERIFY(!dialog());
+    QVERIFY(w->ui().homeBox->currentText().isEmpty());
+
+    w->ui().stationEntry->trigger();
+    QVERIFY(dialog());
+    dialog()->callBox()->setText(QStringLiteral("w1aw"));
+    dialog()->locatorBox()->setText(QStringLiteral("FN3"));
+    dialog()->accept();
+    QCOMPARE(m_env->prompts.shown.size(), 1);
+    QCOMPARE(m_env->prompts.shown[0].title, QStringLiteral("Invalid Home Locator"));
+    QVERIFY(dialog() && dialog()->isVisible());
+
+    dialog()->locatorBox()->setText(QStringLiteral("fn31pr"));
+    dialog()->accept();
+    QTRY_VERIFY(!dialog());
+    QCOMPARE(w->ui().homeBox->currentText(), QStringLiteral("FN31PR"));
+    QCOMPARE(defaultHomeFrom(m_env->path(QStringLiteral("Varnhold.ini"))), QStringLiteral("FN31PR"));
+    // The read-out measures from the new home: the pointer over London is about 5 500 km from it.
+    pointAt(w, LondonPixel);
+    const double kilometres = w->ui().pointerDistance->text().section(u' ', 0, 0).toDouble();
+    QVERIFY2(kilometres > 5000 && kilometres < 6000, qPrintable(w->ui().pointerDistance->text()));
 }
 
 void TestMapTools::readoutRestsOffTheMap()

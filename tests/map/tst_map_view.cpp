@@ -112,9 +112,10 @@ void TestMapView::offAtFirst()
     for (const Option option : {Option::Greyline, Option::GreatCirclePath, Option::Azimuthal})
         QVERIFY(!w->viewOptions().isOn(option));
     // The three entries come after the form's eleven, after a separator of their own, with Whole map
-    // after them (and before the windows of WSJT-X and JTDX and the entries that take the place under the pointer).
+    // after them (and before the windows of WSJT-X and JTDX, the entries that take the place under the pointer
+    // and the operator's station).
     const QList<QAction*> entries = w->ui().popupMenu->actions();
-    QCOMPARE(entries.size(), 22);
+    QCOMPARE(entries.size(), 23);
     QCOMPARE(entries.at(15)->text(), QStringLiteral("Whole map"));
     QVERIFY(entries.at(11)->isSeparator());
     QStringList captions;
