@@ -235,8 +235,10 @@ int lookupStream(const ProgramOptions& options, const ProgramFolder& folder, con
         return print(failed);
     }
     // The program ends when the stream does: the lookup's thirty thousand strings are left to the
-    // end of the process rather than freed one by one.
-    const entity::Lookup& lookup = *new entity::Lookup(std::move(*parsed.data));
+    // end of the process rather than freed one by one (held here, so they stay reachable).
+    static const entity::Lookup* streamLookup = nullptr;
+    streamLookup = new entity::Lookup(std::move(*parsed.data));
+    const entity::Lookup& lookup = *streamLookup;
     // Every column after the call comes from the alias that decided (its values, its entity's, the
     // heading to it), so each alias's columns are made once.
     QHash<const cty::Alias*, QByteArray> columnsAfterCall;
