@@ -284,6 +284,26 @@ QString degreesText(double value, char positive, char negative)
            QLatin1Char(value < 0 ? negative : positive);
 }
 
+// The azimuthal map's legend in the corners of a picture of `size`: what the map is, its centre, the
+// rings, and bottom right where the rim is.
+void drawAzimuthalLegend(QPainter& painter, geo::LatLon home, const QString& homeName, QSizeF size, const QFont& small)
+{
+    const QFontMetricsF metrics(small);
+    haloText(painter, QPointF(10, 20), QStringLiteral("Azimuthal equidistant map"), labelFont(12, true));
+    haloText(painter, QPointF(10, 36), QStringLiteral("Centre: ") + homeName, small);
+    haloText(painter, QPointF(10, 50),
+             QStringLiteral("Home ") + degreesText(home.latitude, 'N', 'S') + QStringLiteral(", ") +
+                 degreesText(home.longitude, 'E', 'W'),
+             small);
+    haloText(painter, QPointF(10, 64), QStringLiteral("Rings every 2 500 km"), small);
+    const geo::LatLon antipode{-home.latitude, std::remainder(home.longitude + 180, 360.0)};
+    const QString rim = QStringLiteral("Rim: the antipode");
+    const QString where =
+        degreesText(antipode.latitude, 'N', 'S') + QStringLiteral(", ") + degreesText(antipode.longitude, 'E', 'W');
+    haloText(painter, QPointF(size.width() - 10 - metrics.horizontalAdvance(rim), size.height() - 26), rim, small);
+    haloText(painter, QPointF(size.width() - 10 - metrics.horizontalAdvance(where), size.height() - 12), where, small);
+}
+
 } // namespace
 
 const WorldLines& builtInWorldLines()
@@ -539,20 +559,7 @@ QImage azimuthalPicture(geo::LatLon home, const QString& homeName)
     }
 
     // What the map is, and where its rim is.
-    const QFont title = labelFont(12, true);
-    haloText(painter, QPointF(10, 20), QStringLiteral("Azimuthal equidistant map"), title);
-    haloText(painter, QPointF(10, 36), QStringLiteral("Centre: ") + homeName, small);
-    haloText(painter, QPointF(10, 50),
-             QStringLiteral("Home ") + degreesText(home.latitude, 'N', 'S') + QStringLiteral(", ") +
-                 degreesText(home.longitude, 'E', 'W'),
-             small);
-    haloText(painter, QPointF(10, 64), QStringLiteral("Rings every 2 500 km"), small);
-    const geo::LatLon antipode{-home.latitude, std::remainder(home.longitude + 180, 360.0)};
-    const QString rim = QStringLiteral("Rim: the antipode");
-    const QString where =
-        degreesText(antipode.latitude, 'N', 'S') + QStringLiteral(", ") + degreesText(antipode.longitude, 'E', 'W');
-    haloText(painter, QPointF(Width - 10 - metrics.horizontalAdvance(rim), Height - 26), rim, small);
-    haloText(painter, QPointF(Width - 10 - metrics.horizontalAdvance(where), Height - 12), where, small);
+    drawAzimuthalLegend(painter, home, homeName, QSizeF(Width, Height), small);
     return picture;
 }
 
@@ -640,21 +647,7 @@ QImage azimuthalView(geo::LatLon home, const QString& homeName, const QRectF& vi
     }
 
     // What the map is, in the corners of the part shown.
-    const QFont title = labelFont(12, true);
-    haloText(painter, QPointF(10, 20), QStringLiteral("Azimuthal equidistant map"), title);
-    haloText(painter, QPointF(10, 36), QStringLiteral("Centre: ") + homeName, small);
-    haloText(painter, QPointF(10, 50),
-             QStringLiteral("Home ") + degreesText(home.latitude, 'N', 'S') + QStringLiteral(", ") +
-                 degreesText(home.longitude, 'E', 'W'),
-             small);
-    haloText(painter, QPointF(10, 64), QStringLiteral("Rings every 2 500 km"), small);
-    const geo::LatLon antipode{-home.latitude, std::remainder(home.longitude + 180, 360.0)};
-    const QString rimText = QStringLiteral("Rim: the antipode");
-    const QString where =
-        degreesText(antipode.latitude, 'N', 'S') + QStringLiteral(", ") + degreesText(antipode.longitude, 'E', 'W');
-    haloText(painter, QPointF(size.width() - 10 - metrics.horizontalAdvance(rimText), size.height() - 26), rimText,
-             small);
-    haloText(painter, QPointF(size.width() - 10 - metrics.horizontalAdvance(where), size.height() - 12), where, small);
+    drawAzimuthalLegend(painter, home, homeName, QSizeF(size), small);
     return picture;
 }
 
