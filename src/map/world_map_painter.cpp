@@ -1,6 +1,7 @@
 #include "map/world_map_painter.h"
 
 #include "geo/great_circle.h"
+#include "map/area_fill.h"
 #include "map/map_drawings.h"
 #include "map/world_lines.h"
 
@@ -33,6 +34,9 @@ constexpr double LabelDown = 9;  // from the field's top grid line to the name's
 constexpr int Fields = 18;
 constexpr double FieldLongitude = 20;
 constexpr double FieldLatitude = 10;
+// The longest piece of a grid line filled at once, in device pixels: QPainter hands a fill of more than
+// about a hundred rows to its thread pool, which for a line one pixel wide costs twenty times the line.
+constexpr double GridPieceRows = 80;
 
 // Logical pixel positions of places on the drawn part of the plate carrée.
 class Placement {
@@ -96,7 +100,7 @@ const FlatLines& flatLines()
 
 // The pieces that reach into `visible` (longitude, latitude) as a path on the map; what lies wholly
 // outside the part drawn is left out.
-QPainterPath pathOf(const std::vector<Piece>& pieces, const QRectF& visible, const Placement& place, bool closed)
+QPainterPath pathOf(const std::vector<Piece>& pieces, const QRectF& visible, const Placement& place)
 {
     QPainterPath path;
     for (const Piece& piece : pieces) {
@@ -106,15 +110,28 @@ QPainterPath pathOf(const std::vector<Piece>& pieces, const QRectF& visible, con
         polygon.reserve(qsizetype(piece.points.size()));
         for (const geo::LatLon& p : piece.points)
             polygon << place.at(p);
-        if (closed)
-            path.addPolygon(polygon);
-        else {
-            path.moveTo(polygon.first());
-            for (qsizetype i = 1; i < polygon.size(); ++i)
-                path.lineTo(polygon.at(i));
-        }
+        path.moveTo(polygon.first());
+        for (qsizetype i = 1; i < polygon.size(); ++i)
+            path.lineTo(polygon.at(i));
     }
     return path;
+}
+
+// The rings that reach into `visible` (longitude, latitude) in the picture's own pixels.
+std::vector<QPolygonF> ringsOf(const std::vector<Piece>& pieces, const QRectF& visible, const Placement& place,
+                               qreal ratio)
+{
+    std::vector<QPolygonF> rings;
+    for (const Piece& piece : pieces) {
+        if (!piece.bounds.adjusted(-0.01, -0.01, 0.01, 0.01).intersects(visible))
+            continue;
+        QPolygonF ring;
+        ring.reserve(qsizetype(piece.points.size()));
+        for (const geo::LatLon& p : piece.points)
+            ring << place.at(p) * ratio;
+        rings.push_back(std::move(ring));
+    }
+    return rings;
 }
 
 // A grid line's logical position: the left (upper) edge of the device pixel that holds the boundary,
@@ -139,24 +156,24 @@ QImage draw(QSize size, qreal devicePixelRatio, const QRectF& area)
                          QPointF(area.right() - 360 + 1, 180 - area.top() + 1));
 
     // The world; beyond its edges (a map smaller than the room it has) is neither land nor sea.
-    QPainter painter(&picture);
     const QRectF world = QRectF(QPointF(place.x(-180), place.y(90)), QPointF(place.x(180), place.y(-90)))
                              .intersected(QRectF(QPointF(0, 0), QSizeF(size)));
-    painter.fillRect(world, mapdrawings::Sea);
+    QPainter(&picture).fillRect(world, mapdrawings::Sea);
+
+    // Land: the rings are cut at the 180° meridian and filled with the odd-even rule, on the sea only.
+    areafill::fillOddEven(picture, ringsOf(lines.land, visible, place, devicePixelRatio), mapdrawings::Land.rgb(),
+                          mapdrawings::Sea.rgb());
+
+    QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setClipRect(world);
 
-    // Land: the rings are cut at the 180° meridian and filled with the odd-even rule.
-    QPainterPath land = pathOf(lines.land, visible, place, true);
-    land.setFillRule(Qt::OddEvenFill);
-    painter.fillPath(land, mapdrawings::Land);
-
     painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(mapdrawings::Border, BorderWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.drawPath(pathOf(lines.borders, visible, place, false));
+    painter.drawPath(pathOf(lines.borders, visible, place));
     painter.setPen(QPen(mapdrawings::Coast, CoastWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.drawPath(pathOf(lines.coastlines, visible, place, false));
+    painter.drawPath(pathOf(lines.coastlines, visible, place));
 
     // The field grid, one logical pixel wide on whole device pixels, without antialiasing.
     painter.setRenderHint(QPainter::Antialiasing, false);
@@ -164,11 +181,13 @@ QImage draw(QSize size, qreal devicePixelRatio, const QRectF& area)
     grid.setAlphaF(float(GridOpacity));
     const double width = size.width(), height = size.height();
     const qreal ratio = devicePixelRatio;
+    const double piece = GridPieceRows / ratio; // down the map in short pieces
     for (int i = 1; i < Fields; ++i) {
         const double x = onDevicePixel(place.x(-180 + FieldLongitude * i), ratio);
         const double y = onDevicePixel(place.y(-90 + FieldLatitude * i), ratio);
         if (x >= 0 && x < width)
-            painter.fillRect(QRectF(x, 0, 1, height), grid);
+            for (double top = 0; top < height; top += piece)
+                painter.fillRect(QRectF(x, top, 1, std::min(piece, height - top)), grid);
         if (y >= 0 && y < height)
             painter.fillRect(QRectF(0, y, width, 1), grid);
     }
