@@ -42,8 +42,8 @@ int largestDifference(const QImage& a, const QImage& b)
     for (int y = 0; y < a.height(); ++y)
         for (int x = 0; x < a.width(); ++x) {
             const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            largest = std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                                std::abs(qBlue(p) - qBlue(q))});
+            largest = std::max(
+                {largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))});
         }
     return largest;
 }
@@ -62,15 +62,14 @@ void TestAreaFill::likeQPainter_data()
 {
     QTest::addColumn<std::vector<QPolygonF>>("rings");
     const QPolygonF sliver{{10.2, 10.7}, {180.6, 14.1}, {11.3, 12.9}};
-    QTest::newRow("many-sided, on fractional positions")
-        << std::vector<QPolygonF>{polygon({100.4, 60.7}, 41.3, 37)};
+    QTest::newRow("many-sided, on fractional positions") << std::vector<QPolygonF>{polygon({100.4, 60.7}, 41.3, 37)};
     QTest::newRow("thin sliver, steep and flat edges")
         << std::vector<QPolygonF>{sliver, {{150.5, 5.2}, {152.1, 115.8}, {150.9, 116.3}}};
     QTest::newRow("a ring with a hole") << std::vector<QPolygonF>{polygon({100, 60}, 50, 9), polygon({97, 63}, 20, 7)};
-    QTest::newRow("overlapping rings cancel") << std::vector<QPolygonF>{polygon({80, 60}, 40, 12),
-                                                                       polygon({120, 60}, 40, 12, 1.1)};
-    QTest::newRow("across every border")
-        << std::vector<QPolygonF>{{{-50.5, -30.3}, {260.2, 20.4}, {230.7, 160.9}, {-20.1, 140.2}, {60.6, 60.1}}};
+    QTest::newRow("overlapping rings cancel")
+        << std::vector<QPolygonF>{polygon({80, 60}, 40, 12), polygon({120, 60}, 40, 12, 1.1)};
+    QTest::newRow("across every border") << std::vector<QPolygonF>{
+        {{-50.5, -30.3}, {260.2, 20.4}, {230.7, 160.9}, {-20.1, 140.2}, {60.6, 60.1}}};
     QTest::newRow("wholly outside") << std::vector<QPolygonF>{polygon({-300, 60}, 40, 5), polygon({100, 500}, 40, 6)};
     QTest::newRow("left of the picture, rows across") << std::vector<QPolygonF>{
         {{-80.3, 20.2}, {-10.7, 25.5}, {-12.2, 90.9}, {-70.4, 100.1}}, polygon({30.2, 60.6}, 12.5, 6)};
