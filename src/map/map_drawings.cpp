@@ -21,6 +21,8 @@ constexpr double Degree = std::numbers::pi / 180;
 const QColor Outside(0xf4, 0xf2, 0xec);      // around the azimuthal map's disc
 const QColor Night(8, 16, 56);               // what the dark side is shaded toward
 const QColor TerminatorColour(214, 120, 20); // the line between day and night
+// How far the terminator drawn may lie from the exact line, in logical pixels: a tenth of one.
+constexpr double TerminatorTolerance = 0.1;
 const QColor SunFill(255, 214, 0);
 const QColor SunOutline(190, 100, 0);
 
@@ -304,6 +306,48 @@ void drawAzimuthalLegend(QPainter& painter, geo::LatLon home, const QString& hom
     haloText(painter, QPointF(size.width() - 10 - metrics.horizontalAdvance(where), size.height() - 12), where, small);
 }
 
+// The points of `line` that keep it within `tolerance` logical pixels of itself on `frame` (the
+// Douglas-Peucker rule): a smooth curve of many short steps loses the points the eye cannot tell, and
+// with them most of the work of drawing it with a wide, round-joined pen.
+QPolygonF simplified(const QPolygonF& line, const MapFrame& frame, double tolerance)
+{
+    if (line.size() < 3)
+        return line;
+    QPolygonF pixels;
+    pixels.reserve(line.size());
+    for (const QPointF& p : line)
+        pixels << frame.toPixel(p);
+    std::vector<bool> kept(std::size_t(line.size()), false);
+    kept.front() = kept.back() = true;
+    std::vector<std::pair<qsizetype, qsizetype>> spans{{0, line.size() - 1}};
+    while (!spans.empty()) {
+        const auto [from, to] = spans.back();
+        spans.pop_back();
+        const QPointF a = pixels.at(from), d = pixels.at(to) - a;
+        const double length = std::hypot(d.x(), d.y());
+        double farthest = 0;
+        qsizetype at = -1;
+        for (qsizetype i = from + 1; i < to; ++i) {
+            const QPointF v = pixels.at(i) - a;
+            const double off = length > 0 ? std::abs(v.x() * d.y() - v.y() * d.x()) / length : std::hypot(v.x(), v.y());
+            if (off > farthest) {
+                farthest = off;
+                at = i;
+            }
+        }
+        if (at >= 0 && farthest > tolerance) {
+            kept[std::size_t(at)] = true;
+            spans.emplace_back(from, at);
+            spans.emplace_back(at, to);
+        }
+    }
+    QPolygonF result;
+    for (qsizetype i = 0; i < line.size(); ++i)
+        if (kept[std::size_t(i)])
+            result << line.at(i);
+    return result;
+}
+
 } // namespace
 
 const WorldLines& builtInWorldLines()
@@ -457,8 +501,10 @@ void drawGreyline(QImage& picture, const MapFrame& frame, const MapProjection& p
     // The terminator where the sun rises and sets, and the sun above its sub-solar point.
     const geo::LatLon subsolar{sun.subsolarLatitude, sun.subsolarLongitude};
     const std::vector<geo::LatLon> terminator = geo::circlePoints(subsolar, 90 - geo::SunriseElevation, 720);
-    drawFrameLines(picture, frame, frameLines(terminator, projection), TerminatorColour, 1.4, false,
-                   !projection.isAzimuthal());
+    QList<QPolygonF> terminatorLines = frameLines(terminator, projection);
+    for (QPolygonF& line : terminatorLines)
+        line = simplified(line, frame, TerminatorTolerance);
+    drawFrameLines(picture, frame, terminatorLines, TerminatorColour, 1.4, false, !projection.isAzimuthal());
 
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);
