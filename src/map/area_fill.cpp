@@ -154,24 +154,21 @@ void fillOddEven(QImage& picture, const std::vector<QPolygonF>& rings, QRgb colo
     std::vector<float> cells(std::size_t(stride) * BandRows);
     std::vector<std::uint64_t> marks(std::size_t(words) * BandRows);
     const QRgb opaque = colour | 0xff000000U;
+    std::vector<const Edge*> active; // the edges that reach into the band
+    std::size_t next = 0;            // the first edge that begins below the bands so far
     for (int bandTop = 0; bandTop < height; bandTop += BandRows) {
         const int bandBottom = std::min(height, bandTop + BandRows);
-        bool any = false;
-        for (const Edge& e : edges) {
-            if (e.y0 >= bandBottom)
-                break;
-            if (e.y1 <= bandTop)
-                continue;
-            if (!any) {
-                std::fill(cells.begin(), cells.end(), 0.0F);
-                std::fill(marks.begin(), marks.end(), 0);
-            }
-            any = true;
-            accumulate(cells.data(), marks.data(), stride, bandTop, bandBottom, e);
-        }
+        std::erase_if(active, [bandTop](const Edge* e) { return e->y1 <= bandTop; });
+        for (; next < edges.size() && edges[next].y0 < bandBottom; ++next)
+            if (edges[next].y1 > bandTop)
+                active.push_back(&edges[next]);
         // A band no edge reaches lies wholly outside every ring.
-        if (!any)
+        if (active.empty())
             continue;
+        std::fill(cells.begin(), cells.end(), 0.0F);
+        std::fill(marks.begin(), marks.end(), 0);
+        for (const Edge* e : active)
+            accumulate(cells.data(), marks.data(), stride, bandTop, bandBottom, *e);
         for (int y = bandTop; y < bandBottom; ++y) {
             const float* row = cells.data() + std::ptrdiff_t(y - bandTop) * stride;
             const std::uint64_t* rowMarks = marks.data() + std::ptrdiff_t(y - bandTop) * words;

@@ -6,10 +6,13 @@
 #include "map/world_lines.h"
 
 #include <QFont>
+#include <QGlyphRun>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRawFont>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -134,6 +137,57 @@ std::vector<QPolygonF> ringsOf(const std::vector<Piece>& pieces, const QRectF& v
     return rings;
 }
 
+// The field names ("AA" to "RR", field f across and g up at f * Fields + g) laid out once in their font:
+// the glyphs of each, placed from the start of its baseline.
+const std::vector<std::vector<QGlyphRun>>& fieldNames()
+{
+    static const std::vector<std::vector<QGlyphRun>> Names = [] {
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setPixelSize(LabelPixels);
+        font.setBold(true);
+        std::vector<std::vector<QGlyphRun>> names;
+        for (int f = 0; f < Fields; ++f) {
+            for (int g = 0; g < Fields; ++g) {
+                QTextLayout layout(QString(QChar(u'A' + f)) + QChar(u'A' + g), font);
+                layout.beginLayout();
+                const QTextLine line = layout.createLine();
+                layout.endLayout();
+                std::vector<QGlyphRun> runs;
+                for (QGlyphRun run : layout.glyphRuns()) {
+                    QList<QPointF> positions = run.positions();
+                    for (QPointF& p : positions)
+                        p.ry() -= line.ascent();
+                    run.setPositions(positions);
+                    runs.push_back(run);
+                }
+                names.push_back(std::move(runs));
+            }
+        }
+        return names;
+    }();
+    return Names;
+}
+
+// Adds the glyphs of `run` with their baseline starting at `baseline` to the runs of `into`, one run
+// for each font.
+void addGlyphs(std::vector<QGlyphRun>& into, const QGlyphRun& run, QPointF baseline)
+{
+    auto same =
+        std::find_if(into.begin(), into.end(), [&](const QGlyphRun& r) { return r.rawFont() == run.rawFont(); });
+    if (same == into.end()) {
+        QGlyphRun empty;
+        empty.setRawFont(run.rawFont());
+        same = into.insert(into.end(), empty);
+    }
+    QList<quint32> glyphs = same->glyphIndexes();
+    QList<QPointF> positions = same->positions();
+    glyphs.append(run.glyphIndexes());
+    for (const QPointF& p : run.positions())
+        positions.append(p + baseline);
+    same->setGlyphIndexes(glyphs);
+    same->setPositions(positions);
+}
+
 // A grid line's logical position: the left (upper) edge of the device pixel that holds the boundary,
 // so that the line covers whole device pixels and the pixel under it is that of the boundary.
 double onDevicePixel(double logical, qreal ratio) { return std::floor(logical * ratio) / ratio; }
@@ -146,7 +200,6 @@ QImage draw(QSize size, qreal devicePixelRatio, const QRectF& area)
                        static_cast<int>(std::lround(size.height() * devicePixelRatio)));
     QImage picture(pixels, QImage::Format_RGB32);
     picture.setDevicePixelRatio(devicePixelRatio);
-    picture.fill(Outside);
     if (picture.isNull())
         return picture;
     const Placement place(size, area);
@@ -158,7 +211,12 @@ QImage draw(QSize size, qreal devicePixelRatio, const QRectF& area)
     // The world; beyond its edges (a map smaller than the room it has) is neither land nor sea.
     const QRectF world = QRectF(QPointF(place.x(-180), place.y(90)), QPointF(place.x(180), place.y(-90)))
                              .intersected(QRectF(QPointF(0, 0), QSizeF(size)));
-    QPainter(&picture).fillRect(world, mapdrawings::Sea);
+    if (world == QRectF(QPointF(0, 0), QSizeF(size))) {
+        picture.fill(mapdrawings::Sea);
+    } else {
+        picture.fill(Outside);
+        QPainter(&picture).fillRect(world, mapdrawings::Sea);
+    }
 
     // Land: the rings are cut at the 180° meridian and filled with the odd-even rule, on the sea only.
     areafill::fillOddEven(picture, ringsOf(lines.land, visible, place, devicePixelRatio), mapdrawings::Land.rgb(),
@@ -192,15 +250,13 @@ QImage draw(QSize size, qreal devicePixelRatio, const QRectF& area)
             painter.fillRect(QRectF(0, y, width, 1), grid);
     }
 
-    // The field names in the upper left corner of each field.
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(LabelPixels);
-    font.setBold(true);
-    painter.setFont(font);
+    // The field names in the upper left corner of each field, all in one run of glyphs per font.
     QColor label = mapdrawings::Label;
     label.setAlphaF(float(LabelOpacity));
     painter.setPen(label);
+    std::vector<QGlyphRun> names;
     const QRectF nameRoom(-3 * LabelPixels, -LabelPixels, width + 3 * LabelPixels, height + 2 * LabelPixels);
+    const std::vector<std::vector<QGlyphRun>>& laidOut = fieldNames();
     for (int f = 0; f < Fields; ++f) {
         const double x = onDevicePixel(place.x(-180 + FieldLongitude * f), ratio) + LabelRight;
         for (int g = 0; g < Fields; ++g) {
@@ -208,10 +264,12 @@ QImage draw(QSize size, qreal devicePixelRatio, const QRectF& area)
             const QPointF baseline(x, top + LabelDown);
             if (!nameRoom.contains(baseline))
                 continue;
-            const QString name = QString(QChar(u'A' + f)) + QChar(u'A' + g);
-            painter.drawText(baseline, name);
+            for (const QGlyphRun& run : laidOut[std::size_t(f * Fields + g)])
+                addGlyphs(names, run, baseline);
         }
     }
+    for (const QGlyphRun& run : names)
+        painter.drawGlyphRun(QPointF(0, 0), run);
     return picture;
 }
 
