@@ -188,6 +188,16 @@ void addGlyphs(std::vector<QGlyphRun>& into, const QGlyphRun& run, QPointF basel
     same->setPositions(positions);
 }
 
+// The coastline's pen for a screen of `ratio`. A pen of little more than one device pixel goes through
+// QPainter's full stroker, which for the world's coasts costs fifty times a pen of one pixel or less
+// (at 200 %, a tenth of a second for each new size of a full-screen map): such a pen is drawn one
+// device pixel wide instead, a fifth narrower at most.
+double coastWidth(qreal ratio)
+{
+    const double pixels = CoastWidth * ratio;
+    return pixels > 1 && pixels <= 1.25 ? 1 / ratio : CoastWidth;
+}
+
 // A grid line's logical position: the left (upper) edge of the device pixel that holds the boundary,
 // so that the line covers whole device pixels and the pixel under it is that of the boundary.
 double onDevicePixel(double logical, qreal ratio) { return std::floor(logical * ratio) / ratio; }
@@ -230,7 +240,7 @@ QImage draw(QSize size, qreal devicePixelRatio, const QRectF& area)
     painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(mapdrawings::Border, BorderWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.drawPath(pathOf(lines.borders, visible, place));
-    painter.setPen(QPen(mapdrawings::Coast, CoastWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setPen(QPen(mapdrawings::Coast, coastWidth(devicePixelRatio), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.drawPath(pathOf(lines.coastlines, visible, place));
 
     // The field grid, one logical pixel wide on whole device pixels, without antialiasing.
