@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <thread>
 #include <utility>
 
 namespace areafill {
@@ -17,6 +18,9 @@ struct Edge {
 
 // Rows worked on at once: their cells stay in the processor's cache.
 constexpr int BandRows = 32;
+// A picture of this many pixels or more is filled by a few threads at once, at most this many.
+constexpr std::size_t ThreadedPixels = 400000;
+constexpr int MaxThreads = 4;
 
 // The edge from `a` to `b` in pieces that lie within the columns 0 to `width`: where it runs beyond
 // the left or right edge of the picture, it runs along that edge instead (it still decides what lies
@@ -136,32 +140,54 @@ int coverageOf(float winding)
 
 } // namespace
 
-void fillOddEven(QImage& picture, const std::vector<QPolygonF>& rings, QRgb colour, QRgb onto)
-{
-    const int width = picture.width(), height = picture.height();
-    if (width <= 0 || height <= 0 || picture.format() != QImage::Format_RGB32)
-        return;
-    std::vector<Edge> edges;
-    for (const QPolygonF& ring : rings)
-        for (qsizetype i = 0; i < ring.size(); ++i)
-            addEdge(edges, ring.at(i), ring.at((i + 1) % ring.size()), width);
-    // Top to bottom, so that each band looks only at the edges that can reach it.
-    std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.y0 < b.y0; });
+namespace {
 
+// What the bands of a fill share.
+struct Fill {
+    const std::vector<Edge>& edges; // sorted by their upper ends
+    uchar* bits;
+    qsizetype bytesPerLine;
+    int width, height;
+    QRgb colour, onto;
+    const Ground* ground; // painted under each row first, if any
+};
+
+// The picture's ground on row `y`: `outside` beyond the area, `inside` on it.
+void paintGround(QRgb* pixels, int y, int width, const Ground& ground)
+{
+    const QRect& area = ground.area;
+    if (y < area.top() || y > area.bottom()) {
+        std::fill(pixels, pixels + width, ground.outside);
+        return;
+    }
+    const int left = std::clamp(area.left(), 0, width), right = std::clamp(area.right() + 1, left, width);
+    std::fill(pixels, pixels + left, ground.outside);
+    std::fill(pixels + left, pixels + right, ground.inside);
+    std::fill(pixels + right, pixels + width, ground.outside);
+}
+
+// Fills the rows from `top` up to `bottom` (whole bands but the last).
+void fillRows(const Fill& fill, int top, int bottom)
+{
+    const int width = fill.width;
     // Two cells more than columns: an edge on the right border leaves its share beyond the last.
     const int stride = width + 2;
     const int words = wordsFor(stride);
     std::vector<float> cells(std::size_t(stride) * BandRows);
     std::vector<std::uint64_t> marks(std::size_t(words) * BandRows);
-    const QRgb opaque = colour | 0xff000000U;
+    const QRgb opaque = fill.colour | 0xff000000U;
+    const QRgb onto = fill.onto;
     std::vector<const Edge*> active; // the edges that reach into the band
     std::size_t next = 0;            // the first edge that begins below the bands so far
-    for (int bandTop = 0; bandTop < height; bandTop += BandRows) {
-        const int bandBottom = std::min(height, bandTop + BandRows);
+    for (int bandTop = top; bandTop < bottom; bandTop += BandRows) {
+        const int bandBottom = std::min(bottom, bandTop + BandRows);
         std::erase_if(active, [bandTop](const Edge* e) { return e->y1 <= bandTop; });
-        for (; next < edges.size() && edges[next].y0 < bandBottom; ++next)
-            if (edges[next].y1 > bandTop)
-                active.push_back(&edges[next]);
+        for (; next < fill.edges.size() && fill.edges[next].y0 < bandBottom; ++next)
+            if (fill.edges[next].y1 > bandTop)
+                active.push_back(&fill.edges[next]);
+        if (fill.ground)
+            for (int y = bandTop; y < bandBottom; ++y)
+                paintGround(reinterpret_cast<QRgb*>(fill.bits + y * fill.bytesPerLine), y, width, *fill.ground);
         // A band no edge reaches lies wholly outside every ring.
         if (active.empty())
             continue;
@@ -172,7 +198,7 @@ void fillOddEven(QImage& picture, const std::vector<QPolygonF>& rings, QRgb colo
         for (int y = bandTop; y < bandBottom; ++y) {
             const float* row = cells.data() + std::ptrdiff_t(y - bandTop) * stride;
             const std::uint64_t* rowMarks = marks.data() + std::ptrdiff_t(y - bandTop) * words;
-            auto* pixels = reinterpret_cast<QRgb*>(picture.scanLine(y));
+            auto* pixels = reinterpret_cast<QRgb*>(fill.bits + y * fill.bytesPerLine);
             float winding = 0;
             int coverage = 0;
             int x = 0; // the first pixel not yet drawn
@@ -204,6 +230,51 @@ void fillOddEven(QImage& picture, const std::vector<QPolygonF>& rings, QRgb colo
             run(width);
         }
     }
+}
+
+void fill(QImage& picture, const std::vector<QPolygonF>& rings, QRgb colour, QRgb onto, const Ground* ground)
+{
+    const int width = picture.width(), height = picture.height();
+    if (width <= 0 || height <= 0 || picture.format() != QImage::Format_RGB32)
+        return;
+    std::vector<Edge> edges;
+    for (const QPolygonF& ring : rings)
+        for (qsizetype i = 0; i < ring.size(); ++i)
+            addEdge(edges, ring.at(i), ring.at((i + 1) % ring.size()), width);
+    // Top to bottom, so that each band looks only at the edges that can reach it.
+    std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.y0 < b.y0; });
+    const Fill shared{edges, picture.bits(), picture.bytesPerLine(), width, height, colour, onto, ground};
+
+    // A big picture's bands are shared among a few threads (the picture made its own above, by bits()).
+    const int threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, MaxThreads);
+    const int bands = (height + BandRows - 1) / BandRows;
+    if (threads == 1 || std::size_t(width) * std::size_t(height) < ThreadedPixels) {
+        fillRows(shared, 0, height);
+        return;
+    }
+    const int perThread = (bands + threads - 1) / threads;
+    std::vector<std::thread> workers;
+    for (int t = 1; t < threads; ++t) {
+        const int top = std::min(height, t * perThread * BandRows);
+        const int bottom = std::min(height, (t + 1) * perThread * BandRows);
+        if (top < bottom)
+            workers.emplace_back([&shared, top, bottom] { fillRows(shared, top, bottom); });
+    }
+    fillRows(shared, 0, std::min(height, perThread * BandRows));
+    for (std::thread& worker : workers)
+        worker.join();
+}
+
+} // namespace
+
+void fillOddEven(QImage& picture, const std::vector<QPolygonF>& rings, QRgb colour, QRgb onto)
+{
+    fill(picture, rings, colour, onto, nullptr);
+}
+
+void fillOddEven(QImage& picture, const std::vector<QPolygonF>& rings, QRgb colour, const Ground& ground)
+{
+    fill(picture, rings, colour, ground.inside, &ground);
 }
 
 } // namespace areafill

@@ -212,6 +212,7 @@ QImage draw(QSize size, qreal devicePixelRatio, const QRectF& area)
     picture.setDevicePixelRatio(devicePixelRatio);
     if (picture.isNull())
         return picture;
+    const qreal ratio = devicePixelRatio;
     const Placement place(size, area);
     const FlatLines& lines = flatLines();
     // The part drawn in longitude and latitude, a degree wider for the pens.
@@ -221,16 +222,12 @@ QImage draw(QSize size, qreal devicePixelRatio, const QRectF& area)
     // The world; beyond its edges (a map smaller than the room it has) is neither land nor sea.
     const QRectF world = QRectF(QPointF(place.x(-180), place.y(90)), QPointF(place.x(180), place.y(-90)))
                              .intersected(QRectF(QPointF(0, 0), QSizeF(size)));
-    if (world == QRectF(QPointF(0, 0), QSizeF(size))) {
-        picture.fill(mapdrawings::Sea);
-    } else {
-        picture.fill(Outside);
-        QPainter(&picture).fillRect(world, mapdrawings::Sea);
-    }
-
-    // Land: the rings are cut at the 180° meridian and filled with the odd-even rule, on the sea only.
-    areafill::fillOddEven(picture, ringsOf(lines.land, visible, place, devicePixelRatio), mapdrawings::Land.rgb(),
-                          mapdrawings::Sea.rgb());
+    // Land: the rings are cut at the 180° meridian and filled with the odd-even rule, on the sea, which
+    // covers the world's pixels as QPainter would fill them (edges rounded to the nearest pixel).
+    const QRect sea(QPoint(qRound(world.left() * ratio), qRound(world.top() * ratio)),
+                    QPoint(qRound(world.right() * ratio) - 1, qRound(world.bottom() * ratio) - 1));
+    areafill::fillOddEven(picture, ringsOf(lines.land, visible, place, ratio), mapdrawings::Land.rgb(),
+                          areafill::Ground{sea, mapdrawings::Sea.rgb(), Outside.rgb()});
 
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -248,7 +245,6 @@ QImage draw(QSize size, qreal devicePixelRatio, const QRectF& area)
     QColor grid = mapdrawings::Grid;
     grid.setAlphaF(float(GridOpacity));
     const double width = size.width(), height = size.height();
-    const qreal ratio = devicePixelRatio;
     const double piece = GridPieceRows / ratio; // down the map in short pieces
     for (int i = 1; i < Fields; ++i) {
         const double x = onDevicePixel(place.x(-180 + FieldLongitude * i), ratio);

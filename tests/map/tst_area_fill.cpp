@@ -56,6 +56,7 @@ private slots:
     void likeQPainter_data();
     void likeQPainter();
     void onlyOnTheGround();
+    void withItsGround();
 };
 
 void TestAreaFill::likeQPainter_data()
@@ -115,6 +116,41 @@ void TestAreaFill::onlyOnTheGround()
             QCOMPARE(picture.pixel(x, y), Other);
     QCOMPARE(picture.pixel(40, 30), Fill);
     QCOMPARE(picture.pixel(90, 5), Ground);
+}
+
+void TestAreaFill::withItsGround()
+{
+    // A picture big enough to be shared among threads, its ground painted as the fill goes: the same
+    // as the ground painted first and the fill then, and as QPainter gives it.
+    const QSize size(1200, 700);
+    const QRect area(97, 0, 1003, 700);
+    std::vector<QPolygonF> rings;
+    for (int i = 0; i < 40; ++i)
+        rings.push_back(polygon(QPointF(60 + 29.3 * i, 40 + 16.1 * i), 35.5 + i % 7, 5 + i % 9, 0.1 * i));
+    rings.push_back(polygon({600.5, 350.5}, 330, 200));
+    QImage together(size, QImage::Format_RGB32);
+    together.fill(Qt::black);
+    areafill::fillOddEven(together, rings, Fill, areafill::Ground{area, Ground, Other});
+
+    QImage first(size, QImage::Format_RGB32), painted(size, QImage::Format_RGB32);
+    for (QImage* picture : {&first, &painted}) {
+        picture->fill(Other);
+        QPainter(picture).fillRect(area, QColor(Ground));
+    }
+    areafill::fillOddEven(first, rings, Fill, Ground);
+    QCOMPARE(together, first);
+    QPainterPath path;
+    for (const QPolygonF& ring : rings)
+        path.addPolygon(ring);
+    path.setFillRule(Qt::OddEvenFill);
+    QPainter painter(&painted);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setClipRect(area);
+    painter.fillPath(path, QColor(Fill));
+    painter.end();
+    QVERIFY(largestDifference(painted, together) <= 3);
+    QCOMPARE(together.pixel(10, 350), Other);
+    QCOMPARE(together.pixel(1150, 10), Other);
 }
 
 QTEST_GUILESS_MAIN(TestAreaFill)
