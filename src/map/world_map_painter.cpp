@@ -270,7 +270,7 @@ QImage draw(QSize size, qreal devicePixelRatio, const QRectF& area)
             const QPointF baseline(x, top + LabelDown);
             if (!nameRoom.contains(baseline))
                 continue;
-            for (const QGlyphRun& run : laidOut[std::size_t(f * Fields + g)])
+            for (const QGlyphRun& run : laidOut[std::size_t(f) * Fields + std::size_t(g)])
                 addGlyphs(names, run, baseline);
         }
     }

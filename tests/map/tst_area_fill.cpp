@@ -125,6 +125,7 @@ void TestAreaFill::withItsGround()
     const QSize size(1200, 700);
     const QRect area(97, 0, 1003, 700);
     std::vector<QPolygonF> rings;
+    rings.reserve(41);
     for (int i = 0; i < 40; ++i)
         rings.push_back(polygon(QPointF(60 + 29.3 * i, 40 + 16.1 * i), 35.5 + i % 7, 5 + i % 9, 0.1 * i));
     rings.push_back(polygon({600.5, 350.5}, 330, 200));
