@@ -105,14 +105,10 @@ void drawFolderWithSheet(QPainter& painter)
 Drawing drawingOf(QStyle::StandardPixmap picture)
 {
     switch (picture) {
-    case QStyle::SP_DirOpenIcon:
-        return drawOpenFolder;
-    case QStyle::SP_DriveNetIcon:
-        return drawNetworkDrive;
-    case QStyle::SP_FileDialogStart:
-        return drawFolderWithSheet;
-    default:
-        return {};
+    case QStyle::SP_DirOpenIcon: return drawOpenFolder;
+    case QStyle::SP_DriveNetIcon: return drawNetworkDrive;
+    case QStyle::SP_FileDialogStart: return drawFolderWithSheet;
+    default: return {};
     }
 }
 
