@@ -16,6 +16,21 @@ constexpr int Side = 16; // the pictures are drawn on a square of 16 units, one 
 
 using Drawing = std::function<void(QPainter&)>;
 
+// A folder's outline within `bounds`: its tab, `tab` wide, on the left of the top edge, one unit above
+// the rest of it.
+QPainterPath folderOutline(const QRectF& bounds, double tab)
+{
+    QPainterPath outline;
+    outline.moveTo(bounds.bottomLeft());
+    outline.lineTo(bounds.topLeft());
+    outline.lineTo(bounds.left() + tab, bounds.top());
+    outline.lineTo(bounds.left() + tab + 1, bounds.top() + 1);
+    outline.lineTo(bounds.right(), bounds.top() + 1);
+    outline.lineTo(bounds.bottomRight());
+    outline.closeSubpath();
+    return outline;
+}
+
 // An open folder, blue, with the white of its papers showing: the open-folder picture.
 void drawOpenFolder(QPainter& painter)
 {
@@ -25,15 +40,7 @@ void drawOpenFolder(QPainter& painter)
     back.setColorAt(0, QColor(90, 150, 230));
     back.setColorAt(1, QColor(30, 90, 200));
     painter.setBrush(back);
-    QPainterPath folder;
-    folder.moveTo(1.5, 13.5);
-    folder.lineTo(1.5, 2.5);
-    folder.lineTo(6.5, 2.5);
-    folder.lineTo(7.5, 3.5);
-    folder.lineTo(14.5, 3.5);
-    folder.lineTo(14.5, 13.5);
-    folder.closeSubpath();
-    painter.drawPath(folder);
+    painter.drawPath(folderOutline(QRectF(QPointF(1.5, 2.5), QPointF(14.5, 13.5)), 5));
     painter.setPen(Qt::NoPen);
     painter.setBrush(Qt::white);
     painter.drawRect(QRectF(2.5, 5, 11, 2.5));
@@ -91,15 +98,7 @@ void drawFolderWithSheet(QPainter& painter)
     folder.setColorAt(1, QColor(225, 195, 20));
     painter.setPen(QPen(QColor(120, 100, 20), 1));
     painter.setBrush(folder);
-    QPainterPath front;
-    front.moveTo(0.5, 14.5);
-    front.lineTo(0.5, 7.5);
-    front.lineTo(4.5, 7.5);
-    front.lineTo(5.5, 8.5);
-    front.lineTo(12.5, 8.5);
-    front.lineTo(12.5, 14.5);
-    front.closeSubpath();
-    painter.drawPath(front);
+    painter.drawPath(folderOutline(QRectF(QPointF(0.5, 7.5), QPointF(12.5, 14.5)), 4));
 }
 
 Drawing drawingOf(QStyle::StandardPixmap picture)
