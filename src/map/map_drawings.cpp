@@ -1,5 +1,7 @@
 #include "map/map_drawings.h"
 
+#include "map/azimuthal_land.h"
+#include "map/halo_text.h"
 #include "map/map_readout.h"
 
 #include <QFile>
@@ -28,33 +30,6 @@ constexpr double NightShade = 0.45;    // how far night is shaded toward Night
 constexpr double TwilightShade = 0.22; // civil twilight
 constexpr double EdgeDegrees = 0.6;    // the shading's soft edges, in degrees of the sun's elevation
 
-// The land as a mask on a plate carrée of MaskWidth x MaskHeight: 255 on land.
-constexpr int MaskWidth = 2880;
-constexpr int MaskHeight = 1440;
-
-const QImage& landMask()
-{
-    static const QImage Mask = [] {
-        QImage image(MaskWidth, MaskHeight, QImage::Format_Grayscale8);
-        image.fill(0);
-        QPainterPath land;
-        land.setFillRule(Qt::OddEvenFill);
-        const double scale = MaskWidth / 360.0;
-        for (const WorldLines::Line& ring : builtInWorldLines().land) {
-            QPolygonF polygon;
-            polygon.reserve(qsizetype(ring.size()));
-            for (const geo::LatLon& p : ring)
-                polygon << QPointF((p.longitude + 180) * scale, (90 - p.latitude) * scale);
-            land.addPolygon(polygon);
-        }
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing, false);
-        painter.fillPath(land, QColor(255, 255, 255));
-        return image;
-    }();
-    return Mask;
-}
-
 // One channel shaded toward the night colour.
 int shaded(int channel, int toward, double amount)
 {
@@ -78,24 +53,6 @@ double shadeFor(double sinElevation)
     auto step = [](double below, double edge) { return std::clamp((edge - below) / EdgeDegrees + 0.5, 0.0, 1.0); };
     return TwilightShade * step(elevation, geo::SunriseElevation) +
            (NightShade - TwilightShade) * step(elevation, geo::CivilTwilightElevation);
-}
-
-// atan2 to within 1e-5 radians (a polynomial on [0, 1]), several times faster than std::atan2; good
-// for finding a pixel's place in the land mask, whose cells are 2e-3 radians wide.
-double fastAtan2(double y, double x)
-{
-    const double ax = std::abs(x), ay = std::abs(y);
-    const double big = std::max(ax, ay);
-    if (big == 0)
-        return 0;
-    const double a = std::min(ax, ay) / big;
-    const double s = a * a;
-    double r = ((-0.0464964749 * s + 0.15931422) * s - 0.327622764) * s * a + a;
-    if (ay > ax)
-        r = std::numbers::pi / 2 - r;
-    if (x < 0)
-        r = std::numbers::pi - r;
-    return y < 0 ? -r : r;
 }
 
 // The place of every pixel of the azimuthal map as a unit vector, made once for a home and kept for
@@ -215,16 +172,6 @@ template <typename Each> void forEachDiscPixel(const MapFrame& pixels, geo::LatL
         worker.join();
 }
 
-// Land or sea at a place given as a unit vector.
-bool onLand(const QImage& mask, double vx, double vy, double vz)
-{
-    const double latitude = fastAtan2(vz, std::sqrt(vx * vx + vy * vy)) / Degree;
-    const double longitude = fastAtan2(vy, vx) / Degree;
-    const int mx = std::clamp(static_cast<int>((longitude + 180) * MaskWidth / 360), 0, MaskWidth - 1);
-    const int my = std::clamp(static_cast<int>((90 - latitude) * MaskHeight / 180), 0, MaskHeight - 1);
-    return mask.constBits()[std::size_t(my) * std::size_t(mask.bytesPerLine()) + std::size_t(mx)] != 0;
-}
-
 void shadePixel(QRgb& pixel, double amount)
 {
     if (amount <= 0)
@@ -260,14 +207,7 @@ private:
 // Text with a light halo, readable over land, sea and lines alike.
 void haloText(QPainter& painter, QPointF baseline, const QString& text, const QFont& font)
 {
-    QPainterPath path;
-    path.addText(baseline, font, text);
-    painter.setPen(QPen(QColor(255, 255, 255, 210), 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawPath(path);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(Label);
-    painter.drawPath(path);
+    halotext::draw(painter, baseline, text, font, QColor(255, 255, 255, 210), Label);
 }
 
 QFont labelFont(int pixels, bool bold = false)
@@ -488,26 +428,8 @@ QImage azimuthalPicture(geo::LatLon home, const QString& homeName)
     picture.fill(Outside);
 
     // Sea and land, pixel by pixel through the inverse projection.
-    const QImage& mask = landMask();
-    const AzimuthalGrid& grid = gridFor(home);
+    azimuthalland::fill(picture, frame, home, Sea.rgb(), Land.rgb());
     const double pixelKm = azimuthalmap::kmPerPixel();
-    const QRgb sea = Sea.rgb(), land = Land.rgb();
-    const uchar* maskBits = mask.constBits();
-    const auto maskStride = static_cast<std::size_t>(mask.bytesPerLine());
-    for (int y = 0; y < Height; ++y) {
-        auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
-        for (int x = 0; x < Width; ++x) {
-            const std::size_t k = std::size_t(y) * std::size_t(Width) + std::size_t(x);
-            const double vx = grid.x[k], vy = grid.y[k], vz = grid.z[k];
-            if (vx == 0 && vy == 0 && vz == 0)
-                continue;
-            const double latitude = fastAtan2(vz, std::sqrt(vx * vx + vy * vy)) / Degree;
-            const double longitude = fastAtan2(vy, vx) / Degree;
-            const int mx = std::clamp(static_cast<int>((longitude + 180) * MaskWidth / 360), 0, MaskWidth - 1);
-            const int my = std::clamp(static_cast<int>((90 - latitude) * MaskHeight / 180), 0, MaskHeight - 1);
-            row[x] = maskBits[std::size_t(my) * maskStride + std::size_t(mx)] != 0 ? land : sea;
-        }
-    }
 
     // Coastlines and borders.
     const WorldLines& lines = builtInWorldLines();
@@ -584,13 +506,7 @@ QImage azimuthalView(geo::LatLon home, const QString& homeName, const QRectF& vi
     const MapProjection projection = MapProjection::centredOn(home);
 
     // Sea and land, pixel by pixel.
-    const QImage& mask = landMask();
-    const QRgb sea = Sea.rgb(), land = Land.rgb();
-    uchar* bits = picture.bits();
-    const auto stride = static_cast<std::size_t>(picture.bytesPerLine());
-    forEachDiscPixel(pixels, home, [&](int x, int y, const geo::Vector3& v) {
-        reinterpret_cast<QRgb*>(bits + std::size_t(y) * stride)[x] = onLand(mask, v.x, v.y, v.z) ? land : sea;
-    });
+    azimuthalland::fill(picture, pixels, home, Sea.rgb(), Land.rgb());
 
     // Coastlines and borders, projected once for a home.
     static geo::LatLon linesHome{1000, 1000};
