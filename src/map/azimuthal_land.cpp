@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <functional>
 #include <numbers>
 #include <optional>
 #include <thread>
@@ -19,29 +20,14 @@ namespace {
 
 constexpr double Degree = std::numbers::pi / 180;
 
-// The picture is drawn in blocks of Block x Block pixels, a row of blocks at a time.
+// The picture is drawn in blocks of Block x Block pixels.
 constexpr int Block = 16;
-// How far (in mask cells, each 0.125°) the place taken as bilinear may be off the exact one. The exact
-// place itself comes through an atan2 good to 1e-5 radians, 0.0046 cells.
+static_assert(BandRows % Block == 0, "a band holds whole blocks");
+// Threads at most that draw one picture.
+constexpr int MostThreads = 8;
+// How far (in mask cells, each 0.125°) a place taken between exact ones may be off: a pixel changes
+// from land to sea only where it lies that close to a cell's edge.
 constexpr double Tolerance = 0.004;
-
-// atan2 to within 1e-5 radians (a polynomial on [0, 1]), several times faster than std::atan2; good
-// for finding a pixel's place in the land mask, whose cells are 2e-3 radians wide.
-double fastAtan2(double y, double x)
-{
-    const double ax = std::abs(x), ay = std::abs(y);
-    const double big = std::max(ax, ay);
-    if (big == 0)
-        return 0;
-    const double a = std::min(ax, ay) / big;
-    const double s = a * a;
-    double r = ((-0.0464964749 * s + 0.15931422) * s - 0.327622764) * s * a + a;
-    if (ay > ax)
-        r = std::numbers::pi / 2 - r;
-    if (x < 0)
-        r = std::numbers::pi - r;
-    return y < 0 ? -r : r;
-}
 
 // A place in the mask: its column and row as fractional cells (the column may run past either edge
 // when a block lies across the 180° meridian).
@@ -93,8 +79,8 @@ public:
         const double vx = m_c.x * cosC + m_east.x * a + m_north.x * b;
         const double vy = m_c.y * cosC + m_east.y * a + m_north.y * b;
         const double vz = m_c.z * cosC + m_east.z * a + m_north.z * b;
-        const double latitude = fastAtan2(vz, std::sqrt(vx * vx + vy * vy)) / Degree;
-        const double longitude = fastAtan2(vy, vx) / Degree;
+        const double latitude = std::atan2(vz, std::sqrt(vx * vx + vy * vy)) / Degree;
+        const double longitude = std::atan2(vy, vx) / Degree;
         return Cell{(longitude + 180) * LandMask::Width / 360, (90 - latitude) * LandMask::Height / 180};
     }
 
@@ -288,42 +274,6 @@ private:
     QRgb m_sea, m_land;
 };
 
-void fillWith(QImage& picture, const MapFrame& pixels, geo::LatLon home, QRgb sea, QRgb land, bool exact)
-{
-    const int width = picture.width(), height = picture.height();
-    if (width <= 0 || height <= 0)
-        return;
-    const LandMask& mask = LandMask::builtIn();
-    const Places places(pixels, home);
-    // The picture made its own before the threads write to it.
-    uchar* bits = picture.bits();
-    const auto stride = static_cast<std::size_t>(picture.bytesPerLine());
-    const int rows = (height + Block - 1) / Block;
-    std::atomic<int> next{0};
-    auto work = [&] {
-        Blocks blocks(places, mask, bits, stride, picture.size(), sea, land);
-        for (int j = next++; j < rows; j = next++)
-            for (int x = 0; x < width; x += Block) {
-                if (exact)
-                    blocks.drawExactly(x, j * Block, Block);
-                else
-                    blocks.draw(x, j * Block, Block);
-            }
-    };
-    // Rows of blocks are handed out one at a time, so that a thread that gets little time on a busy
-    // machine holds up no more than one row.
-    const int threads = std::size_t(width) * std::size_t(height) < 100000
-                            ? 1
-                            : std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 8);
-    std::vector<std::thread> workers;
-    workers.reserve(std::size_t(threads - 1));
-    for (int t = 1; t < threads; ++t)
-        workers.emplace_back(work);
-    work();
-    for (std::thread& worker : workers)
-        worker.join();
-}
-
 } // namespace
 
 const LandMask& LandMask::builtIn()
@@ -360,14 +310,58 @@ const LandMask& LandMask::builtIn()
     return Mask;
 }
 
-void fill(QImage& picture, const MapFrame& pixels, geo::LatLon home, QRgb sea, QRgb land)
+void inBands(int height, int width, const std::function<void(int from, int to)>& draw)
 {
-    fillWith(picture, pixels, home, sea, land, false);
+    if (height <= 0)
+        return;
+    const int bands = (height + BandRows - 1) / BandRows;
+    std::atomic<int> next{0};
+    auto work = [&] {
+        for (int band = next++; band < bands; band = next++)
+            draw(band * BandRows, std::min(height, (band + 1) * BandRows));
+    };
+    // Bands are handed out one at a time, so that a thread that gets little time on a busy machine
+    // holds up no more than one band.
+    const int threads = std::size_t(width) * std::size_t(height) < 100000
+                            ? 1
+                            : std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, MostThreads);
+    std::vector<std::thread> workers;
+    workers.reserve(std::size_t(std::min(threads, bands) - 1));
+    for (int t = 1; t < std::min(threads, bands); ++t)
+        workers.emplace_back(work);
+    work();
+    for (std::thread& worker : workers)
+        worker.join();
 }
 
-void fillExactly(QImage& picture, const MapFrame& pixels, geo::LatLon home, QRgb sea, QRgb land)
+Land::Land(const MapFrame& pixels, geo::LatLon home, QRgb sea, QRgb land, bool exact)
+    : m_pixels(pixels), m_home(home), m_sea(sea), m_land(land), m_exact(exact)
 {
-    fillWith(picture, pixels, home, sea, land, true);
+    LandMask::builtIn(); // made before any thread needs it
+}
+
+void Land::drawRows(uchar* bits, std::size_t stride, QSize size, int from, int to) const
+{
+    const Places places(m_pixels, m_home);
+    Blocks blocks(places, LandMask::builtIn(), bits, stride, QSize(size.width(), std::min(to, size.height())), m_sea,
+                  m_land);
+    for (int y = from; y < to; y += Block)
+        for (int x = 0; x < size.width(); x += Block) {
+            if (m_exact)
+                blocks.drawExactly(x, y, Block);
+            else
+                blocks.draw(x, y, Block);
+        }
+}
+
+void fill(QImage& picture, const MapFrame& pixels, geo::LatLon home, QRgb sea, QRgb land, bool exact)
+{
+    const Land painter(pixels, home, sea, land, exact);
+    // The picture made its own before the threads write to it.
+    uchar* bits = picture.bits();
+    const auto stride = static_cast<std::size_t>(picture.bytesPerLine());
+    const QSize size = picture.size();
+    inBands(size.height(), size.width(), [&](int from, int to) { painter.drawRows(bits, stride, size, from, to); });
 }
 
 } // namespace azimuthalland

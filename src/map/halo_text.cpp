@@ -53,6 +53,13 @@ void draw(QPainter& painter, QPointF baseline, const QString& text, const QFont&
           const QColor& ink)
 {
     const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    // A text above or below the device (a picture drawn in bands) is not looked at further.
+    if (font.pixelSize() > 0 && painter.device()) {
+        const double y = painter.deviceTransform().map(baseline).y();
+        const double reach = (2 * font.pixelSize() + HaloWidth) * ratio;
+        if (y + reach < 0 || y - reach > painter.device()->height())
+            return;
+    }
     const QString key = text + QChar(0x1f) + font.key() + QChar(0x1f) + QString::number(halo.rgba()) + QChar(0x1f) +
                         QString::number(ink.rgba()) + QChar(0x1f) + QString::number(ratio);
     static std::mutex Lock;

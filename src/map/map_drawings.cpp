@@ -11,7 +11,9 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <thread>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -224,24 +226,119 @@ QString degreesText(double value, char positive, char negative)
            QLatin1Char(value < 0 ? negative : positive);
 }
 
+// A text of the map with its halo: where its baseline starts, and in which font.
+struct HaloLabel {
+    QPointF baseline;
+    QString text;
+    QFont font;
+};
+
 // The azimuthal map's legend in the corners of a picture of `size`: what the map is, its centre, the
 // rings, and bottom right where the rim is.
-void drawAzimuthalLegend(QPainter& painter, geo::LatLon home, const QString& homeName, QSizeF size, const QFont& small)
+std::vector<HaloLabel> azimuthalLegend(geo::LatLon home, const QString& homeName, QSizeF size, const QFont& small)
 {
     const QFontMetricsF metrics(small);
-    haloText(painter, QPointF(10, 20), QStringLiteral("Azimuthal equidistant map"), labelFont(12, true));
-    haloText(painter, QPointF(10, 36), QStringLiteral("Centre: ") + homeName, small);
-    haloText(painter, QPointF(10, 50),
-             QStringLiteral("Home ") + degreesText(home.latitude, 'N', 'S') + QStringLiteral(", ") +
-                 degreesText(home.longitude, 'E', 'W'),
-             small);
-    haloText(painter, QPointF(10, 64), QStringLiteral("Rings every 2 500 km"), small);
+    std::vector<HaloLabel> legend;
+    legend.push_back({QPointF(10, 20), QStringLiteral("Azimuthal equidistant map"), labelFont(12, true)});
+    legend.push_back({QPointF(10, 36), QStringLiteral("Centre: ") + homeName, small});
+    legend.push_back({QPointF(10, 50),
+                      QStringLiteral("Home ") + degreesText(home.latitude, 'N', 'S') + QStringLiteral(", ") +
+                          degreesText(home.longitude, 'E', 'W'),
+                      small});
+    legend.push_back({QPointF(10, 64), QStringLiteral("Rings every 2 500 km"), small});
     const geo::LatLon antipode{-home.latitude, std::remainder(home.longitude + 180, 360.0)};
     const QString rim = QStringLiteral("Rim: the antipode");
     const QString where =
         degreesText(antipode.latitude, 'N', 'S') + QStringLiteral(", ") + degreesText(antipode.longitude, 'E', 'W');
-    haloText(painter, QPointF(size.width() - 10 - metrics.horizontalAdvance(rim), size.height() - 26), rim, small);
-    haloText(painter, QPointF(size.width() - 10 - metrics.horizontalAdvance(where), size.height() - 12), where, small);
+    legend.push_back({QPointF(size.width() - 10 - metrics.horizontalAdvance(rim), size.height() - 26), rim, small});
+    legend.push_back(
+        {QPointF(size.width() - 10 - metrics.horizontalAdvance(where), size.height() - 12), where, small});
+    return legend;
+}
+
+void drawLabels(QPainter& painter, const std::vector<HaloLabel>& labels)
+{
+    for (const HaloLabel& label : labels)
+        haloText(painter, label.baseline, label.text, label.font);
+}
+
+// The parts of a line that come near `shown` (a coastline crosses many bands of a picture): each run of
+// its segments that reaches `shown` drawn as a line of its own. Where a run ends, the line lies outside
+// `shown`, which reaches beyond what is drawn by more than the line's width.
+void drawPolylineNear(QPainter& painter, const QPolygonF& line, const QRectF& shown)
+{
+    qsizetype start = -1;
+    for (qsizetype i = 0; i + 1 < line.size(); ++i) {
+        const QPointF& a = line[i];
+        const QPointF& b = line[i + 1];
+        const bool near = std::max(a.x(), b.x()) >= shown.left() && std::min(a.x(), b.x()) <= shown.right() &&
+                          std::max(a.y(), b.y()) >= shown.top() && std::min(a.y(), b.y()) <= shown.bottom();
+        if (near && start < 0) {
+            start = i;
+        } else if (!near && start >= 0) {
+            painter.drawPolyline(line.constData() + start, static_cast<int>(i - start + 1));
+            start = -1;
+        }
+    }
+    if (start >= 0)
+        painter.drawPolyline(line.constData() + start, static_cast<int>(line.size() - start));
+}
+
+// The part of `line` within `shown` (Liang and Barsky's clipping); none if it misses.
+std::optional<QLineF> lineWithin(const QLineF& line, const QRectF& shown)
+{
+    const QPointF d = line.p2() - line.p1();
+    double from = 0, to = 1;
+    const std::pair<double, double> edges[4] = {{-d.x(), line.p1().x() - shown.left()},
+                                                {d.x(), shown.right() - line.p1().x()},
+                                                {-d.y(), line.p1().y() - shown.top()},
+                                                {d.y(), shown.bottom() - line.p1().y()}};
+    for (const auto& [p, q] : edges) {
+        if (p == 0) {
+            if (q < 0)
+                return std::nullopt;
+        } else if (p < 0) {
+            from = std::max(from, q / p);
+        } else {
+            to = std::min(to, q / p);
+        }
+    }
+    if (from > to)
+        return std::nullopt;
+    if (from == 0 && to == 1)
+        return line;
+    return QLineF(line.p1() + d * from, line.p1() + d * to);
+}
+
+// The arcs of the circle around `centre` that lie within the rows of `shown` (one or two, the sides of
+// the circle, or one round its top or bottom), drawn with the painter's pen. The arcs reach a little
+// beyond `shown`, whose edges lie outside what is drawn.
+void drawCircleWithin(QPainter& painter, QPointF centre, double radius, const QRectF& shown)
+{
+    if (radius <= 0 || centre.x() + radius < shown.left() || centre.x() - radius > shown.right())
+        return;
+    // The angles (counter-clockwise from east, as QPainter counts them) whose sine lies in [low, high].
+    const double low = (centre.y() - shown.bottom()) / radius, high = (centre.y() - shown.top()) / radius;
+    if (low > 1 || high < -1)
+        return;
+    const QRectF box(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius);
+    auto arc = [&](double from, double to) {
+        // In sixteenths of a degree, rounded outward.
+        const auto start = static_cast<int>(std::floor(from / Degree * 16));
+        const auto end = static_cast<int>(std::ceil(to / Degree * 16));
+        painter.drawArc(box, start, end - start);
+    };
+    const double a = std::asin(std::max(low, -1.0)), b = std::asin(std::min(high, 1.0));
+    if (low <= -1 && high >= 1)
+        painter.drawEllipse(centre, radius, radius);
+    else if (high >= 1)
+        arc(a, std::numbers::pi - a); // round the top
+    else if (low <= -1)
+        arc(std::numbers::pi - b, 2 * std::numbers::pi + b); // round the bottom
+    else {
+        arc(a, b);                                         // the east side
+        arc(std::numbers::pi - b, std::numbers::pi - a); // the west side
+    }
 }
 
 } // namespace
@@ -481,7 +578,7 @@ QImage azimuthalPicture(geo::LatLon home, const QString& homeName)
     }
 
     // What the map is, and where its rim is.
-    drawAzimuthalLegend(painter, home, homeName, QSizeF(Width, Height), small);
+    drawLabels(painter, azimuthalLegend(home, homeName, QSizeF(Width, Height), small));
     return picture;
 }
 
@@ -494,7 +591,6 @@ QImage azimuthalView(geo::LatLon home, const QString& homeName, const QRectF& vi
                              std::max(1, static_cast<int>(std::lround(size.height() * ratio))));
     QImage picture(devicePixels, QImage::Format_RGB32);
     picture.setDevicePixelRatio(ratio);
-    picture.fill(Outside);
 
     // The part shown as a frame in kilometres, over the logical pixels and over the picture's own.
     const MapFrame whole = azimuthalmap::frame();
@@ -504,9 +600,6 @@ QImage azimuthalView(geo::LatLon home, const QString& homeName, const QRectF& vi
     const MapFrame pixels(frame.left(), frame.top(), frame.width(), frame.height(), devicePixels);
     const double scale = size.width() / view.width(); // logical pixels to a pixel of the natural map
     const MapProjection projection = MapProjection::centredOn(home);
-
-    // Sea and land, pixel by pixel.
-    azimuthalland::fill(picture, pixels, home, Sea.rgb(), Land.rgb());
 
     // Coastlines and borders, projected once for a home.
     static geo::LatLon linesHome{1000, 1000};
@@ -521,49 +614,96 @@ QImage azimuthalView(geo::LatLon home, const QString& homeName, const QRectF& vi
             coasts << frameLines(line, projection);
         linesHome = home;
     }
-    drawFrameLines(picture, frame, borders, Border, 0.6, false, false);
-    drawFrameLines(picture, frame, coasts, Coast, 0.7, false, false);
+    // Those on the picture in its logical pixels, with their bounds; lines wholly outside are not drawn.
+    const QRectF inside(QPointF(0, 0), picture.deviceIndependentSize());
+    auto shownLines = [&](const QList<QPolygonF>& lines) {
+        std::vector<std::pair<QPolygonF, QRectF>> shown;
+        for (const QPolygonF& line : lines) {
+            QPolygonF points;
+            points.reserve(line.size());
+            for (const QPointF& p : line)
+                points << frame.toPixel(p);
+            const QRectF bounds = points.boundingRect().adjusted(-2, -2, 2, 2);
+            if (points.size() > 1 && bounds.intersects(inside))
+                shown.emplace_back(std::move(points), bounds);
+        }
+        return shown;
+    };
+    const std::vector<std::pair<QPolygonF, QRectF>> shownBorders = shownLines(borders), shownCoasts = shownLines(coasts);
 
-    QPainter painter(&picture);
-    painter.setRenderHint(QPainter::Antialiasing);
+    // The grid: bearing spokes, range rings and the rim.
     const QPointF centre = frame.toPixel(QPointF(0, 0));
     const double rim = RimPixels * scale;
     const double pixelKm = azimuthalmap::kmPerPixel() / scale;
     QColor gridColour = Grid;
     gridColour.setAlphaF(0.45F);
-    painter.setPen(QPen(gridColour, 0.8));
-    painter.setBrush(Qt::NoBrush);
+    std::vector<QLineF> spokes;
     for (int bearing = 0; bearing < 360; bearing += SpokeDegrees) {
         const QPointF direction(std::sin(bearing * Degree), -std::cos(bearing * Degree));
-        painter.drawLine(centre, centre + direction * rim);
+        spokes.emplace_back(centre, centre + direction * rim);
     }
+    std::vector<double> rings;
     for (double ring = RingKm; ring < geo::AzimuthalEquidistant::rimKm(); ring += RingKm)
-        painter.drawEllipse(centre, ring / pixelKm, ring / pixelKm);
-    painter.setPen(QPen(Grid, 1.4));
-    painter.drawEllipse(centre, rim, rim);
+        rings.push_back(ring / pixelKm);
 
     // The labels keep their size at any zoom: the degrees outside the rim, the distances along 15°.
     const QFont small = labelFont(10);
     const QFontMetricsF metrics(small);
     const QRectF visible(QPointF(-40, -20), QSizeF(size) + QSizeF(80, 40));
+    std::vector<HaloLabel> labels;
     for (int bearing = 0; bearing < 360; bearing += SpokeDegrees) {
         const QString text = QString::number(bearing) + QChar(0x00B0);
         const QPointF direction(std::sin(bearing * Degree), -std::cos(bearing * Degree));
         const QPointF at = centre + direction * (rim + 11);
         if (visible.contains(at))
-            haloText(painter, QPointF(at.x() - metrics.horizontalAdvance(text) / 2, at.y() + metrics.ascent() / 2 - 1),
-                     text, small);
+            labels.push_back(
+                {QPointF(at.x() - metrics.horizontalAdvance(text) / 2, at.y() + metrics.ascent() / 2 - 1), text, small});
     }
     for (double ring = RingKm; ring < geo::AzimuthalEquidistant::rimKm() - RingKm / 2; ring += RingKm) {
         const QString text = readout::groupedNumber(static_cast<long long>(ring)) + QStringLiteral(" km");
         const QPointF direction(std::sin(15 * Degree), -std::cos(15 * Degree));
         const QPointF at = centre + direction * (ring / pixelKm);
         if (visible.contains(at))
-            haloText(painter, QPointF(at.x() + 2, at.y() - 2), text, small);
+            labels.push_back({QPointF(at.x() + 2, at.y() - 2), text, small});
     }
 
     // What the map is, in the corners of the part shown.
-    drawAzimuthalLegend(painter, home, homeName, QSizeF(size), small);
+    const std::vector<HaloLabel> legend = azimuthalLegend(home, homeName, QSizeF(size), small);
+    labels.insert(labels.end(), legend.begin(), legend.end());
+
+    // Everything drawn band by band of the picture's rows, the bands shared among threads: sea and land
+    // pixel by pixel, then the lines, the grid, the labels and in the corners what the map is.
+    const azimuthalland::Land land(pixels, home, Sea.rgb(), Land.rgb());
+    uchar* bits = picture.bits();
+    const auto stride = static_cast<std::size_t>(picture.bytesPerLine());
+    azimuthalland::inBands(devicePixels.height(), devicePixels.width(), [&](int from, int to) {
+        QImage band(bits + std::size_t(from) * stride, devicePixels.width(), to - from, qsizetype(stride),
+                    QImage::Format_RGB32);
+        band.fill(Outside);
+        land.drawRows(bits, stride, devicePixels, from, to);
+        band.setDevicePixelRatio(ratio);
+        QPainter painter(&band);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.translate(0, -from / ratio);
+        // The band in the picture's logical pixels, and a little beyond for the lines' widths.
+        const QRectF shown(0, from / ratio - 2, size.width(), (to - from) / ratio + 4);
+        for (const auto& [lines, colour, width] : {std::tuple{&shownBorders, Border, 0.6}, {&shownCoasts, Coast, 0.7}}) {
+            painter.setPen(QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            for (const auto& [line, bounds] : *lines)
+                if (bounds.intersects(shown))
+                    drawPolylineNear(painter, line, shown);
+        }
+        painter.setPen(QPen(gridColour, 0.8));
+        painter.setBrush(Qt::NoBrush);
+        for (const QLineF& spoke : spokes)
+            if (const std::optional<QLineF> part = lineWithin(spoke, shown))
+                painter.drawLine(*part);
+        for (const double radius : rings)
+            drawCircleWithin(painter, centre, radius, shown);
+        painter.setPen(QPen(Grid, 1.4));
+        drawCircleWithin(painter, centre, rim, shown);
+        drawLabels(painter, labels);
+    });
     return picture;
 }
 
