@@ -24,10 +24,29 @@ constexpr double Degree = std::numbers::pi / 180;
 constexpr int Block = 16;
 static_assert(BandRows % Block == 0, "a band holds whole blocks");
 // Threads at most that draw one picture.
-constexpr int MostThreads = 8;
+constexpr int MostThreads = 12;
 // How far (in mask cells, each 0.125°) a place taken between exact ones may be off: a pixel changes
 // from land to sea only where it lies that close to a cell's edge.
 constexpr double Tolerance = 0.004;
+// The same as a distance on the unit sphere: what a place taken between exact unit vectors may be off.
+constexpr double VectorTolerance = Tolerance * 0.125 * Degree;
+
+// atan2 to within 1e-5 radians (a polynomial on [0, 1]), several times faster than std::atan2.
+double fastAtan2(double y, double x)
+{
+    const double ax = std::abs(x), ay = std::abs(y);
+    const double big = std::max(ax, ay);
+    if (big == 0)
+        return 0;
+    const double a = std::min(ax, ay) / big;
+    const double s = a * a;
+    double r = ((-0.0464964749 * s + 0.15931422) * s - 0.327622764) * s * a + a;
+    if (ay > ax)
+        r = std::numbers::pi / 2 - r;
+    if (x < 0)
+        r = std::numbers::pi - r;
+    return y < 0 ? -r : r;
+}
 
 // A place in the mask: its column and row as fractional cells (the column may run past either edge
 // when a block lies across the 180° meridian).
@@ -57,8 +76,9 @@ public:
         }
     }
 
-    // The cell at the centre of pixel (x, y), which may be a pixel beyond the picture; none off the disc.
-    std::optional<Cell> at(int x, int y) const
+    // The place at the centre of pixel (x, y), which may be a pixel beyond the picture, as a unit
+    // vector; none off the disc.
+    std::optional<geo::Vector3> vectorAt(int x, int y) const
     {
         const double right = m_left + (x + 0.5) * m_xStep;
         const double up = -(m_top + (y + 0.5) * m_yStep);
@@ -76,12 +96,42 @@ public:
         const double sinC = sin0 + f * (sin1 - sin0), cosC = cos0 + f * (cos1 - cos0);
         const double along = rho > 0 ? sinC / rho : 0;
         const double a = along * right, b = along * up;
-        const double vx = m_c.x * cosC + m_east.x * a + m_north.x * b;
-        const double vy = m_c.y * cosC + m_east.y * a + m_north.y * b;
-        const double vz = m_c.z * cosC + m_east.z * a + m_north.z * b;
-        const double latitude = std::atan2(vz, std::sqrt(vx * vx + vy * vy)) / Degree;
-        const double longitude = std::atan2(vy, vx) / Degree;
+        return geo::Vector3{m_c.x * cosC + m_east.x * a + m_north.x * b, m_c.y * cosC + m_east.y * a + m_north.y * b,
+                            m_c.z * cosC + m_east.z * a + m_north.z * b};
+    }
+
+    // The cell of a place.
+    static Cell cellOf(const geo::Vector3& v)
+    {
+        const double latitude = std::atan2(v.z, std::sqrt(v.x * v.x + v.y * v.y)) / Degree;
+        const double longitude = std::atan2(v.y, v.x) / Degree;
         return Cell{(longitude + 180) * LandMask::Width / 360, (90 - latitude) * LandMask::Height / 180};
+    }
+
+    // The same through an atan2 good to 1e-5 radians (64 m on the ground), several times faster.
+    static Cell roughCellOf(const geo::Vector3& v)
+    {
+        const double latitude = fastAtan2(v.z, std::sqrt(v.x * v.x + v.y * v.y)) / Degree;
+        const double longitude = fastAtan2(v.y, v.x) / Degree;
+        return Cell{(longitude + 180) * LandMask::Width / 360, (90 - latitude) * LandMask::Height / 180};
+    }
+
+    // The cell at the centre of pixel (x, y); none off the disc.
+    std::optional<Cell> at(int x, int y) const
+    {
+        const std::optional<geo::Vector3> v = vectorAt(x, y);
+        if (!v)
+            return std::nullopt;
+        return cellOf(*v);
+    }
+
+    // Every pixel of the block of `size` pixels from (x, y) lies off the disc.
+    bool offDisc(int x, int y, int size) const
+    {
+        const double rightFrom = m_left + (x + 0.5) * m_xStep, rightTo = m_left + (x + size - 0.5) * m_xStep;
+        const double upFrom = -(m_top + (y + size - 0.5) * m_yStep), upTo = -(m_top + (y + 0.5) * m_yStep);
+        const double right = std::clamp(0.0, rightFrom, rightTo), up = std::clamp(0.0, upFrom, upTo);
+        return right * right + up * up > m_rimSquared;
     }
 
     // A pole lies on the block of `size` pixels from (x, y) or next to it.
@@ -152,7 +202,7 @@ public:
 
     void draw(int x0, int y0, int size)
     {
-        if (x0 >= m_width || y0 >= m_height)
+        if (x0 >= m_width || y0 >= m_height || m_places.offDisc(x0, y0, size))
             return;
         if (size < SmallestBlock || !drawQuadratic(x0, y0, size)) {
             if (size >= 2 * SmallestBlock) {
@@ -185,48 +235,74 @@ public:
 private:
     static constexpr int SmallestBlock = 4;
 
+    // The block from (x0, y0) with the places between the lattice's taken as quadratic: the mask's
+    // cells where they are close enough (not round a pole, where the longitude turns), else the unit
+    // vectors, whose cells are then worked out pixel by pixel.
     bool drawQuadratic(int x0, int y0, int size) const
     {
-        if (m_places.poleNear(x0, y0, size))
-            return false;
         // The lattice, columns taken round the globe to lie near the first.
-        double column[3][3], row[3][3];
+        double column[3][3], row[3][3], vx[3][3], vy[3][3], vz[3][3];
         const int half = size / 2;
         for (int j = 0; j < 3; ++j)
             for (int i = 0; i < 3; ++i) {
-                const std::optional<Cell> cell = m_places.at(x0 + i * half, y0 + j * half);
-                if (!cell)
+                const std::optional<geo::Vector3> v = m_places.vectorAt(x0 + i * half, y0 + j * half);
+                if (!v)
                     return false; // off the disc at its edge (the disc is convex: the rest is on it)
-                column[j][i] = i + j == 0 ? cell->column : near(cell->column, column[0][0]);
-                row[j][i] = cell->row;
+                const Cell cell = Places::cellOf(*v);
+                column[j][i] = i + j == 0 ? cell.column : near(cell.column, column[0][0]);
+                row[j][i] = cell.row;
+                vx[j][i] = v->x;
+                vy[j][i] = v->y;
+                vz[j][i] = v->z;
             }
         // The quadratic is off by at most about the larger of how far it is off at two points a quarter
         // in (where the part that bends three times along x and along y is largest; the two add up at
         // one and cancel at the other).
         const int quarter = size / 4;
+        bool cellsClose = !m_places.poleNear(x0, y0, size), vectorsClose = true;
         for (const int j : {quarter, size - quarter}) {
-            const std::optional<Cell> cell = m_places.at(x0 + quarter, y0 + j);
-            if (!cell)
+            const std::optional<geo::Vector3> v = m_places.vectorAt(x0 + quarter, y0 + j);
+            if (!v)
                 return false;
+            const Cell cell = Places::cellOf(*v);
             const double s = double(j) / size, t = double(quarter) / size;
-            if (std::abs(near(cell->column, column[0][0]) - quadratic(column, t, s)) > Tolerance ||
-                std::abs(cell->row - quadratic(row, t, s)) > Tolerance)
-                return false;
+            cellsClose = cellsClose && std::abs(near(cell.column, column[0][0]) - quadratic(column, t, s)) <= Tolerance &&
+                         std::abs(cell.row - quadratic(row, t, s)) <= Tolerance;
+            vectorsClose = vectorsClose &&
+                           std::abs(v->x - quadratic(vx, t, s)) + std::abs(v->y - quadratic(vy, t, s)) +
+                                   std::abs(v->z - quadratic(vz, t, s)) <=
+                               VectorTolerance;
         }
+        if (!cellsClose && !vectorsClose)
+            return false;
         const int x1 = std::min(m_width, x0 + size), y1 = std::min(m_height, y0 + size);
         for (int y = y0; y < y1; ++y) {
             const double s = double(y - y0) / size;
-            // Along the row: value, first and second difference from pixel to pixel.
-            double c, dc, ddc, r, dr, ddr;
-            alongRow(column, s, size, c, dc, ddc);
-            alongRow(row, s, size, r, dr, ddr);
             auto* line = reinterpret_cast<QRgb*>(m_bits + std::size_t(y) * m_stride);
-            for (int x = x0; x < x1; ++x) {
-                line[x] = m_mask.land(columnOf(c), rowOf(r)) ? m_land : m_sea;
-                c += dc;
-                dc += ddc;
-                r += dr;
-                dr += ddr;
+            // Along the row: value, first and second difference from pixel to pixel.
+            if (cellsClose) {
+                double c, dc, ddc, r, dr, ddr;
+                alongRow(column, s, size, c, dc, ddc);
+                alongRow(row, s, size, r, dr, ddr);
+                for (int x = x0; x < x1; ++x) {
+                    line[x] = m_mask.land(columnOf(c), rowOf(r)) ? m_land : m_sea;
+                    c += dc;
+                    dc += ddc;
+                    r += dr;
+                    dr += ddr;
+                }
+            } else {
+                geo::Vector3 v, dv, ddv;
+                alongRow(vx, s, size, v.x, dv.x, ddv.x);
+                alongRow(vy, s, size, v.y, dv.y, ddv.y);
+                alongRow(vz, s, size, v.z, dv.z, ddv.z);
+                for (int x = x0; x < x1; ++x) {
+                    const Cell cell = Places::roughCellOf(v);
+                    const int c = std::clamp(static_cast<int>(cell.column), 0, LandMask::Width - 1);
+                    line[x] = m_mask.land(c, rowOf(cell.row)) ? m_land : m_sea;
+                    v = {v.x + dv.x, v.y + dv.y, v.z + dv.z};
+                    dv = {dv.x + ddv.x, dv.y + ddv.y, dv.z + ddv.z};
+                }
             }
         }
         return true;
