@@ -354,6 +354,44 @@ const WorldLines& builtInWorldLines()
     return Lines;
 }
 
+namespace {
+
+// The coastlines and borders of the azimuthal map around a home in frame units, made once for a home
+// (a new home, then the zoom steps that follow) and kept; the lines are shared among threads.
+struct AzimuthalLines {
+    geo::LatLon home{1000, 1000};
+    QList<QPolygonF> borders, coasts;
+};
+
+const AzimuthalLines& azimuthalLinesFor(geo::LatLon home)
+{
+    static AzimuthalLines kept;
+    if (kept.home.latitude == home.latitude && kept.home.longitude == home.longitude)
+        return kept;
+    const MapProjection projection = MapProjection::centredOn(home);
+    auto project = [&](const std::vector<WorldLines::Line>& lines) {
+        // Each line's pieces in a slot of its own, joined in the lines' order; the lines shared among
+        // threads like the rows of a picture, a line about as much work as a row of LineWork pixels.
+        constexpr int LineWork = 4096;
+        std::vector<QList<QPolygonF>> pieces(lines.size());
+        azimuthalland::inBands(static_cast<int>(lines.size()), LineWork, [&](int from, int to) {
+            for (int i = from; i < to; ++i)
+                pieces[std::size_t(i)] = frameLines(lines[std::size_t(i)], projection);
+        });
+        QList<QPolygonF> all;
+        for (QList<QPolygonF>& piece : pieces)
+            all.append(std::move(piece));
+        return all;
+    };
+    const WorldLines& lines = builtInWorldLines();
+    kept.borders = project(lines.borders);
+    kept.coasts = project(lines.coastlines);
+    kept.home = home;
+    return kept;
+}
+
+} // namespace
+
 QList<QPolygonF> frameLines(const std::vector<geo::LatLon>& places, const MapProjection& projection)
 {
     QList<QPolygonF> lines;
@@ -519,74 +557,12 @@ void drawGreyline(QImage& picture, const MapFrame& frame, const MapProjection& p
 QImage azimuthalPicture(geo::LatLon home, const QString& homeName)
 {
     using namespace azimuthalmap;
-    const MapProjection projection = MapProjection::centredOn(home);
-    const MapFrame frame = azimuthalmap::frame();
-    QImage picture(Width, Height, QImage::Format_RGB32);
-    picture.fill(Outside);
-
-    // Sea and land, pixel by pixel through the inverse projection.
-    azimuthalland::fill(picture, frame, home, Sea.rgb(), Land.rgb());
-    const double pixelKm = azimuthalmap::kmPerPixel();
-
-    // Coastlines and borders.
-    const WorldLines& lines = builtInWorldLines();
-    QList<QPolygonF> borders, coasts;
-    for (const WorldLines::Line& line : lines.borders)
-        borders << frameLines(line, projection);
-    for (const WorldLines::Line& line : lines.coastlines)
-        coasts << frameLines(line, projection);
-    drawFrameLines(picture, frame, borders, Border, 0.6, false, false);
-    drawFrameLines(picture, frame, coasts, Coast, 0.7, false, false);
-
-    QPainter painter(&picture);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QPointF centre(CentreX, CentreY);
-    QColor gridColour = Grid;
-    gridColour.setAlphaF(0.45F);
-    painter.setPen(QPen(gridColour, 0.8));
-    painter.setBrush(Qt::NoBrush);
-
-    // Bearing spokes and range rings.
-    for (int bearing = 0; bearing < 360; bearing += SpokeDegrees) {
-        const QPointF direction(std::sin(bearing * Degree), -std::cos(bearing * Degree));
-        painter.drawLine(centre, centre + direction * RimPixels);
-    }
-    for (double ring = RingKm; ring < geo::AzimuthalEquidistant::rimKm(); ring += RingKm) {
-        const double r = ring / pixelKm;
-        painter.drawEllipse(centre, r, r);
-    }
-    painter.setPen(QPen(Grid, 1.4));
-    painter.drawEllipse(centre, RimPixels, RimPixels);
-
-    // Labels: the degrees outside the rim, the distances along the spoke of 15°.
-    const QFont small = labelFont(10);
-    const QFontMetricsF metrics(small);
-    for (int bearing = 0; bearing < 360; bearing += SpokeDegrees) {
-        const QString text = QString::number(bearing) + QChar(0x00B0);
-        const QPointF direction(std::sin(bearing * Degree), -std::cos(bearing * Degree));
-        const QPointF at = centre + direction * (RimPixels + 11);
-        haloText(painter, QPointF(at.x() - metrics.horizontalAdvance(text) / 2, at.y() + metrics.ascent() / 2 - 1),
-                 text, small);
-    }
-    // The last ring is the rim.
-    for (double ring = RingKm; ring < geo::AzimuthalEquidistant::rimKm() - RingKm / 2; ring += RingKm) {
-        const double r = ring / pixelKm;
-        const QString text = readout::groupedNumber(static_cast<long long>(ring)) + QStringLiteral(" km");
-        const QPointF direction(std::sin(15 * Degree), -std::cos(15 * Degree));
-        const QPointF at = centre + direction * r;
-        haloText(painter, QPointF(at.x() + 2, at.y() - 2), text, small);
-    }
-
-    // What the map is, and where its rim is.
-    drawLabels(painter, azimuthalLegend(home, homeName, QSizeF(Width, Height), small));
-    return picture;
+    return azimuthalView(home, homeName, QRectF(0, 0, Width, Height), QSize(Width, Height), 1.0);
 }
 
 QImage azimuthalView(geo::LatLon home, const QString& homeName, const QRectF& view, QSize size, qreal ratio)
 {
     using namespace azimuthalmap;
-    if (view == QRectF(0, 0, Width, Height) && size == QSize(Width, Height) && ratio == 1.0)
-        return azimuthalPicture(home, homeName);
     const QSize devicePixels(std::max(1, static_cast<int>(std::lround(size.width() * ratio))),
                              std::max(1, static_cast<int>(std::lround(size.height() * ratio))));
     QImage picture(devicePixels, QImage::Format_RGB32);
@@ -599,21 +575,9 @@ QImage azimuthalView(geo::LatLon home, const QString& homeName, const QRectF& vi
                          view.height() * kmY, size);
     const MapFrame pixels(frame.left(), frame.top(), frame.width(), frame.height(), devicePixels);
     const double scale = size.width() / view.width(); // logical pixels to a pixel of the natural map
-    const MapProjection projection = MapProjection::centredOn(home);
 
-    // Coastlines and borders, projected once for a home.
-    static geo::LatLon linesHome{1000, 1000};
-    static QList<QPolygonF> borders, coasts;
-    if (linesHome.latitude != home.latitude || linesHome.longitude != home.longitude) {
-        borders.clear();
-        coasts.clear();
-        const WorldLines& lines = builtInWorldLines();
-        for (const WorldLines::Line& line : lines.borders)
-            borders << frameLines(line, projection);
-        for (const WorldLines::Line& line : lines.coastlines)
-            coasts << frameLines(line, projection);
-        linesHome = home;
-    }
+    // Coastlines and borders.
+    const AzimuthalLines& projected = azimuthalLinesFor(home);
     // Those on the picture in its logical pixels, with their bounds; lines wholly outside are not drawn.
     const QRectF inside(QPointF(0, 0), picture.deviceIndependentSize());
     auto shownLines = [&](const QList<QPolygonF>& lines) {
@@ -629,7 +593,8 @@ QImage azimuthalView(geo::LatLon home, const QString& homeName, const QRectF& vi
         }
         return shown;
     };
-    const std::vector<std::pair<QPolygonF, QRectF>> shownBorders = shownLines(borders), shownCoasts = shownLines(coasts);
+    const std::vector<std::pair<QPolygonF, QRectF>> shownBorders = shownLines(projected.borders),
+                                                     shownCoasts = shownLines(projected.coasts);
 
     // The grid: bearing spokes, range rings and the rim.
     const QPointF centre = frame.toPixel(QPointF(0, 0));
