@@ -194,8 +194,7 @@ double near(double a, double reference)
 // and the smallest exactly, pixel by pixel.
 class Blocks {
 public:
-    Blocks(const Places& places, const LandMask& mask, uchar* bits, std::size_t stride, QSize size, QRgb sea,
-           QRgb land)
+    Blocks(const Places& places, const LandMask& mask, uchar* bits, std::size_t stride, QSize size, QRgb sea, QRgb land)
         : m_places(places), m_mask(mask), m_bits(bits), m_stride(stride), m_width(size.width()),
           m_height(size.height()), m_sea(sea), m_land(land)
     {}
@@ -266,12 +265,12 @@ private:
                 return false;
             const Cell cell = Places::cellOf(*v);
             const double s = double(j) / size, t = double(quarter) / size;
-            cellsClose = cellsClose && std::abs(near(cell.column, column[0][0]) - quadratic(column, t, s)) <= Tolerance &&
+            cellsClose = cellsClose &&
+                         std::abs(near(cell.column, column[0][0]) - quadratic(column, t, s)) <= Tolerance &&
                          std::abs(cell.row - quadratic(row, t, s)) <= Tolerance;
-            vectorsClose = vectorsClose &&
-                           std::abs(v->x - quadratic(vx, t, s)) + std::abs(v->y - quadratic(vy, t, s)) +
-                                   std::abs(v->z - quadratic(vz, t, s)) <=
-                               VectorTolerance;
+            vectorsClose = vectorsClose && std::abs(v->x - quadratic(vx, t, s)) + std::abs(v->y - quadratic(vy, t, s)) +
+                                                   std::abs(v->z - quadratic(vz, t, s)) <=
+                                               VectorTolerance;
         }
         if (!cellsClose && !vectorsClose)
             return false;

@@ -60,7 +60,7 @@ private:
 // A picture drawn in bands of rows, each band on one of a few threads (a full-screen map has two million
 // pixels): draw(from, to) is called once for each band of BandRows rows (the last may be less) of a picture
 // `height` rows high, `width` pixels wide, and returns when all are drawn.
-constexpr int BandRows = 64;
+constexpr int BandRows = 16;
 void inBands(int height, int width, const std::function<void(int from, int to)>& draw);
 
 // The pixels of `picture` on the disc set to sea or land, the rows shared among threads.

@@ -251,8 +251,7 @@ std::vector<HaloLabel> azimuthalLegend(geo::LatLon home, const QString& homeName
     const QString where =
         degreesText(antipode.latitude, 'N', 'S') + QStringLiteral(", ") + degreesText(antipode.longitude, 'E', 'W');
     legend.push_back({QPointF(size.width() - 10 - metrics.horizontalAdvance(rim), size.height() - 26), rim, small});
-    legend.push_back(
-        {QPointF(size.width() - 10 - metrics.horizontalAdvance(where), size.height() - 12), where, small});
+    legend.push_back({QPointF(size.width() - 10 - metrics.horizontalAdvance(where), size.height() - 12), where, small});
     return legend;
 }
 
@@ -336,7 +335,7 @@ void drawCircleWithin(QPainter& painter, QPointF centre, double radius, const QR
     else if (low <= -1)
         arc(std::numbers::pi - b, 2 * std::numbers::pi + b); // round the bottom
     else {
-        arc(a, b);                                         // the east side
+        arc(a, b);                                       // the east side
         arc(std::numbers::pi - b, std::numbers::pi - a); // the west side
     }
 }
@@ -594,7 +593,7 @@ QImage azimuthalView(geo::LatLon home, const QString& homeName, const QRectF& vi
         return shown;
     };
     const std::vector<std::pair<QPolygonF, QRectF>> shownBorders = shownLines(projected.borders),
-                                                     shownCoasts = shownLines(projected.coasts);
+                                                    shownCoasts = shownLines(projected.coasts);
 
     // The grid: bearing spokes, range rings and the rim.
     const QPointF centre = frame.toPixel(QPointF(0, 0));
@@ -621,8 +620,8 @@ QImage azimuthalView(geo::LatLon home, const QString& homeName, const QRectF& vi
         const QPointF direction(std::sin(bearing * Degree), -std::cos(bearing * Degree));
         const QPointF at = centre + direction * (rim + 11);
         if (visible.contains(at))
-            labels.push_back(
-                {QPointF(at.x() - metrics.horizontalAdvance(text) / 2, at.y() + metrics.ascent() / 2 - 1), text, small});
+            labels.push_back({QPointF(at.x() - metrics.horizontalAdvance(text) / 2, at.y() + metrics.ascent() / 2 - 1),
+                              text, small});
     }
     for (double ring = RingKm; ring < geo::AzimuthalEquidistant::rimKm() - RingKm / 2; ring += RingKm) {
         const QString text = readout::groupedNumber(static_cast<long long>(ring)) + QStringLiteral(" km");
@@ -652,7 +651,8 @@ QImage azimuthalView(geo::LatLon home, const QString& homeName, const QRectF& vi
         painter.translate(0, -from / ratio);
         // The band in the picture's logical pixels, and a little beyond for the lines' widths.
         const QRectF shown(0, from / ratio - 2, size.width(), (to - from) / ratio + 4);
-        for (const auto& [lines, colour, width] : {std::tuple{&shownBorders, Border, 0.6}, {&shownCoasts, Coast, 0.7}}) {
+        for (const auto& [lines, colour, width] :
+             {std::tuple{&shownBorders, Border, 0.6}, {&shownCoasts, Coast, 0.7}}) {
             painter.setPen(QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
             for (const auto& [line, bounds] : *lines)
                 if (bounds.intersects(shown))

@@ -257,13 +257,16 @@ void TestMapDrawings::azimuthalLandBetweenExactPlaces_data()
 
     const QRectF whole(0, 0, azimuthalmap::Width, azimuthalmap::Height);
     // A full-screen map shows the whole disc at 1.6 times; zoomed, the north pole off the middle.
-    QTest::newRow("JO20, whole map on a full screen") << 52.5 << 13.0 << QRectF(-201.75, 0, 1197.5, 600) << QSize(1916, 960);
+    QTest::newRow("JO20, whole map on a full screen")
+        << 52.5 << 13.0 << QRectF(-201.75, 0, 1197.5, 600) << QSize(1916, 960);
     QTest::newRow("JO20, zoomed 2.5 times") << 52.5 << 13.0 << QRectF(157.5, 180, 479, 240) << QSize(1916, 960);
-    QTest::newRow("JO20, zoomed 24 times round the north pole") << 52.5 << 13.0 << QRectF(377, 228, 40, 20)
-                                                                 << QSize(1916, 960);
+    QTest::newRow("JO20, zoomed 24 times round the north pole")
+        << 52.5 << 13.0 << QRectF(377, 228, 40, 20) << QSize(1916, 960);
     QTest::newRow("across the 180th meridian") << -17.8 << 178.0 << QRectF(300, 200, 200, 100) << QSize(1600, 800);
-    QTest::newRow("north pole, its own picture") << 90.0 << 0.0 << whole << QSize(azimuthalmap::Width, azimuthalmap::Height);
-    QTest::newRow("south pole at 200 %") << -90.0 << 0.0 << whole << QSize(2 * azimuthalmap::Width, 2 * azimuthalmap::Height);
+    QTest::newRow("north pole, its own picture")
+        << 90.0 << 0.0 << whole << QSize(azimuthalmap::Width, azimuthalmap::Height);
+    QTest::newRow("south pole at 200 %") << -90.0 << 0.0 << whole
+                                         << QSize(2 * azimuthalmap::Width, 2 * azimuthalmap::Height);
     QTest::newRow("QF56, the rim near Europe") << -33.9 << 151.2 << QRectF(100, 150, 300, 300) << QSize(1200, 1200);
 }
 
