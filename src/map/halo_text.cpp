@@ -62,18 +62,18 @@ void draw(QPainter& painter, QPointF baseline, const QString& text, const QFont&
     }
     const QString key = text + QChar(0x1f) + font.key() + QChar(0x1f) + QString::number(halo.rgba()) + QChar(0x1f) +
                         QString::number(ink.rgba()) + QChar(0x1f) + QString::number(ratio);
-    static std::mutex Lock;
-    static QHash<QString, Sprite> Kept;
+    static std::mutex lock;
+    static QHash<QString, Sprite> kept;
     Sprite sprite;
     {
-        const std::lock_guard<std::mutex> hold(Lock);
-        const auto at = Kept.constFind(key);
-        if (at != Kept.constEnd()) {
+        const std::lock_guard<std::mutex> hold(lock);
+        const auto at = kept.constFind(key);
+        if (at != kept.constEnd()) {
             sprite = *at;
         } else {
-            if (Kept.size() >= MostKept)
-                Kept.clear();
-            sprite = Kept.insert(key, drawn(text, font, halo, ink, ratio)).value();
+            if (kept.size() >= MostKept)
+                kept.clear();
+            sprite = kept.insert(key, drawn(text, font, halo, ink, ratio)).value();
         }
     }
     const QPoint device(static_cast<int>(std::lround(baseline.x() * ratio)),
