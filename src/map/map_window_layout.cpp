@@ -7,6 +7,7 @@
 #include "app/app_context.h"
 #include "common/fonts.h"
 #include "common/screen_fit.h"
+#include "common/style_pictures.h"
 #include "common/theme_colours.h"
 #include "common/twips.h"
 #include "map/map_markers.h"
@@ -395,7 +396,7 @@ void MapWindow::buildMenu()
 void MapWindow::setPictures()
 {
     for (const auto& [button, picture] : m_stylePictures)
-        button->setIcon(style()->standardIcon(picture));
+        button->setIcon(stylepictures::sharp(style(), picture));
     m_stylePictures.clear();
     m_ui.logo->setPixmap(logoPicture(m_ui.logo->size(), m_ui.logo->devicePixelRatioF()));
 }
