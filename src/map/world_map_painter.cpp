@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -37,6 +38,15 @@ constexpr double LabelDown = 9;  // from the field's top grid line to the name's
 constexpr int Fields = 18;
 constexpr double FieldLongitude = 20;
 constexpr double FieldLatitude = 10;
+// The squares within the fields: 10 x 10, 2° of longitude and 1° of latitude. On a map zoomed in far
+// enough their lines are drawn, fainter than the fields', and, further in, their names ("JO20").
+constexpr int Squares = 10;
+constexpr double SquareLongitude = 2;
+constexpr double SquareLatitude = 1;
+constexpr double SquareLinesFrom = 24; // a square's width in logical pixels from which its lines show
+constexpr double SquareNamesFrom = 56; // and from which its name shows
+constexpr double SquareGridOpacity = 0.22;
+constexpr double SquareNameOpacity = 0.6;
 // The longest piece of a grid line filled at once, in device pixels: QPainter hands a fill of more than
 // about a hundred rows to its thread pool, which for a line one pixel wide costs twenty times the line.
 constexpr double GridPieceRows = 80;
@@ -137,36 +147,91 @@ std::vector<QPolygonF> ringsOf(const std::vector<Piece>& pieces, const QRectF& v
     return rings;
 }
 
+// The glyphs of a name laid out in the names' font, placed from the start of its baseline.
+std::vector<QGlyphRun> laidOutName(const QString& name)
+{
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(LabelPixels);
+    font.setBold(true);
+    QTextLayout layout(name, font);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    std::vector<QGlyphRun> runs;
+    for (QGlyphRun run : layout.glyphRuns()) {
+        QList<QPointF> positions = run.positions();
+        for (QPointF& p : positions)
+            p.ry() -= line.ascent();
+        run.setPositions(positions);
+        runs.push_back(run);
+    }
+    return runs;
+}
+
 // The field names ("AA" to "RR", field f across and g up at f * Fields + g) laid out once in their font:
 // the glyphs of each, placed from the start of its baseline.
 const std::vector<std::vector<QGlyphRun>>& fieldNames()
 {
     static const std::vector<std::vector<QGlyphRun>> Names = [] {
-        QFont font(QStringLiteral("DejaVu Sans"));
-        font.setPixelSize(LabelPixels);
-        font.setBold(true);
         std::vector<std::vector<QGlyphRun>> names;
         for (int f = 0; f < Fields; ++f) {
-            for (int g = 0; g < Fields; ++g) {
-                QTextLayout layout(QString(QChar(u'A' + f)) + QChar(u'A' + g), font);
-                layout.beginLayout();
-                const QTextLine line = layout.createLine();
-                layout.endLayout();
-                std::vector<QGlyphRun> runs;
-                for (QGlyphRun run : layout.glyphRuns()) {
-                    QList<QPointF> positions = run.positions();
-                    for (QPointF& p : positions)
-                        p.ry() -= line.ascent();
-                    run.setPositions(positions);
-                    runs.push_back(run);
-                }
-                names.push_back(std::move(runs));
-            }
+            for (int g = 0; g < Fields; ++g)
+                names.push_back(laidOutName(QString(QChar(u'A' + f)) + QChar(u'A' + g)));
         }
         return names;
     }();
     return Names;
 }
+
+// The name of the square `index` (across * 180 + up, each counted in squares from the south-west
+// corner of field AA), laid out the first time a map shows it and kept.
+std::vector<QGlyphRun> squareName(int index)
+{
+    static QMutex lock;
+    static std::unordered_map<int, std::vector<QGlyphRun>> kept;
+    const QMutexLocker locked(&lock);
+    auto found = kept.find(index);
+    if (found == kept.end()) {
+        const int across = index / (Fields * Squares), up = index % (Fields * Squares);
+        const QString name = QString(QChar(u'A' + across / Squares)) + QChar(u'A' + up / Squares) +
+                             QChar(u'0' + across % Squares) + QChar(u'0' + up % Squares);
+        found = kept.emplace(index, laidOutName(name)).first;
+    }
+    return found->second;
+}
+
+// Glyphs gathered for one run a font, for names too many to gather run by run.
+class GlyphGathering {
+public:
+    void add(const QGlyphRun& run, QPointF baseline)
+    {
+        auto same =
+            std::find_if(m_fonts.begin(), m_fonts.end(), [&](const Gathered& g) { return g.font == run.rawFont(); });
+        if (same == m_fonts.end())
+            same = m_fonts.insert(m_fonts.end(), Gathered{run.rawFont(), {}, {}});
+        same->glyphs.append(run.glyphIndexes());
+        for (const QPointF& p : run.positions())
+            same->positions.append(p + baseline);
+    }
+    void draw(QPainter& painter) const
+    {
+        for (const Gathered& gathered : m_fonts) {
+            QGlyphRun run;
+            run.setRawFont(gathered.font);
+            run.setGlyphIndexes(gathered.glyphs);
+            run.setPositions(gathered.positions);
+            painter.drawGlyphRun(QPointF(0, 0), run);
+        }
+    }
+
+private:
+    struct Gathered {
+        QRawFont font;
+        QList<quint32> glyphs;
+        QList<QPointF> positions;
+    };
+    std::vector<Gathered> m_fonts;
+};
 
 // Adds the glyphs of `run` with their baseline starting at `baseline` to the runs of `into`, one run
 // for each font.
@@ -201,6 +266,58 @@ double coastWidth(qreal ratio)
 // A grid line's logical position: the left (upper) edge of the device pixel that holds the boundary,
 // so that the line covers whole device pixels and the pixel under it is that of the boundary.
 double onDevicePixel(double logical, qreal ratio) { return std::floor(logical * ratio) / ratio; }
+
+// The squares' lines and names where the map is zoomed in far enough for them (`visible` the part
+// shown in longitude and latitude); the fields' own lines and names are drawn apart.
+void drawSquares(QPainter& painter, const Placement& place, const QRectF& visible, QSize size, qreal ratio)
+{
+    const double squareWidth = place.x(SquareLongitude) - place.x(0);
+    if (squareWidth < SquareLinesFrom)
+        return;
+    const double width = size.width(), height = size.height();
+    const int firstAcross = std::max(0, int(std::floor((visible.left() + 180) / SquareLongitude)));
+    const int lastAcross = std::min(Fields * Squares - 1, int(std::floor((visible.right() + 180) / SquareLongitude)));
+    const int firstUp = std::max(0, int(std::floor((visible.top() + 90) / SquareLatitude)));
+    const int lastUp = std::min(Fields * Squares - 1, int(std::floor((visible.bottom() + 90) / SquareLatitude)));
+
+    QColor grid = mapdrawings::Grid;
+    grid.setAlphaF(float(SquareGridOpacity));
+    const double piece = GridPieceRows / ratio;
+    for (int across = firstAcross; across <= lastAcross; ++across) {
+        const double x = onDevicePixel(place.x(-180 + SquareLongitude * across), ratio);
+        if (across % Squares != 0 && x >= 0 && x < width)
+            for (double top = 0; top < height; top += piece)
+                painter.fillRect(QRectF(x, top, 1, std::min(piece, height - top)), grid);
+    }
+    for (int up = firstUp; up <= lastUp; ++up) {
+        const double y = onDevicePixel(place.y(-90 + SquareLatitude * up), ratio);
+        if (up % Squares != 0 && y >= 0 && y < height)
+            painter.fillRect(QRectF(0, y, width, 1), grid);
+    }
+    if (squareWidth < SquareNamesFrom)
+        return;
+    // Each name in the upper left corner of its square; the square in a field's corner has the
+    // field's name there.
+    QColor label = mapdrawings::Label;
+    label.setAlphaF(float(SquareNameOpacity));
+    painter.setPen(label);
+    const QRectF nameRoom(-5 * LabelPixels, -LabelPixels, width + 5 * LabelPixels, height + 2 * LabelPixels);
+    GlyphGathering names;
+    for (int across = firstAcross; across <= lastAcross; ++across) {
+        const double x = onDevicePixel(place.x(-180 + SquareLongitude * across), ratio) + LabelRight;
+        for (int up = firstUp; up <= lastUp; ++up) {
+            if (across % Squares == 0 && up % Squares == Squares - 1)
+                continue;
+            const double top = onDevicePixel(place.y(-90 + SquareLatitude * (up + 1)), ratio);
+            const QPointF baseline(x, top + LabelDown);
+            if (!nameRoom.contains(baseline))
+                continue;
+            for (const QGlyphRun& run : squareName(across * Fields * Squares + up))
+                names.add(run, baseline);
+        }
+    }
+    names.draw(painter);
+}
 
 } // namespace
 
@@ -255,6 +372,8 @@ QImage draw(QSize size, qreal devicePixelRatio, const QRectF& area)
         if (y >= 0 && y < height)
             painter.fillRect(QRectF(0, y, width, 1), grid);
     }
+
+    drawSquares(painter, place, visible, size, ratio);
 
     // The field names in the upper left corner of each field, all in one run of glyphs per font.
     QColor label = mapdrawings::Label;

@@ -8,6 +8,7 @@
 #include "map/map_view_options.h"
 #include "map/map_viewport.h"
 #include "map/map_window.h"
+#include "map/world_map_painter.h"
 #include "map_places.h"
 #include "map_test_env.h"
 
@@ -30,6 +31,8 @@ private slots:
     void readOutAtZoom_data();
     void readOutAtZoom();
     void drawnAgainAtZoom();
+    void squaresAtZoom_data();
+    void squaresAtZoom();
     void markersFollowTheZoom();
     void azimuthalMapAtZoom();
     void maximisedReadOut_data();
@@ -172,6 +175,56 @@ void TestMapZoom::drawnAgainAtZoom()
     surface->showWholeMap();
     surface->setDisplaySize(QSize(794, 407));
     QCOMPARE(surface->image(), QImage(QStringLiteral(":/map/worldmap.png")).convertToFormat(QImage::Format_RGB32));
+}
+
+void TestMapZoom::squaresAtZoom_data()
+{
+    QTest::addColumn<double>("zoom");
+    QTest::addColumn<bool>("lines");
+    QTest::addColumn<bool>("names");
+    // On a map 1600 pixels wide a square is 8.9 pixels wide at the whole world: its lines show from a
+    // square of 24 pixels, its name from 56.
+    QTest::newRow("whole world") << 1.0 << false << false;
+    QTest::newRow("zoom 2: squares 18 px") << 2.0 << false << false;
+    QTest::newRow("zoom 4: squares 36 px") << 4.0 << true << false;
+    QTest::newRow("zoom 10: squares 89 px") << 10.0 << true << true;
+}
+
+void TestMapZoom::squaresAtZoom()
+{
+    // Zoomed in, the map gets the squares' lines and then their names: around 3° E on the equator, in
+    // the Gulf of Guinea, the line of 2° E between squares JJ10 and JJ20 and the name JI19 under it.
+    QFETCH(double, zoom);
+    QFETCH(bool, lines);
+    QFETCH(bool, names);
+    const QSize size(1600, 800);
+    const QRectF whole = worldmappainter::wholeWorld();
+    const QRectF area(whole.left() + 180 + 3 - 180 / zoom, whole.top() + 90 - 90 / zoom, 360 / zoom, 180 / zoom);
+    const QImage map = worldmappainter::draw(size, 1.0, area);
+    const auto x = [&](double longitude) {
+        return int((longitude + 180 - (area.left() - whole.left())) * size.width() / area.width());
+    };
+    const auto y = [&](double latitude) {
+        return int((90 - latitude - (area.top() - whole.top())) * size.height() / area.height());
+    };
+    const int sea = qGray(map.pixel(x(3.5), y(-0.5) + 14));
+
+    // The line of 2° E: darker than the sea beside it down a degree of latitude below the equator.
+    int darker = 0;
+    const int line = x(2);
+    for (int row = y(-0.1); row < y(-0.9); ++row) {
+        const int here = std::min(qGray(map.pixel(line, row)), qGray(map.pixel(std::max(0, line - 1), row)));
+        darker += here < qGray(map.pixel(line + 4, row)) - 8 ? 1 : 0;
+    }
+    const int rows = y(-0.9) - y(-0.1);
+    QCOMPARE(darker > rows * 3 / 4, lines);
+
+    // The name in the square's upper left corner: letters much darker than the sea.
+    int letters = 0;
+    for (int row = y(0) + 1; row < y(0) + 10; ++row)
+        for (int column = x(2) + 2; column < x(2) + 30; ++column)
+            letters += qGray(map.pixel(column, row)) < sea - 60 ? 1 : 0;
+    QCOMPARE(letters > 15, names);
 }
 
 void TestMapZoom::markersFollowTheZoom()
