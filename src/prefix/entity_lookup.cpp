@@ -6,6 +6,7 @@
 
 #include <QFileInfo>
 #include <QStringList>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <cmath>
@@ -42,9 +43,9 @@ QString inCallArea(QString call, QChar digit)
 
 // KG4 is Guantanamo Bay only for calls of KG4 and exactly two letters (KG4AB); KG4A and KG4ABC are
 // calls of the USA.
-bool kg4InTheUsa(const QString& call)
+bool kg4InTheUsa(QStringView call)
 {
-    const QStringView suffix = QStringView(call).sliced(3);
+    const QStringView suffix = call.sliced(3);
     return !suffix.isEmpty() && std::all_of(suffix.begin(), suffix.end(), isLetter) && suffix.size() != 2;
 }
 
@@ -165,36 +166,66 @@ qsizetype lengthSlot(QStringView text, int characters)
 quint32 lengthBit(qsizetype length) { return quint32{1} << std::min<qsizetype>(length, 31); }
 } // namespace
 
+void TextIndex::reserve(qsizetype count)
+{
+    m_bits = 4;
+    while ((std::size_t{1} << m_bits) < std::size_t(count) * 3 / 2)
+        ++m_bits;
+    m_slots.assign(std::size_t{1} << m_bits, Slot{});
+    m_entries.clear();
+    m_entries.reserve(std::size_t(count));
+}
+
+quint64 TextIndex::hashOf(QStringView text)
+{
+    quint64 hash = EmptyHash;
+    for (const QChar c : text)
+        hash = hashWith(hash, c);
+    return hash;
+}
+
+void TextIndex::add(QStringView text, qsizetype number)
+{
+    const quint64 hash = hashOf(text);
+    const std::size_t mask = m_slots.size() - 1;
+    for (std::size_t i = slotOf(hash);; i = (i + 1) & mask) {
+        Slot& slot = m_slots[i];
+        if (slot.entry < 0) {
+            slot = {quint32(hash), qint32(m_entries.size())};
+            m_entries.push_back({text, number});
+            return;
+        }
+        if (slot.check == quint32(hash) && m_entries[std::size_t(slot.entry)].text == text)
+            return;
+    }
+}
+
+qsizetype TextIndex::find(QStringView text, quint64 hash) const
+{
+    if (m_slots.empty())
+        return -1;
+    const std::size_t mask = m_slots.size() - 1;
+    for (std::size_t i = slotOf(hash);; i = (i + 1) & mask) {
+        const Slot& slot = m_slots[i];
+        if (slot.entry < 0)
+            return -1;
+        if (slot.check == quint32(hash)) {
+            const Entry& entry = m_entries[std::size_t(slot.entry)];
+            if (entry.text == text)
+                return entry.number;
+        }
+    }
+}
+
 Lookup::Lookup(cty::CtyData data) : m_data(std::move(data))
 {
     const qsizetype calls = std::count_if(m_data.aliases.cbegin(), m_data.aliases.cend(),
                                           [](const cty::Alias& alias) { return alias.exactCall; });
     m_calls.reserve(calls);
-    // About twelve bits for each call.
-    m_callSieve.assign(std::size_t(std::max<qsizetype>(64, calls * 12 / 64 + 1)), 0);
     m_prefixes.reserve(m_data.aliases.size() - calls);
-    m_packedPrefixes.reserve(m_data.aliases.size() - calls);
-    // From the last to the first, so that of two aliases of one text the first in the file stays.
-    for (qsizetype i = m_data.aliases.size() - 1; i >= 0; --i) {
+    for (qsizetype i = 0; i < m_data.aliases.size(); ++i) {
         const cty::Alias& alias = m_data.aliases.at(i);
-        (alias.exactCall ? m_calls : m_prefixes).insert(alias.text, i);
-        if (!alias.exactCall && alias.text.size() <= PackedLength) {
-            quint64 packed = 0;
-            bool callCharacters = true;
-            for (const QChar c : alias.text) {
-                const int index = characterIndex(c);
-                callCharacters = callCharacters && index >= 0;
-                packed = packed * 38 + quint64(index + 1);
-            }
-            if (callCharacters)
-                m_packedPrefixes.insert(packed, i);
-        }
-        if (alias.exactCall) {
-            const quint64 hash = callHash(alias.text);
-            const std::size_t bits = m_callSieve.size() * 64;
-            for (const quint64 bit : {hash % bits, (hash >> 32) % bits})
-                m_callSieve[std::size_t(bit / 64)] |= quint64{1} << (bit % 64);
-        }
+        (alias.exactCall ? m_calls : m_prefixes).add(alias.text, i);
         if (!alias.exactCall) {
             m_longestPrefix = std::max(m_longestPrefix, alias.text.size());
             notePrefixLength(alias.text);
@@ -202,13 +233,14 @@ Lookup::Lookup(cty::CtyData data) : m_data(std::move(data))
     }
     // An entity's primary prefix names it even where its list does not hold it (3D2/C, CE9).
     const qsizetype listed = m_data.aliases.size();
+    m_primaries.reserve(m_data.entities.size());
     for (qsizetype e = 0; e < m_data.entities.size(); ++e) {
         const QString primary = m_data.entities.at(e).primaryPrefix.toUpper();
-        if (m_primaries.contains(primary))
+        if (m_primaries.find(primary) >= 0)
             continue;
-        const auto own = m_prefixes.constFind(primary);
-        if (own != m_prefixes.cend() && m_data.aliases.at(*own).entity == e) {
-            m_primaries.insert(primary, *own);
+        const qsizetype own = m_prefixes.find(primary);
+        if (own >= 0 && m_data.aliases.at(own).entity == e) {
+            m_primaries.add(m_data.aliases.at(own).text, own);
             continue;
         }
         cty::Alias entityItself;
@@ -217,7 +249,8 @@ Lookup::Lookup(cty::CtyData data) : m_data(std::move(data))
         entityItself.line = m_data.entities.at(e).line;
         notePrefixLength(entityItself.text);
         m_primaryAliases.append(std::move(entityItself));
-        m_primaries.insert(primary, listed + m_primaryAliases.size() - 1);
+        // The text's characters stay where they are when the list grows.
+        m_primaries.add(m_primaryAliases.back().text, listed + m_primaryAliases.size() - 1);
     }
 }
 
@@ -242,28 +275,25 @@ const cty::Alias& Lookup::aliasAt(qsizetype index) const
 
 const cty::Alias* Lookup::placeAlias(QStringView part) const
 {
-    // The part's characters looked up in place, without a copy.
-    const QString text = QString::fromRawData(part.data(), part.size());
-    if (mayBePrefix(part)) {
-        if (const auto it = m_prefixes.constFind(text); it != m_prefixes.cend())
-            return &m_data.aliases.at(*it);
-        if (const auto it = m_primaries.constFind(text); it != m_primaries.cend())
-            return &aliasAt(*it);
-    }
+    const auto prefixOrPrimary = [this](QStringView text) -> const cty::Alias* {
+        if (!mayBePrefix(text))
+            return nullptr;
+        if (const qsizetype own = m_prefixes.find(text); own >= 0)
+            return &m_data.aliases.at(own);
+        const qsizetype primary = m_primaries.find(text);
+        return primary >= 0 ? &aliasAt(primary) : nullptr;
+    };
+    if (const cty::Alias* alias = prefixOrPrimary(part))
+        return alias;
     // Such a prefix and a call-area digit (VE3, SM3); not the digit alone.
-    if (part.size() >= 2 && isDigit(part.back()) && mayBePrefix(part.chopped(1))) {
-        const QString stem = QString::fromRawData(part.data(), part.size() - 1);
-        if (const auto it = m_prefixes.constFind(stem); it != m_prefixes.cend())
-            return &m_data.aliases.at(*it);
-        if (const auto it = m_primaries.constFind(stem); it != m_primaries.cend())
-            return &aliasAt(*it);
-    }
+    if (part.size() >= 2 && isDigit(part.back()))
+        return prefixOrPrimary(part.chopped(1));
     return nullptr;
 }
 
 bool Lookup::isPlacePrefix(QStringView part) const { return placeAlias(part) != nullptr; }
 
-qsizetype Lookup::entityOf(const QString& text, bool wholeCall) const
+qsizetype Lookup::entityOf(QStringView text, bool wholeCall) const
 {
     if (wholeCall) {
         if (const cty::Alias* exact = exactCall(text))
@@ -275,64 +305,29 @@ qsizetype Lookup::entityOf(const QString& text, bool wholeCall) const
     return alias ? alias->entity : -1;
 }
 
-quint64 Lookup::callHash(QStringView text)
+const cty::Alias* Lookup::exactCall(QStringView call) const
 {
-    // FNV-1a over the characters.
-    quint64 hash = 14695981039346656037ULL;
-    for (const QChar c : text) {
-        hash ^= c.unicode();
-        hash *= 1099511628211ULL;
-    }
-    return hash;
+    const qsizetype index = m_calls.find(call);
+    return index < 0 ? nullptr : &m_data.aliases.at(index);
 }
 
-bool Lookup::mayBeExactCall(QStringView text) const
+const cty::Alias* Lookup::longestPrefix(QStringView text, bool wholeCall) const
 {
-    const quint64 hash = callHash(text);
-    const std::size_t bits = m_callSieve.size() * 64;
-    for (const quint64 bit : {hash % bits, (hash >> 32) % bits}) {
-        if ((m_callSieve[std::size_t(bit / 64)] & (quint64{1} << (bit % 64))) == 0)
-            return false;
-    }
-    return true;
-}
-
-const cty::Alias* Lookup::exactCall(const QString& call) const
-{
-    if (!mayBeExactCall(call))
-        return nullptr;
-    const auto it = m_calls.constFind(call);
-    return it == m_calls.cend() ? nullptr : &m_data.aliases.at(*it);
-}
-
-const cty::Alias* Lookup::longestPrefix(const QString& text, bool wholeCall) const
-{
-    // The packed form of each beginning of the text, as far as it is call characters.
-    std::array<quint64, PackedLength + 1> packed{};
-    qsizetype packedUpTo = 0;
-    while (packedUpTo < std::min(text.size(), PackedLength)) {
-        const int index = characterIndex(text[packedUpTo]);
-        if (index < 0)
-            break;
-        packed[std::size_t(packedUpTo + 1)] = packed[std::size_t(packedUpTo)] * 38 + quint64(index + 1);
-        ++packedUpTo;
-    }
-    for (qsizetype length = std::min(text.size(), m_longestPrefix); length > 0; --length) {
-        if (!mayBePrefix(QStringView(text).first(length)))
+    // The hash of each beginning of the text, each from the one before.
+    constexpr qsizetype Hashed = 16;
+    std::array<quint64, Hashed + 1> hashes{TextIndex::EmptyHash};
+    const qsizetype longest = std::min(text.size(), m_longestPrefix);
+    for (qsizetype length = 1; length <= std::min(longest, Hashed); ++length)
+        hashes[std::size_t(length)] = TextIndex::hashWith(hashes[std::size_t(length - 1)], text[length - 1]);
+    for (qsizetype length = longest; length > 0; --length) {
+        const QStringView prefix = text.first(length);
+        if (!mayBePrefix(prefix))
             continue;
-        qsizetype index = -1;
-        if (length <= packedUpTo) {
-            const auto it = m_packedPrefixes.constFind(packed[std::size_t(length)]);
-            if (it != m_packedPrefixes.cend())
-                index = *it;
-        } else {
-            const auto it = m_prefixes.constFind(QString::fromRawData(text.constData(), length));
-            if (it != m_prefixes.cend())
-                index = *it;
-        }
+        const qsizetype index = length <= Hashed ? m_prefixes.find(prefix, hashes[std::size_t(length)])
+                                                 : m_prefixes.find(prefix);
         if (index < 0)
             continue;
-        if (wholeCall && length == 3 && text.startsWith(QLatin1String("KG4")) && kg4InTheUsa(text))
+        if (wholeCall && length == 3 && text.startsWith(u"KG4") && kg4InTheUsa(text))
             continue;
         return &m_data.aliases.at(index);
     }
@@ -385,11 +380,19 @@ Match Lookup::find(const QString& given) const
         return matchOf(call, call, *alias);
     }
 
+    // The parts are views of the call; a part left out below is taken from the list.
+    QVarLengthArray<QStringView, MaxParts> parts;
+    for (qsizetype start = 0;;) {
+        if (parts.size() == MaxParts)
+            return none;
+        const qsizetype slash = call.indexOf(u'/', start);
+        parts.append(QStringView(call).sliced(start, (slash < 0 ? call.size() : slash) - start));
+        if (slash < 0)
+            break;
+        start = slash + 1;
+    }
     // Rule 3: the shape. The call is the first part of a call's shape that is no place prefix
     // (K1A/CE0Y: CE0Y has the shape of a call but names Easter Island), else the first of that shape.
-    QStringList parts = call.split(u'/');
-    if (parts.size() > MaxParts)
-        return none;
     qsizetype home = -1;
     for (qsizetype i = 0; i < parts.size() && home < 0; ++i) {
         if (isCallShaped(parts.at(i)) && !isPlacePrefix(parts.at(i)))
@@ -408,26 +411,32 @@ Match Lookup::find(const QString& given) const
 
     // Rule 4: at sea or in the air no entity holds the station.
     for (qsizetype i = home + 1; i < parts.size(); ++i) {
-        if (parts.at(i) == QLatin1String("MM") || parts.at(i) == QLatin1String("AM")) {
-            none.outcome = parts.at(i) == QLatin1String("MM") ? Outcome::MobileAtSea : Outcome::MobileInTheAir;
+        if (parts.at(i) == u"MM" || parts.at(i) == u"AM") {
+            none.outcome = parts.at(i) == u"MM" ? Outcome::MobileAtSea : Outcome::MobileInTheAir;
             return none;
         }
     }
     // Rule 5: the operating suffixes go; rule 2 again for what is left.
-    const QString homeCall = parts.at(home);
+    const QStringView homeCall = parts.at(home);
     bool removed = false;
     for (qsizetype i = parts.size() - 1; i > home; --i) {
-        const QString& part = parts.at(i);
+        const QStringView part = parts.at(i);
         if (part.size() == 1
                 ? isLetter(part.front())
                 : isOperatingWord(part) || (part.size() >= 3 && allLetters(part) && !isPlacePrefix(part))) {
-            parts.removeAt(i);
+            parts.remove(i);
             removed = true;
         }
     }
+    QString kept; // the call without its operating suffixes, when it had any
     if (removed) {
-        if (const cty::Alias* exact = exactCall(parts.join(u'/')))
-            return matchOf(call, parts.join(u'/'), *exact);
+        kept = parts.front().toString();
+        for (qsizetype i = 1; i < parts.size(); ++i) {
+            kept += u'/';
+            kept += parts.at(i);
+        }
+        if (const cty::Alias* exact = exactCall(kept))
+            return matchOf(call, kept, *exact);
     }
     // Rule 6: a lone digit after the call moves it into that call area.
     std::optional<QChar> areaDigit;
@@ -435,15 +444,19 @@ Match Lookup::find(const QString& given) const
         if (parts.at(i).size() == 1 && isDigit(parts.at(i).front())) {
             if (!areaDigit)
                 areaDigit = parts.at(i).front();
-            parts.removeAt(i);
+            parts.remove(i);
         }
     }
 
     if (parts.size() == 1) {
         // Rule 8 (and 9 when the digit takes the call into another entity).
-        const QString lookedUp = areaDigit ? inCallArea(homeCall, *areaDigit) : homeCall;
+        // Without a digit the call alone is what was kept of it; that and the whole call were looked
+        // up as exact calls already.
+        const QString lookedUp = areaDigit ? inCallArea(homeCall.toString(), *areaDigit)
+                                 : removed ? kept
+                                           : homeCall.toString();
         none.lookedUp = lookedUp;
-        const cty::Alias* alias = lookedUp == call ? nullptr : exactCall(lookedUp);
+        const cty::Alias* alias = lookedUp == call || lookedUp == kept ? nullptr : exactCall(lookedUp);
         if (!alias)
             alias = longestPrefix(lookedUp, true);
         if (!alias) {
@@ -484,7 +497,7 @@ Match Lookup::find(const QString& given) const
         for (qsizetype i = 1; i < parts.size(); ++i)
             ambiguous = ambiguous || entityOf(parts.at(i), i == home) != first;
     }
-    const QString& lookedUp = parts.at(place);
+    const QString lookedUp = parts.at(place).toString();
     none.lookedUp = lookedUp;
     const cty::Alias* alias = placeAlias(lookedUp);
     if (!alias)
@@ -521,9 +534,9 @@ Match Lookup::forRecord(const QString& prefix, const QString& dxcc) const
     const QString key = prefix.trimmed().toUpper();
     const QString designation = quorvel::designatedPrefix(dxcc);
     const auto isNamed = [&](const cty::Entity& e) { return e.primaryPrefix.toUpper() == designation; };
-    const auto own = m_prefixes.constFind(key);
-    if (own != m_prefixes.cend() && isNamed(m_data.entities.at(m_data.aliases.at(*own).entity)))
-        return matchOf(key, key, m_data.aliases.at(*own));
+    const qsizetype own = m_prefixes.find(key);
+    if (own >= 0 && isNamed(m_data.entities.at(m_data.aliases.at(own).entity)))
+        return matchOf(key, key, m_data.aliases.at(own));
     for (qsizetype e = 0; e < m_data.entities.size(); ++e) {
         if (!isNamed(m_data.entities.at(e)))
             continue;
@@ -599,15 +612,22 @@ QString describeWithin(const Match& match, const std::optional<Heading>& heading
     return text;
 }
 
+QString whyNotFound(Outcome outcome)
+{
+    switch (outcome) {
+    case Outcome::Found: break;
+    case Outcome::NoEntity: return QStringLiteral("no entity in cty.dat has this prefix");
+    case Outcome::MobileAtSea: return QStringLiteral("maritime mobile, in no DXCC entity");
+    case Outcome::MobileInTheAir: return QStringLiteral("aeronautical mobile, in no DXCC entity");
+    case Outcome::NotACall: return QStringLiteral("not a call sign");
+    }
+    return {};
+}
+
 QString describe(const Match& match, const std::optional<Heading>& heading)
 {
-    switch (match.outcome) {
-    case Outcome::Found: break;
-    case Outcome::NoEntity: return QStringLiteral("%1: no entity in cty.dat has this prefix").arg(match.call);
-    case Outcome::MobileAtSea: return QStringLiteral("%1: maritime mobile, in no DXCC entity").arg(match.call);
-    case Outcome::MobileInTheAir: return QStringLiteral("%1: aeronautical mobile, in no DXCC entity").arg(match.call);
-    case Outcome::NotACall: return QStringLiteral("%1: not a call sign").arg(match.call);
-    }
+    if (!match.found())
+        return match.call + QStringLiteral(": ") + whyNotFound(match.outcome);
     return describeWith(match, heading, Detail::All);
 }
 

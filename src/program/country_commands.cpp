@@ -69,7 +69,7 @@ QByteArray json(const entity::Match& match, const std::optional<entity::Heading>
 {
     QJsonObject object{{QStringLiteral("call"), match.call}, {QStringLiteral("found"), match.found()}};
     if (!match.found()) {
-        object.insert(QStringLiteral("reason"), entity::describe(match, std::nullopt).mid(match.call.size() + 2));
+        object.insert(QStringLiteral("reason"), entity::whyNotFound(match.outcome));
         return QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
     }
     object.insert(QStringLiteral("lookedUp"), match.lookedUp);
@@ -123,12 +123,12 @@ QByteArray answerFor(const entity::Match& match, const QString& home, bool asJso
         return columns(match, heading);
     if (reasonLine)
         // A line that is no call may hold anything: its control characters are shown, never sent on.
-        return (shown(match.call) + u'\t' + entity::describe(match, std::nullopt).mid(match.call.size() + 2)).toUtf8() +
-               '\n';
+        return (shown(match.call) + u'\t' + entity::whyNotFound(match.outcome)).toUtf8() + '\n';
     return {};
 }
 
-// Writes all of `bytes` to standard output; false when it cannot be written (a closed pipe).
+// Writes all of `bytes` to standard output and empties it, keeping its room for the next answers;
+// false when it cannot be written (a closed pipe).
 bool writeOut(QByteArray& bytes)
 {
 #ifdef Q_OS_UNIX
@@ -141,13 +141,13 @@ bool writeOut(QByteArray& bytes)
             return false;
         done += n;
     }
-    bytes.clear();
+    bytes.truncate(0);
     return true;
 #else
     const bool written =
         std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stdout) == std::size_t(bytes.size()) &&
         std::fflush(stdout) == 0;
-    bytes.clear();
+    bytes.truncate(0);
     return written;
 #endif
 }
@@ -192,6 +192,12 @@ constexpr qsizetype MaxLineBytes = 256;
 // \n, \r, \t or \xHH.
 QString shown(const QString& text)
 {
+    const auto isControl = [](QChar c) {
+        const char16_t code = c.unicode();
+        return code < 0x20 || (code >= 0x7f && code <= 0x9f);
+    };
+    if (std::none_of(text.cbegin(), text.cend(), isControl))
+        return text;
     QString out;
     for (const QChar c : text) {
         const char16_t code = c.unicode();
