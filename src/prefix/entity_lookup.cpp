@@ -51,6 +51,15 @@ bool kg4InTheUsa(QStringView call)
 
 std::string toStd(const QString& text) { return text.toLatin1().toStdString(); }
 
+// A match not yet found, for a key looked up as it is.
+Match asked(const QString& key)
+{
+    Match match;
+    match.call = key;
+    match.lookedUp = key;
+    return match;
+}
+
 } // namespace
 
 bool isCallShaped(QStringView text)
@@ -166,16 +175,6 @@ qsizetype lengthSlot(QStringView text, int characters)
 quint32 lengthBit(qsizetype length) { return quint32{1} << std::min<qsizetype>(length, 31); }
 } // namespace
 
-void TextIndex::reserve(qsizetype count)
-{
-    m_bits = 4;
-    while ((std::size_t{1} << m_bits) < std::size_t(count) * 3 / 2)
-        ++m_bits;
-    m_slots.assign(std::size_t{1} << m_bits, Slot{});
-    m_entries.clear();
-    m_entries.reserve(std::size_t(count));
-}
-
 quint64 TextIndex::hashOf(QStringView text)
 {
     quint64 hash = EmptyHash;
@@ -184,20 +183,37 @@ quint64 TextIndex::hashOf(QStringView text)
     return hash;
 }
 
+void TextIndex::grow()
+{
+    m_bits = std::max(m_bits + 1, 4);
+    m_slots.assign(std::size_t{1} << m_bits, Slot{});
+    for (std::size_t e = 0; e < m_entries.size(); ++e)
+        place(hashOf(m_entries[e].text), qint32(e));
+}
+
+void TextIndex::place(quint64 hash, qint32 entry)
+{
+    const std::size_t mask = m_slots.size() - 1;
+    std::size_t i = slotOf(hash);
+    while (m_slots[i].entry >= 0)
+        i = (i + 1) & mask;
+    m_slots[i] = {quint32(hash), entry};
+}
+
 void TextIndex::add(QStringView text, qsizetype number)
 {
+    // A table at most two thirds full: a text that is not there is soon told by an empty slot.
+    if ((m_entries.size() + 1) * 3 > m_slots.size() * 2)
+        grow();
     const quint64 hash = hashOf(text);
     const std::size_t mask = m_slots.size() - 1;
-    for (std::size_t i = slotOf(hash);; i = (i + 1) & mask) {
-        Slot& slot = m_slots[i];
-        if (slot.entry < 0) {
-            slot = {quint32(hash), qint32(m_entries.size())};
-            m_entries.push_back({text, number});
-            return;
-        }
-        if (slot.check == quint32(hash) && m_entries[std::size_t(slot.entry)].text == text)
+    std::size_t i = slotOf(hash);
+    for (; m_slots[i].entry >= 0; i = (i + 1) & mask) {
+        if (m_slots[i].check == quint32(hash) && m_entries[std::size_t(m_slots[i].entry)].text == text)
             return;
     }
+    m_slots[i] = {quint32(hash), qint32(m_entries.size())};
+    m_entries.push_back({text, number});
 }
 
 qsizetype TextIndex::find(QStringView text, quint64 hash) const
@@ -219,21 +235,23 @@ qsizetype TextIndex::find(QStringView text, quint64 hash) const
 
 Lookup::Lookup(cty::CtyData data) : m_data(std::move(data))
 {
-    const qsizetype calls = std::count_if(m_data.aliases.cbegin(), m_data.aliases.cend(),
-                                          [](const cty::Alias& alias) { return alias.exactCall; });
-    m_calls.reserve(calls);
-    m_prefixes.reserve(m_data.aliases.size() - calls);
+    // About twelve bits of the sieve for each alias (most of them are exact calls).
+    m_callSieve.assign(std::size_t(std::max<qsizetype>(64, m_data.aliases.size() * 12 / 64 + 1)), 0);
+    const std::size_t sieveBits = m_callSieve.size() * 64;
     for (qsizetype i = 0; i < m_data.aliases.size(); ++i) {
         const cty::Alias& alias = m_data.aliases.at(i);
         (alias.exactCall ? m_calls : m_prefixes).add(alias.text, i);
-        if (!alias.exactCall) {
+        if (alias.exactCall) {
+            const quint64 hash = TextIndex::hashOf(alias.text);
+            for (const quint64 bit : {hash % sieveBits, (hash >> 32) % sieveBits})
+                m_callSieve[std::size_t(bit / 64)] |= quint64{1} << (bit % 64);
+        } else {
             m_longestPrefix = std::max(m_longestPrefix, alias.text.size());
             notePrefixLength(alias.text);
         }
     }
     // An entity's primary prefix names it even where its list does not hold it (3D2/C, CE9).
     const qsizetype listed = m_data.aliases.size();
-    m_primaries.reserve(m_data.entities.size());
     for (qsizetype e = 0; e < m_data.entities.size(); ++e) {
         const QString primary = m_data.entities.at(e).primaryPrefix.toUpper();
         if (m_primaries.find(primary) >= 0)
@@ -305,9 +323,20 @@ qsizetype Lookup::entityOf(QStringView text, bool wholeCall) const
     return alias ? alias->entity : -1;
 }
 
+bool Lookup::mayBeExactCall(quint64 hash) const
+{
+    const std::size_t bits = m_callSieve.size() * 64;
+    for (const quint64 bit : {hash % bits, (hash >> 32) % bits}) {
+        if ((m_callSieve[std::size_t(bit / 64)] & (quint64{1} << (bit % 64))) == 0)
+            return false;
+    }
+    return true;
+}
+
 const cty::Alias* Lookup::exactCall(QStringView call) const
 {
-    const qsizetype index = m_calls.find(call);
+    const quint64 hash = TextIndex::hashOf(call);
+    const qsizetype index = mayBeExactCall(hash) ? m_calls.find(call, hash) : -1;
     return index < 0 ? nullptr : &m_data.aliases.at(index);
 }
 
@@ -319,9 +348,12 @@ const cty::Alias* Lookup::longestPrefix(QStringView text, bool wholeCall) const
     const qsizetype longest = std::min(text.size(), m_longestPrefix);
     for (qsizetype length = 1; length <= std::min(longest, Hashed); ++length)
         hashes[std::size_t(length)] = TextIndex::hashWith(hashes[std::size_t(length - 1)], text[length - 1]);
+    // The lengths of the prefixes that begin as the text does (of two characters or more).
+    const qsizetype pair = lengthSlot(text.first(std::min<qsizetype>(text.size(), 2)), CallCharacters);
+    const quint32 longer = text.size() >= 2 && pair >= 0 ? m_prefixLengths[std::size_t(pair)] : 0;
     for (qsizetype length = longest; length > 0; --length) {
         const QStringView prefix = text.first(length);
-        if (!mayBePrefix(prefix))
+        if (length == 1 ? !mayBePrefix(prefix) : (longer & lengthBit(length)) == 0)
             continue;
         const qsizetype index = length <= Hashed ? m_prefixes.find(prefix, hashes[std::size_t(length)])
                                                  : m_prefixes.find(prefix);
@@ -334,14 +366,11 @@ const cty::Alias* Lookup::longestPrefix(QStringView text, bool wholeCall) const
     return nullptr;
 }
 
-Match Lookup::matchOf(const QString& call, const QString& lookedUp, const cty::Alias& alias) const
+Match Lookup::matchOf(Match match, const cty::Alias& alias) const
 {
     const cty::Entity& entity = m_data.entities.at(alias.entity);
     const cty::Overrides& o = alias.overrides;
-    Match match;
     match.outcome = Outcome::Found;
-    match.call = call;
-    match.lookedUp = lookedUp;
     match.matchedBy = alias.exactCall ? u'=' + alias.text : alias.text;
     match.entity = &entity;
     match.alias = &alias;
@@ -357,7 +386,10 @@ Match Lookup::matchOf(const QString& call, const QString& lookedUp, const cty::A
 Match Lookup::find(const QString& given) const
 {
     Match none;
-    none.call = given.trimmed().toUpper();
+    none.call = given.trimmed();
+    // Upper case; a call typed in capitals (most) is kept as it is, without a new string.
+    if (!std::all_of(none.call.cbegin(), none.call.cend(), [](QChar c) { return c < u'\x80' && !c.isLower(); }))
+        none.call = std::move(none.call).toUpper();
     none.lookedUp = none.call;
     none.outcome = Outcome::NotACall;
     const QString& call = none.call;
@@ -367,9 +399,9 @@ Match Lookup::find(const QString& given) const
         return none;
     // Rule 2: an exact call wins, even one of a shape the rules would not take.
     if (const cty::Alias* exact = exactCall(call))
-        return matchOf(call, call, *exact);
+        return matchOf(std::move(none), *exact);
     // A call of one part (most calls): rules 3 and 8 alone.
-    if (!call.contains(u'/')) {
+    if (std::find(call.cbegin(), call.cend(), u'/') == call.cend()) {
         if (!isCallShaped(call))
             return none;
         const cty::Alias* alias = longestPrefix(call, true);
@@ -377,17 +409,17 @@ Match Lookup::find(const QString& given) const
             none.outcome = Outcome::NoEntity;
             return none;
         }
-        return matchOf(call, call, *alias);
+        return matchOf(std::move(none), *alias);
     }
 
     // The parts are views of the call; a part left out below is taken from the list.
     QVarLengthArray<QStringView, MaxParts> parts;
-    for (qsizetype start = 0;;) {
+    for (auto start = call.cbegin();;) {
         if (parts.size() == MaxParts)
             return none;
-        const qsizetype slash = call.indexOf(u'/', start);
-        parts.append(QStringView(call).sliced(start, (slash < 0 ? call.size() : slash) - start));
-        if (slash < 0)
+        const auto slash = std::find(start, call.cend(), u'/');
+        parts.append(QStringView(start, slash));
+        if (slash == call.cend())
             break;
         start = slash + 1;
     }
@@ -435,8 +467,10 @@ Match Lookup::find(const QString& given) const
             kept += u'/';
             kept += parts.at(i);
         }
-        if (const cty::Alias* exact = exactCall(kept))
-            return matchOf(call, kept, *exact);
+        if (const cty::Alias* exact = exactCall(kept)) {
+            none.lookedUp = kept;
+            return matchOf(std::move(none), *exact);
+        }
     }
     // Rule 6: a lone digit after the call moves it into that call area.
     std::optional<QChar> areaDigit;
@@ -463,16 +497,18 @@ Match Lookup::find(const QString& given) const
             none.outcome = Outcome::NoEntity;
             return none;
         }
-        Match match = matchOf(call, lookedUp, *alias);
+        bool ambiguous = false;
         if (areaDigit) {
             // The digit is part of the prefix that places the call without it (KH6ABC: KH6), and
             // the new digit names another entity: a new place, or the same licence's mainland?
             const cty::Alias* before = exactCall(homeCall);
             if (!before)
                 before = longestPrefix(homeCall, true);
-            match.ambiguous =
+            ambiguous =
                 before && before->entity != alias->entity && !before->exactCall && isDigit(before->text.back());
         }
+        Match match = matchOf(std::move(none), *alias);
+        match.ambiguous = ambiguous;
         return match;
     }
 
@@ -506,7 +542,7 @@ Match Lookup::find(const QString& given) const
         none.outcome = Outcome::NoEntity;
         return none;
     }
-    Match match = matchOf(call, lookedUp, *alias);
+    Match match = matchOf(std::move(none), *alias);
     match.ambiguous = ambiguous;
     return match;
 }
@@ -521,7 +557,7 @@ Match Lookup::findKey(const QString& key) const
     if (!prefixShaped || exactCall(text) || isCallShaped(text))
         return find(text);
     if (const cty::Alias* alias = placeAlias(text))
-        return matchOf(text, text, *alias);
+        return matchOf(asked(text), *alias);
     Match none;
     none.call = text;
     none.lookedUp = text;
@@ -536,14 +572,14 @@ Match Lookup::forRecord(const QString& prefix, const QString& dxcc) const
     const auto isNamed = [&](const cty::Entity& e) { return e.primaryPrefix.toUpper() == designation; };
     const qsizetype own = m_prefixes.find(key);
     if (own >= 0 && isNamed(m_data.entities.at(m_data.aliases.at(own).entity)))
-        return matchOf(key, key, m_data.aliases.at(own));
+        return matchOf(asked(key), m_data.aliases.at(own));
     for (qsizetype e = 0; e < m_data.entities.size(); ++e) {
         if (!isNamed(m_data.entities.at(e)))
             continue;
         cty::Alias entityItself;
         entityItself.text = designation;
         entityItself.entity = e;
-        Match match = matchOf(key, key, entityItself);
+        Match match = matchOf(asked(key), entityItself);
         match.matchedBy = m_data.entities.at(e).primaryPrefix.toUpper();
         return match;
     }

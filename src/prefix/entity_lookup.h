@@ -112,8 +112,6 @@ cty::AliasFilter aliasesBearingOn(const QString& call);
 // kept as views: they must outlive the index.
 class TextIndex {
 public:
-    // Room for `count` texts; the index holds no more.
-    void reserve(qsizetype count);
     void add(QStringView text, qsizetype number);
     // The number of `text`, or -1; with its hash when the caller has it already (hashOf()).
     qsizetype find(QStringView text) const { return find(text, hashOf(text)); }
@@ -135,9 +133,11 @@ private:
         QStringView text;
         qsizetype number = -1;
     };
-    std::vector<Slot> m_slots; // 2^m_bits of them, more than the texts by half
+    std::vector<Slot> m_slots; // 2^m_bits of them, at least half again as many as the texts
     std::vector<Entry> m_entries;
     int m_bits = 0;
+    void grow();
+    void place(quint64 hash, qint32 entry);
     // A text's first slot: FNV leaves the bits of a short text's hash unevenly mixed, so they are
     // mixed once more (Fibonacci hashing) and the top bits taken.
     std::size_t slotOf(quint64 hash) const
@@ -174,7 +174,8 @@ private:
     // not just a prefix (a call after KG4 decides whether it is Guantanamo).
     const cty::Alias* longestPrefix(QStringView text, bool wholeCall) const;
     const cty::Alias* exactCall(QStringView call) const;
-    Match matchOf(const QString& call, const QString& lookedUp, const cty::Alias& alias) const;
+    // `match` (its call and what was looked up) found by `alias`.
+    Match matchOf(Match match, const cty::Alias& alias) const;
     // The entity index a part names by its longest prefix, or -1.
     qsizetype entityOf(QStringView text, bool wholeCall) const;
     const cty::Alias* placeAlias(QStringView part) const;
@@ -193,6 +194,11 @@ private:
     std::array<quint32, std::size_t{CallCharacters} * (CallCharacters + 1)> m_prefixLengths{};
     void notePrefixLength(QStringView text);
     bool mayBePrefix(QStringView text) const;
+    // A sieve over the exact calls (two bits of each call's hash set): most calls are none of them,
+    // and the sieve, small enough to stay in the processor's cache, says so without a look into the
+    // table of twenty thousand.
+    std::vector<quint64> m_callSieve;
+    bool mayBeExactCall(quint64 hash) const;
 };
 
 // A Lookup of the cty.dat at a path, read again when the file changes (a country update).

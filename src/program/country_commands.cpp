@@ -248,15 +248,34 @@ int lookupStream(const ProgramOptions& options, const ProgramFolder& folder, con
     // Every column after the call comes from the alias that decided (its values, its entity's, the
     // heading to it), so each alias's columns are made once.
     QHash<const cty::Alias*, QByteArray> columnsAfterCall;
+    // What follows the call on the line of a call in no entity: its reason, made once for each.
+    QHash<entity::Outcome, QByteArray> reasons;
     QByteArray pending;    // input not yet ended by a line end
     bool overlong = false; // the line being read was too long and is answered already
     QByteArray out;
     std::vector<char> buffer(static_cast<std::size_t>(InputChunk));
+    // The text of the line at hand: one string used again for every line, so that an ASCII line
+    // (nearly every one) costs no allocation. Nothing holds on to it from one line to the next.
+    QString text;
     const auto answerLine = [&](QByteArrayView line) {
         if (line.endsWith('\r'))
             line.chop(1);
-        const entity::Match match = lookup.find(QString::fromUtf8(line));
-        if (options.json || !match.found() || !match.alias) {
+        if (std::all_of(line.begin(), line.end(), [](char c) { return uchar(c) < 0x80; })) {
+            text.resize(line.size());
+            std::transform(line.begin(), line.end(), text.begin(), [](char c) { return QLatin1Char(c); });
+        } else {
+            text = QString::fromUtf8(line);
+        }
+        const entity::Match match = lookup.find(text);
+        if (!options.json && !match.found()) {
+            auto reason = reasons.constFind(match.outcome);
+            if (reason == reasons.cend())
+                reason = reasons.insert(match.outcome, '\t' + entity::whyNotFound(match.outcome).toUtf8() + '\n');
+            out.append(shown(match.call).toUtf8());
+            out.append(*reason);
+            return;
+        }
+        if (options.json || !match.alias) {
             out += answerFor(match, *home, options.json, true);
             return;
         }
@@ -266,10 +285,10 @@ int lookupStream(const ProgramOptions& options, const ProgramFolder& folder, con
                                             answerFor(match, *home, false, true).sliced(match.call.toUtf8().size()));
         // A call found is ASCII.
         const qsizetype at = out.size();
-        out.resize(at + match.call.size());
-        std::transform(match.call.cbegin(), match.call.cend(), out.data() + at,
-                       [](QChar c) { return char(c.unicode()); });
-        out += *known;
+        out.resize(at + match.call.size() + known->size());
+        char* const columnsAt = std::transform(match.call.cbegin(), match.call.cend(), out.data() + at,
+                                               [](QChar c) { return char(c.unicode()); });
+        std::copy(known->cbegin(), known->cend(), columnsAt);
     };
     for (;;) {
         // Nothing is held back while the program waits for more input.
@@ -288,6 +307,9 @@ int lookupStream(const ProgramOptions& options, const ProgramFolder& folder, con
             else
                 answerLine(QByteArrayView(pending).sliced(start, end - start));
             start = end + 1;
+            // The answers to a long run of input go out in batches, not all at its end.
+            if (out.size() >= OutputBatch && !writeOut(out))
+                return DataUnreadable;
         }
         pending.remove(0, start);
         // A line far longer than any call is answered by its beginning, and the rest of it is not
