@@ -221,7 +221,7 @@ void readOneAlias(QStringView raw, int lineNo, qsizetype index, PendingAliases& 
         data.aliases.removeLast();
         return;
     }
-    if (alias.exactCall && alias.text.startsWith(QLatin1String("VER")) && alias.text.size() == 11)
+    if (alias.exactCall && alias.text.size() == 11 && alias.text.startsWith(QLatin1String("VER")))
         data.version = alias.text.sliced(3);
 }
 

@@ -355,8 +355,8 @@ const cty::Alias* Lookup::longestPrefix(QStringView text, bool wholeCall) const
         const QStringView prefix = text.first(length);
         if (length == 1 ? !mayBePrefix(prefix) : (longer & lengthBit(length)) == 0)
             continue;
-        const qsizetype index = length <= Hashed ? m_prefixes.find(prefix, hashes[std::size_t(length)])
-                                                 : m_prefixes.find(prefix);
+        const qsizetype index =
+            length <= Hashed ? m_prefixes.find(prefix, hashes[std::size_t(length)]) : m_prefixes.find(prefix);
         if (index < 0)
             continue;
         if (wholeCall && length == 3 && text.startsWith(u"KG4") && kg4InTheUsa(text))
@@ -386,7 +386,9 @@ Match Lookup::matchOf(Match match, const cty::Alias& alias) const
 Match Lookup::find(const QString& given) const
 {
     Match none;
-    none.call = given.trimmed();
+    // Trimmed; a call without blanks around it (most) is kept as it is.
+    const bool blankAround = !given.isEmpty() && (given.front().isSpace() || given.back().isSpace());
+    none.call = blankAround ? given.trimmed() : given;
     // Upper case; a call typed in capitals (most) is kept as it is, without a new string.
     if (!std::all_of(none.call.cbegin(), none.call.cend(), [](QChar c) { return c < u'\x80' && !c.isLower(); }))
         none.call = std::move(none.call).toUpper();
@@ -504,8 +506,7 @@ Match Lookup::find(const QString& given) const
             const cty::Alias* before = exactCall(homeCall);
             if (!before)
                 before = longestPrefix(homeCall, true);
-            ambiguous =
-                before && before->entity != alias->entity && !before->exactCall && isDigit(before->text.back());
+            ambiguous = before && before->entity != alias->entity && !before->exactCall && isDigit(before->text.back());
         }
         Match match = matchOf(std::move(none), *alias);
         match.ambiguous = ambiguous;
