@@ -9,6 +9,7 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace entity {
@@ -235,16 +236,17 @@ qsizetype TextIndex::find(QStringView text, quint64 hash) const
 
 Lookup::Lookup(cty::CtyData data) : m_data(std::move(data))
 {
-    // About twelve bits of the sieve for each alias (most of them are exact calls).
-    m_callSieve.assign(std::size_t(std::max<qsizetype>(64, m_data.aliases.size() * 12 / 64 + 1)), 0);
-    const std::size_t sieveBits = m_callSieve.size() * 64;
+    // At least twelve bits of the sieve for each alias (most of them are exact calls), a power of two.
+    m_sieveBits = 6;
+    while ((qsizetype{1} << m_sieveBits) < m_data.aliases.size() * 12)
+        ++m_sieveBits;
+    m_callSieve.assign(std::size_t{1} << (m_sieveBits - 6), 0);
     for (qsizetype i = 0; i < m_data.aliases.size(); ++i) {
         const cty::Alias& alias = m_data.aliases.at(i);
         (alias.exactCall ? m_calls : m_prefixes).add(alias.text, i);
         if (alias.exactCall) {
-            const quint64 hash = TextIndex::hashOf(alias.text);
-            for (const quint64 bit : {hash % sieveBits, (hash >> 32) % sieveBits})
-                m_callSieve[std::size_t(bit / 64)] |= quint64{1} << (bit % 64);
+            for (const std::size_t bit : sieveBitsOf(TextIndex::hashOf(alias.text)))
+                m_callSieve[bit / 64] |= quint64{1} << (bit % 64);
         } else {
             m_longestPrefix = std::max(m_longestPrefix, alias.text.size());
             notePrefixLength(alias.text);
@@ -323,11 +325,18 @@ qsizetype Lookup::entityOf(QStringView text, bool wholeCall) const
     return alias ? alias->entity : -1;
 }
 
+std::array<std::size_t, 2> Lookup::sieveBitsOf(quint64 hash) const
+{
+    // Two runs of bits of the hash, mixed as the table of texts mixes it (no division on the way).
+    const quint64 mixed = (hash ^ (hash >> 32)) * 0x9E3779B97F4A7C15ULL;
+    const quint64 mask = (quint64{1} << m_sieveBits) - 1;
+    return {std::size_t(mixed >> (64 - m_sieveBits)), std::size_t((mixed >> (64 - 2 * m_sieveBits)) & mask)};
+}
+
 bool Lookup::mayBeExactCall(quint64 hash) const
 {
-    const std::size_t bits = m_callSieve.size() * 64;
-    for (const quint64 bit : {hash % bits, (hash >> 32) % bits}) {
-        if ((m_callSieve[std::size_t(bit / 64)] & (quint64{1} << (bit % 64))) == 0)
+    for (const std::size_t bit : sieveBitsOf(hash)) {
+        if ((m_callSieve[bit / 64] & (quint64{1} << (bit % 64))) == 0)
             return false;
     }
     return true;
@@ -342,15 +351,18 @@ const cty::Alias* Lookup::exactCall(QStringView call) const
 
 const cty::Alias* Lookup::longestPrefix(QStringView text, bool wholeCall) const
 {
+    // The lengths of the prefixes that begin as the text does (of two characters or more); none is
+    // longer than the longest of them (bit 31 stands for 31 characters or more).
+    const qsizetype pair = lengthSlot(text.first(std::min<qsizetype>(text.size(), 2)), CallCharacters);
+    const quint32 longer = text.size() >= 2 && pair >= 0 ? m_prefixLengths[std::size_t(pair)] : 0;
+    qsizetype longest = std::min(text.size(), m_longestPrefix);
+    if (longer < lengthBit(31))
+        longest = std::min(longest, qsizetype(std::max(1, int(std::bit_width(longer)) - 1)));
     // The hash of each beginning of the text, each from the one before.
     constexpr qsizetype Hashed = 16;
     std::array<quint64, Hashed + 1> hashes{TextIndex::EmptyHash};
-    const qsizetype longest = std::min(text.size(), m_longestPrefix);
     for (qsizetype length = 1; length <= std::min(longest, Hashed); ++length)
         hashes[std::size_t(length)] = TextIndex::hashWith(hashes[std::size_t(length - 1)], text[length - 1]);
-    // The lengths of the prefixes that begin as the text does (of two characters or more).
-    const qsizetype pair = lengthSlot(text.first(std::min<qsizetype>(text.size(), 2)), CallCharacters);
-    const quint32 longer = text.size() >= 2 && pair >= 0 ? m_prefixLengths[std::size_t(pair)] : 0;
     for (qsizetype length = longest; length > 0; --length) {
         const QStringView prefix = text.first(length);
         if (length == 1 ? !mayBePrefix(prefix) : (longer & lengthBit(length)) == 0)

@@ -198,6 +198,8 @@ private:
     // and the sieve, small enough to stay in the processor's cache, says so without a look into the
     // table of twenty thousand.
     std::vector<quint64> m_callSieve;
+    int m_sieveBits = 0; // the sieve holds 2^m_sieveBits bits
+    std::array<std::size_t, 2> sieveBitsOf(quint64 hash) const;
     bool mayBeExactCall(quint64 hash) const;
 };
 
