@@ -329,9 +329,8 @@ MapWindow* screenWindowOf(const benchmark::State& st)
     }
 }
 
-void ZoomStep(benchmark::State& st)
+void zoomSteps(benchmark::State& st, MapSurface* surface)
 {
-    MapSurface* surface = screenWindowOf(st)->ui().surface;
     const QPointF middle = QRectF(surface->contentsRect()).center();
     surface->zoomAt(middle, 2);
     bool in = true;
@@ -342,6 +341,8 @@ void ZoomStep(benchmark::State& st)
     }
     surface->showWholeMap();
 }
+
+void ZoomStep(benchmark::State& st) { zoomSteps(st, screenWindowOf(st)->ui().surface); }
 
 void Resize(benchmark::State& st)
 {
@@ -365,10 +366,22 @@ void SharpPointerMove(benchmark::State& st)
     pointerMoves(st, window);
 }
 
+// A zoom step on the world map maximised on the screen at 200 %: the map drawn for 3840 x 1920 pixels.
+void SharpZoomStep(benchmark::State& st)
+{
+    MapWindow* window = theScreenFixture->sharp.get();
+    if (window->ui().surface->image().devicePixelRatio() != 2) {
+        st.SkipWithError("no screen at 200 %");
+        return;
+    }
+    zoomSteps(st, window->ui().surface);
+}
+
 // Argument 0: the world map, 1: the azimuthal map, 2: the floor.
 BENCHMARK(ZoomStep)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(Resize)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(SharpPointerMove)->Unit(benchmark::kMicrosecond);
+BENCHMARK(SharpZoomStep)->Unit(benchmark::kMillisecond);
 
 // Console output as usual, plus the time per call of each benchmark for the ratios.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -476,8 +489,8 @@ int main(int argc, char** argv)
                     what, at("ZoomStep/0") / 1e6, at("ZoomStep/1") / 1e6, at("Resize/0") / 1e6, at("Resize/1") / 1e6,
                     at("ZoomStep/2") / 1e6, at("Resize/2") / 1e6);
         std::printf("%-10s pointer move on the world map filling a 1920 x 1080 screen at 200 %%: %6.1f us (goal < 167 "
-                    "us, 1 %% of a 60 Hz frame)\n",
-                    what, at("SharpPointerMove/") / 1e3);
+                    "us, 1 %% of a 60 Hz frame); zoom step there %6.2f ms\n",
+                    what, at("SharpPointerMove/") / 1e3, at("SharpZoomStep/") / 1e6);
     }
     const auto& wall = reporter.nanoseconds;
     auto wallAt = [&wall](const std::string& key) { return wall.count(key) ? wall.at(key) : 0.0; };

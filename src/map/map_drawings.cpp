@@ -1,5 +1,7 @@
 #include "map/map_drawings.h"
 
+#include "map/azimuthal_land.h"
+#include "map/halo_text.h"
 #include "map/map_readout.h"
 
 #include <QFile>
@@ -9,7 +11,9 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <thread>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -21,39 +25,14 @@ constexpr double Degree = std::numbers::pi / 180;
 const QColor Outside(0xf4, 0xf2, 0xec);      // around the azimuthal map's disc
 const QColor Night(8, 16, 56);               // what the dark side is shaded toward
 const QColor TerminatorColour(214, 120, 20); // the line between day and night
+// How far the terminator drawn may lie from the exact line, in logical pixels: a tenth of one.
+constexpr double TerminatorTolerance = 0.1;
 const QColor SunFill(255, 214, 0);
 const QColor SunOutline(190, 100, 0);
 
 constexpr double NightShade = 0.45;    // how far night is shaded toward Night
 constexpr double TwilightShade = 0.22; // civil twilight
 constexpr double EdgeDegrees = 0.6;    // the shading's soft edges, in degrees of the sun's elevation
-
-// The land as a mask on a plate carrée of MaskWidth x MaskHeight: 255 on land.
-constexpr int MaskWidth = 2880;
-constexpr int MaskHeight = 1440;
-
-const QImage& landMask()
-{
-    static const QImage Mask = [] {
-        QImage image(MaskWidth, MaskHeight, QImage::Format_Grayscale8);
-        image.fill(0);
-        QPainterPath land;
-        land.setFillRule(Qt::OddEvenFill);
-        const double scale = MaskWidth / 360.0;
-        for (const WorldLines::Line& ring : builtInWorldLines().land) {
-            QPolygonF polygon;
-            polygon.reserve(qsizetype(ring.size()));
-            for (const geo::LatLon& p : ring)
-                polygon << QPointF((p.longitude + 180) * scale, (90 - p.latitude) * scale);
-            land.addPolygon(polygon);
-        }
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing, false);
-        painter.fillPath(land, QColor(255, 255, 255));
-        return image;
-    }();
-    return Mask;
-}
 
 // One channel shaded toward the night colour.
 int shaded(int channel, int toward, double amount)
@@ -78,24 +57,6 @@ double shadeFor(double sinElevation)
     auto step = [](double below, double edge) { return std::clamp((edge - below) / EdgeDegrees + 0.5, 0.0, 1.0); };
     return TwilightShade * step(elevation, geo::SunriseElevation) +
            (NightShade - TwilightShade) * step(elevation, geo::CivilTwilightElevation);
-}
-
-// atan2 to within 1e-5 radians (a polynomial on [0, 1]), several times faster than std::atan2; good
-// for finding a pixel's place in the land mask, whose cells are 2e-3 radians wide.
-double fastAtan2(double y, double x)
-{
-    const double ax = std::abs(x), ay = std::abs(y);
-    const double big = std::max(ax, ay);
-    if (big == 0)
-        return 0;
-    const double a = std::min(ax, ay) / big;
-    const double s = a * a;
-    double r = ((-0.0464964749 * s + 0.15931422) * s - 0.327622764) * s * a + a;
-    if (ay > ax)
-        r = std::numbers::pi / 2 - r;
-    if (x < 0)
-        r = std::numbers::pi - r;
-    return y < 0 ? -r : r;
 }
 
 // The place of every pixel of the azimuthal map as a unit vector, made once for a home and kept for
@@ -215,16 +176,6 @@ template <typename Each> void forEachDiscPixel(const MapFrame& pixels, geo::LatL
         worker.join();
 }
 
-// Land or sea at a place given as a unit vector.
-bool onLand(const QImage& mask, double vx, double vy, double vz)
-{
-    const double latitude = fastAtan2(vz, std::sqrt(vx * vx + vy * vy)) / Degree;
-    const double longitude = fastAtan2(vy, vx) / Degree;
-    const int mx = std::clamp(static_cast<int>((longitude + 180) * MaskWidth / 360), 0, MaskWidth - 1);
-    const int my = std::clamp(static_cast<int>((90 - latitude) * MaskHeight / 180), 0, MaskHeight - 1);
-    return mask.constBits()[std::size_t(my) * std::size_t(mask.bytesPerLine()) + std::size_t(mx)] != 0;
-}
-
 void shadePixel(QRgb& pixel, double amount)
 {
     if (amount <= 0)
@@ -260,14 +211,7 @@ private:
 // Text with a light halo, readable over land, sea and lines alike.
 void haloText(QPainter& painter, QPointF baseline, const QString& text, const QFont& font)
 {
-    QPainterPath path;
-    path.addText(baseline, font, text);
-    painter.setPen(QPen(QColor(255, 255, 255, 210), 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawPath(path);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(Label);
-    painter.drawPath(path);
+    halotext::draw(painter, baseline, text, font, QColor(255, 255, 255, 210), Label);
 }
 
 QFont labelFont(int pixels, bool bold = false)
@@ -284,24 +228,160 @@ QString degreesText(double value, char positive, char negative)
            QLatin1Char(value < 0 ? negative : positive);
 }
 
+// A text of the map with its halo: where its baseline starts, and in which font.
+struct HaloLabel {
+    QPointF baseline;
+    QString text;
+    QFont font;
+};
+
 // The azimuthal map's legend in the corners of a picture of `size`: what the map is, its centre, the
 // rings, and bottom right where the rim is.
-void drawAzimuthalLegend(QPainter& painter, geo::LatLon home, const QString& homeName, QSizeF size, const QFont& small)
+std::vector<HaloLabel> azimuthalLegend(geo::LatLon home, const QString& homeName, QSizeF size, const QFont& small)
 {
     const QFontMetricsF metrics(small);
-    haloText(painter, QPointF(10, 20), QStringLiteral("Azimuthal equidistant map"), labelFont(12, true));
-    haloText(painter, QPointF(10, 36), QStringLiteral("Centre: ") + homeName, small);
-    haloText(painter, QPointF(10, 50),
-             QStringLiteral("Home ") + degreesText(home.latitude, 'N', 'S') + QStringLiteral(", ") +
-                 degreesText(home.longitude, 'E', 'W'),
-             small);
-    haloText(painter, QPointF(10, 64), QStringLiteral("Rings every 2 500 km"), small);
+    std::vector<HaloLabel> legend;
+    legend.push_back({QPointF(10, 20), QStringLiteral("Azimuthal equidistant map"), labelFont(12, true)});
+    legend.push_back({QPointF(10, 36), QStringLiteral("Centre: ") + homeName, small});
+    legend.push_back({QPointF(10, 50),
+                      QStringLiteral("Home ") + degreesText(home.latitude, 'N', 'S') + QStringLiteral(", ") +
+                          degreesText(home.longitude, 'E', 'W'),
+                      small});
+    legend.push_back({QPointF(10, 64), QStringLiteral("Rings every 2 500 km"), small});
     const geo::LatLon antipode{-home.latitude, std::remainder(home.longitude + 180, 360.0)};
     const QString rim = QStringLiteral("Rim: the antipode");
     const QString where =
         degreesText(antipode.latitude, 'N', 'S') + QStringLiteral(", ") + degreesText(antipode.longitude, 'E', 'W');
-    haloText(painter, QPointF(size.width() - 10 - metrics.horizontalAdvance(rim), size.height() - 26), rim, small);
-    haloText(painter, QPointF(size.width() - 10 - metrics.horizontalAdvance(where), size.height() - 12), where, small);
+    legend.push_back({QPointF(size.width() - 10 - metrics.horizontalAdvance(rim), size.height() - 26), rim, small});
+    legend.push_back({QPointF(size.width() - 10 - metrics.horizontalAdvance(where), size.height() - 12), where, small});
+    return legend;
+}
+
+void drawLabels(QPainter& painter, const std::vector<HaloLabel>& labels)
+{
+    for (const HaloLabel& label : labels)
+        haloText(painter, label.baseline, label.text, label.font);
+}
+
+// The parts of a line that come near `shown` (a coastline crosses many bands of a picture): each run of
+// its segments that reaches `shown` drawn as a line of its own. Where a run ends, the line lies outside
+// `shown`, which reaches beyond what is drawn by more than the line's width.
+void drawPolylineNear(QPainter& painter, const QPolygonF& line, const QRectF& shown)
+{
+    qsizetype start = -1;
+    for (qsizetype i = 0; i + 1 < line.size(); ++i) {
+        const QPointF& a = line[i];
+        const QPointF& b = line[i + 1];
+        const bool near = std::max(a.x(), b.x()) >= shown.left() && std::min(a.x(), b.x()) <= shown.right() &&
+                          std::max(a.y(), b.y()) >= shown.top() && std::min(a.y(), b.y()) <= shown.bottom();
+        if (near && start < 0) {
+            start = i;
+        } else if (!near && start >= 0) {
+            painter.drawPolyline(line.constData() + start, static_cast<int>(i - start + 1));
+            start = -1;
+        }
+    }
+    if (start >= 0)
+        painter.drawPolyline(line.constData() + start, static_cast<int>(line.size() - start));
+}
+
+// The part of `line` within `shown` (Liang and Barsky's clipping); none if it misses.
+std::optional<QLineF> lineWithin(const QLineF& line, const QRectF& shown)
+{
+    const QPointF d = line.p2() - line.p1();
+    double from = 0, to = 1;
+    const std::pair<double, double> edges[4] = {{-d.x(), line.p1().x() - shown.left()},
+                                                {d.x(), shown.right() - line.p1().x()},
+                                                {-d.y(), line.p1().y() - shown.top()},
+                                                {d.y(), shown.bottom() - line.p1().y()}};
+    for (const auto& [p, q] : edges) {
+        if (p == 0) {
+            if (q < 0)
+                return std::nullopt;
+        } else if (p < 0) {
+            from = std::max(from, q / p);
+        } else {
+            to = std::min(to, q / p);
+        }
+    }
+    if (from > to)
+        return std::nullopt;
+    if (from == 0 && to == 1)
+        return line;
+    return QLineF(line.p1() + d * from, line.p1() + d * to);
+}
+
+// The arcs of the circle around `centre` that lie within the rows of `shown` (one or two, the sides of
+// the circle, or one round its top or bottom), drawn with the painter's pen. The arcs reach a little
+// beyond `shown`, whose edges lie outside what is drawn.
+void drawCircleWithin(QPainter& painter, QPointF centre, double radius, const QRectF& shown)
+{
+    if (radius <= 0 || centre.x() + radius < shown.left() || centre.x() - radius > shown.right())
+        return;
+    // The angles (counter-clockwise from east, as QPainter counts them) whose sine lies in [low, high].
+    const double low = (centre.y() - shown.bottom()) / radius, high = (centre.y() - shown.top()) / radius;
+    if (low > 1 || high < -1)
+        return;
+    const QRectF box(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius);
+    auto arc = [&](double from, double to) {
+        // In sixteenths of a degree, rounded outward.
+        const auto start = static_cast<int>(std::floor(from / Degree * 16));
+        const auto end = static_cast<int>(std::ceil(to / Degree * 16));
+        painter.drawArc(box, start, end - start);
+    };
+    const double a = std::asin(std::max(low, -1.0)), b = std::asin(std::min(high, 1.0));
+    if (low <= -1 && high >= 1)
+        painter.drawEllipse(centre, radius, radius);
+    else if (high >= 1)
+        arc(a, std::numbers::pi - a); // round the top
+    else if (low <= -1)
+        arc(std::numbers::pi - b, 2 * std::numbers::pi + b); // round the bottom
+    else {
+        arc(a, b);                                       // the east side
+        arc(std::numbers::pi - b, std::numbers::pi - a); // the west side
+    }
+}
+
+// The points of `line` that keep it within `tolerance` logical pixels of itself on `frame` (the
+// Douglas-Peucker rule): a smooth curve of many short steps loses the points the eye cannot tell, and
+// with them most of the work of drawing it with a wide, round-joined pen.
+QPolygonF simplified(const QPolygonF& line, const MapFrame& frame, double tolerance)
+{
+    if (line.size() < 3)
+        return line;
+    QPolygonF pixels;
+    pixels.reserve(line.size());
+    for (const QPointF& p : line)
+        pixels << frame.toPixel(p);
+    std::vector<bool> kept(std::size_t(line.size()), false);
+    kept.front() = kept.back() = true;
+    std::vector<std::pair<qsizetype, qsizetype>> spans{{0, line.size() - 1}};
+    while (!spans.empty()) {
+        const auto [from, to] = spans.back();
+        spans.pop_back();
+        const QPointF a = pixels.at(from), d = pixels.at(to) - a;
+        const double length = std::hypot(d.x(), d.y());
+        double farthest = 0;
+        qsizetype at = -1;
+        for (qsizetype i = from + 1; i < to; ++i) {
+            const QPointF v = pixels.at(i) - a;
+            const double off = length > 0 ? std::abs(v.x() * d.y() - v.y() * d.x()) / length : std::hypot(v.x(), v.y());
+            if (off > farthest) {
+                farthest = off;
+                at = i;
+            }
+        }
+        if (at >= 0 && farthest > tolerance) {
+            kept[std::size_t(at)] = true;
+            spans.emplace_back(from, at);
+            spans.emplace_back(at, to);
+        }
+    }
+    QPolygonF result;
+    for (qsizetype i = 0; i < line.size(); ++i)
+        if (kept[std::size_t(i)])
+            result << line.at(i);
+    return result;
 }
 
 } // namespace
@@ -316,6 +396,44 @@ const WorldLines& builtInWorldLines()
     }();
     return Lines;
 }
+
+namespace {
+
+// The coastlines and borders of the azimuthal map around a home in frame units, made once for a home
+// (a new home, then the zoom steps that follow) and kept; the lines are shared among threads.
+struct AzimuthalLines {
+    geo::LatLon home{1000, 1000};
+    QList<QPolygonF> borders, coasts;
+};
+
+const AzimuthalLines& azimuthalLinesFor(geo::LatLon home)
+{
+    static AzimuthalLines kept;
+    if (kept.home.latitude == home.latitude && kept.home.longitude == home.longitude)
+        return kept;
+    const MapProjection projection = MapProjection::centredOn(home);
+    auto project = [&](const std::vector<WorldLines::Line>& lines) {
+        // Each line's pieces in a slot of its own, joined in the lines' order; the lines shared among
+        // threads like the rows of a picture, a line about as much work as a row of LineWork pixels.
+        constexpr int LineWork = 4096;
+        std::vector<QList<QPolygonF>> pieces(lines.size());
+        azimuthalland::inBands(static_cast<int>(lines.size()), LineWork, [&](int from, int to) {
+            for (int i = from; i < to; ++i)
+                pieces[std::size_t(i)] = frameLines(lines[std::size_t(i)], projection);
+        });
+        QList<QPolygonF> all;
+        for (QList<QPolygonF>& piece : pieces)
+            all.append(std::move(piece));
+        return all;
+    };
+    const WorldLines& lines = builtInWorldLines();
+    kept.borders = project(lines.borders);
+    kept.coasts = project(lines.coastlines);
+    kept.home = home;
+    return kept;
+}
+
+} // namespace
 
 QList<QPolygonF> frameLines(const std::vector<geo::LatLon>& places, const MapProjection& projection)
 {
@@ -457,8 +575,10 @@ void drawGreyline(QImage& picture, const MapFrame& frame, const MapProjection& p
     // The terminator where the sun rises and sets, and the sun above its sub-solar point.
     const geo::LatLon subsolar{sun.subsolarLatitude, sun.subsolarLongitude};
     const std::vector<geo::LatLon> terminator = geo::circlePoints(subsolar, 90 - geo::SunriseElevation, 720);
-    drawFrameLines(picture, frame, frameLines(terminator, projection), TerminatorColour, 1.4, false,
-                   !projection.isAzimuthal());
+    QList<QPolygonF> terminatorLines = frameLines(terminator, projection);
+    for (QPolygonF& line : terminatorLines)
+        line = simplified(line, frame, TerminatorTolerance);
+    drawFrameLines(picture, frame, terminatorLines, TerminatorColour, 1.4, false, !projection.isAzimuthal());
 
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -482,97 +602,16 @@ void drawGreyline(QImage& picture, const MapFrame& frame, const MapProjection& p
 QImage azimuthalPicture(geo::LatLon home, const QString& homeName)
 {
     using namespace azimuthalmap;
-    const MapProjection projection = MapProjection::centredOn(home);
-    const MapFrame frame = azimuthalmap::frame();
-    QImage picture(Width, Height, QImage::Format_RGB32);
-    picture.fill(Outside);
-
-    // Sea and land, pixel by pixel through the inverse projection.
-    const QImage& mask = landMask();
-    const AzimuthalGrid& grid = gridFor(home);
-    const double pixelKm = azimuthalmap::kmPerPixel();
-    const QRgb sea = Sea.rgb(), land = Land.rgb();
-    const uchar* maskBits = mask.constBits();
-    const auto maskStride = static_cast<std::size_t>(mask.bytesPerLine());
-    for (int y = 0; y < Height; ++y) {
-        auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
-        for (int x = 0; x < Width; ++x) {
-            const std::size_t k = std::size_t(y) * std::size_t(Width) + std::size_t(x);
-            const double vx = grid.x[k], vy = grid.y[k], vz = grid.z[k];
-            if (vx == 0 && vy == 0 && vz == 0)
-                continue;
-            const double latitude = fastAtan2(vz, std::sqrt(vx * vx + vy * vy)) / Degree;
-            const double longitude = fastAtan2(vy, vx) / Degree;
-            const int mx = std::clamp(static_cast<int>((longitude + 180) * MaskWidth / 360), 0, MaskWidth - 1);
-            const int my = std::clamp(static_cast<int>((90 - latitude) * MaskHeight / 180), 0, MaskHeight - 1);
-            row[x] = maskBits[std::size_t(my) * maskStride + std::size_t(mx)] != 0 ? land : sea;
-        }
-    }
-
-    // Coastlines and borders.
-    const WorldLines& lines = builtInWorldLines();
-    QList<QPolygonF> borders, coasts;
-    for (const WorldLines::Line& line : lines.borders)
-        borders << frameLines(line, projection);
-    for (const WorldLines::Line& line : lines.coastlines)
-        coasts << frameLines(line, projection);
-    drawFrameLines(picture, frame, borders, Border, 0.6, false, false);
-    drawFrameLines(picture, frame, coasts, Coast, 0.7, false, false);
-
-    QPainter painter(&picture);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QPointF centre(CentreX, CentreY);
-    QColor gridColour = Grid;
-    gridColour.setAlphaF(0.45F);
-    painter.setPen(QPen(gridColour, 0.8));
-    painter.setBrush(Qt::NoBrush);
-
-    // Bearing spokes and range rings.
-    for (int bearing = 0; bearing < 360; bearing += SpokeDegrees) {
-        const QPointF direction(std::sin(bearing * Degree), -std::cos(bearing * Degree));
-        painter.drawLine(centre, centre + direction * RimPixels);
-    }
-    for (double ring = RingKm; ring < geo::AzimuthalEquidistant::rimKm(); ring += RingKm) {
-        const double r = ring / pixelKm;
-        painter.drawEllipse(centre, r, r);
-    }
-    painter.setPen(QPen(Grid, 1.4));
-    painter.drawEllipse(centre, RimPixels, RimPixels);
-
-    // Labels: the degrees outside the rim, the distances along the spoke of 15°.
-    const QFont small = labelFont(10);
-    const QFontMetricsF metrics(small);
-    for (int bearing = 0; bearing < 360; bearing += SpokeDegrees) {
-        const QString text = QString::number(bearing) + QChar(0x00B0);
-        const QPointF direction(std::sin(bearing * Degree), -std::cos(bearing * Degree));
-        const QPointF at = centre + direction * (RimPixels + 11);
-        haloText(painter, QPointF(at.x() - metrics.horizontalAdvance(text) / 2, at.y() + metrics.ascent() / 2 - 1),
-                 text, small);
-    }
-    // The last ring is the rim.
-    for (double ring = RingKm; ring < geo::AzimuthalEquidistant::rimKm() - RingKm / 2; ring += RingKm) {
-        const double r = ring / pixelKm;
-        const QString text = readout::groupedNumber(static_cast<long long>(ring)) + QStringLiteral(" km");
-        const QPointF direction(std::sin(15 * Degree), -std::cos(15 * Degree));
-        const QPointF at = centre + direction * r;
-        haloText(painter, QPointF(at.x() + 2, at.y() - 2), text, small);
-    }
-
-    // What the map is, and where its rim is.
-    drawAzimuthalLegend(painter, home, homeName, QSizeF(Width, Height), small);
-    return picture;
+    return azimuthalView(home, homeName, QRectF(0, 0, Width, Height), QSize(Width, Height), 1.0);
 }
 
 QImage azimuthalView(geo::LatLon home, const QString& homeName, const QRectF& view, QSize size, qreal ratio)
 {
     using namespace azimuthalmap;
-    if (view == QRectF(0, 0, Width, Height) && size == QSize(Width, Height) && ratio == 1.0)
-        return azimuthalPicture(home, homeName);
     const QSize devicePixels(std::max(1, static_cast<int>(std::lround(size.width() * ratio))),
                              std::max(1, static_cast<int>(std::lround(size.height() * ratio))));
     QImage picture(devicePixels, QImage::Format_RGB32);
     picture.setDevicePixelRatio(ratio);
-    picture.fill(Outside);
 
     // The part shown as a frame in kilometres, over the logical pixels and over the picture's own.
     const MapFrame whole = azimuthalmap::frame();
@@ -581,73 +620,101 @@ QImage azimuthalView(geo::LatLon home, const QString& homeName, const QRectF& vi
                          view.height() * kmY, size);
     const MapFrame pixels(frame.left(), frame.top(), frame.width(), frame.height(), devicePixels);
     const double scale = size.width() / view.width(); // logical pixels to a pixel of the natural map
-    const MapProjection projection = MapProjection::centredOn(home);
 
-    // Sea and land, pixel by pixel.
-    const QImage& mask = landMask();
-    const QRgb sea = Sea.rgb(), land = Land.rgb();
-    uchar* bits = picture.bits();
-    const auto stride = static_cast<std::size_t>(picture.bytesPerLine());
-    forEachDiscPixel(pixels, home, [&](int x, int y, const geo::Vector3& v) {
-        reinterpret_cast<QRgb*>(bits + std::size_t(y) * stride)[x] = onLand(mask, v.x, v.y, v.z) ? land : sea;
-    });
+    // Coastlines and borders.
+    const AzimuthalLines& projected = azimuthalLinesFor(home);
+    // Those on the picture in its logical pixels, with their bounds; lines wholly outside are not drawn.
+    const QRectF inside(QPointF(0, 0), picture.deviceIndependentSize());
+    auto shownLines = [&](const QList<QPolygonF>& lines) {
+        std::vector<std::pair<QPolygonF, QRectF>> shown;
+        for (const QPolygonF& line : lines) {
+            QPolygonF points;
+            points.reserve(line.size());
+            for (const QPointF& p : line)
+                points << frame.toPixel(p);
+            const QRectF bounds = points.boundingRect().adjusted(-2, -2, 2, 2);
+            if (points.size() > 1 && bounds.intersects(inside))
+                shown.emplace_back(std::move(points), bounds);
+        }
+        return shown;
+    };
+    const std::vector<std::pair<QPolygonF, QRectF>> shownBorders = shownLines(projected.borders),
+                                                    shownCoasts = shownLines(projected.coasts);
 
-    // Coastlines and borders, projected once for a home.
-    static geo::LatLon linesHome{1000, 1000};
-    static QList<QPolygonF> borders, coasts;
-    if (linesHome.latitude != home.latitude || linesHome.longitude != home.longitude) {
-        borders.clear();
-        coasts.clear();
-        const WorldLines& lines = builtInWorldLines();
-        for (const WorldLines::Line& line : lines.borders)
-            borders << frameLines(line, projection);
-        for (const WorldLines::Line& line : lines.coastlines)
-            coasts << frameLines(line, projection);
-        linesHome = home;
-    }
-    drawFrameLines(picture, frame, borders, Border, 0.6, false, false);
-    drawFrameLines(picture, frame, coasts, Coast, 0.7, false, false);
-
-    QPainter painter(&picture);
-    painter.setRenderHint(QPainter::Antialiasing);
+    // The grid: bearing spokes, range rings and the rim.
     const QPointF centre = frame.toPixel(QPointF(0, 0));
     const double rim = RimPixels * scale;
     const double pixelKm = azimuthalmap::kmPerPixel() / scale;
     QColor gridColour = Grid;
     gridColour.setAlphaF(0.45F);
-    painter.setPen(QPen(gridColour, 0.8));
-    painter.setBrush(Qt::NoBrush);
+    std::vector<QLineF> spokes;
     for (int bearing = 0; bearing < 360; bearing += SpokeDegrees) {
         const QPointF direction(std::sin(bearing * Degree), -std::cos(bearing * Degree));
-        painter.drawLine(centre, centre + direction * rim);
+        spokes.emplace_back(centre, centre + direction * rim);
     }
+    std::vector<double> rings;
     for (double ring = RingKm; ring < geo::AzimuthalEquidistant::rimKm(); ring += RingKm)
-        painter.drawEllipse(centre, ring / pixelKm, ring / pixelKm);
-    painter.setPen(QPen(Grid, 1.4));
-    painter.drawEllipse(centre, rim, rim);
+        rings.push_back(ring / pixelKm);
 
     // The labels keep their size at any zoom: the degrees outside the rim, the distances along 15°.
     const QFont small = labelFont(10);
     const QFontMetricsF metrics(small);
     const QRectF visible(QPointF(-40, -20), QSizeF(size) + QSizeF(80, 40));
+    std::vector<HaloLabel> labels;
     for (int bearing = 0; bearing < 360; bearing += SpokeDegrees) {
         const QString text = QString::number(bearing) + QChar(0x00B0);
         const QPointF direction(std::sin(bearing * Degree), -std::cos(bearing * Degree));
         const QPointF at = centre + direction * (rim + 11);
         if (visible.contains(at))
-            haloText(painter, QPointF(at.x() - metrics.horizontalAdvance(text) / 2, at.y() + metrics.ascent() / 2 - 1),
-                     text, small);
+            labels.push_back({QPointF(at.x() - metrics.horizontalAdvance(text) / 2, at.y() + metrics.ascent() / 2 - 1),
+                              text, small});
     }
     for (double ring = RingKm; ring < geo::AzimuthalEquidistant::rimKm() - RingKm / 2; ring += RingKm) {
         const QString text = readout::groupedNumber(static_cast<long long>(ring)) + QStringLiteral(" km");
         const QPointF direction(std::sin(15 * Degree), -std::cos(15 * Degree));
         const QPointF at = centre + direction * (ring / pixelKm);
         if (visible.contains(at))
-            haloText(painter, QPointF(at.x() + 2, at.y() - 2), text, small);
+            labels.push_back({QPointF(at.x() + 2, at.y() - 2), text, small});
     }
 
     // What the map is, in the corners of the part shown.
-    drawAzimuthalLegend(painter, home, homeName, QSizeF(size), small);
+    const std::vector<HaloLabel> legend = azimuthalLegend(home, homeName, QSizeF(size), small);
+    labels.insert(labels.end(), legend.begin(), legend.end());
+
+    // Everything drawn band by band of the picture's rows, the bands shared among threads: sea and land
+    // pixel by pixel, then the lines, the grid, the labels and in the corners what the map is.
+    const azimuthalland::Land land(pixels, home, Sea.rgb(), Land.rgb());
+    uchar* bits = picture.bits();
+    const auto stride = static_cast<std::size_t>(picture.bytesPerLine());
+    azimuthalland::inBands(devicePixels.height(), devicePixels.width(), [&](int from, int to) {
+        QImage band(bits + std::size_t(from) * stride, devicePixels.width(), to - from, qsizetype(stride),
+                    QImage::Format_RGB32);
+        band.fill(Outside);
+        land.drawRows(bits, stride, devicePixels, from, to);
+        band.setDevicePixelRatio(ratio);
+        QPainter painter(&band);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.translate(0, -from / ratio);
+        // The band in the picture's logical pixels, and a little beyond for the lines' widths.
+        const QRectF shown(0, from / ratio - 2, size.width(), (to - from) / ratio + 4);
+        for (const auto& [lines, colour, width] :
+             {std::tuple{&shownBorders, Border, 0.6}, {&shownCoasts, Coast, 0.7}}) {
+            painter.setPen(QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            for (const auto& [line, bounds] : *lines)
+                if (bounds.intersects(shown))
+                    drawPolylineNear(painter, line, shown);
+        }
+        painter.setPen(QPen(gridColour, 0.8));
+        painter.setBrush(Qt::NoBrush);
+        for (const QLineF& spoke : spokes)
+            if (const std::optional<QLineF> part = lineWithin(spoke, shown))
+                painter.drawLine(*part);
+        for (const double radius : rings)
+            drawCircleWithin(painter, centre, radius, shown);
+        painter.setPen(QPen(Grid, 1.4));
+        drawCircleWithin(painter, centre, rim, shown);
+        drawLabels(painter, labels);
+    });
     return picture;
 }
 

@@ -152,9 +152,12 @@ void MapWindow::showLongPath(std::optional<MapMeasurement::Result> result, bool 
 
 void MapWindow::showHeading(std::optional<int> azimuth)
 {
-    if (!azimuth) {
+    if (!azimuth)
         m_ui.headingText->clear();
-        return;
-    }
-    m_ui.headingText->setText(readout::headingText(*azimuth));
+    else
+        m_ui.headingText->setText(readout::headingText(*azimuth));
+    // As wide as the widest heading, at the left of its part of the status line.
+    const QRect place(0, 0, m_ui.headingText->minimumWidth(), m_ui.headingText->parentWidget()->height());
+    if (m_ui.headingText->geometry() != place)
+        m_ui.headingText->setGeometry(place);
 }

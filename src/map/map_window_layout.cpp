@@ -7,9 +7,11 @@
 #include "app/app_context.h"
 #include "common/fonts.h"
 #include "common/screen_fit.h"
+#include "common/style_pictures.h"
 #include "common/theme_colours.h"
 #include "common/twips.h"
 #include "map/map_markers.h"
+#include "map/map_readout.h"
 #include "map/map_rotator.h"
 #include "map/map_surface.h"
 
@@ -395,7 +397,7 @@ void MapWindow::buildMenu()
 void MapWindow::setPictures()
 {
     for (const auto& [button, picture] : m_stylePictures)
-        button->setIcon(style()->standardIcon(picture));
+        button->setIcon(stylepictures::sharp(style(), picture));
     m_stylePictures.clear();
     m_ui.logo->setPixmap(logoPicture(m_ui.logo->size(), m_ui.logo->devicePixelRatioF()));
 }
@@ -423,7 +425,11 @@ void MapWindow::buildViewOptions()
     m_ui.statusLine = new QStatusBar(this);
     m_ui.statusLine->setObjectName(QStringLiteral("StatusLine"));
     m_ui.statusLine->setSizeGripEnabled(false);
-    m_ui.headingText = new QLabel(m_ui.statusLine);
+    // The heading changes with every pointer move: it lies on a part of the status line of its own,
+    // without a layout, as wide as its text (see showHeading()), so that a new heading repaints only
+    // itself rather than the whole line laid out again.
+    auto* headingRoom = new QWidget(m_ui.statusLine);
+    m_ui.headingText = new QLabel(headingRoom);
     m_ui.headingText->setObjectName(QStringLiteral("lblHeading"));
     m_ui.headingText->setAccessibleDescription(QStringLiteral("Heading to the pointer"));
     m_ui.longPathText = new QLabel(m_ui.statusLine);
@@ -431,7 +437,13 @@ void MapWindow::buildViewOptions()
     m_ui.longPathText->setAccessibleDescription(QStringLiteral("Long path of the result"));
     m_ui.longPathText->setContentsMargins(0, 0, scaled(6), 0);
     m_ui.headingText->setContentsMargins(scaled(4), 0, 0, 0);
-    m_ui.statusLine->addWidget(m_ui.headingText, 1);
+    QString widestHeading = readout::headingText(100);
+    for (QChar& c : widestHeading)
+        if (c.isDigit())
+            c = QLatin1Char('8');
+    m_ui.headingText->setMinimumWidth(m_ui.headingText->fontMetrics().horizontalAdvance(widestHeading) +
+                                      m_ui.headingText->contentsMargins().left() + scaled(4));
+    m_ui.statusLine->addWidget(headingRoom, 1);
     m_ui.statusLine->addPermanentWidget(m_ui.longPathText);
     m_ui.statusLine->setAccessibleName(QStringLiteral("Status line"));
 

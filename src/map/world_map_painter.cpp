@@ -1,14 +1,18 @@
 #include "map/world_map_painter.h"
 
 #include "geo/great_circle.h"
+#include "map/area_fill.h"
 #include "map/map_drawings.h"
 #include "map/world_lines.h"
 
 #include <QFont>
+#include <QGlyphRun>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRawFont>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -33,6 +37,9 @@ constexpr double LabelDown = 9;  // from the field's top grid line to the name's
 constexpr int Fields = 18;
 constexpr double FieldLongitude = 20;
 constexpr double FieldLatitude = 10;
+// The longest piece of a grid line filled at once, in device pixels: QPainter hands a fill of more than
+// about a hundred rows to its thread pool, which for a line one pixel wide costs twenty times the line.
+constexpr double GridPieceRows = 80;
 
 // Logical pixel positions of places on the drawn part of the plate carrée.
 class Placement {
@@ -96,7 +103,7 @@ const FlatLines& flatLines()
 
 // The pieces that reach into `visible` (longitude, latitude) as a path on the map; what lies wholly
 // outside the part drawn is left out.
-QPainterPath pathOf(const std::vector<Piece>& pieces, const QRectF& visible, const Placement& place, bool closed)
+QPainterPath pathOf(const std::vector<Piece>& pieces, const QRectF& visible, const Placement& place)
 {
     QPainterPath path;
     for (const Piece& piece : pieces) {
@@ -106,15 +113,89 @@ QPainterPath pathOf(const std::vector<Piece>& pieces, const QRectF& visible, con
         polygon.reserve(qsizetype(piece.points.size()));
         for (const geo::LatLon& p : piece.points)
             polygon << place.at(p);
-        if (closed)
-            path.addPolygon(polygon);
-        else {
-            path.moveTo(polygon.first());
-            for (qsizetype i = 1; i < polygon.size(); ++i)
-                path.lineTo(polygon.at(i));
-        }
+        path.moveTo(polygon.first());
+        for (qsizetype i = 1; i < polygon.size(); ++i)
+            path.lineTo(polygon.at(i));
     }
     return path;
+}
+
+// The rings that reach into `visible` (longitude, latitude) in the picture's own pixels.
+std::vector<QPolygonF> ringsOf(const std::vector<Piece>& pieces, const QRectF& visible, const Placement& place,
+                               qreal ratio)
+{
+    std::vector<QPolygonF> rings;
+    for (const Piece& piece : pieces) {
+        if (!piece.bounds.adjusted(-0.01, -0.01, 0.01, 0.01).intersects(visible))
+            continue;
+        QPolygonF ring;
+        ring.reserve(qsizetype(piece.points.size()));
+        for (const geo::LatLon& p : piece.points)
+            ring << place.at(p) * ratio;
+        rings.push_back(std::move(ring));
+    }
+    return rings;
+}
+
+// The field names ("AA" to "RR", field f across and g up at f * Fields + g) laid out once in their font:
+// the glyphs of each, placed from the start of its baseline.
+const std::vector<std::vector<QGlyphRun>>& fieldNames()
+{
+    static const std::vector<std::vector<QGlyphRun>> Names = [] {
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setPixelSize(LabelPixels);
+        font.setBold(true);
+        std::vector<std::vector<QGlyphRun>> names;
+        for (int f = 0; f < Fields; ++f) {
+            for (int g = 0; g < Fields; ++g) {
+                QTextLayout layout(QString(QChar(u'A' + f)) + QChar(u'A' + g), font);
+                layout.beginLayout();
+                const QTextLine line = layout.createLine();
+                layout.endLayout();
+                std::vector<QGlyphRun> runs;
+                for (QGlyphRun run : layout.glyphRuns()) {
+                    QList<QPointF> positions = run.positions();
+                    for (QPointF& p : positions)
+                        p.ry() -= line.ascent();
+                    run.setPositions(positions);
+                    runs.push_back(run);
+                }
+                names.push_back(std::move(runs));
+            }
+        }
+        return names;
+    }();
+    return Names;
+}
+
+// Adds the glyphs of `run` with their baseline starting at `baseline` to the runs of `into`, one run
+// for each font.
+void addGlyphs(std::vector<QGlyphRun>& into, const QGlyphRun& run, QPointF baseline)
+{
+    auto same =
+        std::find_if(into.begin(), into.end(), [&](const QGlyphRun& r) { return r.rawFont() == run.rawFont(); });
+    if (same == into.end()) {
+        QGlyphRun empty;
+        empty.setRawFont(run.rawFont());
+        same = into.insert(into.end(), empty);
+    }
+    QList<quint32> glyphs = same->glyphIndexes();
+    QList<QPointF> positions = same->positions();
+    glyphs.append(run.glyphIndexes());
+    for (const QPointF& p : run.positions())
+        positions.append(p + baseline);
+    same->setGlyphIndexes(glyphs);
+    same->setPositions(positions);
+}
+
+// The coastline's pen for a screen of `ratio`. A pen of little more than one device pixel goes through
+// QPainter's full stroker, which for the world's coasts costs fifty times a pen of one pixel or less
+// (at 200 %, a tenth of a second for each new size of a full-screen map): such a pen is drawn one
+// device pixel wide instead, a fifth narrower at most.
+double coastWidth(qreal ratio)
+{
+    const double pixels = CoastWidth * ratio;
+    return pixels > 1 && pixels <= 1.25 ? 1 / ratio : CoastWidth;
 }
 
 // A grid line's logical position: the left (upper) edge of the device pixel that holds the boundary,
@@ -129,9 +210,9 @@ QImage draw(QSize size, qreal devicePixelRatio, const QRectF& area)
                        static_cast<int>(std::lround(size.height() * devicePixelRatio)));
     QImage picture(pixels, QImage::Format_RGB32);
     picture.setDevicePixelRatio(devicePixelRatio);
-    picture.fill(Outside);
     if (picture.isNull())
         return picture;
+    const qreal ratio = devicePixelRatio;
     const Placement place(size, area);
     const FlatLines& lines = flatLines();
     // The part drawn in longitude and latitude, a degree wider for the pens.
@@ -139,49 +220,49 @@ QImage draw(QSize size, qreal devicePixelRatio, const QRectF& area)
                          QPointF(area.right() - 360 + 1, 180 - area.top() + 1));
 
     // The world; beyond its edges (a map smaller than the room it has) is neither land nor sea.
-    QPainter painter(&picture);
     const QRectF world = QRectF(QPointF(place.x(-180), place.y(90)), QPointF(place.x(180), place.y(-90)))
                              .intersected(QRectF(QPointF(0, 0), QSizeF(size)));
-    painter.fillRect(world, mapdrawings::Sea);
+    // Land: the rings are cut at the 180° meridian and filled with the odd-even rule, on the sea, which
+    // covers the world's pixels as QPainter would fill them (edges rounded to the nearest pixel).
+    const QRect sea(QPoint(qRound(world.left() * ratio), qRound(world.top() * ratio)),
+                    QPoint(qRound(world.right() * ratio) - 1, qRound(world.bottom() * ratio) - 1));
+    areafill::fillOddEven(picture, ringsOf(lines.land, visible, place, ratio), mapdrawings::Land.rgb(),
+                          areafill::Ground{sea, mapdrawings::Sea.rgb(), Outside.rgb()});
+
+    QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setClipRect(world);
 
-    // Land: the rings are cut at the 180° meridian and filled with the odd-even rule.
-    QPainterPath land = pathOf(lines.land, visible, place, true);
-    land.setFillRule(Qt::OddEvenFill);
-    painter.fillPath(land, mapdrawings::Land);
-
     painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(mapdrawings::Border, BorderWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.drawPath(pathOf(lines.borders, visible, place, false));
-    painter.setPen(QPen(mapdrawings::Coast, CoastWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.drawPath(pathOf(lines.coastlines, visible, place, false));
+    painter.drawPath(pathOf(lines.borders, visible, place));
+    painter.setPen(QPen(mapdrawings::Coast, coastWidth(devicePixelRatio), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.drawPath(pathOf(lines.coastlines, visible, place));
 
     // The field grid, one logical pixel wide on whole device pixels, without antialiasing.
     painter.setRenderHint(QPainter::Antialiasing, false);
     QColor grid = mapdrawings::Grid;
     grid.setAlphaF(float(GridOpacity));
     const double width = size.width(), height = size.height();
-    const qreal ratio = devicePixelRatio;
+    const double piece = GridPieceRows / ratio; // down the map in short pieces
     for (int i = 1; i < Fields; ++i) {
         const double x = onDevicePixel(place.x(-180 + FieldLongitude * i), ratio);
         const double y = onDevicePixel(place.y(-90 + FieldLatitude * i), ratio);
         if (x >= 0 && x < width)
-            painter.fillRect(QRectF(x, 0, 1, height), grid);
+            for (double top = 0; top < height; top += piece)
+                painter.fillRect(QRectF(x, top, 1, std::min(piece, height - top)), grid);
         if (y >= 0 && y < height)
             painter.fillRect(QRectF(0, y, width, 1), grid);
     }
 
-    // The field names in the upper left corner of each field.
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(LabelPixels);
-    font.setBold(true);
-    painter.setFont(font);
+    // The field names in the upper left corner of each field, all in one run of glyphs per font.
     QColor label = mapdrawings::Label;
     label.setAlphaF(float(LabelOpacity));
     painter.setPen(label);
+    std::vector<QGlyphRun> names;
     const QRectF nameRoom(-3 * LabelPixels, -LabelPixels, width + 3 * LabelPixels, height + 2 * LabelPixels);
+    const std::vector<std::vector<QGlyphRun>>& laidOut = fieldNames();
     for (int f = 0; f < Fields; ++f) {
         const double x = onDevicePixel(place.x(-180 + FieldLongitude * f), ratio) + LabelRight;
         for (int g = 0; g < Fields; ++g) {
@@ -189,10 +270,12 @@ QImage draw(QSize size, qreal devicePixelRatio, const QRectF& area)
             const QPointF baseline(x, top + LabelDown);
             if (!nameRoom.contains(baseline))
                 continue;
-            const QString name = QString(QChar(u'A' + f)) + QChar(u'A' + g);
-            painter.drawText(baseline, name);
+            for (const QGlyphRun& run : laidOut[std::size_t(f) * Fields + std::size_t(g)])
+                addGlyphs(names, run, baseline);
         }
     }
+    for (const QGlyphRun& run : names)
+        painter.drawGlyphRun(QPointF(0, 0), run);
     return picture;
 }
 

@@ -3,6 +3,7 @@
 #include "prefix/prefix_finder_layout.h"
 
 #include "common/control_builder.h"
+#include "common/style_pictures.h"
 #include "common/theme_colours.h"
 #include "common/twips.h"
 
@@ -214,7 +215,7 @@ void setPrefixFinderPictures(const PrefixFinderControls& ui, const QWidget* wind
         {ui.saveSettingsButton, QStyle::SP_DialogApplyButton}, {ui.addEditDxccButton, QStyle::SP_FileDialogStart},
     };
     for (const auto& [button, picture] : buttons)
-        button->setIcon(style->standardIcon(picture));
+        button->setIcon(stylepictures::sharp(style, picture));
     // Copy and Print take the theme's own pictures where it has them.
     ui.copyButton->setIcon(QIcon::fromTheme(QStringLiteral("edit-copy"), ui.copyButton->icon()));
     ui.printButton->setIcon(QIcon::fromTheme(QStringLiteral("document-print"), ui.printButton->icon()));

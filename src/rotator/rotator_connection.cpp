@@ -1,7 +1,5 @@
 #include "rotator/rotator_connection.h"
 
-#include <QTcpSocket>
-
 #include <algorithm>
 #include <cmath>
 
@@ -121,11 +119,10 @@ void RotatorConnection::enqueue(const Command& command)
     }
     m_queue.push_back(command);
     if (!m_socket) {
-        m_socket = new QTcpSocket(this);
-        connect(m_socket, &QTcpSocket::connected, this, &RotatorConnection::handleConnected);
-        connect(m_socket, &QTcpSocket::readyRead, this, &RotatorConnection::handleReadyRead);
-        connect(m_socket, &QTcpSocket::errorOccurred, this, &RotatorConnection::handleSocketError);
-        connect(m_socket, &QTcpSocket::disconnected, this, &RotatorConnection::handleDisconnected);
+        m_socket = new TcpStream(this);
+        connect(m_socket, &TcpStream::connected, this, &RotatorConnection::handleConnected);
+        connect(m_socket, &TcpStream::readyRead, this, &RotatorConnection::handleReadyRead);
+        connect(m_socket, &TcpStream::errorOccurred, this, &RotatorConnection::handleSocketError);
         m_buffer.clear();
         m_rangeAsked = false;
         m_reportedRange.reset();
@@ -161,7 +158,7 @@ QByteArray RotatorConnection::headerFor(Kind kind)
 
 void RotatorConnection::sendNext()
 {
-    while (!m_inFlight && !m_queue.empty() && m_socket && m_socket->state() == QAbstractSocket::ConnectedState) {
+    while (!m_inFlight && !m_queue.empty() && m_socket && m_socket->state() == TcpStream::State::Connected) {
         Command command = m_queue.front();
         m_queue.pop_front();
         if (command.kind == Kind::Turn && !m_position) {
@@ -209,7 +206,7 @@ void RotatorConnection::handleReadyRead()
     m_buffer += m_socket->readAll();
     QString error;
     const QList<rotctld::Reply> replies = rotctld::takeReplies(m_buffer, error);
-    const QTcpSocket* socket = m_socket;
+    const TcpStream* socket = m_socket;
     for (const rotctld::Reply& reply : replies) {
         handleReply(reply);
         if (m_socket != socket)
@@ -317,17 +314,15 @@ void RotatorConnection::handleReply(const rotctld::Reply& reply)
     schedulePoll();
 }
 
-void RotatorConnection::handleSocketError(QAbstractSocket::SocketError error)
+void RotatorConnection::handleSocketError(TcpStream::Error error)
 {
     switch (error) {
-    case QAbstractSocket::ConnectionRefusedError:
+    case TcpStream::Error::ConnectionRefused:
         fail(QStringLiteral("No rotator at %1: connection refused (is rotctld running?)").arg(where()));
         break;
-    case QAbstractSocket::HostNotFoundError:
-        fail(QStringLiteral("No rotator at %1: host not found").arg(where()));
-        break;
-    case QAbstractSocket::RemoteHostClosedError: handleDisconnected(); break;
-    default:
+    case TcpStream::Error::HostNotFound: fail(QStringLiteral("No rotator at %1: host not found").arg(where())); break;
+    case TcpStream::Error::RemoteClosed: handleDisconnected(); break;
+    case TcpStream::Error::Other:
         fail(QStringLiteral("rotctld at %1: %2").arg(where(), m_socket ? m_socket->errorString() : QString()));
         break;
     }
@@ -344,7 +339,7 @@ void RotatorConnection::handleDisconnected()
 
 void RotatorConnection::handleSilence()
 {
-    if (m_socket && m_socket->state() != QAbstractSocket::ConnectedState)
+    if (m_socket && m_socket->state() != TcpStream::State::Connected)
         fail(QStringLiteral("No rotator at %1: no connection within %2 s").arg(where()).arg(SilenceMs / 1000));
     else
         fail(QStringLiteral("rotctld at %1 did not answer within %2 s").arg(where()).arg(SilenceMs / 1000));
@@ -390,7 +385,7 @@ void RotatorConnection::dropConnection()
 {
     if (!m_socket)
         return;
-    QTcpSocket* socket = m_socket;
+    TcpStream* socket = m_socket;
     m_socket = nullptr;
     socket->disconnect(this);
     socket->abort();

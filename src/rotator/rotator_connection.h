@@ -4,7 +4,7 @@
 #include "rotator/rotator_settings.h"
 #include "rotator/rotctld_reply.h"
 
-#include <QAbstractSocket>
+#include "rotator/tcp_stream.h"
 #include <QByteArray>
 #include <QObject>
 #include <QString>
@@ -12,8 +12,6 @@
 
 #include <deque>
 #include <optional>
-
-class QTcpSocket;
 
 // The antenna rotator, driven through Hamlib's rotctld over TCP, without ever waiting on the network:
 // every command is queued and answered through signals. Nothing is sent before the first command; the
@@ -90,7 +88,7 @@ private:
     void handleReadyRead();
     void handleReply(const rotctld::Reply& reply);
     void handleConnected();
-    void handleSocketError(QAbstractSocket::SocketError error);
+    void handleSocketError(TcpStream::Error error);
     void handleDisconnected();
     void handleSilence();
     void schedulePoll();
@@ -101,7 +99,7 @@ private:
     QString where() const;
 
     RotatorSettings m_settings;
-    QTcpSocket* m_socket = nullptr;
+    TcpStream* m_socket = nullptr;
     QByteArray m_buffer;
     std::deque<Command> m_queue;
     std::optional<Command> m_inFlight;

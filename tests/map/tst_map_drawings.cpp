@@ -2,6 +2,7 @@
 // azimuthal map, the map projections, the azimuthal picture, the greyline and the great-circle path.
 #include "geo/distance.h"
 #include "geo/number_text.h"
+#include "map/azimuthal_land.h"
 #include "map/map_drawings.h"
 #include "map/map_projection.h"
 #include "map/map_readout.h"
@@ -66,6 +67,8 @@ private slots:
     void projections();
     void azimuthalPictureFor_data();
     void azimuthalPictureFor();
+    void azimuthalLandBetweenExactPlaces_data();
+    void azimuthalLandBetweenExactPlaces();
     void greyline_data();
     void greyline();
     void greatCirclePath_data();
@@ -243,6 +246,63 @@ void TestMapDrawings::azimuthalPictureFor()
     // Outside the disc, the corners are neither land nor sea.
     QVERIFY(picture.pixelColor(2, azimuthalmap::Height - 3) != Sea);
     QVERIFY(picture.pixelColor(2, azimuthalmap::Height - 3) != Land);
+}
+
+void TestMapDrawings::azimuthalLandBetweenExactPlaces_data()
+{
+    QTest::addColumn<double>("homeLatitude");
+    QTest::addColumn<double>("homeLongitude");
+    QTest::addColumn<QRectF>("view"); // the part shown, in pixels of the map's own picture
+    QTest::addColumn<QSize>("pixels");
+
+    const QRectF whole(0, 0, azimuthalmap::Width, azimuthalmap::Height);
+    // A full-screen map shows the whole disc at 1.6 times; zoomed, the north pole off the middle.
+    QTest::newRow("JO20, whole map on a full screen")
+        << 52.5 << 13.0 << QRectF(-201.75, 0, 1197.5, 600) << QSize(1916, 960);
+    QTest::newRow("JO20, zoomed 2.5 times") << 52.5 << 13.0 << QRectF(157.5, 180, 479, 240) << QSize(1916, 960);
+    QTest::newRow("JO20, zoomed 24 times round the north pole")
+        << 52.5 << 13.0 << QRectF(377, 228, 40, 20) << QSize(1916, 960);
+    QTest::newRow("across the 180th meridian") << -17.8 << 178.0 << QRectF(300, 200, 200, 100) << QSize(1600, 800);
+    QTest::newRow("north pole, its own picture")
+        << 90.0 << 0.0 << whole << QSize(azimuthalmap::Width, azimuthalmap::Height);
+    QTest::newRow("south pole at 200 %") << -90.0 << 0.0 << whole
+                                         << QSize(2 * azimuthalmap::Width, 2 * azimuthalmap::Height);
+    QTest::newRow("QF56, the rim near Europe") << -33.9 << 151.2 << QRectF(100, 150, 300, 300) << QSize(1200, 1200);
+}
+
+void TestMapDrawings::azimuthalLandBetweenExactPlaces()
+{
+    // The land and sea of the map, its places taken between exact ones, against every pixel's place
+    // worked out exactly: apart only where a place lies within a few thousandths of a mask cell of the
+    // cell's edge, at most one pixel in ten thousand.
+    QFETCH(double, homeLatitude);
+    QFETCH(double, homeLongitude);
+    QFETCH(QRectF, view);
+    QFETCH(QSize, pixels);
+
+    const geo::LatLon home{homeLatitude, homeLongitude};
+    const MapFrame whole = azimuthalmap::frame();
+    const double kmX = whole.width() / azimuthalmap::Width, kmY = whole.height() / azimuthalmap::Height;
+    const MapFrame frame(whole.left() + view.left() * kmX, whole.top() + view.top() * kmY, view.width() * kmX,
+                         view.height() * kmY, pixels);
+    QImage between(pixels, QImage::Format_RGB32), exact(pixels, QImage::Format_RGB32);
+    between.fill(Qt::black);
+    exact.fill(Qt::black);
+    azimuthalland::fill(between, frame, home, Sea.rgb(), Land.rgb());
+    azimuthalland::fill(exact, frame, home, Sea.rgb(), Land.rgb(), true);
+    qint64 apart = 0, land = 0, sea = 0;
+    for (int y = 0; y < pixels.height(); ++y) {
+        const auto* a = reinterpret_cast<const QRgb*>(between.constScanLine(y));
+        const auto* b = reinterpret_cast<const QRgb*>(exact.constScanLine(y));
+        for (int x = 0; x < pixels.width(); ++x) {
+            apart += a[x] != b[x] ? 1 : 0;
+            land += b[x] == Land.rgb() ? 1 : 0;
+            sea += b[x] == Sea.rgb() ? 1 : 0;
+        }
+    }
+    QVERIFY2(land > 0 && sea > 0, "the view shows coasts");
+    QVERIFY2(double(apart) <= 1e-4 * double(land + sea),
+             qPrintable(QStringLiteral("%1 of %2 pixels apart").arg(apart).arg(land + sea)));
 }
 
 void TestMapDrawings::greyline_data()

@@ -249,15 +249,21 @@ void TestMapScreen::movedToAScreenAt1x()
 
 void TestMapScreen::buttonPicturesAtTheScreensPixels()
 {
-    // The pictures the program draws itself, the erase buttons' waste bin and the logo, have as many
-    // pixels as the screen shows them with.
+    // Every button's picture (the style's and the waste bin the program draws itself) and the logo
+    // have as many pixels as the screen shows them with.
     MapTestEnv env;
     MapWindow* w = env.open();
-    for (const QPushButton* button : {w->ui().eraseHomeButton, w->ui().eraseTargetButton}) {
+    int pictures = 0;
+    for (const QPushButton* button : w->findChildren<QPushButton*>()) {
+        if (button->icon().isNull())
+            continue;
+        ++pictures;
         const QPixmap picture = button->icon().pixmap(button->iconSize(), 2.0);
-        QCOMPARE(picture.size(), button->iconSize() * 2);
+        QVERIFY2(std::max(picture.width(), picture.height()) >= 2 * button->iconSize().width(),
+                 qPrintable(button->objectName()));
         QCOMPARE(picture.devicePixelRatio(), 2.0);
     }
+    QCOMPARE(pictures, 12); // the twelve picture buttons, Select User Maps among them
     const QPixmap logo = w->ui().logo->pixmap();
     QCOMPARE(logo.devicePixelRatio(), 2.0);
     QCOMPARE(logo.size(), w->ui().logo->size() * 2);

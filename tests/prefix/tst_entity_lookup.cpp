@@ -101,7 +101,9 @@ void TestEntityLookup::bestEntity()
 // The rules for compound calls (entity_lookup.h), one row a case, each from where it was found:
 // the call-sign cases of other loggers' public test suites run on the same cty.dat (pyhamtools'
 // test_callinfo.py, Tlf's test_getctydata.c, the DJ1YFK dxcc test calls as listed with its PHP port
-// AndreasK79/dxcc-lookup), and calls operators reported answered wrongly ("reported"). An empty
+// AndreasK79/dxcc-lookup, KLog's tests/tst_callsign/tst_callsign.cpp, whose calls it takes apart into
+// host and home prefix and marks valid or not, each row here naming the entity of its host part or
+// of an exact call of cty.dat), and calls operators reported answered wrongly ("reported"). An empty
 // entity is no entity: `how` then holds the reason.
 void TestEntityLookup::compoundCallRules_data()
 {
@@ -123,6 +125,10 @@ void TestEntityLookup::compoundCallRules_data()
     row("pyhamtools", "VK9DLX/NOT", "Lord Howe Island", false, "=VK9DLX");
     row("DJ1YFK", "KH0CW", usa, false, "=KH0CW");
     row("Tlf", "ET3AA/YOTA", "Ethiopia", false, "=ET3AA/YOTA");
+    row("KLog", "FR/F6KDF/T", "Tromelin Island", false, "=FR/F6KDF/T");
+    row("KLog", "VP8/UT1KY", "Antarctica", false, "=VP8/UT1KY");
+    row("KLog", "3D20CR", "Conway Reef", false, "=3D20CR");
+    row("KLog", "5Z4RT/Y2K", "Kenya", false, "=5Z4RT/Y2K");
     // Rule 3: the shape of a call.
     row("reported", "INVALID", "", false, noCall);
     row("reported", "ABC", "", false, noCall);
@@ -134,6 +140,14 @@ void TestEntityLookup::compoundCallRules_data()
     // Club Log lists 7QAA as an exception; cty.dat does not, and without a digit after its prefix
     // it is no amateur call.
     row("pyhamtools", "7QAA", "", false, noCall);
+    // A prefix, with or without its call-area digit, is no call.
+    for (const char* prefix : {"AM100", "K1", "KB1", "EA", "EA4", "2E3", "E74", "A2", "3D2", "3D20", "IT9"})
+        row("KLog", prefix, "", false, noCall);
+    row("KLog", "XE6A", "Mexico", false, "prefix XE of XE6A");
+    row("KLog", "2E4K", "England", false, "prefix 2E of 2E4K");
+    row("KLog", "3D2A", "Fiji", false, "prefix 3D2 of 3D2A");
+    row("KLog", "S50K", "Slovenia", false, "prefix S5 of S50K");
+    row("KLog", "B7D", "China", false, "prefix B7D of B7D");
     row("pyhamtools", "DP44N44T", germany, false, "prefix DP of DP44N44T");
     row("pyhamtools", "8J1H90T", "Japan", false, "prefix 8J of 8J1H90T");
     row("pyhamtools", "TI5N5BEK", "Costa Rica", false, "prefix TI of TI5N5BEK");
@@ -160,12 +174,14 @@ void TestEntityLookup::compoundCallRules_data()
     row("Tlf", "LA3BB/QRP", "Norway", false, "prefix LA of LA3BB/QRP");
     row("DJ1YFK", "OZ1ALS/A", "Denmark", false, "prefix OZ of OZ1ALS/A");
     row("DJ1YFK", "K1KW/M", usa, false, "prefix K of K1KW/M");
+    row("KLog", "EA4K/P", "Spain", false, "prefix EA of EA4K/P");
     // Rule 6: a lone digit.
     row("pyhamtools", "DH1TW/5", germany, false, "prefix DH of DH1TW/5");
     row("pyhamtools", "7N1PRD/0", "Japan", false, "prefix 7N of 7N1PRD/0");
     row("DJ1YFK", "N6TR/7", usa, false, "prefix N7 of N6TR/7");
     row("DJ1YFK", "RV0AL/0/P", "Asiatic Russia", false, "prefix RV0A of RV0AL/0/P");
     row("Tlf", "K32A/4", usa, false, "prefix K of K32A/4");
+    row("KLog", "EA4K/6", "Balearic Islands", false, "prefix EA6 of EA4K/6");
     // Rule 7: the part that is a place prefix.
     row("reported", "N1A/VP2M", "Montserrat", false, "prefix VP2M of N1A/VP2M");
     row("reported", "W1X/KH6", "Hawaii", false, "prefix KH6 of W1X/KH6");
@@ -181,6 +197,11 @@ void TestEntityLookup::compoundCallRules_data()
     row("DJ1YFK", "TF/DL2NWK/P", "Iceland", false, "prefix TF of TF/DL2NWK/P");
     row("DJ1YFK", "OH/DJ1YFK", "Finland", false, "prefix OH of OH/DJ1YFK");
     row("pyhamtools", "SM3/DH1TW/P", "Sweden", false, "prefix SM of SM3/DH1TW/P");
+    row("KLog", "9M6/EA0AA", "East Malaysia", false, "prefix 9M6 of 9M6/EA0AA");
+    row("KLog", "M6/EA0AA", "England", false, "prefix M of M6/EA0AA");
+    row("KLog", "M/EA0AA", "England", false, "prefix M of M/EA0AA");
+    row("KLog", "3D2/EA0AA", "Fiji", false, "prefix 3D2 of 3D2/EA0AA");
+    row("KLog", "CO7WT/6Y", "Jamaica", false, "prefix 6Y of CO7WT/6Y");
     // Rule 8: the longest prefix.
     row("DJ1YFK", "VP2MDG", "Montserrat", false, "prefix VP2M of VP2MDG");
     row("DJ1YFK", "VP2EY", "Anguilla", false, "prefix VP2E of VP2EY");
@@ -192,6 +213,8 @@ void TestEntityLookup::compoundCallRules_data()
     row("pyhamtools", "C6A/9H5A", "Bahamas", true, "prefix C6 of C6A/9H5A");
     row("reported", "KH6ABC/4", "Midway Island", true, "prefix KH4 of KH6ABC/4");
     row("reported", "UA3ABC/9", "Asiatic Russia", false, "prefix UA9 of UA3ABC/9");
+    // Both KB1 and EA4 are place prefixes with their call-area digit; KLog takes the first as the host.
+    row("KLog", "KB1/EA4K/QRP", usa, true, "prefix K of KB1/EA4K/QRP");
     QTest::newRow("reported: DL1ABC 20 times")
         << QStringLiteral("DL1ABC").repeated(20) << QString() << false << QString::fromLatin1(noCall);
 }

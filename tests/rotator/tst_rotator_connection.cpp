@@ -250,6 +250,37 @@ private slots:
         QCOMPARE(rotctld.position(), 0.0);
     }
 
+    // A host given by name is looked up without the window waiting, and reached; a name that is no
+    // host is one message.
+    void hostByName()
+    {
+        RotctldDaemon rotctld;
+        QVERIFY2(rotctld.start(), qPrintable(rotctld.error()));
+        const QString address = rotctld.address().replace(QStringLiteral("127.0.0.1"), QStringLiteral("localhost"));
+        QVERIFY(address.startsWith(QStringLiteral("localhost:")));
+        RotatorConnection rotator;
+        rotator.configure(settingsFor(address, RotatorSettings::Range::From0To360));
+        QSignalSpy read(&rotator, &RotatorConnection::positionRead);
+        QElapsedTimer clock;
+        clock.start();
+        rotator.readPosition();
+        QVERIFY(clock.elapsed() < 100); // the lookup runs beside the window
+        QVERIFY2(read.wait(3000), qPrintable(rotator.statusText()));
+        QCOMPARE(read.first().first().toDouble(), 0.0);
+        QVERIFY(rotator.fault().isEmpty());
+    }
+    void unknownHost()
+    {
+        RotatorConnection rotator;
+        rotator.configure(settingsFor(QStringLiteral("no-such-rotator.invalid:4533")));
+        QSignalSpy failed(&rotator, &RotatorConnection::failed);
+        rotator.turnTo(100);
+        QCOMPARE(failureWithin(failed, 3000),
+                 QStringLiteral("No rotator at no-such-rotator.invalid:4533: host not found"));
+        QTest::qWait(500);
+        QCOMPARE(failed.size(), 1);
+    }
+
     void daemonKilledMidTurn()
     {
         RotctldDaemon rotctld;
