@@ -5,7 +5,7 @@
 //    the same calls in one Python process on the same cty.dat (bench/pyhamtools_rate.py);
 //  - the cost of reading cty.dat and making the lookup for the shipped file and for one whose alias
 //    lists are 10 and 100 times as long (in this process, CPU time), and the cost of --lookup - for
-//    100 000 and 1 000 000 calls (whole processes): each should grow in proportion.
+//    100 000 and 1 000 000 calls (whole processes, in turns with no calls): each should grow in proportion.
 // Not a Google Benchmark: every figure is a whole process or a whole file. Options of
 // scripts/run-benchmarks.sh are ignored. `--program DIR` times the kestrava in DIR instead of this
 // build's (another build, for figures before and after a change).
@@ -225,12 +225,18 @@ int main(int argc, char* argv[])
         // The faster of two runs: the reference at its best.
         pyhamtools = std::max(pyhamtools, rate.captured(1).toDouble());
     }
-    std::vector<double> stream;
-    for (int i = 0; i < 5; ++i)
-        stream.push_back(
-            runMs(kestrava,
-                  {QStringLiteral("--lookup"), QStringLiteral("-"), QStringLiteral("--home"), QStringLiteral("JO20")},
-                  callsFile));
+    // No calls, 100 000 and 1 000 000 in turns, so that a busy spell slows all three alike: the cost of
+    // a call is the difference between them.
+    const QString millionFile = dir.filePath(QStringLiteral("million.txt"));
+    writeAll(millionFile, makeCalls(10 * StreamCalls));
+    const QStringList streamArguments = {QStringLiteral("--lookup"), QStringLiteral("-"), QStringLiteral("--home"),
+                                         QStringLiteral("JO20")};
+    std::vector<double> none, stream, million;
+    for (int i = 0; i < 5; ++i) {
+        none.push_back(runMs(kestrava, streamArguments));
+        stream.push_back(runMs(kestrava, streamArguments, callsFile));
+        million.push_back(runMs(kestrava, streamArguments, millionFile));
+    }
     const double streamRate = StreamCalls / (median(stream) / 1000.0);
     std::printf("kestrava --lookup - (100 000 calls, whole process)  %7.1f ms: %.0f calls/s\n", median(stream),
                 streamRate);
@@ -249,17 +255,6 @@ int main(int argc, char* argv[])
         lookupHundred.push_back(runMs(program100, {QStringLiteral("--lookup"), QStringLiteral("DL1ABC")}));
     std::printf("kestrava --lookup DL1ABC on the 100x cty.dat  %7.2f ms\n", median(lookupHundred));
 
-    const QString millionFile = dir.filePath(QStringLiteral("million.txt"));
-    writeAll(millionFile, makeCalls(10 * StreamCalls));
-    std::vector<double> none, million;
-    for (int i = 0; i < 3; ++i) {
-        none.push_back(runMs(kestrava, {QStringLiteral("--lookup"), QStringLiteral("-"), QStringLiteral("--home"),
-                                        QStringLiteral("JO20")}));
-        million.push_back(
-            runMs(kestrava,
-                  {QStringLiteral("--lookup"), QStringLiteral("-"), QStringLiteral("--home"), QStringLiteral("JO20")},
-                  millionFile));
-    }
     const double perCall100k = (median(stream) - median(none)) / StreamCalls;
     const double perCall1M = (median(million) - median(none)) / (10.0 * StreamCalls);
     std::printf("kestrava --lookup -: no calls %.1f ms, 100 000 calls %.1f ms, 1 000 000 calls %.1f ms "

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QSet>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <utility>
@@ -35,11 +36,12 @@ std::optional<int> zone(QStringView text, int max)
 {
     if (text.isEmpty() || text.size() > 3)
         return std::nullopt;
+    int value = 0;
     for (QChar c : text) {
         if (c < u'0' || c > u'9')
             return std::nullopt;
+        value = value * 10 + (c.unicode() - u'0');
     }
-    const int value = text.toInt();
     if (value < 1 || value > max)
         return std::nullopt;
     return value;
@@ -141,8 +143,12 @@ QString readAlias(QStringView token, Alias& alias, const AliasFilter& keep = {},
         !keep || keep(text) || (alias.exactCall && text.size() == 11 && text.startsWith(QLatin1String("VER")));
     if (kept)
         *kept = wanted;
-    if (wanted)
-        alias.text = text.toString().toUpper();
+    if (wanted) {
+        alias.text = text.toString();
+        // Most of the file is in capitals already: upper-cased only where it is not.
+        if (!std::all_of(text.begin(), text.end(), [](QChar c) { return c < u'\x80' && !c.isLower(); }))
+            alias.text = std::move(alias.text).toUpper();
+    }
     while (i < token.size()) {
         const QChar open = token[i];
         const QChar close = open == u'('   ? u')'
@@ -203,20 +209,20 @@ void readOneAlias(QStringView raw, int lineNo, qsizetype index, PendingAliases& 
     const QStringView token = raw.trimmed();
     if (token.isEmpty() || !pending.error.isEmpty())
         return;
-    Alias alias;
+    // Read in its place at the end of the list, and taken out again when it is not kept.
+    Alias& alias = data.aliases.emplaceBack();
     alias.entity = index;
     alias.line = lineNo;
     bool kept = true;
     const QString error = readAlias(token, alias, *pending.keep, &kept);
-    if (!error.isEmpty()) {
-        pending.error = at(alias.line) + error;
+    if (!error.isEmpty() || !kept) {
+        if (!error.isEmpty())
+            pending.error = at(lineNo) + error;
+        data.aliases.removeLast();
         return;
     }
-    if (!kept)
-        return;
-    if (alias.exactCall && alias.text.startsWith(QLatin1String("VER")) && alias.text.size() == 11)
+    if (alias.exactCall && alias.text.size() == 11 && alias.text.startsWith(QLatin1String("VER")))
         data.version = alias.text.sliced(3);
-    data.aliases.append(std::move(alias));
 }
 
 // One line of the list (trimmed, without the ';' that may end it) of the entity that will have `index`.
@@ -248,7 +254,7 @@ ParseResult parse(QStringView text, const AliasFilter& keep)
 {
     CtyData data;
     if (!keep)
-        data.aliases.reserve(text.count(u',') + text.count(u';'));
+        data.aliases.reserve(std::count_if(text.begin(), text.end(), [](QChar c) { return c == u',' || c == u';'; }));
     std::optional<Entity> current;
     PendingAliases pending;
     pending.keep = &keep;

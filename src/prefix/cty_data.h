@@ -46,11 +46,11 @@ struct Entity {
 
 // One entry of an entity's alias list, in file order.
 struct Alias {
-    QString text;           // the prefix or call, upper case, without '=' and overrides
-    bool exactCall = false; // written as =CALL: this whole call only
-    qsizetype entity = 0;   // index into CtyData::entities
+    QString text;         // the prefix or call, upper case, without '=' and overrides
+    qsizetype entity = 0; // index into CtyData::entities
     Overrides overrides;
-    int line = 0; // line of the file it stands on
+    int line = 0;           // line of the file it stands on
+    bool exactCall = false; // written as =CALL: this whole call only (beside the line: no room of its own)
 };
 
 struct CtyData {

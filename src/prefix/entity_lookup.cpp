@@ -6,8 +6,10 @@
 
 #include <QFileInfo>
 #include <QStringList>
+#include <QVarLengthArray>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace entity {
@@ -42,13 +44,22 @@ QString inCallArea(QString call, QChar digit)
 
 // KG4 is Guantanamo Bay only for calls of KG4 and exactly two letters (KG4AB); KG4A and KG4ABC are
 // calls of the USA.
-bool kg4InTheUsa(const QString& call)
+bool kg4InTheUsa(QStringView call)
 {
-    const QStringView suffix = QStringView(call).sliced(3);
+    const QStringView suffix = call.sliced(3);
     return !suffix.isEmpty() && std::all_of(suffix.begin(), suffix.end(), isLetter) && suffix.size() != 2;
 }
 
 std::string toStd(const QString& text) { return text.toLatin1().toStdString(); }
+
+// A match not yet found, for a key looked up as it is.
+Match asked(const QString& key)
+{
+    Match match;
+    match.call = key;
+    match.lookedUp = key;
+    return match;
+}
 
 } // namespace
 
@@ -165,37 +176,78 @@ qsizetype lengthSlot(QStringView text, int characters)
 quint32 lengthBit(qsizetype length) { return quint32{1} << std::min<qsizetype>(length, 31); }
 } // namespace
 
+quint64 TextIndex::hashOf(QStringView text)
+{
+    quint64 hash = EmptyHash;
+    for (const QChar c : text)
+        hash = hashWith(hash, c);
+    return hash;
+}
+
+void TextIndex::grow()
+{
+    m_bits = std::max(m_bits + 1, 4);
+    m_slots.assign(std::size_t{1} << m_bits, Slot{});
+    for (std::size_t e = 0; e < m_entries.size(); ++e)
+        place(hashOf(m_entries[e].text), qint32(e));
+}
+
+void TextIndex::place(quint64 hash, qint32 entry)
+{
+    const std::size_t mask = m_slots.size() - 1;
+    std::size_t i = slotOf(hash);
+    while (m_slots[i].entry >= 0)
+        i = (i + 1) & mask;
+    m_slots[i] = {quint32(hash), entry};
+}
+
+void TextIndex::add(QStringView text, qsizetype number)
+{
+    // A table at most two thirds full: a text that is not there is soon told by an empty slot.
+    if ((m_entries.size() + 1) * 3 > m_slots.size() * 2)
+        grow();
+    const quint64 hash = hashOf(text);
+    const std::size_t mask = m_slots.size() - 1;
+    std::size_t i = slotOf(hash);
+    for (; m_slots[i].entry >= 0; i = (i + 1) & mask) {
+        if (m_slots[i].check == quint32(hash) && m_entries[std::size_t(m_slots[i].entry)].text == text)
+            return;
+    }
+    m_slots[i] = {quint32(hash), qint32(m_entries.size())};
+    m_entries.push_back({text, number});
+}
+
+qsizetype TextIndex::find(QStringView text, quint64 hash) const
+{
+    if (m_slots.empty())
+        return -1;
+    const std::size_t mask = m_slots.size() - 1;
+    for (std::size_t i = slotOf(hash);; i = (i + 1) & mask) {
+        const Slot& slot = m_slots[i];
+        if (slot.entry < 0)
+            return -1;
+        if (slot.check == quint32(hash)) {
+            const Entry& entry = m_entries[std::size_t(slot.entry)];
+            if (entry.text == text)
+                return entry.number;
+        }
+    }
+}
+
 Lookup::Lookup(cty::CtyData data) : m_data(std::move(data))
 {
-    const qsizetype calls = std::count_if(m_data.aliases.cbegin(), m_data.aliases.cend(),
-                                          [](const cty::Alias& alias) { return alias.exactCall; });
-    m_calls.reserve(calls);
-    // About twelve bits for each call.
-    m_callSieve.assign(std::size_t(std::max<qsizetype>(64, calls * 12 / 64 + 1)), 0);
-    m_prefixes.reserve(m_data.aliases.size() - calls);
-    m_packedPrefixes.reserve(m_data.aliases.size() - calls);
-    // From the last to the first, so that of two aliases of one text the first in the file stays.
-    for (qsizetype i = m_data.aliases.size() - 1; i >= 0; --i) {
+    // At least twelve bits of the sieve for each alias (most of them are exact calls), a power of two.
+    m_sieveBits = 6;
+    while ((qsizetype{1} << m_sieveBits) < m_data.aliases.size() * 12)
+        ++m_sieveBits;
+    m_callSieve.assign(std::size_t{1} << (m_sieveBits - 6), 0);
+    for (qsizetype i = 0; i < m_data.aliases.size(); ++i) {
         const cty::Alias& alias = m_data.aliases.at(i);
-        (alias.exactCall ? m_calls : m_prefixes).insert(alias.text, i);
-        if (!alias.exactCall && alias.text.size() <= PackedLength) {
-            quint64 packed = 0;
-            bool callCharacters = true;
-            for (const QChar c : alias.text) {
-                const int index = characterIndex(c);
-                callCharacters = callCharacters && index >= 0;
-                packed = packed * 38 + quint64(index + 1);
-            }
-            if (callCharacters)
-                m_packedPrefixes.insert(packed, i);
-        }
+        (alias.exactCall ? m_calls : m_prefixes).add(alias.text, i);
         if (alias.exactCall) {
-            const quint64 hash = callHash(alias.text);
-            const std::size_t bits = m_callSieve.size() * 64;
-            for (const quint64 bit : {hash % bits, (hash >> 32) % bits})
-                m_callSieve[std::size_t(bit / 64)] |= quint64{1} << (bit % 64);
-        }
-        if (!alias.exactCall) {
+            for (const std::size_t bit : sieveBitsOf(TextIndex::hashOf(alias.text)))
+                m_callSieve[bit / 64] |= quint64{1} << (bit % 64);
+        } else {
             m_longestPrefix = std::max(m_longestPrefix, alias.text.size());
             notePrefixLength(alias.text);
         }
@@ -204,11 +256,11 @@ Lookup::Lookup(cty::CtyData data) : m_data(std::move(data))
     const qsizetype listed = m_data.aliases.size();
     for (qsizetype e = 0; e < m_data.entities.size(); ++e) {
         const QString primary = m_data.entities.at(e).primaryPrefix.toUpper();
-        if (m_primaries.contains(primary))
+        if (m_primaries.find(primary) >= 0)
             continue;
-        const auto own = m_prefixes.constFind(primary);
-        if (own != m_prefixes.cend() && m_data.aliases.at(*own).entity == e) {
-            m_primaries.insert(primary, *own);
+        const qsizetype own = m_prefixes.find(primary);
+        if (own >= 0 && m_data.aliases.at(own).entity == e) {
+            m_primaries.add(m_data.aliases.at(own).text, own);
             continue;
         }
         cty::Alias entityItself;
@@ -217,7 +269,8 @@ Lookup::Lookup(cty::CtyData data) : m_data(std::move(data))
         entityItself.line = m_data.entities.at(e).line;
         notePrefixLength(entityItself.text);
         m_primaryAliases.append(std::move(entityItself));
-        m_primaries.insert(primary, listed + m_primaryAliases.size() - 1);
+        // The text's characters stay where they are when the list grows.
+        m_primaries.add(m_primaryAliases.back().text, listed + m_primaryAliases.size() - 1);
     }
 }
 
@@ -242,28 +295,25 @@ const cty::Alias& Lookup::aliasAt(qsizetype index) const
 
 const cty::Alias* Lookup::placeAlias(QStringView part) const
 {
-    // The part's characters looked up in place, without a copy.
-    const QString text = QString::fromRawData(part.data(), part.size());
-    if (mayBePrefix(part)) {
-        if (const auto it = m_prefixes.constFind(text); it != m_prefixes.cend())
-            return &m_data.aliases.at(*it);
-        if (const auto it = m_primaries.constFind(text); it != m_primaries.cend())
-            return &aliasAt(*it);
-    }
+    const auto prefixOrPrimary = [this](QStringView text) -> const cty::Alias* {
+        if (!mayBePrefix(text))
+            return nullptr;
+        if (const qsizetype own = m_prefixes.find(text); own >= 0)
+            return &m_data.aliases.at(own);
+        const qsizetype primary = m_primaries.find(text);
+        return primary >= 0 ? &aliasAt(primary) : nullptr;
+    };
+    if (const cty::Alias* alias = prefixOrPrimary(part))
+        return alias;
     // Such a prefix and a call-area digit (VE3, SM3); not the digit alone.
-    if (part.size() >= 2 && isDigit(part.back()) && mayBePrefix(part.chopped(1))) {
-        const QString stem = QString::fromRawData(part.data(), part.size() - 1);
-        if (const auto it = m_prefixes.constFind(stem); it != m_prefixes.cend())
-            return &m_data.aliases.at(*it);
-        if (const auto it = m_primaries.constFind(stem); it != m_primaries.cend())
-            return &aliasAt(*it);
-    }
+    if (part.size() >= 2 && isDigit(part.back()))
+        return prefixOrPrimary(part.chopped(1));
     return nullptr;
 }
 
 bool Lookup::isPlacePrefix(QStringView part) const { return placeAlias(part) != nullptr; }
 
-qsizetype Lookup::entityOf(const QString& text, bool wholeCall) const
+qsizetype Lookup::entityOf(QStringView text, bool wholeCall) const
 {
     if (wholeCall) {
         if (const cty::Alias* exact = exactCall(text))
@@ -275,78 +325,64 @@ qsizetype Lookup::entityOf(const QString& text, bool wholeCall) const
     return alias ? alias->entity : -1;
 }
 
-quint64 Lookup::callHash(QStringView text)
+std::array<std::size_t, 2> Lookup::sieveBitsOf(quint64 hash) const
 {
-    // FNV-1a over the characters.
-    quint64 hash = 14695981039346656037ULL;
-    for (const QChar c : text) {
-        hash ^= c.unicode();
-        hash *= 1099511628211ULL;
-    }
-    return hash;
+    // Two runs of bits of the hash, mixed as the table of texts mixes it (no division on the way).
+    const quint64 mixed = (hash ^ (hash >> 32)) * 0x9E3779B97F4A7C15ULL;
+    const quint64 mask = (quint64{1} << m_sieveBits) - 1;
+    return {std::size_t(mixed >> (64 - m_sieveBits)), std::size_t((mixed >> (64 - 2 * m_sieveBits)) & mask)};
 }
 
-bool Lookup::mayBeExactCall(QStringView text) const
+bool Lookup::mayBeExactCall(quint64 hash) const
 {
-    const quint64 hash = callHash(text);
-    const std::size_t bits = m_callSieve.size() * 64;
-    for (const quint64 bit : {hash % bits, (hash >> 32) % bits}) {
-        if ((m_callSieve[std::size_t(bit / 64)] & (quint64{1} << (bit % 64))) == 0)
+    for (const std::size_t bit : sieveBitsOf(hash)) {
+        if ((m_callSieve[bit / 64] & (quint64{1} << (bit % 64))) == 0)
             return false;
     }
     return true;
 }
 
-const cty::Alias* Lookup::exactCall(const QString& call) const
+const cty::Alias* Lookup::exactCall(QStringView call) const
 {
-    if (!mayBeExactCall(call))
-        return nullptr;
-    const auto it = m_calls.constFind(call);
-    return it == m_calls.cend() ? nullptr : &m_data.aliases.at(*it);
+    const quint64 hash = TextIndex::hashOf(call);
+    const qsizetype index = mayBeExactCall(hash) ? m_calls.find(call, hash) : -1;
+    return index < 0 ? nullptr : &m_data.aliases.at(index);
 }
 
-const cty::Alias* Lookup::longestPrefix(const QString& text, bool wholeCall) const
+const cty::Alias* Lookup::longestPrefix(QStringView text, bool wholeCall) const
 {
-    // The packed form of each beginning of the text, as far as it is call characters.
-    std::array<quint64, PackedLength + 1> packed{};
-    qsizetype packedUpTo = 0;
-    while (packedUpTo < std::min(text.size(), PackedLength)) {
-        const int index = characterIndex(text[packedUpTo]);
-        if (index < 0)
-            break;
-        packed[std::size_t(packedUpTo + 1)] = packed[std::size_t(packedUpTo)] * 38 + quint64(index + 1);
-        ++packedUpTo;
-    }
-    for (qsizetype length = std::min(text.size(), m_longestPrefix); length > 0; --length) {
-        if (!mayBePrefix(QStringView(text).first(length)))
+    // The lengths of the prefixes that begin as the text does (of two characters or more); none is
+    // longer than the longest of them (bit 31 stands for 31 characters or more).
+    const qsizetype pair = lengthSlot(text.first(std::min<qsizetype>(text.size(), 2)), CallCharacters);
+    const quint32 longer = text.size() >= 2 && pair >= 0 ? m_prefixLengths[std::size_t(pair)] : 0;
+    qsizetype longest = std::min(text.size(), m_longestPrefix);
+    if (longer < lengthBit(31))
+        longest = std::min(longest, qsizetype(std::max(1, int(std::bit_width(longer)) - 1)));
+    // The hash of each beginning of the text, each from the one before.
+    constexpr qsizetype Hashed = 16;
+    std::array<quint64, Hashed + 1> hashes{TextIndex::EmptyHash};
+    for (qsizetype length = 1; length <= std::min(longest, Hashed); ++length)
+        hashes[std::size_t(length)] = TextIndex::hashWith(hashes[std::size_t(length - 1)], text[length - 1]);
+    for (qsizetype length = longest; length > 0; --length) {
+        const QStringView prefix = text.first(length);
+        if (length == 1 ? !mayBePrefix(prefix) : (longer & lengthBit(length)) == 0)
             continue;
-        qsizetype index = -1;
-        if (length <= packedUpTo) {
-            const auto it = m_packedPrefixes.constFind(packed[std::size_t(length)]);
-            if (it != m_packedPrefixes.cend())
-                index = *it;
-        } else {
-            const auto it = m_prefixes.constFind(QString::fromRawData(text.constData(), length));
-            if (it != m_prefixes.cend())
-                index = *it;
-        }
+        const qsizetype index =
+            length <= Hashed ? m_prefixes.find(prefix, hashes[std::size_t(length)]) : m_prefixes.find(prefix);
         if (index < 0)
             continue;
-        if (wholeCall && length == 3 && text.startsWith(QLatin1String("KG4")) && kg4InTheUsa(text))
+        if (wholeCall && length == 3 && text.startsWith(u"KG4") && kg4InTheUsa(text))
             continue;
         return &m_data.aliases.at(index);
     }
     return nullptr;
 }
 
-Match Lookup::matchOf(const QString& call, const QString& lookedUp, const cty::Alias& alias) const
+Match Lookup::matchOf(Match match, const cty::Alias& alias) const
 {
     const cty::Entity& entity = m_data.entities.at(alias.entity);
     const cty::Overrides& o = alias.overrides;
-    Match match;
     match.outcome = Outcome::Found;
-    match.call = call;
-    match.lookedUp = lookedUp;
     match.matchedBy = alias.exactCall ? u'=' + alias.text : alias.text;
     match.entity = &entity;
     match.alias = &alias;
@@ -362,7 +398,12 @@ Match Lookup::matchOf(const QString& call, const QString& lookedUp, const cty::A
 Match Lookup::find(const QString& given) const
 {
     Match none;
-    none.call = given.trimmed().toUpper();
+    // Trimmed; a call without blanks around it (most) is kept as it is.
+    const bool blankAround = !given.isEmpty() && (given.front().isSpace() || given.back().isSpace());
+    none.call = blankAround ? given.trimmed() : given;
+    // Upper case; a call typed in capitals (most) is kept as it is, without a new string.
+    if (!std::all_of(none.call.cbegin(), none.call.cend(), [](QChar c) { return c < u'\x80' && !c.isLower(); }))
+        none.call = std::move(none.call).toUpper();
     none.lookedUp = none.call;
     none.outcome = Outcome::NotACall;
     const QString& call = none.call;
@@ -372,9 +413,9 @@ Match Lookup::find(const QString& given) const
         return none;
     // Rule 2: an exact call wins, even one of a shape the rules would not take.
     if (const cty::Alias* exact = exactCall(call))
-        return matchOf(call, call, *exact);
+        return matchOf(std::move(none), *exact);
     // A call of one part (most calls): rules 3 and 8 alone.
-    if (!call.contains(u'/')) {
+    if (std::find(call.cbegin(), call.cend(), u'/') == call.cend()) {
         if (!isCallShaped(call))
             return none;
         const cty::Alias* alias = longestPrefix(call, true);
@@ -382,14 +423,22 @@ Match Lookup::find(const QString& given) const
             none.outcome = Outcome::NoEntity;
             return none;
         }
-        return matchOf(call, call, *alias);
+        return matchOf(std::move(none), *alias);
     }
 
+    // The parts are views of the call; a part left out below is taken from the list.
+    QVarLengthArray<QStringView, MaxParts> parts;
+    for (auto start = call.cbegin();;) {
+        if (parts.size() == MaxParts)
+            return none;
+        const auto slash = std::find(start, call.cend(), u'/');
+        parts.append(QStringView(start, slash));
+        if (slash == call.cend())
+            break;
+        start = slash + 1;
+    }
     // Rule 3: the shape. The call is the first part of a call's shape that is no place prefix
     // (K1A/CE0Y: CE0Y has the shape of a call but names Easter Island), else the first of that shape.
-    QStringList parts = call.split(u'/');
-    if (parts.size() > MaxParts)
-        return none;
     qsizetype home = -1;
     for (qsizetype i = 0; i < parts.size() && home < 0; ++i) {
         if (isCallShaped(parts.at(i)) && !isPlacePrefix(parts.at(i)))
@@ -408,26 +457,34 @@ Match Lookup::find(const QString& given) const
 
     // Rule 4: at sea or in the air no entity holds the station.
     for (qsizetype i = home + 1; i < parts.size(); ++i) {
-        if (parts.at(i) == QLatin1String("MM") || parts.at(i) == QLatin1String("AM")) {
-            none.outcome = parts.at(i) == QLatin1String("MM") ? Outcome::MobileAtSea : Outcome::MobileInTheAir;
+        if (parts.at(i) == u"MM" || parts.at(i) == u"AM") {
+            none.outcome = parts.at(i) == u"MM" ? Outcome::MobileAtSea : Outcome::MobileInTheAir;
             return none;
         }
     }
     // Rule 5: the operating suffixes go; rule 2 again for what is left.
-    const QString homeCall = parts.at(home);
+    const QStringView homeCall = parts.at(home);
     bool removed = false;
     for (qsizetype i = parts.size() - 1; i > home; --i) {
-        const QString& part = parts.at(i);
+        const QStringView part = parts.at(i);
         if (part.size() == 1
                 ? isLetter(part.front())
                 : isOperatingWord(part) || (part.size() >= 3 && allLetters(part) && !isPlacePrefix(part))) {
-            parts.removeAt(i);
+            parts.remove(i);
             removed = true;
         }
     }
+    QString kept; // the call without its operating suffixes, when it had any
     if (removed) {
-        if (const cty::Alias* exact = exactCall(parts.join(u'/')))
-            return matchOf(call, parts.join(u'/'), *exact);
+        kept = parts.front().toString();
+        for (qsizetype i = 1; i < parts.size(); ++i) {
+            kept += u'/';
+            kept += parts.at(i);
+        }
+        if (const cty::Alias* exact = exactCall(kept)) {
+            none.lookedUp = kept;
+            return matchOf(std::move(none), *exact);
+        }
     }
     // Rule 6: a lone digit after the call moves it into that call area.
     std::optional<QChar> areaDigit;
@@ -435,31 +492,36 @@ Match Lookup::find(const QString& given) const
         if (parts.at(i).size() == 1 && isDigit(parts.at(i).front())) {
             if (!areaDigit)
                 areaDigit = parts.at(i).front();
-            parts.removeAt(i);
+            parts.remove(i);
         }
     }
 
     if (parts.size() == 1) {
         // Rule 8 (and 9 when the digit takes the call into another entity).
-        const QString lookedUp = areaDigit ? inCallArea(homeCall, *areaDigit) : homeCall;
+        // Without a digit the call alone is what was kept of it; that and the whole call were looked
+        // up as exact calls already.
+        const QString lookedUp = areaDigit ? inCallArea(homeCall.toString(), *areaDigit)
+                                 : removed ? kept
+                                           : homeCall.toString();
         none.lookedUp = lookedUp;
-        const cty::Alias* alias = lookedUp == call ? nullptr : exactCall(lookedUp);
+        const cty::Alias* alias = lookedUp == call || lookedUp == kept ? nullptr : exactCall(lookedUp);
         if (!alias)
             alias = longestPrefix(lookedUp, true);
         if (!alias) {
             none.outcome = Outcome::NoEntity;
             return none;
         }
-        Match match = matchOf(call, lookedUp, *alias);
+        bool ambiguous = false;
         if (areaDigit) {
             // The digit is part of the prefix that places the call without it (KH6ABC: KH6), and
             // the new digit names another entity: a new place, or the same licence's mainland?
             const cty::Alias* before = exactCall(homeCall);
             if (!before)
                 before = longestPrefix(homeCall, true);
-            match.ambiguous =
-                before && before->entity != alias->entity && !before->exactCall && isDigit(before->text.back());
+            ambiguous = before && before->entity != alias->entity && !before->exactCall && isDigit(before->text.back());
         }
+        Match match = matchOf(std::move(none), *alias);
+        match.ambiguous = ambiguous;
         return match;
     }
 
@@ -484,7 +546,7 @@ Match Lookup::find(const QString& given) const
         for (qsizetype i = 1; i < parts.size(); ++i)
             ambiguous = ambiguous || entityOf(parts.at(i), i == home) != first;
     }
-    const QString& lookedUp = parts.at(place);
+    const QString lookedUp = parts.at(place).toString();
     none.lookedUp = lookedUp;
     const cty::Alias* alias = placeAlias(lookedUp);
     if (!alias)
@@ -493,7 +555,7 @@ Match Lookup::find(const QString& given) const
         none.outcome = Outcome::NoEntity;
         return none;
     }
-    Match match = matchOf(call, lookedUp, *alias);
+    Match match = matchOf(std::move(none), *alias);
     match.ambiguous = ambiguous;
     return match;
 }
@@ -508,7 +570,7 @@ Match Lookup::findKey(const QString& key) const
     if (!prefixShaped || exactCall(text) || isCallShaped(text))
         return find(text);
     if (const cty::Alias* alias = placeAlias(text))
-        return matchOf(text, text, *alias);
+        return matchOf(asked(text), *alias);
     Match none;
     none.call = text;
     none.lookedUp = text;
@@ -521,16 +583,16 @@ Match Lookup::forRecord(const QString& prefix, const QString& dxcc) const
     const QString key = prefix.trimmed().toUpper();
     const QString designation = quorvel::designatedPrefix(dxcc);
     const auto isNamed = [&](const cty::Entity& e) { return e.primaryPrefix.toUpper() == designation; };
-    const auto own = m_prefixes.constFind(key);
-    if (own != m_prefixes.cend() && isNamed(m_data.entities.at(m_data.aliases.at(*own).entity)))
-        return matchOf(key, key, m_data.aliases.at(*own));
+    const qsizetype own = m_prefixes.find(key);
+    if (own >= 0 && isNamed(m_data.entities.at(m_data.aliases.at(own).entity)))
+        return matchOf(asked(key), m_data.aliases.at(own));
     for (qsizetype e = 0; e < m_data.entities.size(); ++e) {
         if (!isNamed(m_data.entities.at(e)))
             continue;
         cty::Alias entityItself;
         entityItself.text = designation;
         entityItself.entity = e;
-        Match match = matchOf(key, key, entityItself);
+        Match match = matchOf(asked(key), entityItself);
         match.matchedBy = m_data.entities.at(e).primaryPrefix.toUpper();
         return match;
     }
@@ -599,15 +661,22 @@ QString describeWithin(const Match& match, const std::optional<Heading>& heading
     return text;
 }
 
+QString whyNotFound(Outcome outcome)
+{
+    switch (outcome) {
+    case Outcome::Found: break;
+    case Outcome::NoEntity: return QStringLiteral("no entity in cty.dat has this prefix");
+    case Outcome::MobileAtSea: return QStringLiteral("maritime mobile, in no DXCC entity");
+    case Outcome::MobileInTheAir: return QStringLiteral("aeronautical mobile, in no DXCC entity");
+    case Outcome::NotACall: return QStringLiteral("not a call sign");
+    }
+    return {};
+}
+
 QString describe(const Match& match, const std::optional<Heading>& heading)
 {
-    switch (match.outcome) {
-    case Outcome::Found: break;
-    case Outcome::NoEntity: return QStringLiteral("%1: no entity in cty.dat has this prefix").arg(match.call);
-    case Outcome::MobileAtSea: return QStringLiteral("%1: maritime mobile, in no DXCC entity").arg(match.call);
-    case Outcome::MobileInTheAir: return QStringLiteral("%1: aeronautical mobile, in no DXCC entity").arg(match.call);
-    case Outcome::NotACall: return QStringLiteral("%1: not a call sign").arg(match.call);
-    }
+    if (!match.found())
+        return match.call + QStringLiteral(": ") + whyNotFound(match.outcome);
     return describeWith(match, heading, Detail::All);
 }
 

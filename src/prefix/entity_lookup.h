@@ -4,7 +4,6 @@
 #include "prefix/cty_data.h"
 
 #include <QDateTime>
-#include <QHash>
 #include <QString>
 
 #include <array>
@@ -108,6 +107,45 @@ QString howFound(const Match& match);
 // gives a Lookup whose find(call) answers as one of the whole file does.
 cty::AliasFilter aliasesBearingOn(const QString& call);
 
+// Texts by their characters, each with a number (an alias's index): a table of open addressing that
+// is looked up by a view, without a copy. Of two equal texts the first added stays. The texts are
+// kept as views: they must outlive the index.
+class TextIndex {
+public:
+    void add(QStringView text, qsizetype number);
+    // The number of `text`, or -1; with its hash when the caller has it already (hashOf()).
+    qsizetype find(QStringView text) const { return find(text, hashOf(text)); }
+    qsizetype find(QStringView text, quint64 hash) const;
+
+    // FNV-1a over the characters: a text's hash is its beginning's hash with one more character.
+    static constexpr quint64 EmptyHash = 14695981039346656037ULL;
+    static quint64 hashWith(quint64 hash, QChar c) { return (hash ^ c.unicode()) * 1099511628211ULL; }
+    static quint64 hashOf(QStringView text);
+
+private:
+    // A slot is small, so that the table of twenty thousand calls stays in the processor's cache: part
+    // of the text's hash, and where the text is. Most texts looked up are in no slot.
+    struct Slot {
+        quint32 check = 0; // the low half of the hash
+        qint32 entry = -1; // into m_entries; -1 for an empty slot
+    };
+    struct Entry {
+        QStringView text;
+        qsizetype number = -1;
+    };
+    std::vector<Slot> m_slots; // 2^m_bits of them, at least half again as many as the texts
+    std::vector<Entry> m_entries;
+    int m_bits = 0;
+    void grow();
+    void place(quint64 hash, qint32 entry);
+    // A text's first slot: FNV leaves the bits of a short text's hash unevenly mixed, so they are
+    // mixed once more (Fibonacci hashing) and the top bits taken.
+    std::size_t slotOf(quint64 hash) const
+    {
+        return std::size_t(((hash ^ (hash >> 32)) * 0x9E3779B97F4A7C15ULL) >> (64 - m_bits));
+    }
+};
+
 // Looks up calls in one cty.dat.
 class Lookup {
 public:
@@ -134,19 +172,20 @@ public:
 private:
     // The alias that the longest prefix of `text` names, or null. `wholeCall`: text is a call,
     // not just a prefix (a call after KG4 decides whether it is Guantanamo).
-    const cty::Alias* longestPrefix(const QString& text, bool wholeCall) const;
-    const cty::Alias* exactCall(const QString& call) const;
-    Match matchOf(const QString& call, const QString& lookedUp, const cty::Alias& alias) const;
+    const cty::Alias* longestPrefix(QStringView text, bool wholeCall) const;
+    const cty::Alias* exactCall(QStringView call) const;
+    // `match` (its call and what was looked up) found by `alias`.
+    Match matchOf(Match match, const cty::Alias& alias) const;
     // The entity index a part names by its longest prefix, or -1.
-    qsizetype entityOf(const QString& text, bool wholeCall) const;
+    qsizetype entityOf(QStringView text, bool wholeCall) const;
     const cty::Alias* placeAlias(QStringView part) const;
     // An alias of the file, or past them one made for a primary prefix the file does not list.
     const cty::Alias& aliasAt(qsizetype index) const;
 
     cty::CtyData m_data;
-    QHash<QString, qsizetype> m_prefixes; // alias index by text, the first in the file wins
-    QHash<QString, qsizetype> m_calls;
-    QHash<QString, qsizetype> m_primaries; // aliasAt() index by an entity's primary prefix, upper case
+    TextIndex m_prefixes; // alias index by text, the first in the file wins
+    TextIndex m_calls;
+    TextIndex m_primaries; // aliasAt() index by an entity's primary prefix, upper case
     QList<cty::Alias> m_primaryAliases;
     qsizetype m_longestPrefix = 0;
     // Which lengths the prefixes and primary prefixes have, by their first two characters: bit n for
@@ -154,16 +193,14 @@ private:
     static constexpr int CallCharacters = 37; // A-Z, 0-9, '/'
     std::array<quint32, std::size_t{CallCharacters} * (CallCharacters + 1)> m_prefixLengths{};
     void notePrefixLength(QStringView text);
-    // The prefixes of at most PackedLength call characters again, each packed into one number (a
-    // digit of base 38 a character), so that the longest prefix of a call is found by numbers.
-    static constexpr qsizetype PackedLength = 12;
-    QHash<quint64, qsizetype> m_packedPrefixes;
-    // A sieve over the exact calls (two bits of each call's hash set): most calls are none of them,
-    // and the sieve says so without a look into the table of twenty thousand.
-    std::vector<quint64> m_callSieve;
-    static quint64 callHash(QStringView text);
-    bool mayBeExactCall(QStringView text) const;
     bool mayBePrefix(QStringView text) const;
+    // A sieve over the exact calls (two bits of each call's hash set): most calls are none of them,
+    // and the sieve, small enough to stay in the processor's cache, says so without a look into the
+    // table of twenty thousand.
+    std::vector<quint64> m_callSieve;
+    int m_sieveBits = 0; // the sieve holds 2^m_sieveBits bits
+    std::array<std::size_t, 2> sieveBitsOf(quint64 hash) const;
+    bool mayBeExactCall(quint64 hash) const;
 };
 
 // A Lookup of the cty.dat at a path, read again when the file changes (a country update).
@@ -184,6 +221,9 @@ private:
 // "DL1ABC: Fed. Rep. of Germany (DL) · EU · CQ 14 · ITU 28 · UTC+1 · 54° (LP 234°) · 612 km from JO20";
 // without a heading the part from the azimuth on is left out. A call in no entity says so.
 QString describe(const Match& match, const std::optional<Heading>& heading);
+
+// Why nothing was found, as describe() says it after the call: "not a call sign"; empty for Found.
+QString whyNotFound(Outcome outcome);
 
 // The line of describe() as far as it fits (`fits` says whether a text does): the parts are left out
 // from the least important on — UTC offset, zones, continent, distance, long path, heading, prefix —

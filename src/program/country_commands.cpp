@@ -69,7 +69,7 @@ QByteArray json(const entity::Match& match, const std::optional<entity::Heading>
 {
     QJsonObject object{{QStringLiteral("call"), match.call}, {QStringLiteral("found"), match.found()}};
     if (!match.found()) {
-        object.insert(QStringLiteral("reason"), entity::describe(match, std::nullopt).mid(match.call.size() + 2));
+        object.insert(QStringLiteral("reason"), entity::whyNotFound(match.outcome));
         return QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
     }
     object.insert(QStringLiteral("lookedUp"), match.lookedUp);
@@ -123,12 +123,12 @@ QByteArray answerFor(const entity::Match& match, const QString& home, bool asJso
         return columns(match, heading);
     if (reasonLine)
         // A line that is no call may hold anything: its control characters are shown, never sent on.
-        return (shown(match.call) + u'\t' + entity::describe(match, std::nullopt).mid(match.call.size() + 2)).toUtf8() +
-               '\n';
+        return (shown(match.call) + u'\t' + entity::whyNotFound(match.outcome)).toUtf8() + '\n';
     return {};
 }
 
-// Writes all of `bytes` to standard output; false when it cannot be written (a closed pipe).
+// Writes all of `bytes` to standard output and empties it, keeping its room for the next answers;
+// false when it cannot be written (a closed pipe).
 bool writeOut(QByteArray& bytes)
 {
 #ifdef Q_OS_UNIX
@@ -141,13 +141,13 @@ bool writeOut(QByteArray& bytes)
             return false;
         done += n;
     }
-    bytes.clear();
+    bytes.truncate(0);
     return true;
 #else
     const bool written =
         std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stdout) == std::size_t(bytes.size()) &&
         std::fflush(stdout) == 0;
-    bytes.clear();
+    bytes.truncate(0);
     return written;
 #endif
 }
@@ -192,6 +192,12 @@ constexpr qsizetype MaxLineBytes = 256;
 // \n, \r, \t or \xHH.
 QString shown(const QString& text)
 {
+    const auto isControl = [](QChar c) {
+        const char16_t code = c.unicode();
+        return code < 0x20 || (code >= 0x7f && code <= 0x9f);
+    };
+    if (std::none_of(text.cbegin(), text.cend(), isControl))
+        return text;
     QString out;
     for (const QChar c : text) {
         const char16_t code = c.unicode();
@@ -242,15 +248,34 @@ int lookupStream(const ProgramOptions& options, const ProgramFolder& folder, con
     // Every column after the call comes from the alias that decided (its values, its entity's, the
     // heading to it), so each alias's columns are made once.
     QHash<const cty::Alias*, QByteArray> columnsAfterCall;
+    // What follows the call on the line of a call in no entity: its reason, made once for each.
+    QHash<entity::Outcome, QByteArray> reasons;
     QByteArray pending;    // input not yet ended by a line end
     bool overlong = false; // the line being read was too long and is answered already
     QByteArray out;
     std::vector<char> buffer(static_cast<std::size_t>(InputChunk));
+    // The text of the line at hand: one string used again for every line, so that an ASCII line
+    // (nearly every one) costs no allocation. Nothing holds on to it from one line to the next.
+    QString text;
     const auto answerLine = [&](QByteArrayView line) {
         if (line.endsWith('\r'))
             line.chop(1);
-        const entity::Match match = lookup.find(QString::fromUtf8(line));
-        if (options.json || !match.found() || !match.alias) {
+        if (std::all_of(line.begin(), line.end(), [](char c) { return uchar(c) < 0x80; })) {
+            text.resize(line.size());
+            std::transform(line.begin(), line.end(), text.begin(), [](char c) { return QLatin1Char(c); });
+        } else {
+            text = QString::fromUtf8(line);
+        }
+        const entity::Match match = lookup.find(text);
+        if (!options.json && !match.found()) {
+            auto reason = reasons.constFind(match.outcome);
+            if (reason == reasons.cend())
+                reason = reasons.insert(match.outcome, '\t' + entity::whyNotFound(match.outcome).toUtf8() + '\n');
+            out.append(shown(match.call).toUtf8());
+            out.append(*reason);
+            return;
+        }
+        if (options.json || !match.alias) {
             out += answerFor(match, *home, options.json, true);
             return;
         }
@@ -260,10 +285,10 @@ int lookupStream(const ProgramOptions& options, const ProgramFolder& folder, con
                                             answerFor(match, *home, false, true).sliced(match.call.toUtf8().size()));
         // A call found is ASCII.
         const qsizetype at = out.size();
-        out.resize(at + match.call.size());
-        std::transform(match.call.cbegin(), match.call.cend(), out.data() + at,
-                       [](QChar c) { return char(c.unicode()); });
-        out += *known;
+        out.resize(at + match.call.size() + known->size());
+        char* const columnsAt = std::transform(match.call.cbegin(), match.call.cend(), out.data() + at,
+                                               [](QChar c) { return char(c.unicode()); });
+        std::copy(known->cbegin(), known->cend(), columnsAt);
     };
     for (;;) {
         // Nothing is held back while the program waits for more input.
@@ -282,6 +307,9 @@ int lookupStream(const ProgramOptions& options, const ProgramFolder& folder, con
             else
                 answerLine(QByteArrayView(pending).sliced(start, end - start));
             start = end + 1;
+            // The answers to a long run of input go out in batches, not all at its end.
+            if (out.size() >= OutputBatch && !writeOut(out))
+                return DataUnreadable;
         }
         pending.remove(0, start);
         // A line far longer than any call is answered by its beginning, and the rest of it is not
