@@ -13,6 +13,7 @@
 #include <QObject>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -99,7 +100,7 @@ bool TestLookupSelection::own(QProcess& owner, const QString& selection, const Q
     // It owns the selection once another client reads it back.
     QElapsedTimer clock;
     clock.start();
-    while (clock.elapsed() < 5000) {
+    while (clock.elapsed() < 10000) {
         QProcess reader;
         reader.setProcessEnvironment(environment);
         reader.start(QStringLiteral("xclip"), {QStringLiteral("-o"), QStringLiteral("-selection"), selection});
@@ -160,9 +161,19 @@ void TestLookupSelection::looksUpTheSelectedCall()
     map.defaultHome = QStringLiteral("JO62");
     QVERIFY(MapSettingsFile(folder.path(MapSettingsFile::FileName)).save(map, 10, QStringLiteral("1.0")));
 
-    // A connection of its own for each row: the name goes with it.
+    // A connection of its own for each row: the name goes with it, also when a row fails, so that the
+    // next row can take the name again.
     const QString connectionName = QStringLiteral("notifications %1").arg(QTest::currentDataTag());
     NotificationServer notifications;
+    QProcess primaryOwner;
+    QProcess clipboardOwner;
+    const auto endRow = qScopeGuard([&] {
+        QDBusConnection::disconnectFromBus(connectionName);
+        for (QProcess* owner : {&primaryOwner, &clipboardOwner}) {
+            owner->kill();
+            owner->waitForFinished(2000);
+        }
+    });
     {
         QDBusConnection bus = QDBusConnection::connectToBus(m_busAddress, connectionName);
         QVERIFY2(bus.isConnected(), qPrintable(bus.lastError().message()));
@@ -172,8 +183,6 @@ void TestLookupSelection::looksUpTheSelectedCall()
             QVERIFY(bus.registerService(QStringLiteral("org.freedesktop.Notifications")));
         }
     }
-    QProcess primaryOwner;
-    QProcess clipboardOwner;
     if (!primary.isEmpty())
         QVERIFY(own(primaryOwner, QStringLiteral("primary"), primary));
     if (!clipboard.isEmpty())
@@ -207,11 +216,6 @@ void TestLookupSelection::looksUpTheSelectedCall()
     } else {
         QVERIFY2(err.contains(QStringLiteral("no notification shown")), qPrintable(err));
     }
-    QDBusConnection::disconnectFromBus(connectionName);
-    primaryOwner.kill();
-    clipboardOwner.kill();
-    primaryOwner.waitForFinished(2000);
-    clipboardOwner.waitForFinished(2000);
 }
 
 void TestLookupSelection::looksUpThePrimarySelectionOnWayland()
