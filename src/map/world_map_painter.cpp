@@ -111,6 +111,16 @@ const FlatLines& flatLines()
     return Lines;
 }
 
+// The points of `piece` where the map places them, in logical pixels times `scale`.
+QPolygonF projected(const Piece& piece, const Placement& place, qreal scale)
+{
+    QPolygonF polygon;
+    polygon.reserve(qsizetype(piece.points.size()));
+    for (const geo::LatLon& p : piece.points)
+        polygon << place.at(p) * scale;
+    return polygon;
+}
+
 // The pieces that reach into `visible` (longitude, latitude) as a path on the map; what lies wholly
 // outside the part drawn is left out.
 QPainterPath pathOf(const std::vector<Piece>& pieces, const QRectF& visible, const Placement& place)
@@ -119,10 +129,7 @@ QPainterPath pathOf(const std::vector<Piece>& pieces, const QRectF& visible, con
     for (const Piece& piece : pieces) {
         if (!piece.bounds.adjusted(-0.01, -0.01, 0.01, 0.01).intersects(visible))
             continue;
-        QPolygonF polygon;
-        polygon.reserve(qsizetype(piece.points.size()));
-        for (const geo::LatLon& p : piece.points)
-            polygon << place.at(p);
+        const QPolygonF polygon = projected(piece, place, 1);
         path.moveTo(polygon.first());
         for (qsizetype i = 1; i < polygon.size(); ++i)
             path.lineTo(polygon.at(i));
@@ -138,11 +145,7 @@ std::vector<QPolygonF> ringsOf(const std::vector<Piece>& pieces, const QRectF& v
     for (const Piece& piece : pieces) {
         if (!piece.bounds.adjusted(-0.01, -0.01, 0.01, 0.01).intersects(visible))
             continue;
-        QPolygonF ring;
-        ring.reserve(qsizetype(piece.points.size()));
-        for (const geo::LatLon& p : piece.points)
-            ring << place.at(p) * ratio;
-        rings.push_back(std::move(ring));
+        rings.push_back(projected(piece, place, ratio));
     }
     return rings;
 }

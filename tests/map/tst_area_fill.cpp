@@ -36,6 +36,16 @@ QImage ground(QSize size)
     return picture;
 }
 
+// The rings as QPainter fills them under the odd-even rule.
+QPainterPath oddEvenPath(const std::vector<QPolygonF>& rings)
+{
+    QPainterPath path;
+    for (const QPolygonF& ring : rings)
+        path.addPolygon(ring);
+    path.setFillRule(Qt::OddEvenFill);
+    return path;
+}
+
 int largestDifference(const QImage& a, const QImage& b)
 {
     int largest = 0;
@@ -81,10 +91,7 @@ void TestAreaFill::likeQPainter()
     QFETCH(std::vector<QPolygonF>, rings);
     const QSize size(200, 120);
     QImage painted = ground(size), filled = ground(size);
-    QPainterPath path;
-    for (const QPolygonF& ring : rings)
-        path.addPolygon(ring);
-    path.setFillRule(Qt::OddEvenFill);
+    const QPainterPath path = oddEvenPath(rings);
     {
         QPainter painter(&painted);
         painter.setRenderHint(QPainter::Antialiasing);
@@ -140,10 +147,7 @@ void TestAreaFill::withItsGround()
     }
     areafill::fillOddEven(first, rings, Fill, Ground);
     QCOMPARE(together, first);
-    QPainterPath path;
-    for (const QPolygonF& ring : rings)
-        path.addPolygon(ring);
-    path.setFillRule(Qt::OddEvenFill);
+    const QPainterPath path = oddEvenPath(rings);
     QPainter painter(&painted);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setClipRect(area);
