@@ -1,4 +1,5 @@
-# Installation as a desktop application (GNUInstallDirs): the program into bin/, its data
+# Installation as a desktop application (GNUInstallDirs): the program into bin/, its windows'
+# module into lib/kestrava/, its data
 # files into share/kestrava/ (where an installed copy seeds the per-user folder from), the menu
 # entry, the icons, the AppStream metainfo, the manual page and the notices into their places.
 # `make install PREFIX=…` and `make deb` use these rules.
@@ -6,6 +7,10 @@
 set(kestrava_generated ${CMAKE_BINARY_DIR}/packaging)
 
 install(TARGETS kestrava RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The windows' module, in a folder of the program's own where the program looks for it; no other
+# program links it, so it has no SONAME and is not executable.
+install(TARGETS kestrava_windows LIBRARY DESTINATION ${KESTRAVA_MODULE_DIR}
+    PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 
 # Every data file the program reads at run time; the world map picture is built into the program.
 install(DIRECTORY ${KESTRAVA_DATA_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/kestrava

@@ -24,7 +24,8 @@ function(kestrava_add_test name)
     target_compile_definitions(${name} PRIVATE
         KESTRAVA_FIXTURES_DIR="${KESTRAVA_FIXTURES_DIR}"
         KESTRAVA_DATA_DIR="${KESTRAVA_DATA_DIR}"
-        KESTRAVA_PROGRAM_DIR="${KESTRAVA_PROGRAM_DIR}")
+        KESTRAVA_PROGRAM_DIR="${KESTRAVA_PROGRAM_DIR}"
+        KESTRAVA_WINDOWS_MODULE="$<TARGET_FILE_NAME:kestrava_windows>")
     add_test(NAME ${name} COMMAND ${name})
     # A runtime folder of the test's own (private, as the desktop makes it): a program a test starts
     # hands its start to no program of another test or of the user running the tests.

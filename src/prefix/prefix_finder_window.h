@@ -9,6 +9,7 @@ class QAction;
 #include "prefix/country_database.h"
 #include "prefix/entity_lookup.h"
 #include "prefix/finder_settings_file.h"
+#include "prefix/hidden_query_status.h"
 #include "prefix/prefix_finder_layout.h"
 #include "prefix/search_engine.h"
 
@@ -30,9 +31,9 @@ class PrefixFinderWindow : public QWidget {
 public:
     explicit PrefixFinderWindow(AppContext& context, QWidget* parent = nullptr);
 
-    // How the hidden query ends (its exit status): an answer was found, nothing was found, or
-    // the database could not be read or the answer could not be written to standard output.
-    enum HiddenQueryStatus { HiddenFound = 0, HiddenNotFound = 1, HiddenFailed = 2 };
+    // How the hidden query ends (its exit status); the windowless program answers with the same.
+    using HiddenQueryStatus = quorvel::HiddenQueryStatus;
+    using enum quorvel::HiddenQueryStatus;
 
     // The window's outer size in twips.
     static constexpr int WidthTwips = 9045;

@@ -11,6 +11,8 @@ std::unique_ptr<ClipboardHandOff> makeClipboardHandOff();
 
 // The private argument that starts the clipboard-serving mode.
 inline constexpr const char* ServeClipboardArgument = "--serve-clipboard";
+// Set ("1") in the environment of the serving copy only: the program started it itself.
+inline constexpr const char* ClipboardServerMarkName = "KESTRAVA_CLIPBOARD_SERVER";
 
 enum class ClipboardServerCall {
     No,      // an ordinary start: the arguments follow the command-line rules

@@ -37,9 +37,9 @@ namespace {
 constexpr int OwnershipWaitMs = 3000;
 // The descriptor the serving copy reports ownership on.
 constexpr int ReadyFd = 3;
-// Set in the environment of the serving copy only: the program started it itself.
+// The mark as an entry of the serving copy's environment.
 constexpr const char* ServerMark = "KESTRAVA_CLIPBOARD_SERVER=1";
-constexpr const char* ServerMarkName = "KESTRAVA_CLIPBOARD_SERVER";
+constexpr const char* ServerMarkName = ClipboardServerMarkName;
 // How often the serving copy checks that the clipboard is still its own, besides the
 // toolkit's change signal (which a quick succession of owners can leave out).
 constexpr int OwnershipCheckMs = 1000;

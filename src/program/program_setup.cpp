@@ -33,12 +33,6 @@
 #include <unistd.h>
 #endif
 
-void nameApplication()
-{
-    QCoreApplication::setApplicationName(QStringLiteral("Kestrava"));
-    QCoreApplication::setOrganizationName(QStringLiteral("Kestrava"));
-}
-
 void setUpApplication()
 {
     nameApplication();
@@ -47,13 +41,6 @@ void setUpApplication()
     QGuiApplication::setDesktopFileName(QStringLiteral("org.kestrava.Kestrava"));
     installFontSubstitutes();
     QApplication::setWindowIcon(smallApplicationIcon());
-}
-
-bool isHiddenQuery(const QStringList& arguments)
-{
-    const StartupDecision decision = decideStartup(argumentText(arguments), 0);
-    return decision.window == FirstWindow::Finder && !decision.startupArgument.isEmpty() &&
-           quorvel::parseStartupArgument(decision.startupArgument).hidden;
 }
 
 void chooseHeadlessPlatform(int argc, char* argv[])
@@ -237,5 +224,3 @@ void choosePdfFileInDialog(QWidget* owner, const QString& suggested, std::functi
     });
     dialog->open();
 }
-
-QString executableName() { return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName(); }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "program/core_setup.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -10,17 +12,10 @@ class QIcon;
 class QPrinter;
 class QWidget;
 
-// The application's and organisation's names, which place the per-user data folder; also for the
-// commands that run without a window (QCoreApplication only).
-void nameApplication();
-
 // Names, version, the small icon and font substitutes of the application; call once after the
 // application object exists. The windows ask for "MS Sans Serif" and "Courier New",
 // which Linux desktops know under other names.
 void setUpApplication();
-
-// Whether the program's arguments ask for the hidden prefix query ("DL/H1", "/RUNPRE DL/H1").
-bool isHiddenQuery(const QStringList& arguments);
 
 // Call before the application object exists. The hidden query answers on standard output, so
 // it must run where there is no display at all (a script, a service): with no platform chosen
@@ -52,6 +47,3 @@ std::unique_ptr<QPrinter> makeDefaultPrinter();
 // Asks for a PDF file to print into, in a file dialog that does not block the caller; `chosen`
 // gets its path when the user accepts, nothing happens when the dialog is cancelled.
 void choosePdfFileInDialog(QWidget* owner, const QString& suggested, std::function<void(const QString&)> chosen);
-
-// The program's file name without its extension, from the running executable.
-QString executableName();

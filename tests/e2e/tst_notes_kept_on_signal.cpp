@@ -57,6 +57,8 @@ private slots:
         QTemporaryDir runtime;
         const QString executable = program.filePath("kestrava");
         QVERIFY(QFile::copy(QStringLiteral(KESTRAVA_PROGRAM_DIR "/kestrava"), executable));
+        QVERIFY(QFile::copy(QStringLiteral(KESTRAVA_PROGRAM_DIR "/" KESTRAVA_WINDOWS_MODULE),
+                            program.filePath(KESTRAVA_WINDOWS_MODULE)));
         QVERIFY(QFile::copy(QStringLiteral(KESTRAVA_PROGRAM_DIR "/country.txt"), program.filePath("country.txt")));
         QProcess kestrava;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

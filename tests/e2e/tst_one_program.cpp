@@ -28,6 +28,8 @@ public:
     Place()
     {
         m_ready = QFile::copy(QStringLiteral(KESTRAVA_PROGRAM_DIR "/kestrava"), executable()) &&
+                  QFile::copy(QStringLiteral(KESTRAVA_PROGRAM_DIR "/" KESTRAVA_WINDOWS_MODULE),
+                              m_program.filePath(KESTRAVA_WINDOWS_MODULE)) &&
                   QFile::copy(QStringLiteral(KESTRAVA_PROGRAM_DIR "/country.txt"), m_program.filePath("country.txt"));
     }
     bool isReady() const { return m_ready; }

@@ -127,6 +127,8 @@ private slots:
         QTemporaryDir runtime;
         const QString executable = program.filePath("kestrava");
         QVERIFY(QFile::copy(QStringLiteral(KESTRAVA_PROGRAM_DIR "/kestrava"), executable));
+        QVERIFY(QFile::copy(QStringLiteral(KESTRAVA_PROGRAM_DIR "/" KESTRAVA_WINDOWS_MODULE),
+                            program.filePath(KESTRAVA_WINDOWS_MODULE)));
         QVERIFY(QFile::copy(QStringLiteral(KESTRAVA_PROGRAM_DIR "/country.txt"), program.filePath("country.txt")));
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("QT_QPA_PLATFORM", "offscreen");
@@ -174,6 +176,8 @@ private slots:
         QTemporaryDir runtime;
         const QString executable = program.filePath("kestrava");
         QVERIFY(QFile::copy(QStringLiteral(KESTRAVA_PROGRAM_DIR "/kestrava"), executable));
+        QVERIFY(QFile::copy(QStringLiteral(KESTRAVA_PROGRAM_DIR "/" KESTRAVA_WINDOWS_MODULE),
+                            program.filePath(KESTRAVA_WINDOWS_MODULE)));
         QVERIFY(QFile::copy(QStringLiteral(KESTRAVA_PROGRAM_DIR "/country.txt"), program.filePath("country.txt")));
         QLocalServer hung;
         QVERIFY(hung.listen(runtime.filePath("org.kestrava.Kestrava.socket")));

@@ -80,7 +80,7 @@ private slots:
         QFETCH(QString, err);
         RotctldDaemon rotctld(daemon);
         QVERIFY2(rotctld.start(), qPrintable(rotctld.error()));
-        ProgramSandbox program;
+        ProgramSandbox program(QStringLiteral("kestrava"), ProgramSandbox::Windows::Left);
         QVERIFY(program.isReady());
         QVERIFY(QFile::copy(QStringLiteral(KESTRAVA_DATA_DIR "/cty.dat"), program.path(QStringLiteral("cty.dat"))));
         if (!settings.isEmpty())
@@ -134,7 +134,7 @@ private slots:
         QFETCH(QStringList, arguments);
         QFETCH(int, status);
         QFETCH(QString, err);
-        ProgramSandbox program;
+        ProgramSandbox program(QStringLiteral("kestrava"), ProgramSandbox::Windows::Left);
         QVERIFY(program.isReady());
         QVERIFY(QFile::copy(QStringLiteral(KESTRAVA_DATA_DIR "/cty.dat"), program.path(QStringLiteral("cty.dat"))));
         QElapsedTimer clock;

@@ -97,6 +97,14 @@ class TestInstalledPackage : public QObject {
         return runProgram(installed("bin/kestrava"), arguments, home.path(), options);
     }
 
+    // The windows' module, wherever below usr/lib the package put it; empty when there is none.
+    QString windowsModule() const
+    {
+        QDirIterator it(installed("lib"), {QStringLiteral("kestrava-windows.so")}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        return it.hasNext() ? it.next() : QString();
+    }
+
     static QString userData(const QTemporaryDir& home, const QString& name)
     {
         return home.filePath(QStringLiteral(".local/share/Kestrava/Kestrava/") + name);
@@ -159,9 +167,39 @@ private slots:
         }
         QVERIFY(files >= 2); // country.txt and its notice at least
 
-        // Only the program itself: no screenshot maker, no tests, no libraries.
+        // Only the program itself and its windows' module in a folder of its own: no screenshot maker,
+        // no tests, no library for others to link.
         QCOMPARE(QDir(installed("bin")).entryList(QDir::Files), QStringList{"kestrava"});
-        QVERIFY(!QFile::exists(installed("lib")) && !QFile::exists(installed("include")));
+        QCOMPARE(QFileInfo(windowsModule()).fileName(), QStringLiteral("kestrava-windows.so"));
+        QCOMPARE(QFileInfo(windowsModule()).dir().dirName(), QStringLiteral("kestrava"));
+        QVERIFY(!QFile::exists(installed("include")));
+    }
+
+    // The package depends on what its program and its module need (dpkg-shlibdeps reads both): the
+    // program QtCore, the windows the toolkit.
+    void dependsOnTheLibrariesOfTheProgramAndItsWindows()
+    {
+        QProcess field;
+        field.start(QStringLiteral("dpkg-deb"), {QStringLiteral("--field"), m_package, QStringLiteral("Depends")});
+        QVERIFY(field.waitForFinished(30000));
+        const QString depends = QString::fromUtf8(field.readAllStandardOutput());
+        for (const char* package : {"libqt6core6", "libqt6widgets6", "libqt6gui6", "libqt6printsupport6", "libxcb1"})
+            QVERIFY2(
+                depends.contains(QRegularExpression(QStringLiteral("(^|[ ,])%1[ ,(]?").arg(QLatin1String(package)))),
+                qPrintable(depends));
+    }
+
+    // The installed program finds its windows (lib/kestrava seen from bin/) and opens them.
+    void opensItsWindowsFromAReadOnlyInstallation()
+    {
+        QTemporaryDir home;
+        RunOptions options;
+        options.environment.insert(QStringLiteral("KESTRAVA_CLOSE_AFTER_MS"), QStringLiteral("0"));
+        options.timeoutMs = 60000;
+        const ProgramRun start = runProgram(installed("bin/kestrava"), {}, home.path(), options);
+        QVERIFY(start.ended);
+        QCOMPARE(start.exitCode, 0);
+        QVERIFY2(!notices(start.err), qPrintable(start.err));
     }
 
     // The menu entry starts the installed program and finds its icon; the metainfo names the menu
@@ -248,23 +286,32 @@ private slots:
         QVERIFY(page.contains(QLatin1String("~/.local/share/Kestrava/Kestrava")));
     }
 
-    // Built hardened, as the distribution builds its packages, and without a path into the build folder.
+    // Built hardened, as the distribution builds its packages, and without a path into the build folder:
+    // the program and its windows' module alike.
+    void theProgramIsHardenedAndFindsItsLibrariesAsInstalled_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("program") << QStringLiteral("bin/kestrava");
+        QTest::newRow("windows' module") << QStringLiteral("windows");
+    }
     void theProgramIsHardenedAndFindsItsLibrariesAsInstalled()
     {
+        QFETCH(QString, file);
+        const QString path = file == QLatin1String("windows") ? windowsModule() : installed(file);
+        QVERIFY(QFileInfo(path).isFile());
         QProcess readelf;
-        readelf.start(QStringLiteral("readelf"), {QStringLiteral("--dynamic"), installed("bin/kestrava")});
+        readelf.start(QStringLiteral("readelf"), {QStringLiteral("--dynamic"), path});
         QVERIFY(readelf.waitForFinished(30000));
         const QString dynamic = QString::fromUtf8(readelf.readAllStandardOutput());
         QVERIFY2(!dynamic.contains(QLatin1String("RUNPATH")) && !dynamic.contains(QLatin1String("(RPATH)")),
                  qPrintable(dynamic));
         QVERIFY2(dynamic.contains(QRegularExpression(QStringLiteral("BIND_NOW|Flags:.* NOW"))), qPrintable(dynamic));
         QProcess headers;
-        headers.start(QStringLiteral("readelf"), {QStringLiteral("--program-headers"), installed("bin/kestrava")});
+        headers.start(QStringLiteral("readelf"), {QStringLiteral("--program-headers"), path});
         QVERIFY(headers.waitForFinished(30000));
         QVERIFY(headers.readAllStandardOutput().contains("GNU_RELRO"));
         QProcess symbols;
-        symbols.start(QStringLiteral("readelf"),
-                      {QStringLiteral("--dyn-syms"), QStringLiteral("--wide"), installed("bin/kestrava")});
+        symbols.start(QStringLiteral("readelf"), {QStringLiteral("--dyn-syms"), QStringLiteral("--wide"), path});
         QVERIFY(symbols.waitForFinished(30000));
         QVERIFY(symbols.readAllStandardOutput().contains("_chk@")); // fortified functions
     }

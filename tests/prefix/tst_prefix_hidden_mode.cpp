@@ -61,6 +61,8 @@ private slots:
         m_config = std::make_unique<QTemporaryDir>();
         m_executable = m_program->filePath(QStringLiteral("kestrava"));
         QVERIFY(QFile::copy(QStringLiteral(KESTRAVA_PROGRAM_DIR "/kestrava"), m_executable));
+        QVERIFY(QFile::copy(QStringLiteral(KESTRAVA_PROGRAM_DIR "/" KESTRAVA_WINDOWS_MODULE),
+                            m_program->filePath(QStringLiteral(KESTRAVA_WINDOWS_MODULE))));
         QVERIFY(QFile::copy(QStringLiteral(KESTRAVA_PROGRAM_DIR "/country.txt"), database()));
     }
     void cleanup()

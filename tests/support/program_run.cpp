@@ -53,11 +53,13 @@ ProgramRun runProgram(const QString& executable, const QStringList& arguments, c
     return run;
 }
 
-ProgramSandbox::ProgramSandbox(const QString& fileName) : m_fileName(fileName)
+ProgramSandbox::ProgramSandbox(const QString& fileName, Windows windows) : m_fileName(fileName)
 {
     const QString built = QStringLiteral(KESTRAVA_PROGRAM_DIR "/");
+    const QString module = QStringLiteral(KESTRAVA_WINDOWS_MODULE);
     m_ready = m_program.isValid() && m_home.isValid() && QDir(m_home.path()).mkdir(QStringLiteral(".config")) &&
               QFile::copy(built + QStringLiteral("kestrava"), executable()) &&
+              (windows == Windows::Left || QFile::copy(built + module, path(module))) &&
               QFile::copy(built + QStringLiteral("country.txt"), path(QStringLiteral("country.txt")));
 }
 

@@ -46,11 +46,13 @@ struct RunOptions {
 ProgramRun runProgram(const QString& executable, const QStringList& arguments, const QString& home,
                       const RunOptions& options = {});
 
-// A temporary program folder with a copy of the built program (named `fileName` there) and of its
-// country.txt, and a temporary home whose .config folder exists. Both go with the object.
+// A temporary program folder with a copy of the built program (named `fileName` there), its
+// windows' module (unless `windows` says to leave it out) and its country.txt, and a temporary home
+// whose .config folder exists. Both go with the object.
 class ProgramSandbox {
 public:
-    explicit ProgramSandbox(const QString& fileName = QStringLiteral("kestrava"));
+    enum class Windows { Copied, Left };
+    explicit ProgramSandbox(const QString& fileName = QStringLiteral("kestrava"), Windows windows = Windows::Copied);
 
     bool isReady() const { return m_ready; }      // everything was copied
     QString path(const QString& name = {}) const; // in the program folder
