@@ -53,7 +53,8 @@ int runWindows(int argc, char* argv[])
     const std::string installed = folder + "/" KESTRAVA_WINDOWS_MODULE_FROM_BIN "/" KESTRAVA_WINDOWS_MODULE;
     const std::string& module = exists(beside) || !exists(installed) ? beside : installed;
     if (!exists(module)) {
-        std::fprintf(stderr, "%s: cannot open a window: the program's windows (%s) are missing: neither %s nor %s exists\n",
+        std::fprintf(stderr,
+                     "%s: cannot open a window: the program's windows (%s) are missing: neither %s nor %s exists\n",
                      programName(argv), KESTRAVA_WINDOWS_MODULE, beside.c_str(), installed.c_str());
         return NoDisplayExitStatus;
     }

@@ -57,11 +57,11 @@ private slots:
             bool inProgram;
             bool inModule;
         } rows[] = {
-            {"libQt6Core.so", true, true},           {"libQt6Gui.so", false, true},
-            {"libQt6Widgets.so", false, true},       {"libQt6PrintSupport.so", false, true},
-            {"libQt6DBus.so", false, true},          {"libxcb.so", false, true},
-            {"libwayland-client.so", false, true},   {"libQt6Network.so", false, false},
-            {"libQt6XcbQpa.so", false, false},       {"libEGL.so", false, false},
+            {"libQt6Core.so", true, true},         {"libQt6Gui.so", false, true},
+            {"libQt6Widgets.so", false, true},     {"libQt6PrintSupport.so", false, true},
+            {"libQt6DBus.so", false, true},        {"libxcb.so", false, true},
+            {"libwayland-client.so", false, true}, {"libQt6Network.so", false, false},
+            {"libQt6XcbQpa.so", false, false},     {"libEGL.so", false, false},
             {"libfontconfig.so", false, false},
         };
         for (const auto& row : rows) {
@@ -81,12 +81,14 @@ private slots:
         QVERIFY2(found == needed, qPrintable(libraries.join(u' ')));
     }
 
-    // The module's dynamic symbol table holds its start routine alone: the loader binds nothing else
-    // when a window opens, and no symbol of the module can clash with the program's.
+    // The module's dynamic symbol table holds its start routine alone among its global symbols: the
+    // loader binds nothing else when a window opens, and no symbol of the module can clash with the
+    // program's.
     void exportsOnlyItsStart()
     {
         const QString symbols =
-            toolOutput(QStringLiteral("nm"), {QStringLiteral("-D"), QStringLiteral("--defined-only"), Module});
+            toolOutput(QStringLiteral("nm"), {QStringLiteral("-D"), QStringLiteral("--defined-only"),
+                                              QStringLiteral("--extern-only"), Module});
         QStringList names;
         for (const QString& line : symbols.split(u'\n', Qt::SkipEmptyParts))
             names << line.section(u' ', -1);
@@ -129,8 +131,10 @@ private slots:
         addCountryData(whole);
         addCountryData(alone);
         // --update-country reads the file named relative to the working folder: each its own copy.
-        QVERIFY(QFile::copy(QStringLiteral(KESTRAVA_PROGRAM_DIR "/cty.dat"), whole.homePath(QStringLiteral("cty.dat"))));
-        QVERIFY(QFile::copy(QStringLiteral(KESTRAVA_PROGRAM_DIR "/cty.dat"), alone.homePath(QStringLiteral("cty.dat"))));
+        QVERIFY(
+            QFile::copy(QStringLiteral(KESTRAVA_PROGRAM_DIR "/cty.dat"), whole.homePath(QStringLiteral("cty.dat"))));
+        QVERIFY(
+            QFile::copy(QStringLiteral(KESTRAVA_PROGRAM_DIR "/cty.dat"), alone.homePath(QStringLiteral("cty.dat"))));
         RunOptions options;
         options.input = input;
         // No display at all, and no platform chosen: nothing here may need one.
@@ -159,13 +163,12 @@ private slots:
         const QString missing = QStringLiteral("are missing: neither .*/kestrava-windows\\.so nor "
                                                ".*/kestrava-windows\\.so exists");
         QTest::newRow("the finder") << QStringList() << "offscreen" << QByteArray() << missing;
-        QTest::newRow("the locator map") << QStringList{"/RUNLOC", "JO20"} << "offscreen" << QByteArray()
-                                         << missing;
+        QTest::newRow("the locator map") << QStringList{"/RUNLOC", "JO20"} << "offscreen" << QByteArray() << missing;
         QTest::newRow("the hidden query with a screen") << QStringList{"DL/H1"} << "xcb" << QByteArray() << missing;
-        QTest::newRow("an option for the toolkit") << QStringList{"-platform", "offscreen", "DL/H1"} << "offscreen"
-                                                   << QByteArray() << missing;
-        QTest::newRow("--lookup-selection") << QStringList{"--lookup-selection"} << "offscreen" << QByteArray()
-                                            << missing;
+        QTest::newRow("an option for the toolkit")
+            << QStringList{"-platform", "offscreen", "DL/H1"} << "offscreen" << QByteArray() << missing;
+        QTest::newRow("--lookup-selection")
+            << QStringList{"--lookup-selection"} << "offscreen" << QByteArray() << missing;
         QTest::newRow("a module that is no library")
             << QStringList() << "offscreen" << QByteArray("not a shared object\n")
             << QStringLiteral("/kestrava-windows\\.so could not be loaded: .+");
