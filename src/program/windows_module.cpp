@@ -58,9 +58,10 @@ int runWindows(int argc, char* argv[])
                      programName(argv), KESTRAVA_WINDOWS_MODULE, beside.c_str(), installed.c_str());
         return NoDisplayExitStatus;
     }
-    // Bound at once, so a library the module needs that is missing is reported here and not as a
-    // crash later; its symbols stay its own.
-    void* handle = ::dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
+    // Each library binds as its own flags say, as it would at the program's start: the module, linked
+    // with immediate binding, at once (a missing symbol is reported here), the toolkit's libraries
+    // without it as they always did. Its symbols stay its own.
+    void* handle = ::dlopen(module.c_str(), RTLD_LAZY | RTLD_LOCAL);
     void* entry = handle ? ::dlsym(handle, WindowsMainName) : nullptr;
     if (!entry) {
         const char* why = ::dlerror();
