@@ -5,8 +5,10 @@
 
 #include <QFile>
 #include <QSet>
+#include <QVarLengthArray>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cmath>
 #include <utility>
@@ -23,6 +25,47 @@ const QStringList Continents = {QStringLiteral("AF"), QStringLiteral("AN"), QStr
                                 QStringLiteral("NA"), QStringLiteral("OC"), QStringLiteral("SA")};
 
 bool isBlank(QChar c) { return c == u' ' || c == u'\t'; }
+
+// White space as QString::trimmed() knows it, told at once for the characters of a plain file.
+bool isSpace(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u == u' ' || (u >= u'\t' && u <= u'\r') || (u >= u'\x80' && c.isSpace());
+}
+
+QStringView trimmedView(QStringView text)
+{
+    // Nearly every piece of the file has no blank at either end.
+    if (text.isEmpty() || (!isSpace(text.front()) && !isSpace(text.back())))
+        return text;
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && isSpace(text[begin]))
+        ++begin;
+    while (end > begin && isSpace(text[end - 1]))
+        --end;
+    return text.sliced(begin, end - begin);
+}
+
+// Where `c` first stands in `text` from `from` on, or -1: for the few characters of a list's piece,
+// a plain loop over the characters.
+qsizetype firstOf(QStringView text, char16_t c, qsizetype from = 0)
+{
+    const char16_t* const begin = text.utf16();
+    const char16_t* const end = begin + text.size();
+    const char16_t* const found = std::find(begin + from, end, c);
+    return found == end ? -1 : found - begin;
+}
+
+// Where the line that begins at `from` ends: its first CR or LF, or the end of the text.
+qsizetype lineEnd(QStringView text, qsizetype from)
+{
+    const char16_t* const begin = text.utf16();
+    const char16_t* const end = begin + text.size();
+    const char16_t* const found =
+        std::find_if(begin + from, end, [](char16_t c) { return c <= u'\r' && (c == u'\n' || c == u'\r'); });
+    return found - begin;
+}
 
 bool isCallCharacter(QChar c)
 {
@@ -47,11 +90,43 @@ std::optional<int> zone(QStringView text, int max)
     return value;
 }
 
+// The value of [-]DIGITS[.DIGITS] with at most fifteen digits, as the number's reading gives it:
+// the digits as one whole number and the power of ten below it are both exact in a double, so
+// their one division rounds as a correct reading does. nullopt for any other text.
+std::optional<double> plainDecimal(QStringView text)
+{
+    qsizetype i = text.startsWith(u'-') ? 1 : 0;
+    qint64 digits = 0;
+    int count = 0;
+    int fraction = -1; // digits after the point, -1 before it
+    for (; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c >= u'0' && c <= u'9') {
+            digits = digits * 10 + (c - u'0');
+            ++count;
+            if (fraction >= 0)
+                ++fraction;
+        } else if (c == u'.' && fraction < 0 && count > 0) {
+            fraction = 0;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (count == 0 || count > 15 || fraction == 0)
+        return std::nullopt;
+    static constexpr std::array<double, 16> Powers = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                      1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const double value = double(digits) / Powers[std::size_t(std::max(fraction, 0))];
+    return text.startsWith(u'-') ? -value : value;
+}
+
 // A decimal number ("-10.00", "5.0", "91.87") within -limit..limit.
 std::optional<double> number(QStringView text, double limit)
 {
     if (text.isEmpty() || text.size() > 16)
         return std::nullopt;
+    if (const std::optional<double> plain = plainDecimal(text))
+        return std::fabs(*plain) > limit ? std::nullopt : plain;
     bool digit = false;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
@@ -75,7 +150,15 @@ struct Header {
 // "Fed. Rep. of Germany:     14:  28:  EU:   51.00:   -10.00:    -1.0:  DL:"
 Header readHeader(QStringView line, int lineNo)
 {
-    const QList<QStringView> fields = line.split(u':');
+    // The fields between the colons, and what follows the last one; more than nine is too many.
+    QVarLengthArray<QStringView, 10> fields;
+    for (qsizetype start = 0; fields.size() < 10;) {
+        const qsizetype colon = firstOf(line, u':', start);
+        fields.append(line.sliced(start, (colon < 0 ? line.size() : colon) - start));
+        if (colon < 0)
+            break;
+        start = colon + 1;
+    }
     if (fields.size() != 9 || !fields.at(8).trimmed().isEmpty())
         return {std::nullopt, at(lineNo) + QStringLiteral("not an entity line (name and seven fields, each ended "
                                                           "by ':'): \"%1\"")
@@ -123,32 +206,34 @@ Header readHeader(QStringView line, int lineNo)
     return {std::move(entity), {}};
 }
 
-// One alias token: [=]TEXT followed by overrides in any order. Empty error on success. Its text
-// is made only when there is no filter or the filter keeps it (the version call is always kept);
-// `kept` says which.
-QString readAlias(QStringView token, Alias& alias, const AliasFilter& keep = {}, bool* kept = nullptr)
+// The text of an alias token ([=]TEXT followed by overrides): whether it is an exact call, the
+// text, and where the overrides begin. The text is empty when the token has none.
+struct TokenText {
+    bool exactCall = false;
+    QStringView text;
+    qsizetype end = 0;
+};
+
+TokenText tokenText(QStringView token)
 {
+    TokenText head;
     qsizetype i = 0;
     if (token.startsWith(u'=')) {
-        alias.exactCall = true;
+        head.exactCall = true;
         i = 1;
     }
     const qsizetype textStart = i;
     while (i < token.size() && isCallCharacter(token[i]))
         ++i;
-    if (i == textStart)
-        return QStringLiteral("\"%1\" is no prefix or call").arg(token.left(40));
-    const QStringView text = token.sliced(textStart, i - textStart);
-    const bool wanted =
-        !keep || keep(text) || (alias.exactCall && text.size() == 11 && text.startsWith(QLatin1String("VER")));
-    if (kept)
-        *kept = wanted;
-    if (wanted) {
-        alias.text = text.toString();
-        // Most of the file is in capitals already: upper-cased only where it is not.
-        if (!std::all_of(text.begin(), text.end(), [](QChar c) { return c < u'\x80' && !c.isLower(); }))
-            alias.text = std::move(alias.text).toUpper();
-    }
+    head.text = token.sliced(textStart, i - textStart);
+    head.end = i;
+    return head;
+}
+
+// The overrides of a token from `i` on, in any order, into `o`; the continent only with
+// `keepContinent`. Empty on success, else the fault.
+QString readOverrides(QStringView token, qsizetype i, Overrides& o, bool keepContinent)
+{
     while (i < token.size()) {
         const QChar open = token[i];
         const QChar close = open == u'('   ? u')'
@@ -158,11 +243,10 @@ QString readAlias(QStringView token, Alias& alias, const AliasFilter& keep = {},
                                            : open;
         if (open != u'(' && open != u'[' && open != u'<' && open != u'{' && open != u'~')
             return QStringLiteral("\"%1\": unexpected '%2' after the prefix").arg(token.left(40)).arg(open);
-        const qsizetype end = token.indexOf(close, i + 1);
+        const qsizetype end = firstOf(token, close.unicode(), i + 1);
         if (end < 0)
             return QStringLiteral("\"%1\": '%2' is not closed").arg(token.left(40)).arg(open);
         const QStringView inside = token.sliced(i + 1, end - i - 1);
-        Overrides& o = alias.overrides;
         if (open == u'(') {
             o.cqZone = zone(inside, MaxCqZone);
             if (!o.cqZone)
@@ -172,7 +256,7 @@ QString readAlias(QStringView token, Alias& alias, const AliasFilter& keep = {},
             if (!o.ituZone)
                 return QStringLiteral("\"%1\": ITU zone override is not a number from 1 to 90").arg(token.left(40));
         } else if (open == u'<') {
-            const qsizetype slash = inside.indexOf(u'/');
+            const qsizetype slash = firstOf(inside, u'/');
             o.latitude = slash < 0 ? std::nullopt : number(inside.first(slash), 90.0);
             o.longitude = slash < 0 ? std::nullopt : number(inside.sliced(slash + 1), 180.0);
             if (!o.latitude || !o.longitude)
@@ -181,7 +265,7 @@ QString readAlias(QStringView token, Alias& alias, const AliasFilter& keep = {},
             if (!Continents.contains(inside))
                 return QStringLiteral("\"%1\": continent override is none of AF, AN, AS, EU, NA, OC, SA")
                     .arg(token.left(40));
-            if (wanted)
+            if (keepContinent)
                 o.continent = inside.toString();
         } else {
             const auto offset = number(inside, MaxUtcOffset);
@@ -206,30 +290,105 @@ struct PendingAliases {
 
 void readOneAlias(QStringView raw, int lineNo, qsizetype index, PendingAliases& pending, CtyData& data)
 {
-    const QStringView token = raw.trimmed();
+    const QStringView token = trimmedView(raw);
     if (token.isEmpty() || !pending.error.isEmpty())
         return;
-    // Read in its place at the end of the list, and taken out again when it is not kept.
+    const TokenText head = tokenText(token);
+    if (head.text.isEmpty()) {
+        pending.error = at(lineNo) + QStringLiteral("\"%1\" is no prefix or call").arg(token.left(40));
+        return;
+    }
+    // Its text is made only when there is no filter or the filter keeps it (the version call is
+    // always kept); the others are checked all the same.
+    const AliasFilter& keep = *pending.keep;
+    const bool wanted = !keep || keep.keeps(head.text) ||
+                        (head.exactCall && head.text.size() == 11 && head.text.startsWith(QLatin1String("VER")));
+    if (!wanted) {
+        Overrides ignored;
+        const QString error = readOverrides(token, head.end, ignored, false);
+        if (!error.isEmpty())
+            pending.error = at(lineNo) + error;
+        return;
+    }
+    // Read in its place at the end of the list, and taken out again when it is faulty.
     Alias& alias = data.aliases.emplaceBack();
     alias.entity = index;
     alias.line = lineNo;
-    bool kept = true;
-    const QString error = readAlias(token, alias, *pending.keep, &kept);
-    if (!error.isEmpty() || !kept) {
-        if (!error.isEmpty())
-            pending.error = at(lineNo) + error;
+    alias.exactCall = head.exactCall;
+    const QString error = readOverrides(token, head.end, alias.overrides, true);
+    if (!error.isEmpty()) {
+        pending.error = at(lineNo) + error;
         data.aliases.removeLast();
         return;
     }
+    alias.text = head.text.toString();
+    // Most of the file is in capitals already: upper-cased only where it is not.
+    if (!std::all_of(head.text.begin(), head.text.end(), [](QChar c) { return c < u'\x80' && !c.isLower(); }))
+        alias.text = std::move(alias.text).toUpper();
     if (alias.exactCall && alias.text.size() == 11 && alias.text.startsWith(QLatin1String("VER")))
         data.version = alias.text.sliced(3);
+}
+
+// Where the piece of `text` from `from` on ends (its ',') when it is an alias that the filter does
+// not keep and that is sound, told in one look at its characters: a text that begins with a
+// character no kept text begins with, and only zone overrides. -1 for anything else, which is then
+// read in full (and a fault told as it is).
+qsizetype soundAndNotKept(QStringView text, qsizetype from, const PendingAliases& pending)
+{
+    const AliasFilter& filter = *pending.keep;
+    if (!filter || !pending.error.isEmpty())
+        return -1;
+    const char16_t* const begin = text.utf16();
+    const char16_t* p = begin + from;
+    const char16_t* const end = begin + text.size();
+    while (p != end && (*p == u' ' || *p == u'\t'))
+        ++p;
+    if (p != end && *p == u'=')
+        ++p;
+    if (p == end)
+        return -1;
+    char16_t first = *p;
+    if (first >= u'a' && first <= u'z')
+        first = char16_t(first - u'a' + u'A');
+    // The version call (=VER...) is always kept.
+    if (first >= u'\x80' || filter.firsts[first] || first == u'V')
+        return -1;
+    const char16_t* const callText = p;
+    while (p != end && isCallCharacter(*p))
+        ++p;
+    if (p == callText)
+        return -1;
+    while (p != end && (*p == u'(' || *p == u'[')) {
+        const char16_t open = *p++;
+        const char16_t close = open == u'(' ? u')' : u']';
+        const int max = open == u'(' ? MaxCqZone : MaxItuZone;
+        int value = 0;
+        int digits = 0;
+        for (; p != end && *p >= u'0' && *p <= u'9' && digits < 3; ++p, ++digits)
+            value = value * 10 + (*p - u'0');
+        if (p == end || *p != close || digits == 0 || value < 1 || value > max)
+            return -1;
+        ++p;
+    }
+    while (p != end && (*p == u' ' || *p == u'\t'))
+        ++p;
+    return p != end && *p == u',' ? p - begin : -1;
 }
 
 // One line of the list (trimmed, without the ';' that may end it) of the entity that will have `index`.
 void readAliasLine(QStringView text, int lineNo, qsizetype index, PendingAliases& pending, CtyData& data)
 {
     qsizetype start = 0;
-    for (qsizetype comma = text.indexOf(u','); comma >= 0; comma = text.indexOf(u',', start)) {
+    while (true) {
+        if (pending.carry.isEmpty()) {
+            if (const qsizetype comma = soundAndNotKept(text, start, pending); comma >= 0) {
+                start = comma + 1;
+                continue;
+            }
+        }
+        const qsizetype comma = firstOf(text, u',', start);
+        if (comma < 0)
+            break;
         const QStringView piece = text.sliced(start, comma - start);
         if (pending.carry.isEmpty()) {
             readOneAlias(piece, lineNo, index, pending, data);
@@ -261,9 +420,7 @@ ParseResult parse(QStringView text, const AliasFilter& keep)
     int lineNo = 0;
     qsizetype pos = 0;
     while (pos < text.size()) {
-        qsizetype end = pos;
-        while (end < text.size() && text[end] != u'\r' && text[end] != u'\n')
-            ++end;
+        const qsizetype end = lineEnd(text, pos);
         const QStringView line = text.sliced(pos, end - pos);
         pos = end;
         if (pos < text.size() && text[pos] == u'\r')
@@ -272,7 +429,7 @@ ParseResult parse(QStringView text, const AliasFilter& keep)
             ++pos;
         ++lineNo;
 
-        const QStringView trimmed = line.trimmed();
+        const QStringView trimmed = trimmedView(line);
         if (trimmed.isEmpty())
             continue;
         if (!current) {
@@ -289,7 +446,7 @@ ParseResult parse(QStringView text, const AliasFilter& keep)
                     at(lineNo) + QStringLiteral("new entity before the alias list of \"%1\" (line %2) ended with ';'")
                                      .arg(current->name)
                                      .arg(current->line)};
-        const qsizetype semicolon = trimmed.indexOf(u';');
+        const qsizetype semicolon = firstOf(trimmed, u';');
         if (semicolon >= 0 && semicolon != trimmed.size() - 1)
             return {std::nullopt,
                     at(lineNo) +

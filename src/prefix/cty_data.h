@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <array>
 #include <functional>
 #include <optional>
 
@@ -68,7 +69,22 @@ struct ParseResult {
 // Which aliases to keep, by their text (as written, any case); every alias is kept without one.
 // The others are still read and checked, but not kept: a program that asks about one call needs
 // only the few aliases that bear on it.
-using AliasFilter = std::function<bool(QStringView)>;
+struct AliasFilter {
+    // Whether an alias of this text is kept.
+    std::function<bool(QStringView)> keep;
+    // The characters (ASCII, upper case) that a text `keep` keeps may begin with: an alias that
+    // begins with another is told apart at its first character, the most of a file read for one call.
+    std::array<bool, 128> firsts{};
+
+    explicit operator bool() const { return bool(keep); }
+    bool keeps(QStringView text) const
+    {
+        char16_t first = text.isEmpty() ? u'\0' : text.front().unicode();
+        if (first >= u'a' && first <= u'z')
+            first = char16_t(first - u'a' + u'A');
+        return (text.isEmpty() || (first < u'\x80' && firsts[first])) && keep(text);
+    }
+};
 
 // Reads the text of a cty.dat. Line ends may be CR LF, CR or LF; blank lines are skipped. Every
 // field is checked (zones, continent, position, offset, overrides); the first fault ends the

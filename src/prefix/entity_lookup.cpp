@@ -111,12 +111,25 @@ cty::AliasFilter aliasesBearingOn(const QString& call)
         starts << inCallArea(parts.front(), digit.front());
     }
     prefixed << whole;
-    return [prefixed, starts](QStringView alias) {
+    cty::AliasFilter filter;
+    // A kept alias begins as one of these texts does. A text that is empty or does not begin with
+    // a character of a call (no call then) lets every first character through.
+    for (const QStringList* texts : {&prefixed, &starts}) {
+        for (const QString& text : *texts) {
+            const char16_t first = text.isEmpty() ? u'\0' : text.front().unicode();
+            if (first < u'0' || first >= u'\x80' || (first >= u'a' && first <= u'z'))
+                filter.firsts.fill(true);
+            else
+                filter.firsts[first] = true;
+        }
+    }
+    filter.keep = [prefixed, starts](QStringView alias) {
         return std::any_of(prefixed.cbegin(), prefixed.cend(),
                            [alias](const QString& text) { return text.startsWith(alias, Qt::CaseInsensitive); }) ||
                std::any_of(starts.cbegin(), starts.cend(),
                            [alias](const QString& text) { return alias.startsWith(text, Qt::CaseInsensitive); });
     };
+    return filter;
 }
 
 QString locatorOf(double longitudeWest, double latitude)
@@ -189,7 +202,7 @@ void TextIndex::grow()
     m_bits = std::max(m_bits + 1, 4);
     m_slots.assign(std::size_t{1} << m_bits, Slot{});
     for (std::size_t e = 0; e < m_entries.size(); ++e)
-        place(hashOf(m_entries[e].text), qint32(e));
+        place(m_entries[e].hash, qint32(e));
 }
 
 void TextIndex::place(quint64 hash, qint32 entry)
@@ -201,12 +214,11 @@ void TextIndex::place(quint64 hash, qint32 entry)
     m_slots[i] = {quint32(hash), entry};
 }
 
-void TextIndex::add(QStringView text, qsizetype number)
+void TextIndex::add(QStringView text, qsizetype number, quint64 hash)
 {
     // A table at most two thirds full: a text that is not there is soon told by an empty slot.
     if ((m_entries.size() + 1) * 3 > m_slots.size() * 2)
         grow();
-    const quint64 hash = hashOf(text);
     const std::size_t mask = m_slots.size() - 1;
     std::size_t i = slotOf(hash);
     for (; m_slots[i].entry >= 0; i = (i + 1) & mask) {
@@ -214,7 +226,7 @@ void TextIndex::add(QStringView text, qsizetype number)
             return;
     }
     m_slots[i] = {quint32(hash), qint32(m_entries.size())};
-    m_entries.push_back({text, number});
+    m_entries.push_back({text, number, hash});
 }
 
 qsizetype TextIndex::find(QStringView text, quint64 hash) const
@@ -243,9 +255,10 @@ Lookup::Lookup(cty::CtyData data) : m_data(std::move(data))
     m_callSieve.assign(std::size_t{1} << (m_sieveBits - 6), 0);
     for (qsizetype i = 0; i < m_data.aliases.size(); ++i) {
         const cty::Alias& alias = m_data.aliases.at(i);
-        (alias.exactCall ? m_calls : m_prefixes).add(alias.text, i);
+        const quint64 hash = TextIndex::hashOf(alias.text);
+        (alias.exactCall ? m_calls : m_prefixes).add(alias.text, i, hash);
         if (alias.exactCall) {
-            for (const std::size_t bit : sieveBitsOf(TextIndex::hashOf(alias.text)))
+            for (const std::size_t bit : sieveBitsOf(hash))
                 m_callSieve[bit / 64] |= quint64{1} << (bit % 64);
         } else {
             m_longestPrefix = std::max(m_longestPrefix, alias.text.size());

@@ -112,7 +112,8 @@ cty::AliasFilter aliasesBearingOn(const QString& call);
 // kept as views: they must outlive the index.
 class TextIndex {
 public:
-    void add(QStringView text, qsizetype number);
+    void add(QStringView text, qsizetype number) { add(text, number, hashOf(text)); }
+    void add(QStringView text, qsizetype number, quint64 hash);
     // The number of `text`, or -1; with its hash when the caller has it already (hashOf()).
     qsizetype find(QStringView text) const { return find(text, hashOf(text)); }
     qsizetype find(QStringView text, quint64 hash) const;
@@ -132,6 +133,7 @@ private:
     struct Entry {
         QStringView text;
         qsizetype number = -1;
+        quint64 hash = 0; // kept, so that a growing table places its texts again without hashing them
     };
     std::vector<Slot> m_slots; // 2^m_bits of them, at least half again as many as the texts
     std::vector<Entry> m_entries;
