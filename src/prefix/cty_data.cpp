@@ -310,16 +310,20 @@ void readOneAlias(QStringView raw, int lineNo, qsizetype index, PendingAliases& 
             pending.error = at(lineNo) + error;
         return;
     }
-    // Read in its place at the end of the list, and taken out again when it is faulty.
+    // Read in its place at the end of the list; its overrides, when it has any, at the end of theirs.
     Alias& alias = data.aliases.emplaceBack();
     alias.entity = index;
     alias.line = lineNo;
     alias.exactCall = head.exactCall;
-    const QString error = readOverrides(token, head.end, alias.overrides, true);
-    if (!error.isEmpty()) {
-        pending.error = at(lineNo) + error;
-        data.aliases.removeLast();
-        return;
+    if (head.end < token.size()) {
+        alias.overrides = int(data.overrides.size());
+        const QString error = readOverrides(token, head.end, data.overrides.emplaceBack(), true);
+        if (!error.isEmpty()) {
+            pending.error = at(lineNo) + error;
+            data.overrides.removeLast();
+            data.aliases.removeLast();
+            return;
+        }
     }
     alias.text = head.text.toString();
     // Most of the file is in capitals already: upper-cased only where it is not.
@@ -329,50 +333,68 @@ void readOneAlias(QStringView raw, int lineNo, qsizetype index, PendingAliases& 
         data.version = alias.text.sliced(3);
 }
 
-// Where the piece of `text` from `from` on ends (its ',') when it is an alias that the filter does
-// not keep and that is sound, told in one look at its characters: a text that begins with a
-// character no kept text begins with, and only zone overrides. -1 for anything else, which is then
-// read in full (and a fault told as it is).
-qsizetype soundAndNotKept(QStringView text, qsizetype from, const PendingAliases& pending)
+// Reads the piece of `text` from `from` on when it is a plain alias, told and read in one look at
+// its characters: [=]TEXT with at most zone overrides, ended by ','. Where it ends (its ','), or -1
+// for anything else, which is then read in full (and a fault told as it is). Most of the file is such
+// aliases; read for one call, most of them are told apart at their first character and not kept.
+qsizetype readPlainAlias(QStringView text, qsizetype from, int lineNo, qsizetype index, PendingAliases& pending,
+                         CtyData& data)
 {
-    const AliasFilter& filter = *pending.keep;
-    if (!filter || !pending.error.isEmpty())
+    if (!pending.error.isEmpty())
         return -1;
     const char16_t* const begin = text.utf16();
     const char16_t* p = begin + from;
     const char16_t* const end = begin + text.size();
     while (p != end && (*p == u' ' || *p == u'\t'))
         ++p;
-    if (p != end && *p == u'=')
+    const bool exactCall = p != end && *p == u'=';
+    if (exactCall)
         ++p;
-    if (p == end)
-        return -1;
-    char16_t first = *p;
-    if (first >= u'a' && first <= u'z')
-        first = char16_t(first - u'a' + u'A');
-    // The version call (=VER...) is always kept.
-    if (first >= u'\x80' || filter.firsts[first] || first == u'V')
-        return -1;
     const char16_t* const callText = p;
-    while (p != end && isCallCharacter(*p))
-        ++p;
+    bool lower = false;
+    for (; p != end && isCallCharacter(*p); ++p)
+        lower = lower || (*p >= u'a' && *p <= u'z');
     if (p == callText)
         return -1;
+    const QStringView aliasText(callText, p - callText);
+    int zones[2] = {0, 0}; // CQ, ITU; 0 for none
     while (p != end && (*p == u'(' || *p == u'[')) {
-        const char16_t open = *p++;
-        const char16_t close = open == u'(' ? u')' : u']';
-        const int max = open == u'(' ? MaxCqZone : MaxItuZone;
+        const bool cq = *p++ == u'(';
         int value = 0;
         int digits = 0;
         for (; p != end && *p >= u'0' && *p <= u'9' && digits < 3; ++p, ++digits)
             value = value * 10 + (*p - u'0');
-        if (p == end || *p != close || digits == 0 || value < 1 || value > max)
+        if (p == end || *p != (cq ? u')' : u']') || digits == 0 || value < 1 || value > (cq ? MaxCqZone : MaxItuZone))
             return -1;
+        zones[cq ? 0 : 1] = value;
         ++p;
     }
     while (p != end && (*p == u' ' || *p == u'\t'))
         ++p;
-    return p != end && *p == u',' ? p - begin : -1;
+    if (p == end || *p != u',')
+        return -1;
+    const qsizetype comma = p - begin;
+
+    const AliasFilter& filter = *pending.keep;
+    const bool versionCall = exactCall && aliasText.size() == 11 && aliasText.startsWith(QLatin1String("VER"));
+    if (filter && !versionCall && !filter.keeps(aliasText))
+        return comma;
+    Alias& alias = data.aliases.emplaceBack();
+    alias.entity = index;
+    alias.line = lineNo;
+    alias.exactCall = exactCall;
+    alias.text = lower ? aliasText.toString().toUpper() : aliasText.toString();
+    if (zones[0] != 0 || zones[1] != 0) {
+        alias.overrides = int(data.overrides.size());
+        Overrides& o = data.overrides.emplaceBack();
+        if (zones[0] != 0)
+            o.cqZone = zones[0];
+        if (zones[1] != 0)
+            o.ituZone = zones[1];
+    }
+    if (exactCall && alias.text.size() == 11 && alias.text.startsWith(QLatin1String("VER")))
+        data.version = alias.text.sliced(3);
+    return comma;
 }
 
 // One line of the list (trimmed, without the ';' that may end it) of the entity that will have `index`.
@@ -381,7 +403,7 @@ void readAliasLine(QStringView text, int lineNo, qsizetype index, PendingAliases
     qsizetype start = 0;
     while (true) {
         if (pending.carry.isEmpty()) {
-            if (const qsizetype comma = soundAndNotKept(text, start, pending); comma >= 0) {
+            if (const qsizetype comma = readPlainAlias(text, start, lineNo, index, pending, data); comma >= 0) {
                 start = comma + 1;
                 continue;
             }
@@ -412,8 +434,18 @@ void readAliasLine(QStringView text, int lineNo, qsizetype index, PendingAliases
 ParseResult parse(QStringView text, const AliasFilter& keep)
 {
     CtyData data;
-    if (!keep)
-        data.aliases.reserve(std::count_if(text.begin(), text.end(), [](QChar c) { return c == u',' || c == u';'; }));
+    if (!keep) {
+        // Room for every alias and for the overrides of each that may have some (an alias with a
+        // zone override begins with '(' or '['): the room that stays unused is never touched.
+        qsizetype aliases = 0;
+        qsizetype overrides = 0;
+        for (const QChar c : text) {
+            aliases += c == u',' || c == u';';
+            overrides += c == u'(' || c == u'[' || c == u'<' || c == u'{' || c == u'~';
+        }
+        data.aliases.reserve(aliases);
+        data.overrides.reserve(std::min(aliases, overrides));
+    }
     std::optional<Entity> current;
     PendingAliases pending;
     pending.keep = &keep;
@@ -521,7 +553,7 @@ std::optional<QStringList> countryRecords(const CtyData& data, QString* error)
         std::optional<QString> first;
         for (; next < data.aliases.size() && data.aliases.at(next).entity == e; ++next) {
             const Alias& alias = data.aliases.at(next);
-            const int cq = alias.overrides.cqZone.value_or(entity.cqZone);
+            const int cq = data.overridesOf(alias).cqZone.value_or(entity.cqZone);
             if (alias.exactCall || seen.contains({alias.text, cq}))
                 continue;
             if (alias.text.size() > quorvel::record::PrefixWidth) {

@@ -45,19 +45,28 @@ struct Entity {
     int line = 0;          // line of its header in the file, from 1
 };
 
-// One entry of an entity's alias list, in file order.
+// One entry of an entity's alias list, in file order. Small, for a file has some thirty thousand:
+// its overrides, which half of them carry, are kept apart (CtyData::overridesOf).
 struct Alias {
-    QString text;         // the prefix or call, upper case, without '=' and overrides
-    qsizetype entity = 0; // index into CtyData::entities
-    Overrides overrides;
+    QString text;           // the prefix or call, upper case, without '=' and overrides
+    qsizetype entity = 0;   // index into CtyData::entities
     int line = 0;           // line of the file it stands on
-    bool exactCall = false; // written as =CALL: this whole call only (beside the line: no room of its own)
+    int overrides = -1;     // index into CtyData::overrides, -1 when it has none
+    bool exactCall = false; // written as =CALL: this whole call only
 };
 
 struct CtyData {
     QList<Entity> entities;
     QList<Alias> aliases;
-    QString version; // from the =VERyyyymmdd call, empty when there is none
+    QList<Overrides> overrides; // of the aliases that carry any
+    QString version;            // from the =VERyyyymmdd call, empty when there is none
+
+    // The overrides of an alias of this data (none for an alias without).
+    const Overrides& overridesOf(const Alias& alias) const
+    {
+        static const Overrides none;
+        return alias.overrides < 0 ? none : overrides.at(alias.overrides);
+    }
 };
 
 // The outcome of reading: the data, or why the text is no cty.dat ("line 12: ...").

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <utility>
 
 namespace entity {
 
@@ -199,19 +200,18 @@ quint64 TextIndex::hashOf(QStringView text)
 
 void TextIndex::grow()
 {
+    const std::vector<Slot> old = std::exchange(m_slots, {});
     m_bits = std::max(m_bits + 1, 4);
     m_slots.assign(std::size_t{1} << m_bits, Slot{});
-    for (std::size_t e = 0; e < m_entries.size(); ++e)
-        place(m_entries[e].hash, qint32(e));
-}
-
-void TextIndex::place(quint64 hash, qint32 entry)
-{
     const std::size_t mask = m_slots.size() - 1;
-    std::size_t i = slotOf(hash);
-    while (m_slots[i].entry >= 0)
-        i = (i + 1) & mask;
-    m_slots[i] = {quint32(hash), entry};
+    for (const Slot& slot : old) {
+        if (slot.entry < 0)
+            continue;
+        std::size_t i = slotOf(slot.check);
+        while (m_slots[i].entry >= 0)
+            i = (i + 1) & mask;
+        m_slots[i] = slot;
+    }
 }
 
 void TextIndex::add(QStringView text, qsizetype number, quint64 hash)
@@ -219,28 +219,30 @@ void TextIndex::add(QStringView text, qsizetype number, quint64 hash)
     // A table at most two thirds full: a text that is not there is soon told by an empty slot.
     if ((m_entries.size() + 1) * 3 > m_slots.size() * 2)
         grow();
+    const quint32 check = checkOf(hash);
     const std::size_t mask = m_slots.size() - 1;
-    std::size_t i = slotOf(hash);
+    std::size_t i = slotOf(check);
     for (; m_slots[i].entry >= 0; i = (i + 1) & mask) {
-        if (m_slots[i].check == quint32(hash) && m_entries[std::size_t(m_slots[i].entry)].text == text)
+        if (m_slots[i].check == check && m_entries[std::size_t(m_slots[i].entry)].text() == text)
             return;
     }
-    m_slots[i] = {quint32(hash), qint32(m_entries.size())};
-    m_entries.push_back({text, number, hash});
+    m_slots[i] = {check, qint32(m_entries.size())};
+    m_entries.push_back({text.data(), qint32(text.size()), qint32(number)});
 }
 
 qsizetype TextIndex::find(QStringView text, quint64 hash) const
 {
     if (m_slots.empty())
         return -1;
+    const quint32 check = checkOf(hash);
     const std::size_t mask = m_slots.size() - 1;
-    for (std::size_t i = slotOf(hash);; i = (i + 1) & mask) {
+    for (std::size_t i = slotOf(check);; i = (i + 1) & mask) {
         const Slot& slot = m_slots[i];
         if (slot.entry < 0)
             return -1;
-        if (slot.check == quint32(hash)) {
+        if (slot.check == check) {
             const Entry& entry = m_entries[std::size_t(slot.entry)];
-            if (entry.text == text)
+            if (entry.text() == text)
                 return entry.number;
         }
     }
@@ -394,7 +396,7 @@ const cty::Alias* Lookup::longestPrefix(QStringView text, bool wholeCall) const
 Match Lookup::matchOf(Match match, const cty::Alias& alias) const
 {
     const cty::Entity& entity = m_data.entities.at(alias.entity);
-    const cty::Overrides& o = alias.overrides;
+    const cty::Overrides& o = m_data.overridesOf(alias);
     match.outcome = Outcome::Found;
     match.matchedBy = alias.exactCall ? u'=' + alias.text : alias.text;
     match.entity = &entity;

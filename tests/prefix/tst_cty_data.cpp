@@ -70,18 +70,22 @@ void TestCtyData::fieldsAndOverrides()
     const cty::Alias& iw9 = data.aliases.at(1);
     QCOMPARE(iw9.text, QStringLiteral("IW9"));
     QCOMPARE(iw9.line, 2);
-    QCOMPARE(iw9.overrides.cqZone, 33);
-    QCOMPARE(iw9.overrides.ituZone, 37);
-    QCOMPARE(iw9.overrides.latitude, -10.5);
-    QCOMPARE(iw9.overrides.longitude, 20.25);
-    QCOMPARE(iw9.overrides.continent, QStringLiteral("AF"));
-    QCOMPARE(iw9.overrides.utcOffset, -2.5);
+    const cty::Overrides& iw9Overrides = data.overridesOf(iw9);
+    QCOMPARE(iw9Overrides.cqZone, 33);
+    QCOMPARE(iw9Overrides.ituZone, 37);
+    QCOMPARE(iw9Overrides.latitude, -10.5);
+    QCOMPARE(iw9Overrides.longitude, 20.25);
+    QCOMPARE(iw9Overrides.continent, QStringLiteral("AF"));
+    QCOMPARE(iw9Overrides.utcOffset, -2.5);
     const cty::Alias& call = data.aliases.at(2);
     QVERIFY(call.exactCall);
     QCOMPARE(call.text, QStringLiteral("IT9XYZ/P"));
     QCOMPARE(call.line, 3);
-    QCOMPARE(call.overrides.ituZone, 30);
-    QVERIFY(!call.overrides.cqZone);
+    QCOMPARE(data.overridesOf(call).ituZone, 30);
+    QVERIFY(!data.overridesOf(call).cqZone);
+    // An alias without overrides has none kept for it.
+    QCOMPARE(data.aliases.at(3).overrides, -1);
+    QVERIFY(!data.overridesOf(data.aliases.at(3)).cqZone);
     QCOMPARE(data.aliases.at(3).text, QStringLiteral("IT9A"));
     QCOMPARE(data.aliases.at(4).entity, 1);
 }
