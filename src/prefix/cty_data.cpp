@@ -316,13 +316,18 @@ void readOneAlias(QStringView raw, int lineNo, qsizetype index, PendingAliases& 
     alias.line = lineNo;
     alias.exactCall = head.exactCall;
     if (head.end < token.size()) {
-        alias.overrides = int(data.overrides.size());
-        const QString error = readOverrides(token, head.end, data.overrides.emplaceBack(), true);
+        Overrides read;
+        const QString error = readOverrides(token, head.end, read, true);
         if (!error.isEmpty()) {
             pending.error = at(lineNo) + error;
-            data.overrides.removeLast();
             data.aliases.removeLast();
             return;
+        }
+        alias.cqZone = quint8(read.cqZone.value_or(0));
+        alias.ituZone = quint8(read.ituZone.value_or(0));
+        if (read.latitude || read.longitude || read.continent || read.utcOffset) {
+            alias.overrides = int(data.overrides.size());
+            data.overrides.append(std::move(read));
         }
     }
     alias.text = head.text.toString();
@@ -384,14 +389,8 @@ qsizetype readPlainAlias(QStringView text, qsizetype from, int lineNo, qsizetype
     alias.line = lineNo;
     alias.exactCall = exactCall;
     alias.text = lower ? aliasText.toString().toUpper() : aliasText.toString();
-    if (zones[0] != 0 || zones[1] != 0) {
-        alias.overrides = int(data.overrides.size());
-        Overrides& o = data.overrides.emplaceBack();
-        if (zones[0] != 0)
-            o.cqZone = zones[0];
-        if (zones[1] != 0)
-            o.ituZone = zones[1];
-    }
+    alias.cqZone = quint8(zones[0]);
+    alias.ituZone = quint8(zones[1]);
     if (exactCall && alias.text.size() == 11 && alias.text.startsWith(QLatin1String("VER")))
         data.version = alias.text.sliced(3);
     return comma;
@@ -434,18 +433,8 @@ void readAliasLine(QStringView text, int lineNo, qsizetype index, PendingAliases
 ParseResult parse(QStringView text, const AliasFilter& keep)
 {
     CtyData data;
-    if (!keep) {
-        // Room for every alias and for the overrides of each that may have some (an alias with a
-        // zone override begins with '(' or '['): the room that stays unused is never touched.
-        qsizetype aliases = 0;
-        qsizetype overrides = 0;
-        for (const QChar c : text) {
-            aliases += c == u',' || c == u';';
-            overrides += c == u'(' || c == u'[' || c == u'<' || c == u'{' || c == u'~';
-        }
-        data.aliases.reserve(aliases);
-        data.overrides.reserve(std::min(aliases, overrides));
-    }
+    if (!keep)
+        data.aliases.reserve(std::count_if(text.begin(), text.end(), [](QChar c) { return c == u',' || c == u';'; }));
     std::optional<Entity> current;
     PendingAliases pending;
     pending.keep = &keep;
@@ -553,7 +542,7 @@ std::optional<QStringList> countryRecords(const CtyData& data, QString* error)
         std::optional<QString> first;
         for (; next < data.aliases.size() && data.aliases.at(next).entity == e; ++next) {
             const Alias& alias = data.aliases.at(next);
-            const int cq = data.overridesOf(alias).cqZone.value_or(entity.cqZone);
+            const int cq = alias.cqZone != 0 ? alias.cqZone : entity.cqZone;
             if (alias.exactCall || seen.contains({alias.text, cq}))
                 continue;
             if (alias.text.size() > quorvel::record::PrefixWidth) {

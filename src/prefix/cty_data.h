@@ -46,26 +46,32 @@ struct Entity {
 };
 
 // One entry of an entity's alias list, in file order. Small, for a file has some thirty thousand:
-// its overrides, which half of them carry, are kept apart (CtyData::overridesOf).
+// the zone overrides, which half of them carry, are kept in it, the other overrides (rare) apart.
 struct Alias {
     QString text;           // the prefix or call, upper case, without '=' and overrides
     qsizetype entity = 0;   // index into CtyData::entities
     int line = 0;           // line of the file it stands on
-    int overrides = -1;     // index into CtyData::overrides, -1 when it has none
+    int overrides = -1;     // index into CtyData::overrides when it has a position, continent or offset override
+    quint8 cqZone = 0;      // its CQ zone override, 0 for none
+    quint8 ituZone = 0;     // its ITU zone override, 0 for none
     bool exactCall = false; // written as =CALL: this whole call only
 };
 
 struct CtyData {
     QList<Entity> entities;
     QList<Alias> aliases;
-    QList<Overrides> overrides; // of the aliases that carry any
+    QList<Overrides> overrides; // of the aliases with a position, continent or UTC offset override
     QString version;            // from the =VERyyyymmdd call, empty when there is none
 
-    // The overrides of an alias of this data (none for an alias without).
-    const Overrides& overridesOf(const Alias& alias) const
+    // All overrides of an alias of this data.
+    Overrides overridesOf(const Alias& alias) const
     {
-        static const Overrides none;
-        return alias.overrides < 0 ? none : overrides.at(alias.overrides);
+        Overrides all = alias.overrides < 0 ? Overrides() : overrides.at(alias.overrides);
+        if (alias.cqZone != 0)
+            all.cqZone = alias.cqZone;
+        if (alias.ituZone != 0)
+            all.ituZone = alias.ituZone;
+        return all;
     }
 };
 

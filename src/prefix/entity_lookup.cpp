@@ -396,17 +396,24 @@ const cty::Alias* Lookup::longestPrefix(QStringView text, bool wholeCall) const
 Match Lookup::matchOf(Match match, const cty::Alias& alias) const
 {
     const cty::Entity& entity = m_data.entities.at(alias.entity);
-    const cty::Overrides& o = m_data.overridesOf(alias);
     match.outcome = Outcome::Found;
     match.matchedBy = alias.exactCall ? u'=' + alias.text : alias.text;
     match.entity = &entity;
     match.alias = &alias;
-    match.cqZone = o.cqZone.value_or(entity.cqZone);
-    match.ituZone = o.ituZone.value_or(entity.ituZone);
-    match.continent = o.continent.value_or(entity.continent);
-    match.latitude = o.latitude.value_or(entity.latitude);
-    match.longitude = o.longitude.value_or(entity.longitude);
-    match.utcOffset = o.utcOffset.value_or(entity.utcOffset);
+    match.cqZone = alias.cqZone != 0 ? alias.cqZone : entity.cqZone;
+    match.ituZone = alias.ituZone != 0 ? alias.ituZone : entity.ituZone;
+    if (alias.overrides < 0) {
+        match.continent = entity.continent;
+        match.latitude = entity.latitude;
+        match.longitude = entity.longitude;
+        match.utcOffset = entity.utcOffset;
+    } else {
+        const cty::Overrides& o = m_data.overrides.at(alias.overrides);
+        match.continent = o.continent.value_or(entity.continent);
+        match.latitude = o.latitude.value_or(entity.latitude);
+        match.longitude = o.longitude.value_or(entity.longitude);
+        match.utcOffset = o.utcOffset.value_or(entity.utcOffset);
+    }
     return match;
 }
 
