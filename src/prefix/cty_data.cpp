@@ -11,6 +11,7 @@
 #include <array>
 #include <cerrno>
 #include <cmath>
+#include <type_traits>
 #include <utility>
 
 namespace cty {
@@ -23,8 +24,6 @@ constexpr double MaxUtcOffset = 24.0;
 
 const QStringList Continents = {QStringLiteral("AF"), QStringLiteral("AN"), QStringLiteral("AS"), QStringLiteral("EU"),
                                 QStringLiteral("NA"), QStringLiteral("OC"), QStringLiteral("SA")};
-
-bool isBlank(QChar c) { return c == u' ' || c == u'\t'; }
 
 // White space as QString::trimmed() knows it, told at once for the characters of a plain file.
 bool isSpace(QChar c)
@@ -55,16 +54,6 @@ qsizetype firstOf(QStringView text, char16_t c, qsizetype from = 0)
     const char16_t* const end = begin + text.size();
     const char16_t* const found = std::find(begin + from, end, c);
     return found == end ? -1 : found - begin;
-}
-
-// Where the line that begins at `from` ends: its first CR or LF, or the end of the text.
-qsizetype lineEnd(QStringView text, qsizetype from)
-{
-    const char16_t* const begin = text.utf16();
-    const char16_t* const end = begin + text.size();
-    const char16_t* const found =
-        std::find_if(begin + from, end, [](char16_t c) { return c <= u'\r' && (c == u'\n' || c == u'\r'); });
-    return found - begin;
 }
 
 bool isCallCharacter(QChar c)
@@ -338,57 +327,118 @@ void readOneAlias(QStringView raw, int lineNo, qsizetype index, PendingAliases& 
         data.version = alias.text.sliced(3);
 }
 
+// The text is read as it comes: UTF-16 (a QStringView) or the file's own Latin-1 bytes, which
+// are not copied into UTF-16 first. The characters of the file's plain parts (lines, lists, plain
+// aliases) are looked at in place; anything else is made a string and read by the routines above.
+template <typename Char> QString textOf(const Char* chars, qsizetype size)
+{
+    if constexpr (std::is_same_v<Char, char16_t>)
+        return QString(reinterpret_cast<const QChar*>(chars), size);
+    else
+        return QString::fromLatin1(reinterpret_cast<const char*>(chars), size);
+}
+
+// The characters as a QStringView: themselves, or for bytes their copy in `room`.
+template <typename Char> QStringView viewOf(const Char* chars, qsizetype size, QString& room)
+{
+    if constexpr (std::is_same_v<Char, char16_t>) {
+        return QStringView(chars, size);
+    } else {
+        room = textOf(chars, size);
+        return room;
+    }
+}
+
+template <typename Char> bool isBlankAt(Char c) { return c == u' ' || c == u'\t'; }
+
+// A character of a call, and whether it is a small letter, by one look into a table.
+constexpr std::array<quint8, 128> CallCharacterKinds = [] {
+    std::array<quint8, 128> kinds{};
+    for (int c = 'A'; c <= 'Z'; ++c)
+        kinds[std::size_t(c)] = 1;
+    for (int c = 'a'; c <= 'z'; ++c)
+        kinds[std::size_t(c)] = 3;
+    for (int c = '0'; c <= '9'; ++c)
+        kinds[std::size_t(c)] = 1;
+    kinds['/'] = 1;
+    return kinds;
+}();
+
+template <typename Char> quint8 callCharacterKind(Char c)
+{
+    return c < 128 ? CallCharacterKinds[std::size_t(c)] : quint8{0};
+}
+
+// Where `c` first stands in chars[from, size), or -1.
+template <typename Char> qsizetype firstOf(const Char* chars, qsizetype size, char16_t c, qsizetype from)
+{
+    const Char* const found = std::find(chars + from, chars + size, c);
+    return found == chars + size ? -1 : found - chars;
+}
+
 // Reads the piece of `text` from `from` on when it is a plain alias, told and read in one look at
 // its characters: [=]TEXT with at most zone overrides, ended by ','. Where it ends (its ','), or -1
 // for anything else, which is then read in full (and a fault told as it is). Most of the file is such
 // aliases; read for one call, most of them are told apart at their first character and not kept.
-qsizetype readPlainAlias(QStringView text, qsizetype from, int lineNo, qsizetype index, PendingAliases& pending,
-                         CtyData& data)
+template <typename Char>
+qsizetype readPlainAlias(const Char* begin, qsizetype size, qsizetype from, int lineNo, qsizetype index,
+                         PendingAliases& pending, CtyData& data)
 {
     if (!pending.error.isEmpty())
         return -1;
-    const char16_t* const begin = text.utf16();
-    const char16_t* p = begin + from;
-    const char16_t* const end = begin + text.size();
-    while (p != end && (*p == u' ' || *p == u'\t'))
+    const Char* p = begin + from;
+    const Char* const end = begin + size;
+    while (p != end && isBlankAt(*p))
         ++p;
     const bool exactCall = p != end && *p == u'=';
     if (exactCall)
         ++p;
-    const char16_t* const callText = p;
-    bool lower = false;
-    for (; p != end && isCallCharacter(*p); ++p)
-        lower = lower || (*p >= u'a' && *p <= u'z');
+    const Char* const callText = p;
+    quint8 kinds = 1;
+    for (quint8 kind; p != end && (kind = callCharacterKind(*p)) != 0; ++p)
+        kinds |= kind;
     if (p == callText)
         return -1;
-    const QStringView aliasText(callText, p - callText);
+    const qsizetype textSize = p - callText;
     int zones[2] = {0, 0}; // CQ, ITU; 0 for none
     while (p != end && (*p == u'(' || *p == u'[')) {
         const bool cq = *p++ == u'(';
         int value = 0;
         int digits = 0;
         for (; p != end && *p >= u'0' && *p <= u'9' && digits < 3; ++p, ++digits)
-            value = value * 10 + (*p - u'0');
+            value = value * 10 + int(*p - u'0');
         if (p == end || *p != (cq ? u')' : u']') || digits == 0 || value < 1 || value > (cq ? MaxCqZone : MaxItuZone))
             return -1;
         zones[cq ? 0 : 1] = value;
         ++p;
     }
-    while (p != end && (*p == u' ' || *p == u'\t'))
+    while (p != end && isBlankAt(*p))
         ++p;
     if (p == end || *p != u',')
         return -1;
     const qsizetype comma = p - begin;
 
     const AliasFilter& filter = *pending.keep;
-    const bool versionCall = exactCall && aliasText.size() == 11 && aliasText.startsWith(QLatin1String("VER"));
-    if (filter && !versionCall && !filter.keeps(aliasText))
-        return comma;
+    const bool versionCall =
+        exactCall && textSize == 11 && callText[0] == u'V' && callText[1] == u'E' && callText[2] == u'R';
+    if (filter && !versionCall) {
+        const char16_t first =
+            callText[0] >= u'a' && callText[0] <= u'z' ? char16_t(callText[0] - u'a' + u'A') : char16_t(callText[0]);
+        // An alias that begins as none of the kept texts does is told apart without a string.
+        if (!filter.firsts[first])
+            return comma;
+        QString room;
+        if (!filter.keeps(viewOf(callText, textSize, room)))
+            return comma;
+    }
     Alias& alias = data.aliases.emplaceBack();
     alias.entity = index;
     alias.line = lineNo;
     alias.exactCall = exactCall;
-    alias.text = lower ? aliasText.toString().toUpper() : aliasText.toString();
+    alias.text = textOf(callText, textSize);
+    // Most of the file is in capitals already: upper-cased only where it is not.
+    if ((kinds & 2) != 0)
+        alias.text = std::move(alias.text).toUpper();
     alias.cqZone = quint8(zones[0]);
     alias.ituZone = quint8(zones[1]);
     if (exactCall && alias.text.size() == 11 && alias.text.startsWith(QLatin1String("VER")))
@@ -397,64 +447,71 @@ qsizetype readPlainAlias(QStringView text, qsizetype from, int lineNo, qsizetype
 }
 
 // One line of the list (trimmed, without the ';' that may end it) of the entity that will have `index`.
-void readAliasLine(QStringView text, int lineNo, qsizetype index, PendingAliases& pending, CtyData& data)
+template <typename Char>
+void readAliasLine(const Char* text, qsizetype size, int lineNo, qsizetype index, PendingAliases& pending,
+                   CtyData& data)
 {
+    QString room;
     qsizetype start = 0;
     while (true) {
         if (pending.carry.isEmpty()) {
-            if (const qsizetype comma = readPlainAlias(text, start, lineNo, index, pending, data); comma >= 0) {
+            if (const qsizetype comma = readPlainAlias(text, size, start, lineNo, index, pending, data); comma >= 0) {
                 start = comma + 1;
                 continue;
             }
         }
-        const qsizetype comma = firstOf(text, u',', start);
+        const qsizetype comma = firstOf(text, size, u',', start);
         if (comma < 0)
             break;
-        const QStringView piece = text.sliced(start, comma - start);
         if (pending.carry.isEmpty()) {
-            readOneAlias(piece, lineNo, index, pending, data);
+            readOneAlias(viewOf(text + start, comma - start, room), lineNo, index, pending, data);
         } else {
-            pending.carry += piece;
+            pending.carry += viewOf(text + start, comma - start, room);
             readOneAlias(pending.carry, pending.carryLine, index, pending, data);
             pending.carry.clear();
         }
         start = comma + 1;
     }
-    const QStringView rest = text.sliced(start);
-    if (!rest.isEmpty()) {
+    if (start < size) {
         if (pending.carry.isEmpty())
             pending.carryLine = lineNo;
-        pending.carry += rest;
+        pending.carry += viewOf(text + start, size - start, room);
     }
 }
 
-} // namespace
-
-ParseResult parse(QStringView text, const AliasFilter& keep)
+template <typename Char> ParseResult parseChars(const Char* const text, const qsizetype size, const AliasFilter& keep)
 {
     CtyData data;
     if (!keep)
-        data.aliases.reserve(std::count_if(text.begin(), text.end(), [](QChar c) { return c == u',' || c == u';'; }));
+        data.aliases.reserve(std::count_if(text, text + size, [](Char c) { return c == u',' || c == u';'; }));
     std::optional<Entity> current;
     PendingAliases pending;
     pending.keep = &keep;
+    QString room;
     int lineNo = 0;
     qsizetype pos = 0;
-    while (pos < text.size()) {
-        const qsizetype end = lineEnd(text, pos);
-        const QStringView line = text.sliced(pos, end - pos);
-        pos = end;
-        if (pos < text.size() && text[pos] == u'\r')
+    while (pos < size) {
+        const Char* const lineStart = text + pos;
+        const Char* const lineStop =
+            std::find_if(lineStart, text + size, [](Char c) { return c <= u'\r' && (c == u'\n' || c == u'\r'); });
+        pos = lineStop - text;
+        if (pos < size && text[pos] == u'\r')
             ++pos;
-        if (pos < text.size() && text[pos] == u'\n')
+        if (pos < size && text[pos] == u'\n')
             ++pos;
         ++lineNo;
 
-        const QStringView trimmed = trimmedView(line);
-        if (trimmed.isEmpty())
+        // The line without the white space at its ends (as QString::trimmed() has it).
+        const Char* first = lineStart;
+        const Char* last = lineStop;
+        while (first != last && isSpace(QChar(char16_t(*first))))
+            ++first;
+        while (last != first && isSpace(QChar(char16_t(last[-1]))))
+            --last;
+        if (first == last)
             continue;
         if (!current) {
-            Header header = readHeader(line, lineNo);
+            Header header = readHeader(viewOf(lineStart, lineStop - lineStart, room), lineNo);
             if (!header.entity)
                 return {std::nullopt, header.error};
             current = std::move(header.entity);
@@ -462,18 +519,19 @@ ParseResult parse(QStringView text, const AliasFilter& keep)
             pending.keep = &keep;
             continue;
         }
-        if (!isBlank(line.front()))
+        if (!isBlankAt(*lineStart))
             return {std::nullopt,
                     at(lineNo) + QStringLiteral("new entity before the alias list of \"%1\" (line %2) ended with ';'")
                                      .arg(current->name)
                                      .arg(current->line)};
-        const qsizetype semicolon = firstOf(trimmed, u';');
-        if (semicolon >= 0 && semicolon != trimmed.size() - 1)
+        const qsizetype trimmedSize = last - first;
+        const qsizetype semicolon = firstOf(first, trimmedSize, u';', 0);
+        if (semicolon >= 0 && semicolon != trimmedSize - 1)
             return {std::nullopt,
                     at(lineNo) +
                         QStringLiteral("text after the ';' that ends the alias list of \"%1\"").arg(current->name)};
         const qsizetype index = data.entities.size();
-        readAliasLine(semicolon < 0 ? trimmed : trimmed.chopped(1), lineNo, index, pending, data);
+        readAliasLine(first, semicolon < 0 ? trimmedSize : trimmedSize - 1, lineNo, index, pending, data);
         if (semicolon < 0)
             continue;
         if (!pending.carry.isEmpty())
@@ -492,7 +550,14 @@ ParseResult parse(QStringView text, const AliasFilter& keep)
     return {std::move(data), {}};
 }
 
-ParseResult parseBytes(const QByteArray& bytes) { return parse(QString::fromLatin1(bytes)); }
+} // namespace
+
+ParseResult parse(QStringView text, const AliasFilter& keep) { return parseChars(text.utf16(), text.size(), keep); }
+
+ParseResult parseBytes(const QByteArray& bytes)
+{
+    return parseChars(reinterpret_cast<const uchar*>(bytes.constData()), bytes.size(), {});
+}
 
 ParseResult readFile(const QString& path, QByteArray* bytes, const AliasFilter& keep)
 {
@@ -513,7 +578,7 @@ ParseResult readFile(const QString& path, QByteArray* bytes, const AliasFilter& 
         return {std::nullopt, QStringLiteral("%1: cannot be read (%2)").arg(path, file.errorString())};
     if (bytes)
         *bytes = content;
-    ParseResult result = parse(QString::fromLatin1(content), keep);
+    ParseResult result = parseChars(reinterpret_cast<const uchar*>(content.constData()), content.size(), keep);
     if (!result.data)
         result.error = path + QStringLiteral(": ") + result.error;
     return result;
