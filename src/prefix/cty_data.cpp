@@ -554,9 +554,9 @@ template <typename Char> ParseResult parseChars(const Char* const text, const qs
 
 ParseResult parse(QStringView text, const AliasFilter& keep) { return parseChars(text.utf16(), text.size(), keep); }
 
-ParseResult parseBytes(const QByteArray& bytes)
+ParseResult parseBytes(const QByteArray& bytes, const AliasFilter& keep)
 {
-    return parseChars(reinterpret_cast<const uchar*>(bytes.constData()), bytes.size(), {});
+    return parseChars(reinterpret_cast<const uchar*>(bytes.constData()), bytes.size(), keep);
 }
 
 ParseResult readFile(const QString& path, QByteArray* bytes, const AliasFilter& keep)
@@ -578,7 +578,7 @@ ParseResult readFile(const QString& path, QByteArray* bytes, const AliasFilter& 
         return {std::nullopt, QStringLiteral("%1: cannot be read (%2)").arg(path, file.errorString())};
     if (bytes)
         *bytes = content;
-    ParseResult result = parseChars(reinterpret_cast<const uchar*>(content.constData()), content.size(), keep);
+    ParseResult result = parseBytes(content, keep);
     if (!result.data)
         result.error = path + QStringLiteral(": ") + result.error;
     return result;

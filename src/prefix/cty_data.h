@@ -107,7 +107,7 @@ struct AliasFilter {
 ParseResult parse(QStringView text, const AliasFilter& keep = {});
 
 // The file's bytes, decoded as Latin-1 (cty.dat is ASCII; this is how the country tool reads it).
-ParseResult parseBytes(const QByteArray& bytes);
+ParseResult parseBytes(const QByteArray& bytes, const AliasFilter& keep = {});
 
 // Reads the file at `path`. A file that cannot be read (missing, not a regular file, no
 // permission, larger than MaxFileBytes) gives an error that says so. `bytes`, when given, gets
