@@ -11,6 +11,7 @@
 #include <array>
 #include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <type_traits>
 #include <utility>
 
@@ -352,8 +353,8 @@ template <typename Char> QStringView viewOf(const Char* chars, qsizetype size, Q
 template <typename Char> bool isBlankAt(Char c) { return c == u' ' || c == u'\t'; }
 
 // A character of a call, and whether it is a small letter, by one look into a table.
-constexpr std::array<quint8, 128> CallCharacterKinds = [] {
-    std::array<quint8, 128> kinds{};
+constexpr std::array<quint8, 256> CallCharacterKinds = [] {
+    std::array<quint8, 256> kinds{};
     for (int c = 'A'; c <= 'Z'; ++c)
         kinds[std::size_t(c)] = 1;
     for (int c = 'a'; c <= 'z'; ++c)
@@ -369,11 +370,34 @@ template <typename Char> quint8 callCharacterKind(Char c)
     return c < 128 ? CallCharacterKinds[std::size_t(c)] : quint8{0};
 }
 
-// Where `c` first stands in chars[from, size), or -1.
+// How often `c` stands in chars[0, size): for the file's bytes, found by the library's fast search.
+template <typename Char> qsizetype countOf(const Char* chars, qsizetype size, char c)
+{
+    if constexpr (sizeof(Char) == 1) {
+        qsizetype count = 0;
+        const void* const end = chars + size;
+        for (const void* at = chars;
+             (at = std::memchr(at, c, std::size_t(static_cast<const Char*>(end) - static_cast<const Char*>(at)))) !=
+             nullptr;
+             at = static_cast<const Char*>(at) + 1)
+            ++count;
+        return count;
+    } else {
+        return qsizetype(std::count(chars, chars + size, char16_t(c)));
+    }
+}
+
+// Where `c` first stands in chars[from, size), or -1; in the file's bytes found by the library's
+// fast search.
 template <typename Char> qsizetype firstOf(const Char* chars, qsizetype size, char16_t c, qsizetype from)
 {
-    const Char* const found = std::find(chars + from, chars + size, c);
-    return found == chars + size ? -1 : found - chars;
+    if constexpr (sizeof(Char) == 1) {
+        const void* const found = std::memchr(chars + from, c, std::size_t(size - from));
+        return found ? static_cast<const Char*>(found) - chars : -1;
+    } else {
+        const Char* const found = std::find(chars + from, chars + size, c);
+        return found == chars + size ? -1 : found - chars;
+    }
 }
 
 // Reads the piece of `text` from `from` on when it is a plain alias, told and read in one look at
@@ -482,8 +506,11 @@ void readAliasLine(const Char* text, qsizetype size, int lineNo, qsizetype index
 template <typename Char> ParseResult parseChars(const Char* const text, const qsizetype size, const AliasFilter& keep)
 {
     CtyData data;
+    // Room for every entity (each list ends with ';') and, read whole, for every alias.
+    const qsizetype lists = countOf(text, size, ';');
+    data.entities.reserve(lists);
     if (!keep)
-        data.aliases.reserve(std::count_if(text, text + size, [](Char c) { return c == u',' || c == u';'; }));
+        data.aliases.reserve(lists + countOf(text, size, ','));
     std::optional<Entity> current;
     PendingAliases pending;
     pending.keep = &keep;
@@ -492,9 +519,14 @@ template <typename Char> ParseResult parseChars(const Char* const text, const qs
     qsizetype pos = 0;
     while (pos < size) {
         const Char* const lineStart = text + pos;
-        const Char* const lineStop =
-            std::find_if(lineStart, text + size, [](Char c) { return c <= u'\r' && (c == u'\n' || c == u'\r'); });
-        pos = lineStop - text;
+        // The line ends at its first LF or CR.
+        qsizetype stop = firstOf(text, size, u'\n', pos);
+        if (stop < 0)
+            stop = size;
+        if (const qsizetype cr = firstOf(text, stop, u'\r', pos); cr >= 0)
+            stop = cr;
+        const Char* const lineStop = text + stop;
+        pos = stop;
         if (pos < size && text[pos] == u'\r')
             ++pos;
         if (pos < size && text[pos] == u'\n')
