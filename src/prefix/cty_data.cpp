@@ -5,10 +5,14 @@
 
 #include <QFile>
 #include <QSet>
+#include <QVarLengthArray>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cmath>
+#include <cstring>
+#include <type_traits>
 #include <utility>
 
 namespace cty {
@@ -22,7 +26,36 @@ constexpr double MaxUtcOffset = 24.0;
 const QStringList Continents = {QStringLiteral("AF"), QStringLiteral("AN"), QStringLiteral("AS"), QStringLiteral("EU"),
                                 QStringLiteral("NA"), QStringLiteral("OC"), QStringLiteral("SA")};
 
-bool isBlank(QChar c) { return c == u' ' || c == u'\t'; }
+// White space as QString::trimmed() knows it, told at once for the characters of a plain file.
+bool isSpace(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u == u' ' || (u >= u'\t' && u <= u'\r') || (u >= u'\x80' && c.isSpace());
+}
+
+QStringView trimmedView(QStringView text)
+{
+    // Nearly every piece of the file has no blank at either end.
+    if (text.isEmpty() || (!isSpace(text.front()) && !isSpace(text.back())))
+        return text;
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && isSpace(text[begin]))
+        ++begin;
+    while (end > begin && isSpace(text[end - 1]))
+        --end;
+    return text.sliced(begin, end - begin);
+}
+
+// Where `c` first stands in `text` from `from` on, or -1: for the few characters of a list's piece,
+// a plain loop over the characters.
+qsizetype firstOf(QStringView text, char16_t c, qsizetype from = 0)
+{
+    const char16_t* const begin = text.utf16();
+    const char16_t* const end = begin + text.size();
+    const char16_t* const found = std::find(begin + from, end, c);
+    return found == end ? -1 : found - begin;
+}
 
 bool isCallCharacter(QChar c)
 {
@@ -47,11 +80,43 @@ std::optional<int> zone(QStringView text, int max)
     return value;
 }
 
+// The value of [-]DIGITS[.DIGITS] with at most fifteen digits, as the number's reading gives it:
+// the digits as one whole number and the power of ten below it are both exact in a double, so
+// their one division rounds as a correct reading does. nullopt for any other text.
+std::optional<double> plainDecimal(QStringView text)
+{
+    qsizetype i = text.startsWith(u'-') ? 1 : 0;
+    qint64 digits = 0;
+    int count = 0;
+    int fraction = -1; // digits after the point, -1 before it
+    for (; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c >= u'0' && c <= u'9') {
+            digits = digits * 10 + (c - u'0');
+            ++count;
+            if (fraction >= 0)
+                ++fraction;
+        } else if (c == u'.' && fraction < 0 && count > 0) {
+            fraction = 0;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (count == 0 || count > 15 || fraction == 0)
+        return std::nullopt;
+    static constexpr std::array<double, 16> Powers = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                      1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const double value = double(digits) / Powers[std::size_t(std::max(fraction, 0))];
+    return text.startsWith(u'-') ? -value : value;
+}
+
 // A decimal number ("-10.00", "5.0", "91.87") within -limit..limit.
 std::optional<double> number(QStringView text, double limit)
 {
     if (text.isEmpty() || text.size() > 16)
         return std::nullopt;
+    if (const std::optional<double> plain = plainDecimal(text))
+        return std::fabs(*plain) > limit ? std::nullopt : plain;
     bool digit = false;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
@@ -75,7 +140,15 @@ struct Header {
 // "Fed. Rep. of Germany:     14:  28:  EU:   51.00:   -10.00:    -1.0:  DL:"
 Header readHeader(QStringView line, int lineNo)
 {
-    const QList<QStringView> fields = line.split(u':');
+    // The fields between the colons, and what follows the last one; more than nine is too many.
+    QVarLengthArray<QStringView, 10> fields;
+    for (qsizetype start = 0; fields.size() < 10;) {
+        const qsizetype colon = firstOf(line, u':', start);
+        fields.append(line.sliced(start, (colon < 0 ? line.size() : colon) - start));
+        if (colon < 0)
+            break;
+        start = colon + 1;
+    }
     if (fields.size() != 9 || !fields.at(8).trimmed().isEmpty())
         return {std::nullopt, at(lineNo) + QStringLiteral("not an entity line (name and seven fields, each ended "
                                                           "by ':'): \"%1\"")
@@ -123,32 +196,34 @@ Header readHeader(QStringView line, int lineNo)
     return {std::move(entity), {}};
 }
 
-// One alias token: [=]TEXT followed by overrides in any order. Empty error on success. Its text
-// is made only when there is no filter or the filter keeps it (the version call is always kept);
-// `kept` says which.
-QString readAlias(QStringView token, Alias& alias, const AliasFilter& keep = {}, bool* kept = nullptr)
+// The text of an alias token ([=]TEXT followed by overrides): whether it is an exact call, the
+// text, and where the overrides begin. The text is empty when the token has none.
+struct TokenText {
+    bool exactCall = false;
+    QStringView text;
+    qsizetype end = 0;
+};
+
+TokenText tokenText(QStringView token)
 {
+    TokenText head;
     qsizetype i = 0;
     if (token.startsWith(u'=')) {
-        alias.exactCall = true;
+        head.exactCall = true;
         i = 1;
     }
     const qsizetype textStart = i;
     while (i < token.size() && isCallCharacter(token[i]))
         ++i;
-    if (i == textStart)
-        return QStringLiteral("\"%1\" is no prefix or call").arg(token.left(40));
-    const QStringView text = token.sliced(textStart, i - textStart);
-    const bool wanted =
-        !keep || keep(text) || (alias.exactCall && text.size() == 11 && text.startsWith(QLatin1String("VER")));
-    if (kept)
-        *kept = wanted;
-    if (wanted) {
-        alias.text = text.toString();
-        // Most of the file is in capitals already: upper-cased only where it is not.
-        if (!std::all_of(text.begin(), text.end(), [](QChar c) { return c < u'\x80' && !c.isLower(); }))
-            alias.text = std::move(alias.text).toUpper();
-    }
+    head.text = token.sliced(textStart, i - textStart);
+    head.end = i;
+    return head;
+}
+
+// The overrides of a token from `i` on, in any order, into `o`; the continent only with
+// `keepContinent`. Empty on success, else the fault.
+QString readOverrides(QStringView token, qsizetype i, Overrides& o, bool keepContinent)
+{
     while (i < token.size()) {
         const QChar open = token[i];
         const QChar close = open == u'('   ? u')'
@@ -158,11 +233,10 @@ QString readAlias(QStringView token, Alias& alias, const AliasFilter& keep = {},
                                            : open;
         if (open != u'(' && open != u'[' && open != u'<' && open != u'{' && open != u'~')
             return QStringLiteral("\"%1\": unexpected '%2' after the prefix").arg(token.left(40)).arg(open);
-        const qsizetype end = token.indexOf(close, i + 1);
+        const qsizetype end = firstOf(token, close.unicode(), i + 1);
         if (end < 0)
             return QStringLiteral("\"%1\": '%2' is not closed").arg(token.left(40)).arg(open);
         const QStringView inside = token.sliced(i + 1, end - i - 1);
-        Overrides& o = alias.overrides;
         if (open == u'(') {
             o.cqZone = zone(inside, MaxCqZone);
             if (!o.cqZone)
@@ -172,7 +246,7 @@ QString readAlias(QStringView token, Alias& alias, const AliasFilter& keep = {},
             if (!o.ituZone)
                 return QStringLiteral("\"%1\": ITU zone override is not a number from 1 to 90").arg(token.left(40));
         } else if (open == u'<') {
-            const qsizetype slash = inside.indexOf(u'/');
+            const qsizetype slash = firstOf(inside, u'/');
             o.latitude = slash < 0 ? std::nullopt : number(inside.first(slash), 90.0);
             o.longitude = slash < 0 ? std::nullopt : number(inside.sliced(slash + 1), 180.0);
             if (!o.latitude || !o.longitude)
@@ -181,7 +255,7 @@ QString readAlias(QStringView token, Alias& alias, const AliasFilter& keep = {},
             if (!Continents.contains(inside))
                 return QStringLiteral("\"%1\": continent override is none of AF, AN, AS, EU, NA, OC, SA")
                     .arg(token.left(40));
-            if (wanted)
+            if (keepContinent)
                 o.continent = inside.toString();
         } else {
             const auto offset = number(inside, MaxUtcOffset);
@@ -206,77 +280,270 @@ struct PendingAliases {
 
 void readOneAlias(QStringView raw, int lineNo, qsizetype index, PendingAliases& pending, CtyData& data)
 {
-    const QStringView token = raw.trimmed();
+    const QStringView token = trimmedView(raw);
     if (token.isEmpty() || !pending.error.isEmpty())
         return;
-    // Read in its place at the end of the list, and taken out again when it is not kept.
+    const TokenText head = tokenText(token);
+    if (head.text.isEmpty()) {
+        pending.error = at(lineNo) + QStringLiteral("\"%1\" is no prefix or call").arg(token.left(40));
+        return;
+    }
+    // Its text is made only when there is no filter or the filter keeps it (the version call is
+    // always kept); the others are checked all the same.
+    const AliasFilter& keep = *pending.keep;
+    const bool wanted = !keep || keep.keeps(head.text) ||
+                        (head.exactCall && head.text.size() == 11 && head.text.startsWith(QLatin1String("VER")));
+    if (!wanted) {
+        Overrides ignored;
+        const QString error = readOverrides(token, head.end, ignored, false);
+        if (!error.isEmpty())
+            pending.error = at(lineNo) + error;
+        return;
+    }
+    // Read in its place at the end of the list; its overrides, when it has any, at the end of theirs.
     Alias& alias = data.aliases.emplaceBack();
     alias.entity = index;
     alias.line = lineNo;
-    bool kept = true;
-    const QString error = readAlias(token, alias, *pending.keep, &kept);
-    if (!error.isEmpty() || !kept) {
-        if (!error.isEmpty())
+    alias.exactCall = head.exactCall;
+    if (head.end < token.size()) {
+        Overrides read;
+        const QString error = readOverrides(token, head.end, read, true);
+        if (!error.isEmpty()) {
             pending.error = at(lineNo) + error;
-        data.aliases.removeLast();
-        return;
+            data.aliases.removeLast();
+            return;
+        }
+        alias.cqZone = quint8(read.cqZone.value_or(0));
+        alias.ituZone = quint8(read.ituZone.value_or(0));
+        if (read.latitude || read.longitude || read.continent || read.utcOffset) {
+            alias.overrides = int(data.overrides.size());
+            data.overrides.append(std::move(read));
+        }
     }
+    alias.text = head.text.toString();
+    // Most of the file is in capitals already: upper-cased only where it is not.
+    if (!std::all_of(head.text.begin(), head.text.end(), [](QChar c) { return c < u'\x80' && !c.isLower(); }))
+        alias.text = std::move(alias.text).toUpper();
     if (alias.exactCall && alias.text.size() == 11 && alias.text.startsWith(QLatin1String("VER")))
         data.version = alias.text.sliced(3);
 }
 
-// One line of the list (trimmed, without the ';' that may end it) of the entity that will have `index`.
-void readAliasLine(QStringView text, int lineNo, qsizetype index, PendingAliases& pending, CtyData& data)
+// The text is read as it comes: UTF-16 (a QStringView) or the file's own Latin-1 bytes, which
+// are not copied into UTF-16 first. The characters of the file's plain parts (lines, lists, plain
+// aliases) are looked at in place; anything else is made a string and read by the routines above.
+template <typename Char> QString textOf(const Char* chars, qsizetype size)
 {
+    if constexpr (std::is_same_v<Char, char16_t>)
+        return QString(reinterpret_cast<const QChar*>(chars), size);
+    else
+        return QString::fromLatin1(reinterpret_cast<const char*>(chars), size);
+}
+
+// The characters as a QStringView: themselves, or for bytes their copy in `room`.
+template <typename Char> QStringView viewOf(const Char* chars, qsizetype size, QString& room)
+{
+    if constexpr (std::is_same_v<Char, char16_t>) {
+        return QStringView(chars, size);
+    } else {
+        room = textOf(chars, size);
+        return room;
+    }
+}
+
+template <typename Char> bool isBlankAt(Char c) { return c == u' ' || c == u'\t'; }
+
+// A character of a call, and whether it is a small letter, by one look into a table.
+constexpr std::array<quint8, 256> CallCharacterKinds = [] {
+    std::array<quint8, 256> kinds{};
+    for (int c = 'A'; c <= 'Z'; ++c)
+        kinds[std::size_t(c)] = 1;
+    for (int c = 'a'; c <= 'z'; ++c)
+        kinds[std::size_t(c)] = 3;
+    for (int c = '0'; c <= '9'; ++c)
+        kinds[std::size_t(c)] = 1;
+    kinds['/'] = 1;
+    return kinds;
+}();
+
+template <typename Char> quint8 callCharacterKind(Char c)
+{
+    return c < 128 ? CallCharacterKinds[std::size_t(c)] : quint8{0};
+}
+
+// How often `c` stands in chars[0, size): for the file's bytes, found by the library's fast search.
+template <typename Char> qsizetype countOf(const Char* chars, qsizetype size, char c)
+{
+    if constexpr (sizeof(Char) == 1) {
+        qsizetype count = 0;
+        const void* const end = chars + size;
+        for (const void* at = chars;
+             (at = std::memchr(at, c, std::size_t(static_cast<const Char*>(end) - static_cast<const Char*>(at)))) !=
+             nullptr;
+             at = static_cast<const Char*>(at) + 1)
+            ++count;
+        return count;
+    } else {
+        return qsizetype(std::count(chars, chars + size, char16_t(c)));
+    }
+}
+
+// Where `c` first stands in chars[from, size), or -1; in the file's bytes found by the library's
+// fast search.
+template <typename Char> qsizetype firstOf(const Char* chars, qsizetype size, char16_t c, qsizetype from)
+{
+    if constexpr (sizeof(Char) == 1) {
+        const void* const found = std::memchr(chars + from, c, std::size_t(size - from));
+        return found ? static_cast<const Char*>(found) - chars : -1;
+    } else {
+        const Char* const found = std::find(chars + from, chars + size, c);
+        return found == chars + size ? -1 : found - chars;
+    }
+}
+
+// Reads the piece of `text` from `from` on when it is a plain alias, told and read in one look at
+// its characters: [=]TEXT with at most zone overrides, ended by ','. Where it ends (its ','), or -1
+// for anything else, which is then read in full (and a fault told as it is). Most of the file is such
+// aliases; read for one call, most of them are told apart at their first character and not kept.
+template <typename Char>
+qsizetype readPlainAlias(const Char* begin, qsizetype size, qsizetype from, int lineNo, qsizetype index,
+                         PendingAliases& pending, CtyData& data)
+{
+    if (!pending.error.isEmpty())
+        return -1;
+    const Char* p = begin + from;
+    const Char* const end = begin + size;
+    while (p != end && isBlankAt(*p))
+        ++p;
+    const bool exactCall = p != end && *p == u'=';
+    if (exactCall)
+        ++p;
+    const Char* const callText = p;
+    quint8 kinds = 1;
+    for (quint8 kind; p != end && (kind = callCharacterKind(*p)) != 0; ++p)
+        kinds |= kind;
+    if (p == callText)
+        return -1;
+    const qsizetype textSize = p - callText;
+    int zones[2] = {0, 0}; // CQ, ITU; 0 for none
+    while (p != end && (*p == u'(' || *p == u'[')) {
+        const bool cq = *p++ == u'(';
+        int value = 0;
+        int digits = 0;
+        for (; p != end && *p >= u'0' && *p <= u'9' && digits < 3; ++p, ++digits)
+            value = value * 10 + int(*p - u'0');
+        if (p == end || *p != (cq ? u')' : u']') || digits == 0 || value < 1 || value > (cq ? MaxCqZone : MaxItuZone))
+            return -1;
+        zones[cq ? 0 : 1] = value;
+        ++p;
+    }
+    while (p != end && isBlankAt(*p))
+        ++p;
+    if (p == end || *p != u',')
+        return -1;
+    const qsizetype comma = p - begin;
+
+    const AliasFilter& filter = *pending.keep;
+    const bool versionCall =
+        exactCall && textSize == 11 && callText[0] == u'V' && callText[1] == u'E' && callText[2] == u'R';
+    if (filter && !versionCall) {
+        const char16_t first =
+            callText[0] >= u'a' && callText[0] <= u'z' ? char16_t(callText[0] - u'a' + u'A') : char16_t(callText[0]);
+        // An alias that begins as none of the kept texts does is told apart without a string.
+        if (!filter.firsts[first])
+            return comma;
+        QString room;
+        if (!filter.keeps(viewOf(callText, textSize, room)))
+            return comma;
+    }
+    Alias& alias = data.aliases.emplaceBack();
+    alias.entity = index;
+    alias.line = lineNo;
+    alias.exactCall = exactCall;
+    alias.text = textOf(callText, textSize);
+    // Most of the file is in capitals already: upper-cased only where it is not.
+    if ((kinds & 2) != 0)
+        alias.text = std::move(alias.text).toUpper();
+    alias.cqZone = quint8(zones[0]);
+    alias.ituZone = quint8(zones[1]);
+    if (exactCall && alias.text.size() == 11 && alias.text.startsWith(QLatin1String("VER")))
+        data.version = alias.text.sliced(3);
+    return comma;
+}
+
+// One line of the list (trimmed, without the ';' that may end it) of the entity that will have `index`.
+template <typename Char>
+void readAliasLine(const Char* text, qsizetype size, int lineNo, qsizetype index, PendingAliases& pending,
+                   CtyData& data)
+{
+    QString room;
     qsizetype start = 0;
-    for (qsizetype comma = text.indexOf(u','); comma >= 0; comma = text.indexOf(u',', start)) {
-        const QStringView piece = text.sliced(start, comma - start);
+    while (true) {
         if (pending.carry.isEmpty()) {
-            readOneAlias(piece, lineNo, index, pending, data);
+            if (const qsizetype comma = readPlainAlias(text, size, start, lineNo, index, pending, data); comma >= 0) {
+                start = comma + 1;
+                continue;
+            }
+        }
+        const qsizetype comma = firstOf(text, size, u',', start);
+        if (comma < 0)
+            break;
+        if (pending.carry.isEmpty()) {
+            readOneAlias(viewOf(text + start, comma - start, room), lineNo, index, pending, data);
         } else {
-            pending.carry += piece;
+            pending.carry += viewOf(text + start, comma - start, room);
             readOneAlias(pending.carry, pending.carryLine, index, pending, data);
             pending.carry.clear();
         }
         start = comma + 1;
     }
-    const QStringView rest = text.sliced(start);
-    if (!rest.isEmpty()) {
+    if (start < size) {
         if (pending.carry.isEmpty())
             pending.carryLine = lineNo;
-        pending.carry += rest;
+        pending.carry += viewOf(text + start, size - start, room);
     }
 }
 
-} // namespace
-
-ParseResult parse(QStringView text, const AliasFilter& keep)
+template <typename Char> ParseResult parseChars(const Char* const text, const qsizetype size, const AliasFilter& keep)
 {
     CtyData data;
+    // Room for every entity (each list ends with ';') and, read whole, for every alias.
+    const qsizetype lists = countOf(text, size, ';');
+    data.entities.reserve(lists);
     if (!keep)
-        data.aliases.reserve(std::count_if(text.begin(), text.end(), [](QChar c) { return c == u',' || c == u';'; }));
+        data.aliases.reserve(lists + countOf(text, size, ','));
     std::optional<Entity> current;
     PendingAliases pending;
     pending.keep = &keep;
+    QString room;
     int lineNo = 0;
     qsizetype pos = 0;
-    while (pos < text.size()) {
-        qsizetype end = pos;
-        while (end < text.size() && text[end] != u'\r' && text[end] != u'\n')
-            ++end;
-        const QStringView line = text.sliced(pos, end - pos);
-        pos = end;
-        if (pos < text.size() && text[pos] == u'\r')
+    while (pos < size) {
+        const Char* const lineStart = text + pos;
+        // The line ends at its first LF or CR.
+        qsizetype stop = firstOf(text, size, u'\n', pos);
+        if (stop < 0)
+            stop = size;
+        if (const qsizetype cr = firstOf(text, stop, u'\r', pos); cr >= 0)
+            stop = cr;
+        const Char* const lineStop = text + stop;
+        pos = stop;
+        if (pos < size && text[pos] == u'\r')
             ++pos;
-        if (pos < text.size() && text[pos] == u'\n')
+        if (pos < size && text[pos] == u'\n')
             ++pos;
         ++lineNo;
 
-        const QStringView trimmed = line.trimmed();
-        if (trimmed.isEmpty())
+        // The line without the white space at its ends (as QString::trimmed() has it).
+        const Char* first = lineStart;
+        const Char* last = lineStop;
+        while (first != last && isSpace(QChar(char16_t(*first))))
+            ++first;
+        while (last != first && isSpace(QChar(char16_t(last[-1]))))
+            --last;
+        if (first == last)
             continue;
         if (!current) {
-            Header header = readHeader(line, lineNo);
+            Header header = readHeader(viewOf(lineStart, lineStop - lineStart, room), lineNo);
             if (!header.entity)
                 return {std::nullopt, header.error};
             current = std::move(header.entity);
@@ -284,18 +551,19 @@ ParseResult parse(QStringView text, const AliasFilter& keep)
             pending.keep = &keep;
             continue;
         }
-        if (!isBlank(line.front()))
+        if (!isBlankAt(*lineStart))
             return {std::nullopt,
                     at(lineNo) + QStringLiteral("new entity before the alias list of \"%1\" (line %2) ended with ';'")
                                      .arg(current->name)
                                      .arg(current->line)};
-        const qsizetype semicolon = trimmed.indexOf(u';');
-        if (semicolon >= 0 && semicolon != trimmed.size() - 1)
+        const qsizetype trimmedSize = last - first;
+        const qsizetype semicolon = firstOf(first, trimmedSize, u';', 0);
+        if (semicolon >= 0 && semicolon != trimmedSize - 1)
             return {std::nullopt,
                     at(lineNo) +
                         QStringLiteral("text after the ';' that ends the alias list of \"%1\"").arg(current->name)};
         const qsizetype index = data.entities.size();
-        readAliasLine(semicolon < 0 ? trimmed : trimmed.chopped(1), lineNo, index, pending, data);
+        readAliasLine(first, semicolon < 0 ? trimmedSize : trimmedSize - 1, lineNo, index, pending, data);
         if (semicolon < 0)
             continue;
         if (!pending.carry.isEmpty())
@@ -314,7 +582,14 @@ ParseResult parse(QStringView text, const AliasFilter& keep)
     return {std::move(data), {}};
 }
 
-ParseResult parseBytes(const QByteArray& bytes) { return parse(QString::fromLatin1(bytes)); }
+} // namespace
+
+ParseResult parse(QStringView text, const AliasFilter& keep) { return parseChars(text.utf16(), text.size(), keep); }
+
+ParseResult parseBytes(const QByteArray& bytes, const AliasFilter& keep)
+{
+    return parseChars(reinterpret_cast<const uchar*>(bytes.constData()), bytes.size(), keep);
+}
 
 ParseResult readFile(const QString& path, QByteArray* bytes, const AliasFilter& keep)
 {
@@ -335,7 +610,7 @@ ParseResult readFile(const QString& path, QByteArray* bytes, const AliasFilter& 
         return {std::nullopt, QStringLiteral("%1: cannot be read (%2)").arg(path, file.errorString())};
     if (bytes)
         *bytes = content;
-    ParseResult result = parse(QString::fromLatin1(content), keep);
+    ParseResult result = parseBytes(content, keep);
     if (!result.data)
         result.error = path + QStringLiteral(": ") + result.error;
     return result;
@@ -364,7 +639,7 @@ std::optional<QStringList> countryRecords(const CtyData& data, QString* error)
         std::optional<QString> first;
         for (; next < data.aliases.size() && data.aliases.at(next).entity == e; ++next) {
             const Alias& alias = data.aliases.at(next);
-            const int cq = alias.overrides.cqZone.value_or(entity.cqZone);
+            const int cq = alias.cqZone != 0 ? alias.cqZone : entity.cqZone;
             if (alias.exactCall || seen.contains({alias.text, cq}))
                 continue;
             if (alias.text.size() > quorvel::record::PrefixWidth) {

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <array>
 #include <functional>
 #include <optional>
 
@@ -44,19 +45,34 @@ struct Entity {
     int line = 0;          // line of its header in the file, from 1
 };
 
-// One entry of an entity's alias list, in file order.
+// One entry of an entity's alias list, in file order. Small, for a file has some thirty thousand:
+// the zone overrides, which half of them carry, are kept in it, the other overrides (rare) apart.
 struct Alias {
-    QString text;         // the prefix or call, upper case, without '=' and overrides
-    qsizetype entity = 0; // index into CtyData::entities
-    Overrides overrides;
+    QString text;           // the prefix or call, upper case, without '=' and overrides
+    qsizetype entity = 0;   // index into CtyData::entities
     int line = 0;           // line of the file it stands on
-    bool exactCall = false; // written as =CALL: this whole call only (beside the line: no room of its own)
+    int overrides = -1;     // index into CtyData::overrides when it has a position, continent or offset override
+    quint8 cqZone = 0;      // its CQ zone override, 0 for none
+    quint8 ituZone = 0;     // its ITU zone override, 0 for none
+    bool exactCall = false; // written as =CALL: this whole call only
 };
 
 struct CtyData {
     QList<Entity> entities;
     QList<Alias> aliases;
-    QString version; // from the =VERyyyymmdd call, empty when there is none
+    QList<Overrides> overrides; // of the aliases with a position, continent or UTC offset override
+    QString version;            // from the =VERyyyymmdd call, empty when there is none
+
+    // All overrides of an alias of this data.
+    Overrides overridesOf(const Alias& alias) const
+    {
+        Overrides all = alias.overrides < 0 ? Overrides() : overrides.at(alias.overrides);
+        if (alias.cqZone != 0)
+            all.cqZone = alias.cqZone;
+        if (alias.ituZone != 0)
+            all.ituZone = alias.ituZone;
+        return all;
+    }
 };
 
 // The outcome of reading: the data, or why the text is no cty.dat ("line 12: ...").
@@ -68,7 +84,22 @@ struct ParseResult {
 // Which aliases to keep, by their text (as written, any case); every alias is kept without one.
 // The others are still read and checked, but not kept: a program that asks about one call needs
 // only the few aliases that bear on it.
-using AliasFilter = std::function<bool(QStringView)>;
+struct AliasFilter {
+    // Whether an alias of this text is kept.
+    std::function<bool(QStringView)> keep;
+    // The characters (ASCII, upper case) that a text `keep` keeps may begin with: an alias that
+    // begins with another is told apart at its first character, the most of a file read for one call.
+    std::array<bool, 128> firsts{};
+
+    explicit operator bool() const { return bool(keep); }
+    bool keeps(QStringView text) const
+    {
+        char16_t first = text.isEmpty() ? u'\0' : text.front().unicode();
+        if (first >= u'a' && first <= u'z')
+            first = char16_t(first - u'a' + u'A');
+        return (text.isEmpty() || (first < u'\x80' && firsts[first])) && keep(text);
+    }
+};
 
 // Reads the text of a cty.dat. Line ends may be CR LF, CR or LF; blank lines are skipped. Every
 // field is checked (zones, continent, position, offset, overrides); the first fault ends the
@@ -76,7 +107,7 @@ using AliasFilter = std::function<bool(QStringView)>;
 ParseResult parse(QStringView text, const AliasFilter& keep = {});
 
 // The file's bytes, decoded as Latin-1 (cty.dat is ASCII; this is how the country tool reads it).
-ParseResult parseBytes(const QByteArray& bytes);
+ParseResult parseBytes(const QByteArray& bytes, const AliasFilter& keep = {});
 
 // Reads the file at `path`. A file that cannot be read (missing, not a regular file, no
 // permission, larger than MaxFileBytes) gives an error that says so. `bytes`, when given, gets

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <utility>
 
 namespace entity {
 
@@ -111,12 +112,25 @@ cty::AliasFilter aliasesBearingOn(const QString& call)
         starts << inCallArea(parts.front(), digit.front());
     }
     prefixed << whole;
-    return [prefixed, starts](QStringView alias) {
+    cty::AliasFilter filter;
+    // A kept alias begins as one of these texts does. A text that is empty or does not begin with
+    // a character of a call (no call then) lets every first character through.
+    for (const QStringList* texts : {&prefixed, &starts}) {
+        for (const QString& text : *texts) {
+            const char16_t first = text.isEmpty() ? u'\0' : text.front().unicode();
+            if (first < u'0' || first >= u'\x80' || (first >= u'a' && first <= u'z'))
+                filter.firsts.fill(true);
+            else
+                filter.firsts[first] = true;
+        }
+    }
+    filter.keep = [prefixed, starts](QStringView alias) {
         return std::any_of(prefixed.cbegin(), prefixed.cend(),
                            [alias](const QString& text) { return text.startsWith(alias, Qt::CaseInsensitive); }) ||
                std::any_of(starts.cbegin(), starts.cend(),
                            [alias](const QString& text) { return alias.startsWith(text, Qt::CaseInsensitive); });
     };
+    return filter;
 }
 
 QString locatorOf(double longitudeWest, double latitude)
@@ -186,49 +200,49 @@ quint64 TextIndex::hashOf(QStringView text)
 
 void TextIndex::grow()
 {
+    const std::vector<Slot> old = std::exchange(m_slots, {});
     m_bits = std::max(m_bits + 1, 4);
     m_slots.assign(std::size_t{1} << m_bits, Slot{});
-    for (std::size_t e = 0; e < m_entries.size(); ++e)
-        place(hashOf(m_entries[e].text), qint32(e));
-}
-
-void TextIndex::place(quint64 hash, qint32 entry)
-{
     const std::size_t mask = m_slots.size() - 1;
-    std::size_t i = slotOf(hash);
-    while (m_slots[i].entry >= 0)
-        i = (i + 1) & mask;
-    m_slots[i] = {quint32(hash), entry};
+    for (const Slot& slot : old) {
+        if (slot.entry < 0)
+            continue;
+        std::size_t i = slotOf(slot.check);
+        while (m_slots[i].entry >= 0)
+            i = (i + 1) & mask;
+        m_slots[i] = slot;
+    }
 }
 
-void TextIndex::add(QStringView text, qsizetype number)
+void TextIndex::add(QStringView text, qsizetype number, quint64 hash)
 {
     // A table at most two thirds full: a text that is not there is soon told by an empty slot.
     if ((m_entries.size() + 1) * 3 > m_slots.size() * 2)
         grow();
-    const quint64 hash = hashOf(text);
+    const quint32 check = checkOf(hash);
     const std::size_t mask = m_slots.size() - 1;
-    std::size_t i = slotOf(hash);
+    std::size_t i = slotOf(check);
     for (; m_slots[i].entry >= 0; i = (i + 1) & mask) {
-        if (m_slots[i].check == quint32(hash) && m_entries[std::size_t(m_slots[i].entry)].text == text)
+        if (m_slots[i].check == check && m_entries[std::size_t(m_slots[i].entry)].text() == text)
             return;
     }
-    m_slots[i] = {quint32(hash), qint32(m_entries.size())};
-    m_entries.push_back({text, number});
+    m_slots[i] = {check, qint32(m_entries.size())};
+    m_entries.push_back({text.data(), qint32(text.size()), qint32(number)});
 }
 
 qsizetype TextIndex::find(QStringView text, quint64 hash) const
 {
     if (m_slots.empty())
         return -1;
+    const quint32 check = checkOf(hash);
     const std::size_t mask = m_slots.size() - 1;
-    for (std::size_t i = slotOf(hash);; i = (i + 1) & mask) {
+    for (std::size_t i = slotOf(check);; i = (i + 1) & mask) {
         const Slot& slot = m_slots[i];
         if (slot.entry < 0)
             return -1;
-        if (slot.check == quint32(hash)) {
+        if (slot.check == check) {
             const Entry& entry = m_entries[std::size_t(slot.entry)];
-            if (entry.text == text)
+            if (entry.text() == text)
                 return entry.number;
         }
     }
@@ -243,9 +257,10 @@ Lookup::Lookup(cty::CtyData data) : m_data(std::move(data))
     m_callSieve.assign(std::size_t{1} << (m_sieveBits - 6), 0);
     for (qsizetype i = 0; i < m_data.aliases.size(); ++i) {
         const cty::Alias& alias = m_data.aliases.at(i);
-        (alias.exactCall ? m_calls : m_prefixes).add(alias.text, i);
+        const quint64 hash = TextIndex::hashOf(alias.text);
+        (alias.exactCall ? m_calls : m_prefixes).add(alias.text, i, hash);
         if (alias.exactCall) {
-            for (const std::size_t bit : sieveBitsOf(TextIndex::hashOf(alias.text)))
+            for (const std::size_t bit : sieveBitsOf(hash))
                 m_callSieve[bit / 64] |= quint64{1} << (bit % 64);
         } else {
             m_longestPrefix = std::max(m_longestPrefix, alias.text.size());
@@ -381,17 +396,24 @@ const cty::Alias* Lookup::longestPrefix(QStringView text, bool wholeCall) const
 Match Lookup::matchOf(Match match, const cty::Alias& alias) const
 {
     const cty::Entity& entity = m_data.entities.at(alias.entity);
-    const cty::Overrides& o = alias.overrides;
     match.outcome = Outcome::Found;
     match.matchedBy = alias.exactCall ? u'=' + alias.text : alias.text;
     match.entity = &entity;
     match.alias = &alias;
-    match.cqZone = o.cqZone.value_or(entity.cqZone);
-    match.ituZone = o.ituZone.value_or(entity.ituZone);
-    match.continent = o.continent.value_or(entity.continent);
-    match.latitude = o.latitude.value_or(entity.latitude);
-    match.longitude = o.longitude.value_or(entity.longitude);
-    match.utcOffset = o.utcOffset.value_or(entity.utcOffset);
+    match.cqZone = alias.cqZone != 0 ? alias.cqZone : entity.cqZone;
+    match.ituZone = alias.ituZone != 0 ? alias.ituZone : entity.ituZone;
+    if (alias.overrides < 0) {
+        match.continent = entity.continent;
+        match.latitude = entity.latitude;
+        match.longitude = entity.longitude;
+        match.utcOffset = entity.utcOffset;
+    } else {
+        const cty::Overrides& o = m_data.overrides.at(alias.overrides);
+        match.continent = o.continent.value_or(entity.continent);
+        match.latitude = o.latitude.value_or(entity.latitude);
+        match.longitude = o.longitude.value_or(entity.longitude);
+        match.utcOffset = o.utcOffset.value_or(entity.utcOffset);
+    }
     return match;
 }
 

@@ -112,7 +112,8 @@ cty::AliasFilter aliasesBearingOn(const QString& call);
 // kept as views: they must outlive the index.
 class TextIndex {
 public:
-    void add(QStringView text, qsizetype number);
+    void add(QStringView text, qsizetype number) { add(text, number, hashOf(text)); }
+    void add(QStringView text, qsizetype number, quint64 hash);
     // The number of `text`, or -1; with its hash when the caller has it already (hashOf()).
     qsizetype find(QStringView text) const { return find(text, hashOf(text)); }
     qsizetype find(QStringView text, quint64 hash) const;
@@ -123,26 +124,30 @@ public:
     static quint64 hashOf(QStringView text);
 
 private:
-    // A slot is small, so that the table of twenty thousand calls stays in the processor's cache: part
-    // of the text's hash, and where the text is. Most texts looked up are in no slot.
+    // A slot is small, so that the table of twenty thousand calls stays in the processor's cache: the
+    // text's hash folded to 32 bits, which also places it, and where the text is. Most texts looked up
+    // are in no slot.
     struct Slot {
-        quint32 check = 0; // the low half of the hash
+        quint32 check = 0;
         qint32 entry = -1; // into m_entries; -1 for an empty slot
     };
     struct Entry {
-        QStringView text;
-        qsizetype number = -1;
+        const QChar* chars = nullptr;
+        qint32 size = 0;
+        qint32 number = -1;
+        QStringView text() const { return {chars, size}; }
     };
     std::vector<Slot> m_slots; // 2^m_bits of them, at least half again as many as the texts
     std::vector<Entry> m_entries;
     int m_bits = 0;
     void grow();
-    void place(quint64 hash, qint32 entry);
+    static quint32 checkOf(quint64 hash) { return quint32(hash ^ (hash >> 32)); }
     // A text's first slot: FNV leaves the bits of a short text's hash unevenly mixed, so they are
-    // mixed once more (Fibonacci hashing) and the top bits taken.
-    std::size_t slotOf(quint64 hash) const
+    // mixed once more (Fibonacci hashing) and the top bits taken. A growing table places its texts
+    // again by their checks alone.
+    std::size_t slotOf(quint32 check) const
     {
-        return std::size_t(((hash ^ (hash >> 32)) * 0x9E3779B97F4A7C15ULL) >> (64 - m_bits));
+        return std::size_t((quint64{check} * 0x9E3779B97F4A7C15ULL) >> (64 - m_bits));
     }
 };
 

@@ -1,6 +1,7 @@
 // cty.dat on any bytes: the reader gives the data or an error naming a line, never a crash; the
-// same text with other line ends reads the same; what it reads is in range and the country
-// records and the entity lookup work on it.
+// same text with other line ends reads the same, and so does its UTF-16 form; read for one call,
+// it gives the same fault or the same answer; what it reads is in range and the country records
+// and the entity lookup work on it.
 #include "fuzz_check.h"
 #include "prefix/cty_data.h"
 #include "prefix/entity_lookup.h"
@@ -20,7 +21,8 @@ bool sameData(const cty::CtyData& a, const cty::CtyData& b)
     }
     for (qsizetype i = 0; i < a.aliases.size(); ++i) {
         const cty::Alias &x = a.aliases.at(i), &y = b.aliases.at(i);
-        if (x.text != y.text || x.entity != y.entity || x.line != y.line || x.exactCall != y.exactCall)
+        if (x.text != y.text || x.entity != y.entity || x.line != y.line || x.exactCall != y.exactCall ||
+            x.cqZone != y.cqZone || x.ituZone != y.ituZone || (x.overrides < 0) != (y.overrides < 0))
             return false;
     }
     return true;
@@ -48,6 +50,33 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CHECK(other.error == plain.error);
     if (other.data)
         CHECK(sameData(*other.data, *plain.data));
+
+    // The bytes read as they are and their UTF-16 form read alike.
+    const cty::ParseResult wide = cty::parse(QString::fromLatin1(bytes));
+    CHECK(bool(wide.data) == bool(parsed.data));
+    CHECK(wide.error == parsed.error);
+    if (wide.data)
+        CHECK(sameData(*wide.data, *parsed.data));
+
+    // Read for one call (one of the file's own aliases, and a common one), the same fault, or the
+    // same answer as from the whole file.
+    QList<QString> calls = {QStringLiteral("DL1ABC/P")};
+    if (parsed.data && !parsed.data->aliases.isEmpty())
+        calls << parsed.data->aliases.front().text + QStringLiteral("1A") << parsed.data->aliases.back().text;
+    for (const QString& call : calls) {
+        const cty::ParseResult filtered = cty::parseBytes(bytes, entity::aliasesBearingOn(call));
+        CHECK(bool(filtered.data) == bool(parsed.data));
+        CHECK(filtered.error == parsed.error);
+        if (!filtered.data)
+            continue;
+        const entity::Match whole = entity::Lookup(*parsed.data).find(call);
+        const entity::Match one = entity::Lookup(*filtered.data).find(call);
+        CHECK(whole.outcome == one.outcome && whole.matchedBy == one.matchedBy && whole.cqZone == one.cqZone &&
+              whole.ituZone == one.ituZone && whole.ambiguous == one.ambiguous);
+        CHECK((whole.entity == nullptr) == (one.entity == nullptr));
+        if (whole.entity)
+            CHECK(whole.entity->name == one.entity->name && whole.entity->line == one.entity->line);
+    }
     if (!parsed.data)
         return 0;
 

@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <bit>
+
 class TestCtyData : public QObject {
     Q_OBJECT
 
@@ -17,6 +19,8 @@ private slots:
     void lineEnds();
     void damage_data();
     void damage();
+    void numbersAsRead_data();
+    void numbersAsRead();
     void unreadableFiles();
     void recordsOfTheShippedFile();
 };
@@ -66,18 +70,22 @@ void TestCtyData::fieldsAndOverrides()
     const cty::Alias& iw9 = data.aliases.at(1);
     QCOMPARE(iw9.text, QStringLiteral("IW9"));
     QCOMPARE(iw9.line, 2);
-    QCOMPARE(iw9.overrides.cqZone, 33);
-    QCOMPARE(iw9.overrides.ituZone, 37);
-    QCOMPARE(iw9.overrides.latitude, -10.5);
-    QCOMPARE(iw9.overrides.longitude, 20.25);
-    QCOMPARE(iw9.overrides.continent, QStringLiteral("AF"));
-    QCOMPARE(iw9.overrides.utcOffset, -2.5);
+    const cty::Overrides& iw9Overrides = data.overridesOf(iw9);
+    QCOMPARE(iw9Overrides.cqZone, 33);
+    QCOMPARE(iw9Overrides.ituZone, 37);
+    QCOMPARE(iw9Overrides.latitude, -10.5);
+    QCOMPARE(iw9Overrides.longitude, 20.25);
+    QCOMPARE(iw9Overrides.continent, QStringLiteral("AF"));
+    QCOMPARE(iw9Overrides.utcOffset, -2.5);
     const cty::Alias& call = data.aliases.at(2);
     QVERIFY(call.exactCall);
     QCOMPARE(call.text, QStringLiteral("IT9XYZ/P"));
     QCOMPARE(call.line, 3);
-    QCOMPARE(call.overrides.ituZone, 30);
-    QVERIFY(!call.overrides.cqZone);
+    QCOMPARE(data.overridesOf(call).ituZone, 30);
+    QVERIFY(!data.overridesOf(call).cqZone);
+    // An alias without overrides has none kept for it.
+    QCOMPARE(data.aliases.at(3).overrides, -1);
+    QVERIFY(!data.overridesOf(data.aliases.at(3)).cqZone);
     QCOMPARE(data.aliases.at(3).text, QStringLiteral("IT9A"));
     QCOMPARE(data.aliases.at(4).entity, 1);
 }
@@ -147,6 +155,19 @@ void TestCtyData::damage_data()
     QTest::newRow("no prefix") << good + QStringLiteral("Bad:  14:  28:  EU:  51.0:  -10.0:  -1.0:  DL:\n"
                                                         "    DL,=(14);\n")
                                << QStringLiteral("line 4: \"=(14)\" is no prefix or call");
+    // Zone overrides that the quick look at an alias the filter does not keep must leave to the full reading.
+    QTest::newRow("zone of four digits") << good + QStringLiteral("Bad:  14:  28:  EU:  51.0:  -10.0:  -1.0:  DL:\n"
+                                                                  "    DL,DA(0014),DB;\n")
+                                         << QStringLiteral("line 4: \"DA(0014)\": CQ zone override is not a number");
+    QTest::newRow("ITU zone beyond 90") << good + QStringLiteral("Bad:  14:  28:  EU:  51.0:  -10.0:  -1.0:  DL:\n"
+                                                                 "    DL,DA[91],DB;\n")
+                                        << QStringLiteral("line 4: \"DA[91]\": ITU zone override is not a number");
+    QTest::newRow("zone not closed before the comma")
+        << good + QStringLiteral("Bad:  14:  28:  EU:  51.0:  -10.0:  -1.0:  DL:\n    DL,DA(14,DB;\n")
+        << QStringLiteral("line 4: \"DA(14\": '(' is not closed");
+    QTest::newRow("blank inside an alias")
+        << good + QStringLiteral("Bad:  14:  28:  EU:  51.0:  -10.0:  -1.0:  DL:\n    DL,DA (14),DB;\n")
+        << QStringLiteral("line 4: \"DA (14)\": unexpected ' ' after the prefix");
     QTest::newRow("stray character") << good + QStringLiteral("Bad:  14:  28:  EU:  51.0:  -10.0:  -1.0:  DL:\n"
                                                               "    DL,D#A;\n")
                                      << QStringLiteral("line 4: \"D#A\": unexpected '#' after the prefix");
@@ -159,6 +180,51 @@ void TestCtyData::damage()
     const cty::ParseResult parsed = cty::parse(text);
     QVERIFY(!parsed.data);
     QVERIFY2(parsed.error.startsWith(error), qPrintable(parsed.error));
+
+    // Read for one call, the aliases not kept are checked all the same and tell the same fault:
+    // for a filter that keeps nothing, and for one that keeps the aliases of D… and W….
+    cty::AliasFilter nothing;
+    nothing.keep = [](QStringView) { return false; };
+    cty::AliasFilter someFirsts;
+    someFirsts.keep = [](QStringView alias) { return alias.startsWith(u'D') || alias.startsWith(u'W'); };
+    someFirsts.firsts[u'D'] = someFirsts.firsts[u'W'] = true;
+    for (const cty::AliasFilter* filter : {&nothing, &someFirsts}) {
+        const cty::ParseResult filtered = cty::parse(text, *filter);
+        QVERIFY(!filtered.data);
+        QCOMPARE(filtered.error, parsed.error);
+    }
+}
+
+void TestCtyData::numbersAsRead_data()
+{
+    QTest::addColumn<QString>("latitude");
+    QTest::newRow("two decimals") << QStringLiteral("51.00");
+    QTest::newRow("negative") << QStringLiteral("-33.87");
+    QTest::newRow("negative zero") << QStringLiteral("-0.00");
+    QTest::newRow("whole") << QStringLiteral("12");
+    QTest::newRow("leading zeros") << QStringLiteral("007.50");
+    QTest::newRow("tenth") << QStringLiteral("0.1");
+    QTest::newRow("fifteen digits") << QStringLiteral("1.23456789012345");
+    QTest::newRow("fourteen digits, negative") << QStringLiteral("-1.2345678901234");
+    QTest::newRow("plus sign") << QStringLiteral("+5.25");
+    QTest::newRow("point first") << QStringLiteral(".5");
+    QTest::newRow("point last") << QStringLiteral("5.");
+    QTest::newRow("limit") << QStringLiteral("-90.000000");
+}
+
+// The header's numbers have the values the library's reading of the text gives, to the last bit.
+void TestCtyData::numbersAsRead()
+{
+    QFETCH(QString, latitude);
+    const cty::ParseResult parsed =
+        cty::parse(QStringLiteral("A:  1:  1:  EU:  %1:  %1:  1.0:  A:\n    A;\n").arg(latitude));
+    QVERIFY2(parsed.data, qPrintable(parsed.error));
+    bool ok = false;
+    const double expected = latitude.toDouble(&ok);
+    QVERIFY(ok);
+    const double read = parsed.data->entities.at(0).latitude;
+    QCOMPARE(std::bit_cast<quint64>(read), std::bit_cast<quint64>(expected));
+    QCOMPARE(std::bit_cast<quint64>(parsed.data->entities.at(0).longitude), std::bit_cast<quint64>(expected));
 }
 
 void TestCtyData::unreadableFiles()
