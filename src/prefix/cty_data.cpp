@@ -418,9 +418,8 @@ qsizetype readPlainAlias(const Char* begin, qsizetype size, qsizetype from, int 
     if (exactCall)
         ++p;
     const Char* const callText = p;
-    quint8 kinds = 1;
-    for (quint8 kind; p != end && (kind = callCharacterKind(*p)) != 0; ++p)
-        kinds |= kind;
+    while (p != end && callCharacterKind(*p) != 0)
+        ++p;
     if (p == callText)
         return -1;
     const qsizetype textSize = p - callText;
@@ -461,7 +460,7 @@ qsizetype readPlainAlias(const Char* begin, qsizetype size, qsizetype from, int 
     alias.exactCall = exactCall;
     alias.text = textOf(callText, textSize);
     // Most of the file is in capitals already: upper-cased only where it is not.
-    if ((kinds & 2) != 0)
+    if (std::any_of(callText, callText + textSize, [](Char c) { return callCharacterKind(c) == 3; }))
         alias.text = std::move(alias.text).toUpper();
     alias.cqZone = quint8(zones[0]);
     alias.ituZone = quint8(zones[1]);

@@ -20,6 +20,14 @@ void nameApplication()
 
 QString executableName() { return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName(); }
 
+QString runningExecutable(const char* argv0)
+{
+    QString linked = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+    if (!linked.isEmpty())
+        return linked;
+    return QFileInfo(QString::fromLocal8Bit(argv0 ? argv0 : "")).absoluteFilePath();
+}
+
 bool isHiddenQuery(const QStringList& arguments)
 {
     const StartupDecision decision = decideStartup(argumentText(arguments), 0);

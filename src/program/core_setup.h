@@ -15,6 +15,11 @@ void nameApplication();
 // The program's file name without its extension, from the running executable.
 QString executableName();
 
+// The running executable's path, known without an application object: the commands for scripts
+// make none (it would set up the locale and an event dispatcher that they never use, a third of
+// a lookup's start). The link /proc/self/exe where the system has it, else `argv0` made absolute.
+QString runningExecutable(const char* argv0);
+
 // Whether the program's arguments ask for the hidden prefix query ("DL/H1", "/RUNPRE DL/H1").
 bool isHiddenQuery(const QStringList& arguments);
 

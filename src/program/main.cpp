@@ -10,6 +10,7 @@
 #include "program/windows_module.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QStringList>
 
 #include <csignal>
@@ -38,12 +39,13 @@ int main(int argc, char* argv[])
         given << QString::fromLocal8Bit(argv[i]);
     const ProgramOptions options = parseProgramOptions(given);
     if (options.option == ProgramOption::Lookup || options.option == ProgramOption::UpdateCountry) {
-        // The country data commands need the program folder, but neither a window nor a display.
-        QCoreApplication application(argc, argv);
+        // The country data commands need the program folder, but neither a window nor a display,
+        // nor an application object.
         nameApplication();
+        const QFileInfo executable(runningExecutable(argv[0]));
         ProgramInfo info;
-        info.exeName = executableName();
-        const ProgramFolder folder = ProgramFolder::forExecutable(QCoreApplication::applicationDirPath());
+        info.exeName = executable.completeBaseName();
+        const ProgramFolder folder = ProgramFolder::forExecutable(executable.absolutePath());
         finishCountryUpdate(folder, info.exeName);
         if (options.option == ProgramOption::Lookup && options.call == QLatin1String("-"))
             return countrycommands::lookupStream(options, folder, info);

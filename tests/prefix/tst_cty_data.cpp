@@ -88,6 +88,20 @@ void TestCtyData::fieldsAndOverrides()
     QVERIFY(!data.overridesOf(data.aliases.at(3)).cqZone);
     QCOMPARE(data.aliases.at(3).text, QStringLiteral("IT9A"));
     QCOMPARE(data.aliases.at(4).entity, 1);
+
+    // Small letters are upper-cased, in an alias read at one look (ended by a comma) as in one read
+    // in full, from the bytes as from UTF-16.
+    const QByteArray lower = "A:  1:  1:  EU:  1.0:  1.0:  1.0:  A:\n    ab1,=cd2/p(5),ef[7]{AS},gh;\n";
+    for (const cty::ParseResult& read : {cty::parseBytes(lower), cty::parse(QString::fromLatin1(lower))}) {
+        QVERIFY2(read.data, qPrintable(read.error));
+        QStringList texts;
+        for (const cty::Alias& alias : read.data->aliases)
+            texts << alias.text;
+        QCOMPARE(texts, QStringList({"AB1", "CD2/P", "EF", "GH"}));
+        QCOMPARE(read.data->aliases.at(1).cqZone, 5);
+        QCOMPARE(read.data->overridesOf(read.data->aliases.at(2)).continent, QStringLiteral("AS"));
+        QCOMPARE(read.data->aliases.at(2).ituZone, 7);
+    }
 }
 
 void TestCtyData::lineEnds_data()
