@@ -5,7 +5,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -18,11 +17,30 @@ const QString CommentStart = QStringLiteral(";VARNHOLD, ");
 // Written into the comment line of a Latin-1 file: its bytes may happen to be valid UTF-8 as well.
 const QString Latin1Mark = QStringLiteral("(Latin-1 text)");
 
-// The map type line: one number with blanks around it. Anything else is damage.
+// The map type line: one number with blanks around it (white space, a sign, digits with at most one
+// point, at least one digit; ASCII only). Anything else is damage. Told by hand: a regular
+// expression would be compiled for this one line on every read.
 std::optional<std::int16_t> mapTypeField(const QString& line)
 {
-    static const QRegularExpression Number(QStringLiteral("^\\s*[-+]?(\\d+\\.?\\d*|\\.\\d+)\\s*$"));
-    if (!Number.match(line).hasMatch())
+    const auto space = [](QChar c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); };
+    const auto digit = [](QChar c) { return c >= u'0' && c <= u'9'; };
+    qsizetype i = 0;
+    const qsizetype n = line.size();
+    while (i < n && space(line[i]))
+        ++i;
+    if (i < n && (line[i] == u'-' || line[i] == u'+'))
+        ++i;
+    qsizetype digits = 0;
+    for (; i < n && digit(line[i]); ++i)
+        ++digits;
+    if (i < n && line[i] == u'.') {
+        ++i;
+        for (; i < n && digit(line[i]); ++i)
+            ++digits;
+    }
+    while (i < n && space(line[i]))
+        ++i;
+    if (digits == 0 || i != n)
         return std::nullopt;
     return fields::toInt16(line);
 }

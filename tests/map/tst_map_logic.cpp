@@ -252,6 +252,18 @@ void TestMapLogic::loadRules_data()
         << commaHome << loaded << QStringLiteral("JO20, AW") << QString() << 0 << one << two;
     QTest::newRow("map type not a number") << file(one, two, QStringLiteral("FN31"), QStringLiteral("world")) << damaged
                                            << jo20aw << QStringLiteral("FN31") << 0 << QStringList{} << QStringList{};
+    // The map type line: one number with blanks around it, in ASCII.
+    for (const auto& [line, type] : {std::pair{QStringLiteral("\t+2\t"), 2}, std::pair{QStringLiteral("3."), 3},
+                                     std::pair{QStringLiteral("007"), 7}}) {
+        QTest::addRow("map type %s", qPrintable(line.trimmed()))
+            << file(one, two, QString(), line) << loaded << jo20aw << QString() << type << one << two;
+    }
+    for (const QString& line :
+         {QStringLiteral("."), QStringLiteral("-"), QStringLiteral("1 2"), QStringLiteral("1e3"),
+          QStringLiteral("1.2.3"), QStringLiteral("\u00a01"), QStringLiteral("\u0661"), QString()}) {
+        QTest::addRow("map type damaged: \"%s\"", qPrintable(line))
+            << file(one, two, QString(), line) << damaged << jo20aw << QString() << 0 << QStringList{} << QStringList{};
+    }
     QStringList endsInHome = file(one, two).mid(0, 10);
     QTest::newRow("ends inside the home section")
         << endsInHome << damaged << jo20aw << QString() << 0 << QStringList{} << QStringList{};
