@@ -37,10 +37,15 @@ bool anyWindowShown()
     return std::any_of(windows.cbegin(), windows.cend(), [](const QWidget* w) { return w->isVisible(); });
 }
 
+// How many windows are being opened at the moment (Hold).
+int opening = 0;
+
 void closeShownWindows()
 {
-    // A signal that comes while the first window is still being made closes it once it is shown.
-    if (!anyWindowShown()) {
+    // A signal that comes while the first window is still being made closes it once it is shown;
+    // one that comes while a window is being opened (its making lets events through), once it is
+    // open, with the others.
+    if (opening > 0 || !anyWindowShown()) {
         QTimer::singleShot(20, QCoreApplication::instance(), closeShownWindows);
         return;
     }
@@ -56,15 +61,21 @@ void closeShownWindows()
     QApplication::closeAllWindows();
 }
 
-void closeWindows()
+void closeWindows(const std::function<void()>& closing)
 {
     std::array<char, 64> bytes{};
     while (::read(pipeEnds[0], bytes.data(), bytes.size()) > 0) {
     }
+    if (closing)
+        closing();
     closeShownWindows();
 }
 
 } // namespace
+
+Hold::Hold() { ++opening; }
+
+Hold::~Hold() { --opening; }
 
 void catchSignals()
 {
@@ -82,12 +93,13 @@ void catchSignals()
         ::sigaction(signal, &action, nullptr);
 }
 
-void watch()
+void watch(std::function<void()> closing)
 {
     if (pipeEnds[0] < 0)
         return;
     auto* notifier = new QSocketNotifier(pipeEnds[0], QSocketNotifier::Read, QCoreApplication::instance());
-    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] { closeWindows(); });
+    QObject::connect(notifier, &QSocketNotifier::activated, notifier,
+                     [closing = std::move(closing)] { closeWindows(closing); });
 }
 
 } // namespace closingsignals

@@ -7,12 +7,14 @@
 #include "prefix/prefix_finder_window.h"
 #include "program/activation_token.h"
 #include "program/app_windows.h"
+#include "program/closing_signals.h"
 #include "program/program_setup.h"
 
 #include <QApplication>
 
 void takeHandedStart(AppContext& context, AppWindows& windows, const QStringList& handed)
 {
+    const closingsignals::Hold opening;
     QStringList arguments = handed;
     const QString token = activation::takeToken(arguments);
     const ProgramOptions options = parseProgramOptions(arguments);

@@ -2,6 +2,7 @@
 
 #include "app/app_context.h"
 #include "app/window_directory.h"
+#include "program/closing_signals.h"
 
 #include <QCoreApplication>
 
@@ -13,6 +14,7 @@ StartupForm::StartupForm(AppContext& context, WindowDirectory& windows, QObject*
 
 StartupDecision StartupForm::start(const QString& argumentText)
 {
+    const closingsignals::Hold opening;
     m_context.loadValues();
     QCoreApplication::processEvents();
     StartupDecision decision = decideStartup(argumentText, m_context.values.StartupChoice);

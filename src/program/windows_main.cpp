@@ -101,7 +101,8 @@ extern "C" Q_DECL_EXPORT int kestravaWindowsMain(int argc, char* argv[])
     QApplication application(argc, argv);
     endApplicationStart();
     setUpApplication();
-    closingsignals::watch();
+    // A start handed over just before a closing signal is not carried out: the program is ending.
+    closingsignals::watch([&receiver] { receiver.stopServing(); });
 
     // The arguments left once Qt took its own (-platform and the like).
     QStringList arguments = QCoreApplication::arguments();
