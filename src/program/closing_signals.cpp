@@ -44,8 +44,9 @@ void closeShownWindows()
 {
     // A signal that comes while the first window is still being made closes it once it is shown;
     // one that comes while a window is being opened (its making lets events through), once it is
-    // open, with the others.
-    if (opening > 0 || !anyWindowShown()) {
+    // open, with the others. A message box the opening shows (and waits for) is closed at once, as
+    // before: the program does not wait for an answer while it is asked to end.
+    if ((opening > 0 && !QApplication::activeModalWidget()) || !anyWindowShown()) {
         QTimer::singleShot(20, QCoreApplication::instance(), closeShownWindows);
         return;
     }
