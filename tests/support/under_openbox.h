@@ -22,7 +22,8 @@ inline OpenboxRun runUnderOpenbox(const QProcessEnvironment& environment, const 
     const QString script = QStringLiteral(
         "openbox > /dev/null 2>&1 &\n"
         "wm=$!\n"
-        "for i in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; "
+        // A busy machine (a sanitizer build beside other tests) may take seconds to start it.
+        "for i in $(seq 300); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; "
         "sleep 0.1; done\n"
         // Openbox announces itself a moment before it manages new windows.
         "sleep 1\n"
